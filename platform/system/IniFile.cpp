@@ -1,0 +1,235 @@
+#include "platform/system/IniFile.h"
+
+#include "platform/system/CodePage.h"
+#include "platform/system/NativePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+
+QString unquote(const QString& raw)
+{
+    const QString t = raw.trimmed();
+    if (t.size() >= 2 && (t.front() == QLatin1Char('"') || t.front() == QLatin1Char('\'')) && t.back() == t.front())
+        return t.mid(1, t.size() - 2);
+    return t;
+}
+
+bool parseInteger(const QString& text, qint64* out)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1Char('$')))
+        v = t.mid(1).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    if (ok)
+        *out = v;
+    return ok;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString& fileName) : m_fileName(fileName), m_native(nativePath(fileName))
+{
+    QFile file(m_native);
+    if (file.open(QIODevice::ReadOnly)) {
+        m_exists = true;
+        m_lines = decodeText(file.readAll()).split(QLatin1Char('\n'));
+        for (QString& l : m_lines) {
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+        }
+        if (!m_lines.isEmpty() && m_lines.back().isEmpty())
+            m_lines.removeLast();
+    }
+    reparse();
+}
+
+void IniFile::reparse()
+{
+    m_sections.clear();
+    Section* current = nullptr;
+    bool currentIsFirst = false;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString t = m_lines[i].trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+            continue;
+        if (t.startsWith(QLatin1Char('['))) {
+            const qsizetype close = t.indexOf(QLatin1Char(']'));
+            const QString name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            current = const_cast<Section*>(section(name));
+            currentIsFirst = current == nullptr;
+            if (!current) {
+                m_sections.append(Section{name, i, i, {}});
+                current = &m_sections.back();
+            }
+            continue;
+        }
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        if (!current || eq <= 0 || !currentIsFirst)
+            continue;
+        current->entries.append(Entry{t.left(eq).trimmed(), unquote(t.mid(eq + 1)), i});
+        current->lastLine = i;
+    }
+}
+
+const IniFile::Section* IniFile::section(const QString& name) const
+{
+    const QString n = name.trimmed();
+    for (const Section& s : m_sections) {
+        if (s.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &s;
+    }
+    return nullptr;
+}
+
+const IniFile::Entry* IniFile::entry(const QString& sectionName, const QString& key) const
+{
+    const Section* s = section(sectionName);
+    if (!s)
+        return nullptr;
+    const QString k = key.trimmed();
+    for (const Entry& e : s->entries) {
+        if (e.key.compare(k, Qt::CaseInsensitive) == 0)
+            return &e;
+    }
+    return nullptr;
+}
+
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const Entry* e = entry(section, key);
+    return e ? e->value : defaultValue;
+}
+
+qint64 IniFile::ReadInteger(const QString& section, const QString& key, qint64 defaultValue) const
+{
+    const Entry* e = entry(section, key);
+    qint64 v = defaultValue;
+    if (e && parseInteger(e->value, &v))
+        return v;
+    return defaultValue;
+}
+
+bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QStringList IniFile::ReadSectionValues(const QString& sectionName) const
+{
+    QStringList out;
+    if (const Section* s = section(sectionName)) {
+        for (const Entry& e : s->entries)
+            out.append(e.key + QLatin1Char('=') + e.value);
+    }
+    return out;
+}
+
+QStringList IniFile::ReadSection(const QString& sectionName) const
+{
+    QStringList out;
+    if (const Section* s = section(sectionName)) {
+        for (const Entry& e : s->entries)
+            out.append(e.key);
+    }
+    return out;
+}
+
+QStringList IniFile::ReadSections() const
+{
+    QStringList out;
+    for (const Section& s : m_sections)
+        out.append(s.name);
+    return out;
+}
+
+bool IniFile::SectionExists(const QString& section) const
+{
+    return this->section(section) != nullptr;
+}
+
+bool IniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return entry(section, key) != nullptr;
+}
+
+void IniFile::WriteString(const QString& sectionName, const QString& key, const QString& value)
+{
+    // Values with surrounding blanks or quotes are quoted so that they read back unchanged.
+    QString stored = value;
+    if (value != value.trimmed() || (value.size() >= 2 && (value.front() == QLatin1Char('"') ||
+                                                            value.front() == QLatin1Char('\'')) &&
+                                     value.back() == value.front()))
+        stored = QLatin1Char('"') + value + QLatin1Char('"');
+    const QString line = key.trimmed() + QLatin1Char('=') + stored;
+    if (const Entry* e = entry(sectionName, key)) {
+        m_lines[e->line] = line;
+    } else if (const Section* s = section(sectionName)) {
+        m_lines.insert(s->lastLine + 1, line);
+    } else {
+        if (!m_lines.isEmpty() && !m_lines.back().trimmed().isEmpty())
+            m_lines.append(QString());
+        m_lines.append(QLatin1Char('[') + sectionName.trimmed() + QLatin1Char(']'));
+        m_lines.append(line);
+    }
+    reparse();
+}
+
+void IniFile::WriteInteger(const QString& section, const QString& key, qint64 value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void IniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::DeleteKey(const QString& section, const QString& key)
+{
+    while (const Entry* e = entry(section, key)) {
+        m_lines.removeAt(e->line);
+        reparse();
+    }
+}
+
+void IniFile::EraseSection(const QString& sectionName)
+{
+    while (const Section* s = section(sectionName)) {
+        int end = s->headerLine + 1;
+        while (end < m_lines.size() && !m_lines[end].trimmed().startsWith(QLatin1Char('[')))
+            ++end;
+        m_lines.erase(m_lines.begin() + s->headerLine, m_lines.begin() + end);
+        reparse();
+    }
+}
+
+bool IniFile::UpdateFile(QString* error) const
+{
+    const QFileInfo info(m_native);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder \"%1\"").arg(info.absolutePath());
+        return false;
+    }
+    QSaveFile file(m_native);
+    const QByteArray bytes = (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write \"%1\": %2").arg(m_native, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/system/RegistryStoreWriter.h"
+
+#include "platform/system/CodePage.h"
+#include "platform/system/RegistryFormat_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+using namespace registry_detail;
+
+RegistryStoreWriter::RegistryStoreWriter(const QString& fileName)
+    : m_fileName(fileName), m_keys(std::make_unique<QList<Key>>())
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        *m_keys = parse(decodeText(file.readAll()));
+}
+
+RegistryStoreWriter::~RegistryStoreWriter() = default;
+
+Key& RegistryStoreWriter::keyForWrite(const QString& path)
+{
+    const QString p = normaliseKeyPath(path);
+    qsizetype i = findKey(*m_keys, p);
+    if (i < 0) {
+        m_keys->append(Key{p, {}});
+        i = m_keys->size() - 1;
+    }
+    return (*m_keys)[i];
+}
+
+void RegistryStoreWriter::setValue(const QString& path, const QString& name, bool isDWord, const QString& text,
+                                   quint32 dword)
+{
+    Key& k = keyForWrite(path);
+    Value v{name, isDWord, text, dword};
+    const qsizetype i = findValue(k, name);
+    if (i >= 0)
+        k.values[i] = v;
+    else
+        k.values.append(v);
+}
+
+void RegistryStoreWriter::writeString(const QString& path, const QString& name, const QString& value)
+{
+    setValue(path, name, false, value, 0);
+}
+
+void RegistryStoreWriter::writeInteger(const QString& path, const QString& name, quint32 value)
+{
+    setValue(path, name, true, QString::number(value), value);
+}
+
+void RegistryStoreWriter::createKey(const QString& path)
+{
+    keyForWrite(path);
+}
+
+void RegistryStoreWriter::deleteValue(const QString& path, const QString& name)
+{
+    const qsizetype i = findKey(*m_keys, normaliseKeyPath(path));
+    if (i < 0)
+        return;
+    Key& k = (*m_keys)[i];
+    for (qsizetype j = findValue(k, name); j >= 0; j = findValue(k, name))
+        k.values.removeAt(j);
+}
+
+void RegistryStoreWriter::deleteKey(const QString& path)
+{
+    const QString p = normaliseKeyPath(path);
+    const QString prefix = p + QLatin1Char('\\');
+    m_keys->removeIf([&](const Key& k) {
+        return k.path.compare(p, Qt::CaseInsensitive) == 0 || k.path.startsWith(prefix, Qt::CaseInsensitive);
+    });
+}
+
+bool RegistryStoreWriter::save(QString* error) const
+{
+    const QFileInfo info(m_fileName);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder \"%1\"").arg(info.absolutePath());
+        return false;
+    }
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(serialise(*m_keys).toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write \"%1\": %2").arg(m_fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

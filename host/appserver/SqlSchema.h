@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace host {
+
+// What the dialect adapter needs to know of the database: its tables and whether a column holds
+// text or numbers. Names are matched case-insensitively, as SQL does.
+class SqlSchema {
+public:
+    enum class ColumnType { Unknown, Text, Numeric, Blob };
+
+    void addTable(const QString& table);
+    void addColumn(const QString& table, const QString& column, ColumnType type);
+    // Maps a declared SQL type ("VARCHAR(20)", "NUMERIC(16,6)", "BLOB") to a column type.
+    static ColumnType typeOfDeclaration(const QString& declared);
+
+    // Reads every table and column of the main database of an open connection.
+    static SqlSchema fromDatabase(sqlite3* db);
+
+    bool hasTable(const QString& table) const;
+    bool hasColumn(const QString& table, const QString& column) const;
+    ColumnType columnType(const QString& table, const QString& column) const;
+    // The spelling of a table as the schema writes it; empty when unknown.
+    QString tableName(const QString& table) const;
+    QStringList tables() const;
+
+private:
+    struct Table {
+        QString name;
+        QHash<QString, ColumnType> columns; // upper-case name -> type
+    };
+    QHash<QString, Table> m_tables; // upper-case name -> table
+};
+
+} // namespace host

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+namespace platform {
+
+class ReportPrinter;
+
+// Draws a sheet's metafile (with its background) stretched into a target rectangle.
+void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target);
+// A whole sheet at a resolution; a null image when the sheet does not exist.
+QImage renderSheet(const ReportPrinter& printer, int sheet, double dpi);
+
+// One page as a picture file gets it: a 24-bit image at a resolution, optionally shifted left and
+// up by the margins. In half-page style page 2k-1 is the upper half of sheet k (less the top
+// shift) and page 2k its lower half. A wide picture may be turned a quarter clockwise.
+struct PageImageOptions {
+    int page = 1;
+    int resolution = 96;   // dots per inch; below 1 counts as 96
+    int shiftXTenths = 0;  // left margin to cut off, tenths of a millimetre (0 keeps it)
+    int shiftYTenths = 0;  // top margin to cut off
+    bool rotate = false;   // turn when wider than high and wider than rotateAbove pixels
+    int rotateAbove = 1703;
+};
+QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& options);
+
+} // namespace platform

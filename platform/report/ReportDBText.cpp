@@ -1,0 +1,53 @@
+#include "platform/report/ReportDBText.h"
+
+#include "platform/report/ClientDataSet.h"
+
+namespace platform {
+
+ReportDBText::ReportDBText(Component* owner) : ReportText(owner) {}
+
+QString ReportDBText::textToPrint(const PrintContext&) const
+{
+    if (!m_dataSet || m_dataField.isEmpty() || !m_dataSet->active())
+        return QString();
+    return m_dataSet->displayText(m_dataField);
+}
+
+const PropertyTable& ReportDBText::staticProperties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t(QStringLiteral("TReportDBText"), &ReportText::staticProperties());
+        t.add(QStringLiteral("DataField"), QStringLiteral("string"), &ReportDBText::dataField, &ReportDBText::setDataField);
+        return t;
+    }();
+    return table;
+}
+
+ReportCodedText::ReportCodedText(Component* owner) : ReportDBText(owner) {}
+
+QString ReportCodedText::decode(const QStringList& items, const QString& value)
+{
+    for (const QString& item : items) {
+        const qsizetype eq = item.indexOf(u'=');
+        if (eq >= 0 && item.left(eq) == value)
+            return item.mid(eq + 1);
+    }
+    return value;
+}
+
+QString ReportCodedText::textToPrint(const PrintContext& context) const
+{
+    return decode(m_items, ReportDBText::textToPrint(context));
+}
+
+const PropertyTable& ReportCodedText::staticProperties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t(QStringLiteral("TReportCodedText"), &ReportDBText::staticProperties());
+        t.add(QStringLiteral("Items"), QStringLiteral("TStrings"), &ReportCodedText::items, &ReportCodedText::setItems);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace platform

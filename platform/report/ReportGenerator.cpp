@@ -1,0 +1,327 @@
+#include "platform/report/ReportGenerator.h"
+
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportPrinter.h"
+
+#include <exception>
+
+namespace platform {
+
+ReportGenerator::ReportGenerator(Report& report, const GenerateOptions& options)
+    : m_report(report), m_options(options), m_printer(*report.printer())
+{
+}
+
+ReportGenerator::~ReportGenerator()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool ReportGenerator::run()
+{
+    const ReportPage& page = m_report.page();
+    m_halfPage = m_report.pageStyle() == PageStyle::HalfPage;
+    m_pageBands = m_report.pageStyle() != PageStyle::None;
+    m_printer.begin(page.width(), page.length(), m_halfPage);
+    m_paper = page.paperPixels();
+    m_left = tenthsMmToPixels(page.value(PageValue::LeftMargin));
+
+    // Where the background goes on a sheet: at the top left of each logical page's printable area.
+    const QSizeF bg = m_report.backgroundSizePixels();
+    const double top = tenthsMmToPixels(page.value(PageValue::TopMargin));
+    m_backgroundPlaces = {QRectF(QPointF(m_left, top), bg)};
+    if (m_halfPage)
+        m_backgroundPlaces << QRectF(QPointF(m_left, m_paper.height() / 2), bg);
+    if (m_report.printBackground())
+        m_printer.setBackground(m_report.backgroundImage(), m_report.backgroundPicture(), m_backgroundPlaces);
+
+    try {
+        runBody();
+    } catch (const Cancelled&) {
+        if (m_painter.isActive())
+            m_painter.end();
+        m_printer.end(PrinterStatus::Cancelled);
+        return false;
+    } catch (const std::exception& e) {
+        if (m_painter.isActive())
+            m_painter.end();
+        m_printer.end(PrinterStatus::Failed, QString::fromStdString(e.what()));
+        return false;
+    }
+    m_printer.end(PrinterStatus::Finished);
+    return true;
+}
+
+void ReportGenerator::runBody()
+{
+    bool print = true;
+    m_report.OnBeforePrint(&m_report, print);
+    if (!print)
+        throw Cancelled{};
+
+    m_dataSet = m_report.dataSet();
+    m_groups = m_report.groups();
+    m_details = m_report.bands(int(BandType::Detail));
+    if (m_pageBands && m_report.pageDetailBand() && !m_details.contains(m_report.pageDetailBand()))
+        m_details.prepend(m_report.pageDetailBand());
+
+    const bool hasRows = m_dataSet && m_dataSet->active() && !m_dataSet->isEmpty();
+    if (!hasRows && !m_report.printIfEmpty())
+        return;
+
+    ensurePage();
+    if (hasRows)
+        printRows();
+    for (ReportBand* b : m_report.bands(int(BandType::Summary)))
+        printBand(b);
+    closePage(true);
+}
+
+void ReportGenerator::printRows()
+{
+    ClientDataSet& ds = *m_dataSet;
+    ds.first();
+    const int n = int(m_groups.size());
+    QStringList values(n);
+    for (int g = 0; g < n; ++g)
+        values[g] = m_groups[g]->expression().evaluateText(ds);
+    int level = 0; // groups from this level on start with the current row
+
+    while (true) {
+        checkCancel();
+        for (int g = level; g < n; ++g)
+            printGroupHeader(g);
+        for (ReportBand* d : m_details)
+            printBand(d);
+
+        ds.next();
+        if (ds.eof()) {
+            printGroupFooters(0, true);
+            return;
+        }
+        QStringList next(n);
+        for (int g = 0; g < n; ++g)
+            next[g] = m_groups[g]->expression().evaluateText(ds);
+        level = n;
+        for (int g = 0; g < n; ++g) {
+            if (next[g] != values[g]) {
+                level = g;
+                break;
+            }
+        }
+        if (level < n) {
+            // Footers print with the group's last row current.
+            ds.prior();
+            printGroupFooters(level, false);
+            ds.next();
+        }
+        values = next;
+    }
+}
+
+void ReportGenerator::printGroupFooters(int fromLevel, bool atEnd)
+{
+    for (int g = int(m_groups.size()) - 1; g >= fromLevel; --g) {
+        ReportBand* footer = m_groups[g]->footerBand();
+        if (footer && !isPageClosingBand(footer))
+            printBand(footer);
+        m_openGroups = g;
+        // With page bands every group of the page start band fills pages of its own.
+        if (!atEnd && m_pageBands && m_groups[g] == m_report.pageStartBand())
+            closePage(false);
+    }
+}
+
+void ReportGenerator::printGroupHeader(int level)
+{
+    ReportGroup* group = m_groups[level];
+    m_openGroups = level;
+    const bool ownPage = group->forceNewPage() || (m_pageBands && group == m_report.pageStartBand());
+    if (ownPage && m_pageOpen && m_pageHasFlow)
+        newPageForFlow();
+    ensurePage();
+    printBand(group);
+    m_openGroups = level + 1;
+}
+
+bool ReportGenerator::printBand(ReportBand* band, bool placeOnly)
+{
+    if (!band || !band->enabled())
+        return false;
+    ensurePage();
+    bool print = true;
+    band->OnBeforePrint(band, print);
+    if (!print)
+        return false;
+    if (!placeOnly && m_pageHasFlow && m_y + band->height() > flowLimit() + 0.001) {
+        newPageForFlow();
+    }
+    drawBand(band);
+    m_pageHasFlow = true;
+    if (ReportBand* child = band->childBand())
+        printBand(child, placeOnly);
+    return true;
+}
+
+void ReportGenerator::drawBand(ReportBand* band)
+{
+    PrintContext ctx{&m_report, m_logicalPage};
+    const QPointF origin(m_left, m_y);
+    for (ReportControl* c : band->controls()) {
+        if (c->enabled())
+            c->print(m_painter, origin, ctx);
+    }
+    m_y += band->height();
+}
+
+void ReportGenerator::ensurePage()
+{
+    if (!m_pageOpen)
+        openPage();
+}
+
+void ReportGenerator::openPage()
+{
+    ++m_logicalPage;
+    const ReportPage& page = m_report.page();
+    const bool lowerHalf = m_halfPage && m_logicalPage % 2 == 0;
+    if (!m_sheetOpen) {
+        m_sheet = QPicture();
+        m_sheet.setBoundingRect(QRect(QPoint(0, 0), m_paper.toSize()));
+        if (!m_painter.begin(&m_sheet))
+            throw std::runtime_error("cannot record a page metafile");
+        m_sheetOpen = true;
+        m_pagesOnSheet = 0;
+    }
+    ++m_pagesOnSheet;
+    if (m_halfPage) {
+        const double half = m_paper.height() / 2;
+        m_pageTop = lowerHalf ? half : tenthsMmToPixels(page.value(PageValue::TopMargin));
+        m_pageBottom = lowerHalf ? m_paper.height() - tenthsMmToPixels(page.value(PageValue::BottomMargin)) : half;
+    } else {
+        m_pageTop = tenthsMmToPixels(page.value(PageValue::TopMargin));
+        m_pageBottom = m_paper.height() - tenthsMmToPixels(page.value(PageValue::BottomMargin));
+    }
+    m_y = m_pageTop;
+    m_pageOpen = true;
+    m_pageHasFlow = false;
+
+    m_report.OnStartPage(&m_report);
+    if (m_logicalPage > 1 || m_report.firstPageHeader()) {
+        for (ReportBand* b : m_report.bands(int(BandType::PageHeader)))
+            printBand(b, true);
+    }
+    if (!m_titlePrinted) {
+        m_titlePrinted = true;
+        for (ReportBand* b : m_report.bands(int(BandType::Title)))
+            printBand(b, true);
+    }
+    m_pageHasFlow = false;
+}
+
+void ReportGenerator::newPageForFlow()
+{
+    closePage(false);
+    openPage();
+    // Headers of the groups still open print again on the new page.
+    for (int g = 0; g < m_openGroups && g < m_groups.size(); ++g) {
+        ReportGroup* group = m_groups[g];
+        if (group->reprintOnNewPage() || (m_pageBands && group == m_report.pageStartBand()))
+            printBand(group, true);
+    }
+    m_pageHasFlow = false;
+}
+
+void ReportGenerator::closePage(bool last)
+{
+    if (!m_pageOpen)
+        return;
+    if (m_pageBands)
+        printPageClosingBands();
+    if (!last || m_report.lastPageFooter()) {
+        double y = m_pageBottom - pageFooterHeight();
+        for (ReportBand* b : m_report.bands(int(BandType::PageFooter))) {
+            m_y = y;
+            if (printBand(b, true))
+                y = m_y;
+        }
+    }
+    m_report.OnEndPage(&m_report);
+    m_pageOpen = false;
+    if (!m_halfPage || m_pagesOnSheet == 2 || last)
+        finishSheet();
+    else
+        m_printer.setLogicalPageCount(m_logicalPage);
+    checkCancel();
+}
+
+void ReportGenerator::printPageClosingBands()
+{
+    ReportBand* attach = m_report.pageAttachDetailBand();
+    ReportBand* end = m_report.pageEndBand();
+    if (attach)
+        printBand(attach, true);
+    bool endIsChild = false;
+    for (ReportBand* b = attach ? attach->childBand() : nullptr; b; b = b->childBand())
+        endIsChild = endIsChild || b == end;
+    if (end && !endIsChild)
+        printBand(end, true);
+}
+
+bool ReportGenerator::isPageClosingBand(const ReportBand* band) const
+{
+    return m_pageBands && band && (band == m_report.pageAttachDetailBand() || band == m_report.pageEndBand());
+}
+
+double ReportGenerator::closingBandsHeight() const
+{
+    if (!m_pageBands)
+        return 0;
+    double h = 0;
+    ReportBand* attach = m_report.pageAttachDetailBand();
+    ReportBand* end = m_report.pageEndBand();
+    bool endCounted = false;
+    for (ReportBand* b = attach; b; b = b->childBand()) {
+        if (b->enabled())
+            h += b->height();
+        endCounted = endCounted || b == end;
+    }
+    if (end && !endCounted && end->enabled())
+        h += end->height();
+    return h;
+}
+
+double ReportGenerator::pageFooterHeight() const
+{
+    double h = 0;
+    for (ReportBand* b : m_report.bands(int(BandType::PageFooter))) {
+        if (b->enabled())
+            h += b->height();
+    }
+    return h;
+}
+
+double ReportGenerator::flowLimit() const
+{
+    return m_pageBottom - pageFooterHeight() - closingBandsHeight();
+}
+
+void ReportGenerator::finishSheet()
+{
+    if (!m_sheetOpen)
+        return;
+    m_painter.end();
+    m_sheetOpen = false;
+    m_printer.addSheet(m_sheet, m_logicalPage, m_pagesOnSheet);
+    if (m_options.progress)
+        m_options.progress(m_printer.pageCount());
+}
+
+void ReportGenerator::checkCancel() const
+{
+    if (m_printer.cancelRequested())
+        throw Cancelled{};
+}
+
+} // namespace platform

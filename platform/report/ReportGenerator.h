@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportControl.h"
+
+#include <QPainter>
+#include <QPicture>
+#include <QStringList>
+
+namespace platform {
+
+class ReportBand;
+class ReportGroup;
+class ReportPrinter;
+
+// One run of a report over its dataset: bands are laid out top to bottom on logical pages and
+// recorded as sheet metafiles in the report's printer. Event order: the report's BeforePrint;
+// then for each logical page OnStartPage, its bands (each band's BeforePrint, then its controls'
+// print events as they draw), OnEndPage.
+class ReportGenerator {
+public:
+    ReportGenerator(Report& report, const GenerateOptions& options);
+    ~ReportGenerator();
+    bool run();
+
+private:
+    struct Cancelled {};
+
+    void runBody();
+    void printRows();
+    void printGroupFooters(int fromLevel, bool atEnd);
+    void printGroupHeader(int level);
+    // Prints a band (and its child); false when its event suppressed it. A band that does not fit
+    // moves to a new page unless placeOnly is set.
+    bool printBand(ReportBand* band, bool placeOnly = false);
+    void drawBand(ReportBand* band);
+    void ensurePage();
+    void openPage();
+    void closePage(bool last);
+    void newPageForFlow();
+    void printPageClosingBands();
+    bool isPageClosingBand(const ReportBand* band) const;
+    double closingBandsHeight() const;
+    double flowLimit() const;
+    double pageFooterHeight() const;
+    void finishSheet();
+    void checkCancel() const;
+
+    Report& m_report;
+    GenerateOptions m_options;
+    ReportPrinter& m_printer;
+    ClientDataSet* m_dataSet = nullptr;
+    QList<ReportGroup*> m_groups;
+    QList<ReportBand*> m_details;
+    bool m_pageBands = false; // full- or half-page style with page bands
+    bool m_halfPage = false;
+
+    QPicture m_sheet;
+    QPainter m_painter;
+    bool m_sheetOpen = false;
+    int m_pagesOnSheet = 0;
+    bool m_pageOpen = false;
+    bool m_pageHasFlow = false; // something besides the page header and repeated headers
+    bool m_titlePrinted = false;
+    bool m_closingPage = false;
+    int m_logicalPage = 0;
+    int m_openGroups = 0; // group headers printed for the current row's groups
+    double m_left = 0;
+    double m_y = 0;
+    double m_pageTop = 0;
+    double m_pageBottom = 0;
+    QSizeF m_paper;
+    QList<QRectF> m_backgroundPlaces;
+};
+
+} // namespace platform

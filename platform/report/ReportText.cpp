@@ -1,0 +1,104 @@
+#include "platform/report/ReportText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+int alignFlags(TextAlignment a)
+{
+    switch (a) {
+    case TextAlignment::RightJustify:
+        return Qt::AlignRight | Qt::AlignTop;
+    case TextAlignment::Center:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    case TextAlignment::LeftJustify:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+} // namespace
+
+void ReportText::setAlignmentValue(int a)
+{
+    if (a < 0 || a > 2)
+        throw PropertyError(QStringLiteral("Invalid alignment %1").arg(a));
+    m_alignment = TextAlignment(a);
+}
+
+QRectF ReportText::textRect(const QString& text) const
+{
+    QRectF r(left(), top(), width(), height());
+    if (!m_autoSize)
+        return r;
+    const QFontMetricsF fm(printFont(font()));
+    if (m_wordWrap) {
+        const QRectF b = fm.boundingRect(QRectF(0, 0, r.width(), 1e6), Qt::TextWordWrap | alignFlags(m_alignment), text);
+        r.setHeight(std::ceil(b.height()));
+        return r;
+    }
+    const double w = std::ceil(fm.horizontalAdvance(text));
+    const double h = std::max<double>(r.height(), std::ceil(fm.height()));
+    switch (m_alignment) {
+    case TextAlignment::LeftJustify:
+        return QRectF(r.left(), r.top(), w, h);
+    case TextAlignment::RightJustify:
+        return QRectF(r.right() - w, r.top(), w, h);
+    case TextAlignment::Center:
+        return QRectF(r.center().x() - w / 2, r.top(), w, h);
+    }
+    return r;
+}
+
+void ReportText::print(QPainter& painter, const QPointF& origin, const PrintContext& context)
+{
+    QString text = textToPrint(context);
+    OnPrint(this, text);
+    const QRectF rect = textRect(text).translated(origin);
+    fillBackground(painter, rect);
+    if (text.isEmpty())
+        return;
+    // Only real changes, so a page metafile records each font once rather than per text.
+    const QFont f = printFont(font());
+    if (painter.font() != f)
+        painter.setFont(f);
+    const QColor c = toQColor(font().color());
+    if (painter.pen().color() != c || painter.pen().style() != Qt::SolidLine)
+        painter.setPen(c);
+    int flags = alignFlags(m_alignment);
+    if (m_wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.drawText(rect, flags, text);
+}
+
+const PropertyTable& ReportText::staticProperties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t(QStringLiteral("TReportText"), &ReportControl::staticProperties());
+        t.add(QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &ReportText::alignmentValue, &ReportText::setAlignmentValue);
+        t.add(QStringLiteral("AutoSize"), QStringLiteral("Boolean"), &ReportText::autoSize, &ReportText::setAutoSize);
+        t.add(QStringLiteral("WordWrap"), QStringLiteral("Boolean"), &ReportText::wordWrap, &ReportText::setWordWrap);
+        t.addEvent(QStringLiteral("OnPrint"), QStringLiteral("TReportTextPrintEvent"), &ReportText::OnPrint);
+        return t;
+    }();
+    return table;
+}
+
+ReportLabel::ReportLabel(Component* owner) : ReportText(owner) {}
+
+const PropertyTable& ReportLabel::staticProperties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t(QStringLiteral("TReportLabel"), &ReportText::staticProperties());
+        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &ReportLabel::caption, &ReportLabel::setCaption);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace platform

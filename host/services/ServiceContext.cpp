@@ -1,0 +1,27 @@
+#include "host/services/ServiceContext.h"
+
+#include "platform/automation/AutomationObject.h"
+
+namespace host {
+
+ServiceContext::ServiceContext(QString databasePath, QString helpFolder)
+    : m_path(std::move(databasePath)), m_helpFolder(std::move(helpFolder))
+{
+}
+
+Database& ServiceContext::database()
+{
+    if (!isConnected()) {
+        try {
+            auto db = std::make_unique<Database>(m_path, Database::Mode::ReadWrite);
+            if (!db->tableExists(QStringLiteral("ADMMS")))
+                throw DatabaseError(QStringLiteral("\"%1\" is not an ERP database (no message catalogue)").arg(m_path));
+            m_db = std::move(db);
+        } catch (const DatabaseError& e) {
+            throw platform::AutomationError(QStringLiteral("AnvorWorkCenter.Manager: %1").arg(e.text()));
+        }
+    }
+    return *m_db;
+}
+
+} // namespace host

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "host/data/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace host {
+
+// What the host's service objects share: the ERP database (opened on first use) and the
+// installation's help folder. One context per services object.
+class ServiceContext {
+public:
+    ServiceContext(QString databasePath, QString helpFolder);
+
+    // Opens the database; raises platform::AutomationError with the reason when it cannot.
+    Database& database();
+    bool isConnected() const { return m_db && m_db->isOpen(); }
+    const QString& databasePath() const { return m_path; }
+    const QString& helpFolder() const { return m_helpFolder; }
+
+    QString formCreateStyle;
+    QStringList helpRequests; // "prefix:id" of every CallHelp, in order
+
+private:
+    QString m_path;
+    QString m_helpFolder;
+    std::unique_ptr<Database> m_db;
+};
+
+using ServiceContextPtr = std::shared_ptr<ServiceContext>;
+
+} // namespace host

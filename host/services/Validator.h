@@ -1,0 +1,21 @@
+#pragma once
+
+#include "host/services/ServiceContext.h"
+#include "platform/automation/AutomationObject.h"
+
+namespace host {
+
+// CheckValue / QueryData (table code, query number, database name, parameters, result by
+// reference) -> true with result = the record (zero-based array, in the query's column order),
+// or false with result emptied: unknown table code or query number, no row, a missing table
+// or an unreadable database all count as not found.
+class Validator : public platform::DispatchObject {
+public:
+    explicit Validator(ServiceContextPtr context);
+
+private:
+    platform::Variant check(platform::VariantArgs& args, const QString& op);
+    ServiceContextPtr m_context;
+};
+
+} // namespace host

@@ -1,0 +1,158 @@
+// corvane config [--server]: the installation's configuration as the module reads it.
+#include "host/client/Command.h"
+
+#include "platform/system/RegistryStore.h"
+#include "runtime/CorvaneINI.h"
+
+namespace {
+
+using corvane::err;
+using corvane::out;
+using platform::Variant;
+
+void line(const QString& name, const QString& value)
+{
+    out(name + QStringLiteral(" = ") + value);
+}
+
+QString yesNo(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString cellText(const Variant& v)
+{
+    if (v.isEmpty())
+        return QString();
+    try {
+        return v.toText();
+    } catch (const platform::VariantError&) {
+        return v.typeName();
+    }
+}
+
+QString serverList(const Variant& list)
+{
+    if (!list.isArray())
+        return QString();
+    QStringList pairs;
+    for (int k = list.lowBound(2); k <= list.highBound(2); ++k)
+        pairs.append(cellText(list.at(0, k)) + QLatin1Char(':') + cellText(list.at(1, k)));
+    return pairs.join(QStringLiteral(", "));
+}
+
+// The connection string with its password shown as "***".
+QString masked(const QString& connection, const QString& password)
+{
+    const QString key = QStringLiteral(";Password=");
+    const QString next = QStringLiteral(";Initial Catalog=");
+    const qsizetype from = connection.indexOf(key + password + next);
+    if (from >= 0)
+        return connection.left(from) + key + QStringLiteral("***") + connection.mid(from + key.size() + password.size());
+    const qsizetype start = connection.indexOf(key);
+    const qsizetype end = connection.lastIndexOf(next);
+    if (start < 0 || end < start)
+        return QStringLiteral("***");
+    return connection.left(start) + key + QStringLiteral("***") + connection.mid(end);
+}
+
+int failure(const QString& errorCode, const QString& pathName, const QString& iniFileName)
+{
+    const QString store = platform::RegistryStore::defaultFileName();
+    if (errorCode == runtime::ErrorNoInstallationKey) {
+        QString why = QStringLiteral("corvane config: %1: the installation key %2 is missing from the registry store %3")
+                          .arg(errorCode, runtime::CorvaneRegistryKey, store);
+        const platform::RegistryStore reg = platform::RegistryStore::openFile(store);
+        if (!reg.isReadable())
+            why += QStringLiteral(" (") + reg.errorText() + QLatin1Char(')');
+        err(why);
+    } else if (errorCode == runtime::ErrorNoServerAddress) {
+        err(QStringLiteral("corvane config: %1: no application-server address (ComputerName of [Server Information] "
+                           "in %2)")
+                .arg(errorCode, iniFileName));
+    } else {
+        err(QStringLiteral("corvane config: %1 of %2 is empty in the registry store %3")
+                .arg(pathName, runtime::CorvaneRegistryKey, store));
+    }
+    return 1;
+}
+
+int showClient()
+{
+    runtime::TCorvaneIniC c;
+    if (!c.LoadSettings())
+        return failure(c.ErrorCode, QStringLiteral("ClientPath"), c.IniFileName);
+    line(QStringLiteral("ClientPath"), c.ClientPath);
+    line(QStringLiteral("WorkPath"), c.WorkPath);
+    line(QStringLiteral("ProfileType"), c.ProfileType);
+    line(QStringLiteral("ProfileName"), c.ProfileName);
+    line(QStringLiteral("UICodePage"), c.UICodePage);
+    line(QStringLiteral("DBCodePage"), c.DBCodePage);
+    line(QStringLiteral("SystemCodePage"), c.SystemCodePage);
+    line(QStringLiteral("UIConversion"), QString::number(c.UIConversion));
+    line(QStringLiteral("DBConversion"), QString::number(c.DBConversion));
+    line(QStringLiteral("SupportCallBack"), yesNo(c.SupportCallBack));
+    line(QStringLiteral("IniFileName"), c.IniFileName);
+    line(QStringLiteral("ServerList"), serverList(c.ServerList));
+    line(QStringLiteral("ErrorCode"), c.ErrorCode);
+    line(QStringLiteral("LangType"), c.LangType);
+    line(QStringLiteral("WorkDLLPath"), c.WorkDLLPath.join(QStringLiteral("; ")));
+    line(QStringLiteral("ProductVersion"), c.ProductVersion);
+    line(QStringLiteral("PDMInstallPath"), c.PDMInstallPath);
+    line(QStringLiteral("PDMCompany"), c.PDMCompany);
+    line(QStringLiteral("PDMDataPath"), c.PDMDataPath);
+    return 0;
+}
+
+int showServer()
+{
+    runtime::TCorvaneIniS s;
+    if (!s.LoadSettings())
+        return failure(s.ErrorCode, QStringLiteral("ServerPath"), s.IniFileName);
+    line(QStringLiteral("ServerPath"), s.ServerPath);
+    line(QStringLiteral("WorkPath"), s.WorkPath);
+    line(QStringLiteral("ProfileType"), s.ProfileType);
+    line(QStringLiteral("ProfileName"), s.ProfileName);
+    line(QStringLiteral("UICodePage"), s.UICodePage);
+    line(QStringLiteral("DBCodePage"), s.DBCodePage);
+    line(QStringLiteral("SystemCodePage"), s.SystemCodePage);
+    line(QStringLiteral("UIConversion"), QString::number(s.UIConversion));
+    line(QStringLiteral("DBConversion"), QString::number(s.DBConversion));
+    line(QStringLiteral("SupportCallBack"), yesNo(s.SupportCallBack));
+    line(QStringLiteral("IniFileName"), s.IniFileName);
+    for (int r = s.DBSettings.lowBound(1); r <= s.DBSettings.highBound(1); ++r) {
+        for (int k = s.DBSettings.lowBound(2); k <= s.DBSettings.highBound(2); ++k) {
+            const Variant& cell = s.DBSettings.at(r, k);
+            if (cell.isEmpty())
+                continue;
+            const QString name = QStringLiteral("DBSettings[%1,%2]").arg(r).arg(k);
+            line(name, runtime::TCorvaneIniS::isPasswordCell(r, k) ? QStringLiteral("***") : cellText(cell));
+        }
+    }
+    line(QStringLiteral("ErrorCode"), s.ErrorCode);
+    line(QStringLiteral("WorkDLLPath"), s.WorkDLLPath.join(QStringLiteral("; ")));
+    const QString password = cellText(s.DBSettings.at(0, 2));
+    line(QStringLiteral("MainConnectionString"), masked(s.MainConnectionString, password));
+    line(QStringLiteral("TempConnectionString"), masked(s.TempConnectionString, password));
+    line(QStringLiteral("TempDBKind"), s.TempDBKind);
+    line(QStringLiteral("ProductVersion"), s.ProductVersion);
+    line(QStringLiteral("DBKind"), QString::number(s.DBKind));
+    return 0;
+}
+
+int run(const QStringList& args)
+{
+    if (args.isEmpty())
+        return showClient();
+    if (args.size() == 1 && args.first() == QLatin1String("--server"))
+        return showServer();
+    err(QStringLiteral("usage: corvane config [--server]"));
+    return 2;
+}
+
+const corvane::CommandRegistration registration(corvane::Command{
+    QStringLiteral("config"), QStringLiteral("[--server]"),
+    QStringLiteral("print the client (or server) configuration as the module reads it; passwords show as ***"),
+    run});
+
+} // namespace

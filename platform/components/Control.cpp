@@ -1,10 +1,12 @@
 #include "platform/components/Control.h"
 
 #include "platform/components/Form.h"
+#include "platform/components/PopupMenu.h"
 #include "platform/components/VirtualKeys.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -65,6 +67,8 @@ Control::~Control()
     markDestroying();
     if (m_parent) {
         m_parent->m_children.removeOne(this);
+        if (!m_parent->isDestroying())
+            m_parent->controlRemoved(this);
         m_parent = nullptr;
     }
     for (Control* c : m_children)
@@ -86,8 +90,10 @@ void Control::setParentControl(Control* parent)
 {
     if (parent == m_parent)
         return;
-    if (m_parent)
+    if (m_parent) {
         m_parent->m_children.removeOne(this);
+        m_parent->controlRemoved(this);
+    }
     m_parent = parent;
     if (!m_widget)
         return;
@@ -99,6 +105,7 @@ void Control::setParentControl(Control* parent)
         if (m_parentFont)
             applyParentFont();
         m_widget->setVisible(m_visible);
+        parent->controlInserted(this);
         parent->realign();
     } else {
         m_widget->hide();
@@ -196,6 +203,19 @@ void Control::setParentFont(bool on)
 }
 
 void Control::fontChanged() {}
+
+void Control::controlInserted(Control*) {}
+void Control::controlRemoved(Control*) {}
+
+PopupMenu* Control::popupMenu() const
+{
+    return m_popupMenu;
+}
+
+void Control::setPopupMenu(PopupMenu* menu)
+{
+    m_popupMenu = menu;
+}
 
 void Control::setColor(TColor c)
 {
@@ -460,6 +480,14 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         if (watched == clientWidget())
             realign();
         break;
+    case QEvent::ContextMenu:
+        if (m_popupMenu && m_popupMenu->autoPopup()) {
+            auto* ce = static_cast<QContextMenuEvent*>(event);
+            m_popupMenu->setPopupComponent(this);
+            m_popupMenu->popup(ce->globalPos().x(), ce->globalPos().y());
+            return true;
+        }
+        break;
     default: break;
     }
     return Component::eventFilter(watched, event);
@@ -482,6 +510,7 @@ const PropertyTable& Control::staticProperties()
         t.add(QStringLiteral("Visible"), QStringLiteral("Boolean"), &Control::visible, &Control::setVisible);
         t.add(QStringLiteral("TabOrder"), QStringLiteral("TTabOrder"), &Control::tabOrder, &Control::setTabOrder);
         t.add(QStringLiteral("TabStop"), QStringLiteral("Boolean"), &Control::tabStop, &Control::setTabStop);
+        t.addObject(QStringLiteral("PopupMenu"), QStringLiteral("TPopupMenu"), &Control::popupMenu, &Control::setPopupMenu);
         t.addEvent(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), &Control::OnClick);
         t.addEvent(QStringLiteral("OnDblClick"), QStringLiteral("TNotifyEvent"), &Control::OnDblClick);
         t.addEvent(QStringLiteral("OnEnter"), QStringLiteral("TNotifyEvent"), &Control::OnEnter);

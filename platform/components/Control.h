@@ -11,6 +11,7 @@
 namespace platform {
 
 class Form;
+class PopupMenu;
 
 enum class Align { None, Top, Bottom, Left, Right, Client };
 
@@ -73,6 +74,10 @@ public:
     Align align() const { return m_align; }
     void setAlign(Align a);
 
+    // The menu shown on a right click (or the menu key) over the control; not owned.
+    PopupMenu* popupMenu() const;
+    void setPopupMenu(PopupMenu* menu);
+
     bool canFocus() const;
     bool focused() const;
     virtual void setFocus();
@@ -105,6 +110,9 @@ protected:
     virtual void enter();
     virtual void exit();
     virtual void fontChanged();
+    // A child control was placed on (or taken off) this one; containers such as page controls react.
+    virtual void controlInserted(Control* child);
+    virtual void controlRemoved(Control* child);
     // Lay out children with an Align other than None inside the client area.
     void realign();
     void notifyChange() { OnChange(this); }
@@ -129,6 +137,7 @@ private:
     bool m_tabStop = true;
     Align m_align = Align::None;
     bool m_inKeyHandling = false;
+    QPointer<PopupMenu> m_popupMenu;
 };
 
 } // namespace platform

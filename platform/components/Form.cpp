@@ -1,7 +1,11 @@
 #include "platform/components/Form.h"
 
+#include "platform/components/Button.h"
+#include "platform/components/VirtualKeys.h"
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
@@ -48,6 +52,16 @@ protected:
         e->ignore();
         if (m_form)
             m_form->widgetCloseRequested();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        // Return or Escape that no control took goes to the default or cancel button.
+        if (m_form && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            pressDialogKey(m_form, virtualKeyFromQt(e->key()))) {
+            e->accept();
+            return;
+        }
+        QWidget::keyPressEvent(e);
     }
     void resizeEvent(QResizeEvent* e) override
     {
@@ -169,7 +183,8 @@ int Form::showModal()
     m_modalLoop = &loop;
     QPointer<Form> guard(this);
     show();
-    if (m_modalResult == mrNone)
+    // A click handler may put mrNone back after a button set a result: the form stays open then.
+    while (guard && m_modalResult == mrNone)
         loop.exec(QEventLoop::DialogExec);
     if (!guard)
         return mrCancel;

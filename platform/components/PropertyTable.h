@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -66,6 +67,25 @@ public:
                       [member](const Component& c) { return QVariant::fromValue(static_cast<const C&>(c).*member); },
                       [member, name](Component& c, const QVariant& v) {
                           static_cast<C&>(c).*member = v.isValid() ? convert<E>(v, name) : E();
+                      });
+    }
+
+    // A reference to another component (a focus control, a pop-up menu); empty or null clears it.
+    template <class C, class T>
+    PropertyTable& addObject(const QString& name, const QString& typeName, T* (C::*getter)() const,
+                             void (C::*setter)(T*)) {
+        return addRaw(name, typeName,
+                      [getter](const Component& c) {
+                          return QVariant::fromValue(static_cast<QObject*>((static_cast<const C&>(c).*getter)()));
+                      },
+                      [setter, name](Component& c, const QVariant& v) {
+                          T* target = nullptr;
+                          if (v.isValid() && !v.isNull()) {
+                              target = qobject_cast<T*>(v.value<QObject*>());
+                              if (!target)
+                                  throw PropertyError(QStringLiteral("Invalid value for property \"%1\"").arg(name));
+                          }
+                          (static_cast<C&>(c).*setter)(target);
                       });
     }
 

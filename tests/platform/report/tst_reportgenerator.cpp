@@ -1,0 +1,357 @@
+#include "PageRecorder.h"
+#include "ReportFixture.h"
+
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportPrinter.h"
+
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+QStringList detailRows(const SheetRecord& rec)
+{
+    QStringList out;
+    for (const QString& t : rec.textList()) {
+        if (t.startsWith(u'R'))
+            out << t;
+    }
+    return out;
+}
+
+QStringList rowRange(int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QStringLiteral("R%1").arg(i);
+    return out;
+}
+
+} // namespace
+
+class TestReportGenerator : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsFlowOntoNextPageWithGroupHeaders();
+    void suppressedBandLeavesNoGap();
+    void beforePrintChangesBandHeight();
+    void halfPagePutsTwoPagesOnASheet();
+    void codedTextPrintsItemText_data();
+    void codedTextPrintsItemText();
+    void printEventsReplaceTexts();
+    void headerAndFooterOptions_data();
+    void headerAndFooterOptions();
+    void emptyDataSet_data();
+    void emptyDataSet();
+    void eventsRunInOrder();
+    void cancelStopsGeneration();
+    void unknownFieldFailsWithItsName();
+    void backgroundIsTheSameImageOnEveryPage();
+};
+
+void TestReportGenerator::rowsFlowOntoNextPageWithGroupHeaders()
+{
+    // Letter with 10 mm margins leaves 980.4 px; less header and footer (40 each) 900.4 px:
+    // a group header (100) and eight detail rows (100 each) fill a page.
+    ReportFixture f({{"A1", "0001", 20}, {"A1", "0002", 3}});
+    QVERIFY(f.report->generate());
+    ReportPrinter& pr = *f.report->printer();
+    QVERIFY(pr.finished());
+    QCOMPARE(pr.pageCount(), 4);
+
+    const QList<QStringList> rows{rowRange(1, 8), rowRange(9, 16), rowRange(17, 23).mid(0, 6), {"R23"}};
+    const QList<QStringList> groups{{"G:0001"}, {"G:0001"}, {"G:0001", "G:0002"}, {"G:0002"}};
+    for (int s = 1; s <= 4; ++s) {
+        const SheetRecord rec = recordSheet(pr, s);
+        QCOMPARE(detailRows(rec), rows[s - 1]);
+        QStringList heads;
+        for (const QString& t : rec.textList()) {
+            if (t.startsWith(QLatin1String("G:")))
+                heads << t;
+        }
+        // Each page repeats the open group's header; page 3 also starts group 0002.
+        QCOMPARE(heads, groups[s - 1]);
+        QVERIFY(rec.find(QStringLiteral("P%1").arg(s)));
+        QCOMPARE(rec.textList().count(QStringLiteral("END")), s == 3 || s == 4 ? 1 : 0);
+    }
+    // The repeated header sits above the first row of the page.
+    const SheetRecord page2 = recordSheet(pr, 2);
+    QVERIFY(page2.find("G:0001")->pos.y() < page2.find("R9")->pos.y());
+}
+
+void TestReportGenerator::suppressedBandLeavesNoGap()
+{
+    ReportFixture f({{"A1", "0001", 4}});
+    f.detail->OnBeforePrint = BandBeforePrintEvent([&](ReportBand*, bool& print) {
+        print = f.dataSet->displayText("TB003") != QLatin1String("R2");
+    });
+    QVERIFY(f.report->generate());
+    const SheetRecord rec = recordSheet(*f.report->printer(), 1);
+    QCOMPARE(detailRows(rec), (QStringList{"R1", "R3", "R4"}));
+    QCOMPARE(rec.find("R3")->pos.y() - rec.find("R1")->pos.y(), 100.0);
+    QCOMPARE(rec.find("R4")->pos.y() - rec.find("R3")->pos.y(), 100.0);
+}
+
+void TestReportGenerator::beforePrintChangesBandHeight()
+{
+    ReportFixture f({{"A1", "0001", 3}});
+    f.detail->OnBeforePrint = BandBeforePrintEvent([&](ReportBand* band, bool&) {
+        band->setHeight(f.dataSet->recNo() == 1 ? 160 : 100);
+    });
+    QVERIFY(f.report->generate());
+    const SheetRecord rec = recordSheet(*f.report->printer(), 1);
+    QCOMPARE(rec.find("R2")->pos.y() - rec.find("R1")->pos.y(), 160.0);
+    QCOMPARE(rec.find("R3")->pos.y() - rec.find("R2")->pos.y(), 100.0);
+}
+
+void TestReportGenerator::halfPagePutsTwoPagesOnASheet()
+{
+    // Half a Letter sheet is 528 px: the upper page runs from the top margin (37.8) to 528, the
+    // lower one from 528 to the bottom margin (1018.2). Start band 100, end bands 40 + 60: five
+    // rows of 50 fit on either half.
+    ReportFixture f({{"A1", "0001", 18}, {"A1", "0002", 2}});
+    f.pageHeader->setReport(nullptr);
+    f.pageFooter->setReport(nullptr);
+    f.detail->setHeight(50);
+    f.groupFooter->setHeight(40);
+    auto* end = new ReportBand(&f.owner, BandType::Child, f.report);
+    end->setHeight(60);
+    f.groupFooter->setChildBand(end);
+    f.label(end, QStringLiteral("SIGN"));
+    f.group->setReprintOnNewPage(false); // the page handling repeats the start band itself
+    f.report->setPageStyle(PageStyle::HalfPage);
+    f.report->setPageStartBand(f.group);
+    f.report->setPageDetailBand(f.detail);
+    f.report->setPageAttachDetailBand(f.groupFooter);
+    f.report->setPageEndBand(end);
+
+    QVERIFY(f.report->generate());
+    ReportPrinter& pr = *f.report->printer();
+    QCOMPARE(pr.logicalPageCount(), 5); // 5 + 5 + 5 + 3 rows, then the second order alone
+    QCOMPARE(pr.pageCount(), 3);
+    QVERIFY(pr.halfPage());
+
+    const SheetRecord sheet2 = recordSheet(pr, 2);
+    const double half = 528.0;
+    QCOMPARE(detailRows(sheet2), rowRange(11, 18));
+    for (int r = 11; r <= 15; ++r)
+        QVERIFY2(sheet2.find(QStringLiteral("R%1").arg(r))->pos.y() < half, "page 3 is the upper half of sheet 2");
+    for (int r = 16; r <= 18; ++r)
+        QVERIFY2(sheet2.find(QStringLiteral("R%1").arg(r))->pos.y() > half, "page 4 is the lower half of sheet 2");
+    // Every logical page carries its start band and its end bands.
+    QCOMPARE(sheet2.textList().count("G:0001"), 2);
+    QCOMPARE(sheet2.textList().count("END"), 2);
+    QCOMPARE(sheet2.textList().count("SIGN"), 2);
+    // The second order starts a page of its own: the upper half of sheet 3, with its lower half empty.
+    const SheetRecord sheet3 = recordSheet(pr, 3);
+    QCOMPARE(detailRows(sheet3), (QStringList{"R19", "R20"}));
+    QVERIFY(sheet3.find("R20")->pos.y() < half);
+    QCOMPARE(sheet3.textList().count("SIGN"), 1);
+}
+
+void TestReportGenerator::codedTextPrintsItemText_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("printed");
+    const QStringList pay{"1=一次付清", "2=比率分攤", "3=分期付款 ", "4=數量分攤"};
+    QTest::newRow("first item") << pay << "1" << "一次付清";
+    QTest::newRow("trailing blank kept") << pay << "3" << "分期付款 ";
+    QTest::newRow("no match prints value") << pay << "7" << "7";
+    QTest::newRow("no items prints value") << QStringList() << "A1-0001-1" << "A1-0001-1";
+    QTest::newRow("code compared whole") << QStringList{"10=ten", "1=one"} << "1" << "one";
+    QTest::newRow("empty value matches empty code") << QStringList{"=none", "Y=yes"} << "" << "none";
+}
+
+void TestReportGenerator::codedTextPrintsItemText()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, value);
+    QFETCH(QString, printed);
+
+    Component owner;
+    auto* ds = new ClientDataSet(&owner);
+    ds->setData({{"TA009", FieldType::String}}, {{value}});
+    auto* report = new Report(&owner);
+    report->setDataSet(ds);
+    auto* detail = new ReportBand(&owner, BandType::Detail, report);
+    auto* coded = new ReportCodedText(&owner);
+    coded->setBand(detail);
+    coded->setDataSet(ds);
+    coded->setDataField("TA009");
+    coded->setItems(items);
+    coded->setBounds(0, 0, 300, 20);
+    // A marker that always prints, so an empty result is still a checked page.
+    auto* marker = new ReportLabel(&owner);
+    marker->setBand(detail);
+    marker->setCaption("|");
+    marker->setBounds(400, 0, 20, 20);
+    QVERIFY(report->generate());
+    // A line may arrive in several text items (one per font run), so compare the page's text.
+    QCOMPARE(recordSheet(*report->printer(), 1).textList().join(QString()), printed + u'|');
+}
+
+void TestReportGenerator::printEventsReplaceTexts()
+{
+    ReportFixture f({{"A1", "0001", 2}});
+    f.detailText->OnPrint = TextPrintEvent([&](ReportControl* sender, QString& text) {
+        QCOMPARE(sender, static_cast<ReportControl*>(f.detailText));
+        text = text + QStringLiteral("/") + f.dataSet->displayText("TB005");
+    });
+    ReportLabel* date = f.label(f.group, QStringLiteral("20040315"), 300);
+    date->OnPrint = TextPrintEvent([](ReportControl*, QString& text) {
+        text = text.mid(0, 4) + u'/' + text.mid(4, 2) + u'/' + text.mid(6, 2);
+    });
+    QVERIFY(f.report->generate());
+    const QStringList texts = recordSheet(*f.report->printer(), 1).textList();
+    QVERIFY2(texts.contains("R1/0.25") && texts.contains("R2/0.5"), qPrintable(texts.join(',')));
+    QVERIFY(texts.contains("2004/03/15"));
+    QVERIFY(texts.contains("G:0001"));
+    QCOMPARE(date->caption(), QStringLiteral("20040315")); // the event changes the print, not the caption
+}
+
+void TestReportGenerator::headerAndFooterOptions_data()
+{
+    QTest::addColumn<bool>("firstPageHeader");
+    QTest::addColumn<bool>("lastPageFooter");
+    QTest::newRow("both") << true << true;
+    QTest::newRow("no first header") << false << true;
+    QTest::newRow("no last footer") << true << false;
+}
+
+void TestReportGenerator::headerAndFooterOptions()
+{
+    QFETCH(bool, firstPageHeader);
+    QFETCH(bool, lastPageFooter);
+    ReportFixture f({{"A1", "0001", 12}});
+    f.report->setFirstPageHeader(firstPageHeader);
+    f.report->setLastPageFooter(lastPageFooter);
+    QVERIFY(f.report->generate());
+    ReportPrinter& pr = *f.report->printer();
+    QCOMPARE(pr.pageCount(), 2);
+    const SheetRecord p1 = recordSheet(pr, 1);
+    const SheetRecord p2 = recordSheet(pr, 2);
+    QCOMPARE(bool(p1.find("HEADER")), firstPageHeader);
+    QVERIFY(p2.find("HEADER"));
+    QVERIFY(p1.find("P1"));
+    QCOMPARE(bool(p2.find("P2")), lastPageFooter);
+    // Without a header the first rows move up by its height.
+    if (!firstPageHeader)
+        QVERIFY(p1.find("R1")->pos.y() < p2.find("R9")->pos.y());
+}
+
+void TestReportGenerator::emptyDataSet_data()
+{
+    QTest::addColumn<bool>("printIfEmpty");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("print if empty") << true << 1;
+    QTest::newRow("nothing printed") << false << 0;
+}
+
+void TestReportGenerator::emptyDataSet()
+{
+    QFETCH(bool, printIfEmpty);
+    QFETCH(int, pages);
+    ReportFixture f({});
+    f.report->setPrintIfEmpty(printIfEmpty);
+    QVERIFY(f.report->generate());
+    QCOMPARE(f.report->printer()->pageCount(), pages);
+    QVERIFY(f.report->printer()->finished());
+    if (pages == 1) {
+        const SheetRecord rec = recordSheet(*f.report->printer(), 1);
+        QVERIFY(rec.find("HEADER"));
+        QVERIFY(detailRows(rec).isEmpty());
+    }
+}
+
+void TestReportGenerator::eventsRunInOrder()
+{
+    ReportFixture f({{"A1", "0001", 2}});
+    QStringList log;
+    f.report->OnBeforePrint = ReportBeforePrintEvent([&](Report*, bool&) { log << "report"; });
+    f.report->OnStartPage = ReportNotifyEvent([&](Report*) { log << "start page"; });
+    f.report->OnEndPage = ReportNotifyEvent([&](Report*) { log << "end page"; });
+    auto name = [&](const QString& n) { return BandBeforePrintEvent([&log, n](ReportBand*, bool&) { log << n; }); };
+    f.pageHeader->OnBeforePrint = name("page header");
+    f.group->OnBeforePrint = name("group");
+    f.detail->OnBeforePrint = name("detail");
+    f.groupFooter->OnBeforePrint = name("group footer");
+    f.pageFooter->OnBeforePrint = name("page footer");
+    f.detailText->OnPrint = TextPrintEvent([&](ReportControl*, QString& t) { log << "print " + t; });
+    QVERIFY(f.report->generate());
+    QCOMPARE(log, (QStringList{"report", "start page", "page header", "group", "detail", "print R1", "detail",
+                               "print R2", "group footer", "page footer", "end page"}));
+
+    // A report whose BeforePrint says no prints nothing and says so.
+    f.report->OnBeforePrint = ReportBeforePrintEvent([](Report*, bool& print) { print = false; });
+    QVERIFY(!f.report->generate());
+    QCOMPARE(f.report->printer()->pageCount(), 0);
+    QVERIFY(f.report->printer()->cancelled());
+}
+
+void TestReportGenerator::cancelStopsGeneration()
+{
+    ReportFixture f({{"A1", "0001", 80}});
+    QList<int> seen;
+    GenerateOptions options;
+    options.progress = [&](int sheets) {
+        seen << sheets;
+        if (sheets == 2)
+            f.report->printer()->cancel();
+    };
+    QVERIFY(!f.report->generate(options));
+    ReportPrinter& pr = *f.report->printer();
+    QVERIFY(pr.cancelled());
+    QVERIFY(!pr.finished());
+    QCOMPARE(pr.pageCount(), 2);
+    QCOMPARE(seen, (QList<int>{1, 2}));
+
+    // The next run starts afresh.
+    QVERIFY(f.report->generate());
+    QVERIFY(pr.finished());
+    QCOMPARE(pr.pageCount(), 11); // ten full pages of eight rows; the group footer goes to page 11
+}
+
+void TestReportGenerator::unknownFieldFailsWithItsName()
+{
+    ReportFixture f({{"A1", "0001", 2}});
+    f.group->setExpressionText("ClientDataSet1.TA001 + ClientDataSet1.TX999");
+    QVERIFY(!f.report->generate());
+    QCOMPARE(f.report->printer()->status(), PrinterStatus::Failed);
+    QVERIFY2(f.report->printer()->errorText().contains("unknown field \"TX999\""), qPrintable(f.report->printer()->errorText()));
+
+    f.group->setExpressionText("TA001");
+    f.detailText->setDataField("TB999");
+    QVERIFY(!f.report->generate());
+    QVERIFY(f.report->printer()->errorText().contains("TB999"));
+}
+
+void TestReportGenerator::backgroundIsTheSameImageOnEveryPage()
+{
+    ReportFixture f({{"A1", "0001", 20}});
+    QImage bg(400, 200, QImage::Format_RGB32);
+    bg.fill(Qt::gray);
+    f.report->setBackgroundImage(bg, QSize(1913, 945));
+    QVERIFY(f.report->generate());
+    ReportPrinter& pr = *f.report->printer();
+    QCOMPARE(pr.pageCount(), 3);
+    QSet<qint64> keys;
+    for (int s = 1; s <= 3; ++s) {
+        const SheetRecord rec = recordSheet(pr, s);
+        QCOMPARE(rec.images.size(), 1);
+        keys.insert(rec.images[0].cacheKey);
+        // At the printable area's top left, 191.3 x 94.5 mm.
+        QCOMPARE(qRound(rec.images[0].rect.left()), 38);
+        QCOMPARE(qRound(rec.images[0].rect.top()), 38);
+        QCOMPARE(qRound(rec.images[0].rect.width()), 723);
+    }
+    QCOMPARE(keys.size(), 1);
+
+    f.report->setPrintBackground(false);
+    QVERIFY(f.report->generate());
+    QVERIFY(recordSheet(pr, 1).images.isEmpty());
+}
+
+QTEST_MAIN(TestReportGenerator)
+#include "tst_reportgenerator.moc"

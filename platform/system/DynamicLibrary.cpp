@@ -38,7 +38,7 @@ QStringList DynamicLibrary::nativeNames(const QString& name)
     QString base = name;
     if (base.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
         base.chop(4);
-    else if (base.endsWith(QLatin1String(".so")))
+    else if (base.endsWith(QLatin1String(".so")) || base.contains(QLatin1String(".so.")))
         return {base};
     QStringList names{base + QStringLiteral(".so")};
     if (!base.startsWith(QLatin1String("lib")))

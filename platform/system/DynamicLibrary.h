@@ -16,7 +16,7 @@ public:
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-    // The native file names tried for a desktop name, in order.
+    // The native file names tried for a desktop name, in order (a native name, even versioned, as is).
     static QStringList nativeNames(const QString& name);
 
     // Loads the library; on failure errorText() names the library, the places tried and the reason.

@@ -173,7 +173,7 @@ void IniFile::WriteString(const QString& sectionName, const QString& key, const 
         stored = QLatin1Char('"') + value + QLatin1Char('"');
     const QString line = key.trimmed() + QLatin1Char('=') + stored;
     if (const Entry* e = entry(sectionName, key)) {
-        m_lines[e->line] = line;
+        m_lines[e->line] = e->key + QLatin1Char('=') + stored; // the key keeps its spelling
     } else if (const Section* s = section(sectionName)) {
         m_lines.insert(s->lastLine + 1, line);
     } else {

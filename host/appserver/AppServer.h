@@ -1,0 +1,35 @@
+#pragma once
+
+#include "host/appserver/AppServerSession.h"
+
+#include "platform/automation/AutomationObject.h"
+
+#include <functional>
+
+namespace host {
+
+// The application server "VazeruvI.Class1" as an automation object, one per client connection.
+// Members (as the module calls them):
+//   Connect([program ID, user ID, company ID, database name, main table])
+//   PowerData() -> [data-rights condition, "role,user,company,letters,program,table", name, group]
+//   SQLType() -> 0 or 1
+//   AS_DataRequest(provider, SQL text) -> data packet; providers "Provider1" and "Provider2"
+//   RunFreeSQL(statement) -> rows of a query, or rows changed
+//   UpdatePrintCount([table, field, condition]) -> rows changed
+//   GetTSData(request text) -> sign-off answer
+class AppServer : public platform::DispatchObject {
+public:
+    static constexpr const char* ProgId = "VazeruvI.Class1";
+
+    explicit AppServer(AppServerSettings settings);
+    AppServerSession& session() { return m_session; }
+
+private:
+    AppServerSession m_session;
+};
+
+// Registers the factory of "VazeruvI.Class1"; each object made reads its settings through
+// `settings` (the server's configuration file unless a caller gives another source).
+void registerAppServer(std::function<AppServerSettings()> settings = &AppServerSettings::fromConfiguration);
+
+} // namespace host

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "host/appserver/AppServerSettings.h"
+#include "host/appserver/SqlDialectAdapter.h"
+#include "host/appserver/SqlSchema.h"
+#include "host/data/Database.h"
+
+#include "platform/variant/Variant.h"
+
+#include <memory>
+
+namespace host {
+
+// The work behind the application server's operations, for one client connection. Every
+// operation but connect() raises AutomationError until connect() succeeded.
+class AppServerSession {
+public:
+    explicit AppServerSession(AppServerSettings settings);
+
+    // Opens the database named by `database` and checks that the user exists and belongs to
+    // the company. A failure leaves the session unconnected.
+    void connect(const QString& programId, const QString& userId, const QString& companyId,
+                 const QString& database, const QString& mainTable);
+    bool connected() const { return m_connected; }
+
+    platform::Variant powerData();
+    int sqlType() const { return m_settings.sqlType; }
+
+    // One SELECT, adapted; the rows as a data packet.
+    platform::Variant dataRequest(const QString& sql);
+    // One statement, adapted: rows of a query, or the rows an INSERT, UPDATE or DELETE changed.
+    qint64 runFreeSql(const QString& sql);
+    // Raises the counter column `field` of `table` by one where `condition` holds.
+    qint64 updatePrintCount(const QString& table, const QString& field, const QString& condition);
+    platform::Variant signOffData(const QString& request);
+
+    // The adapter of the connected database (the benchmark times it on its own).
+    const SqlDialectAdapter& adapter() const;
+    Database& database();
+
+private:
+    void requireConnected(const char* operation) const;
+    // Tokenizes once and refuses anything but one statement of the kinds given.
+    QString adaptSingle(const QString& sql, QStringList kinds) const;
+
+    AppServerSettings m_settings;
+    Database m_db;
+    SqlSchema m_schema;
+    std::unique_ptr<SqlDialectAdapter> m_adapter;
+    bool m_connected = false;
+    QString m_programId, m_userId, m_companyId, m_mainTable;
+    QString m_userRole, m_userGroup, m_userName;
+};
+
+} // namespace host

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "host/appserver/AppServer.h"
+#include "host/data/Database.h"
+#include "host/data/DemoData.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// A demo ERP database in a temporary folder and a server object connected to it as the demo's
+// super user.
+struct AppServerFixture {
+    QTemporaryDir dir;
+    QString file;
+    host::DemoSummary summary;
+
+    void create(int orders)
+    {
+        QVERIFY(dir.isValid());
+        file = dir.filePath(QStringLiteral("SDTest.db"));
+        host::Database db(file, host::Database::Mode::ReadWriteCreate);
+        host::DemoOptions o;
+        o.orders = orders;
+        summary = host::DemoData::generate(db, o);
+    }
+
+    host::AppServerSettings settings(int sqlType = 0) const
+    {
+        host::AppServerSettings s;
+        s.databaseName = QStringLiteral("SDTest.db");
+        s.databaseFile = file;
+        s.sqlType = sqlType;
+        return s;
+    }
+
+    std::shared_ptr<host::AppServer> connected(const QString& user = QStringLiteral("KT")) const
+    {
+        auto server = std::make_shared<host::AppServer>(settings());
+        server->call(QStringLiteral("Connect"),
+                     {platform::Variant(QList<platform::Variant>{"ZEZE02", user, "SDTest", "SDTest", "MTMTA"})});
+        return server;
+    }
+};

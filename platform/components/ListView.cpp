@@ -1,0 +1,356 @@
+#include "platform/components/ListView.h"
+
+#include "platform/components/PropertyHelpers.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+ListView::ListView(Component* owner)
+    : Control(owner, new QTreeWidget), m_columns(new ListColumns(this)), m_items(new ListItems(this))
+{
+    QTreeWidget* t = treeWidget();
+    widget()->resize(250, 150);
+    setColor(clWindow);
+    t->setRootIsDecorated(false);
+    t->setItemsExpandable(false);
+    t->setUniformRowHeights(true);
+    t->setSortingEnabled(false);
+    t->setAllColumnsShowFocus(true);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    t->header()->setSectionsClickable(true);
+    t->header()->setStretchLastSection(false);
+    t->header()->setSortIndicatorShown(false);
+    setMultiSelect(false);
+    setHideSelection(true);
+    columnsChanged();
+
+    connect(t->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_columnClick)
+            OnColumnClick(this, column);
+    });
+    connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& on, const QItemSelection& off) {
+                if (m_quiet)
+                    return;
+                auto fire = [this](const QItemSelection& sel, bool state) {
+                    for (const QModelIndex& i : sel.indexes()) {
+                        if (i.column() != 0)
+                            continue;
+                        if (ListItem* item = itemOfRow(treeWidget()->topLevelItem(i.row()))) {
+                            OnSelectItem(this, item, state);
+                            OnItemChange(this, item, 1);
+                        }
+                    }
+                };
+                fire(off, false);
+                fire(on, true);
+            });
+    connect(t, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
+        if (m_quiet)
+            return;
+        ListItem* item = itemOfRow(row);
+        if (!item)
+            return;
+        if (column == 0 && row->text(0) != item->m_caption) {
+            // The user renamed the row in place.
+            item->m_caption = row->text(0);
+            itemChanged(item);
+        } else if (column > 0) {
+            item->refresh(); // sub-items are not edited in place
+        }
+    });
+}
+
+ListView::~ListView()
+{
+    markDestroying();
+    delete m_items;
+    delete m_columns;
+}
+
+QTreeWidget* ListView::treeWidget() const
+{
+    return static_cast<QTreeWidget*>(widget());
+}
+
+ListItem* ListView::itemOfRow(QTreeWidgetItem* row) const
+{
+    return row ? reinterpret_cast<ListItem*>(row->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+void ListView::setColumns(ListColumns* other)
+{
+    if (other)
+        m_columns->assign(*other);
+}
+
+void ListView::setItems(ListItems* other)
+{
+    if (other)
+        m_items->assign(*other);
+    else
+        m_items->clear();
+}
+
+void ListView::columnsChanged()
+{
+    if (!widget())
+        return;
+    QTreeWidget* t = treeWidget();
+    ++m_quiet;
+    const int n = m_columns->count();
+    t->setColumnCount(qMax(1, n));
+    QStringList labels;
+    for (int k = 0; k < n; ++k)
+        labels.append(m_columns->at(k)->caption());
+    t->setHeaderLabels(labels.isEmpty() ? QStringList{QString()} : labels);
+    for (int k = 0; k < n; ++k) {
+        const ListColumn* c = m_columns->at(k);
+        const Alignment a = c->alignment();
+        t->headerItem()->setTextAlignment(
+            k, int(a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (c->width() < 0)
+            t->resizeColumnToContents(k);
+        else
+            t->setColumnWidth(k, c->width());
+    }
+    for (ListItem* i : m_items->m_items)
+        i->refresh();
+    --m_quiet;
+}
+
+void ListView::autoSizeColumns()
+{
+    for (int k = 0; k < m_columns->count(); ++k)
+        treeWidget()->resizeColumnToContents(k);
+}
+
+void ListView::itemChanged(ListItem* item)
+{
+    OnItemChange(this, item, 0);
+    sortIfNeeded();
+}
+
+void ListView::sortIfNeeded()
+{
+    if (m_sortType != stNone && m_items->m_updating == 0)
+        alphaSort();
+}
+
+void ListView::setSortType(SortType s)
+{
+    if (s == m_sortType)
+        return;
+    m_sortType = s;
+    sortIfNeeded();
+}
+
+void ListView::alphaSort()
+{
+    customSort([this](ListItem* a, ListItem* b) {
+        if (OnCompare) {
+            int result = 0;
+            OnCompare(this, a, b, 0, result);
+            return result;
+        }
+        return QString::compare(a->caption(), b->caption(), Qt::CaseInsensitive);
+    });
+}
+
+void ListView::customSort(const Comparator& compare)
+{
+    if (!widget() || !compare)
+        return;
+    QList<ListItem*> order = m_items->m_items;
+    std::stable_sort(order.begin(), order.end(), [&](ListItem* a, ListItem* b) { return compare(a, b) < 0; });
+    if (order == m_items->m_items)
+        return;
+    QTreeWidget* t = treeWidget();
+    ++m_quiet;
+    const QList<ListItem*> wasSelected = selectedItems();
+    ListItem* current = itemFocused();
+    while (t->topLevelItemCount() > 0)
+        t->takeTopLevelItem(0);
+    m_items->m_items = order;
+    for (ListItem* i : order)
+        t->addTopLevelItem(i->m_row);
+    for (ListItem* i : wasSelected)
+        i->m_row->setSelected(true);
+    if (current)
+        t->setCurrentItem(current->m_row, 0, QItemSelectionModel::NoUpdate);
+    --m_quiet;
+}
+
+QList<ListItem*> ListView::selectedItems() const
+{
+    QList<ListItem*> out;
+    for (ListItem* i : m_items->m_items)
+        if (i->m_row->isSelected())
+            out.append(i);
+    return out;
+}
+
+ListItem* ListView::selected() const
+{
+    for (ListItem* i : m_items->m_items)
+        if (i->m_row->isSelected())
+            return i;
+    return nullptr;
+}
+
+void ListView::clearSelection()
+{
+    if (widget())
+        treeWidget()->clearSelection();
+}
+
+void ListView::setSelected(ListItem* item)
+{
+    clearSelection();
+    if (item && item->listView() == this) {
+        item->m_row->setSelected(true);
+        item->setFocused(true);
+    }
+}
+
+ListItem* ListView::itemFocused() const
+{
+    return widget() ? itemOfRow(treeWidget()->currentItem()) : nullptr;
+}
+
+void ListView::setItemFocused(ListItem* item)
+{
+    if (item)
+        item->setFocused(true);
+    else if (widget())
+        treeWidget()->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+}
+
+int ListView::itemIndex() const
+{
+    ListItem* s = selected();
+    return s ? s->index() : -1;
+}
+
+void ListView::setItemIndex(int index)
+{
+    setSelected(m_items->at(index));
+}
+
+int ListView::selCount() const
+{
+    return int(selectedItems().size());
+}
+
+void ListView::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    for (ListItem* i : m_items->m_items) {
+        Qt::ItemFlags f = i->m_row->flags();
+        i->m_row->setFlags(on ? f & ~Qt::ItemIsEditable : f | Qt::ItemIsEditable);
+    }
+    if (widget())
+        treeWidget()->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                                         : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+void ListView::setHideSelection(bool on)
+{
+    m_hideSelection = on;
+    if (!widget())
+        return;
+    QPalette p = widget()->palette();
+    if (on) {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
+    } else {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    widget()->setPalette(p);
+}
+
+bool ListView::showColumnHeaders() const
+{
+    return widget() && !treeWidget()->isHeaderHidden();
+}
+
+void ListView::setShowColumnHeaders(bool on)
+{
+    if (widget())
+        treeWidget()->setHeaderHidden(!on);
+}
+
+void ListView::setMultiSelect(bool on)
+{
+    m_multiSelect = on;
+    if (widget())
+        treeWidget()->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListView::setColumnClick(bool on)
+{
+    m_columnClick = on;
+    if (widget())
+        treeWidget()->header()->setSectionsClickable(on);
+}
+
+bool ListView::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = Control::eventFilter(watched, event);
+    if (!handled && widget() && watched == treeWidget()->viewport()) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton)
+            OnClick(this);
+        else if (event->type() == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton)
+            OnDblClick(this);
+    }
+    return handled;
+}
+
+const PropertyTable& ListView::staticProperties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t(QStringLiteral("TListView"), &Control::staticProperties());
+        t.addRaw(QStringLiteral("Columns"), QStringLiteral("TListColumns"),
+                 [](const Component& c) { return QVariant::fromValue(static_cast<const ListView&>(c).columns()); },
+                 [](Component& c, const QVariant& v) {
+                     if (!v.canConvert<ListColumns*>())
+                         throw PropertyError(QStringLiteral("Invalid value for property \"Columns\""));
+                     static_cast<ListView&>(c).setColumns(v.value<ListColumns*>());
+                 });
+        t.addRaw(QStringLiteral("Items"), QStringLiteral("TListItems"),
+                 [](const Component& c) { return QVariant::fromValue(static_cast<const ListView&>(c).items()); },
+                 [](Component& c, const QVariant& v) {
+                     if (!v.canConvert<ListItems*>())
+                         throw PropertyError(QStringLiteral("Invalid value for property \"Items\""));
+                     static_cast<ListView&>(c).setItems(v.value<ListItems*>());
+                 });
+        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &ListView::itemIndex, &ListView::setItemIndex);
+        t.add(QStringLiteral("RowSelect"), QStringLiteral("Boolean"), &ListView::rowSelect, &ListView::setRowSelect);
+        t.add(QStringLiteral("ReadOnly"), QStringLiteral("Boolean"), &ListView::readOnly, &ListView::setReadOnly);
+        t.add(QStringLiteral("HideSelection"), QStringLiteral("Boolean"), &ListView::hideSelection, &ListView::setHideSelection);
+        t.add(QStringLiteral("ShowColumnHeaders"), QStringLiteral("Boolean"), &ListView::showColumnHeaders,
+              &ListView::setShowColumnHeaders);
+        t.add(QStringLiteral("MultiSelect"), QStringLiteral("Boolean"), &ListView::multiSelect, &ListView::setMultiSelect);
+        t.add(QStringLiteral("ColumnClick"), QStringLiteral("Boolean"), &ListView::columnClick, &ListView::setColumnClick);
+        addEnum(t, QStringLiteral("ViewStyle"), QStringLiteral("TViewStyle"), &ListView::viewStyle, &ListView::setViewStyle,
+                viewStyleNames());
+        addEnum(t, QStringLiteral("SortType"), QStringLiteral("TSortType"), &ListView::sortType, &ListView::setSortType,
+                sortTypeNames());
+        t.addEvent(QStringLiteral("OnColumnClick"), QStringLiteral("TLVColumnClickEvent"), &ListView::OnColumnClick);
+        t.addEvent(QStringLiteral("OnCompare"), QStringLiteral("TLVCompareEvent"), &ListView::OnCompare);
+        t.addEvent(QStringLiteral("OnSelectItem"), QStringLiteral("TLVSelectItemEvent"), &ListView::OnSelectItem);
+        t.addEvent(QStringLiteral("OnChange"), QStringLiteral("TLVChangeEvent"), &ListView::OnItemChange);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace platform

@@ -1,0 +1,155 @@
+// corvane install DIR [--orders N] [--seed S]: lays out a complete demo installation in DIR.
+#include "host/client/Command.h"
+
+#include "host/data/Database.h"
+#include "host/data/DemoData.h"
+#include "platform/system/IniFile.h"
+#include "platform/system/RegistryStoreWriter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+using corvane::err;
+using corvane::out;
+
+const QString RegistryKey = QStringLiteral("Software\\NRV\\Corvane");
+
+bool parseCount(const QString& text, qint64 low, qint64 high, qint64* value)
+{
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok || v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
+bool writeIni(platform::IniFile& ini, const QString& what)
+{
+    QString error;
+    if (ini.UpdateFile(&error))
+        return true;
+    err(QStringLiteral("corvane install: cannot write %1: %2").arg(what, error));
+    return false;
+}
+
+int install(const QStringList& args)
+{
+    QString folder;
+    qint64 orders = 50;
+    qint64 seed = 1;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--orders") || a == QLatin1String("--seed")) {
+            qint64* target = a == QLatin1String("--orders") ? &orders : &seed;
+            const qint64 high = a == QLatin1String("--orders") ? 1000000 : std::numeric_limits<qint64>::max();
+            if (i + 1 >= args.size() || !parseCount(args[i + 1], 0, high, target)) {
+                err(QStringLiteral("corvane install: %1 needs a whole number from 0 to %2").arg(a).arg(high));
+                return 2;
+            }
+            ++i;
+        } else if (a.startsWith(QLatin1String("--")) || !folder.isEmpty()) {
+            err(QStringLiteral("corvane install: unexpected argument \"%1\"").arg(a));
+            return 2;
+        } else {
+            folder = a;
+        }
+    }
+    if (folder.isEmpty()) {
+        err(QStringLiteral("usage: corvane install DIR [--orders N] [--seed S]"));
+        return 2;
+    }
+
+    const QDir dir(QFileInfo(folder).absoluteFilePath());
+    for (const QString& sub : {QStringLiteral("C_DATA"), QStringLiteral("Log"), QStringLiteral("S_DATA"), QStringLiteral("Help")}) {
+        if (!dir.mkpath(sub)) {
+            err(QStringLiteral("corvane install: cannot create %1").arg(dir.filePath(sub)));
+            return 1;
+        }
+    }
+    const QString dbPath = dir.filePath(QStringLiteral("S_DATA/SDTest.db"));
+    if (QFileInfo::exists(dbPath)) {
+        err(QStringLiteral("corvane install: %1 already exists; remove it or install into another folder").arg(dbPath));
+        return 1;
+    }
+
+    // Database first: when it fails, no settings point at a missing file.
+    QElapsedTimer timer;
+    timer.start();
+    host::DemoSummary summary;
+    try {
+        host::Database db(dbPath, host::Database::Mode::ReadWriteCreate);
+        host::DemoOptions options;
+        options.orders = int(orders);
+        options.seed = quint64(seed);
+        summary = host::DemoData::generate(db, options);
+    } catch (const host::DatabaseError& e) {
+        QFile::remove(dbPath);
+        err(QStringLiteral("corvane install: %1").arg(e.text()));
+        return 1;
+    }
+
+    const QString root = QDir::toNativeSeparators(dir.absolutePath());
+    const QString registryFile = dir.filePath(QStringLiteral("registry.ini"));
+    platform::RegistryStoreWriter registry(registryFile);
+    registry.writeString(RegistryKey, QStringLiteral("ClientPath"), root);
+    registry.writeString(RegistryKey, QStringLiteral("ServerPath"), root);
+    registry.writeString(RegistryKey, QStringLiteral("ProfileType"), QStringLiteral("0"));
+    QString error;
+    if (!registry.save(&error)) {
+        err(QStringLiteral("corvane install: cannot write %1: %2").arg(registryFile, error));
+        return 1;
+    }
+
+    platform::IniFile client(dir.filePath(QStringLiteral("CorvaneC.ini")));
+    client.WriteString(QStringLiteral("Client Components"), QStringLiteral("LangType"), QStringLiteral("CHT"));
+    client.WriteString(QStringLiteral("ProductVersion"), QStringLiteral("Version"), QStringLiteral("7.2"));
+    client.WriteString(QStringLiteral("CodePage"), QStringLiteral("UICodePage"), QStringLiteral("950"));
+    client.WriteString(QStringLiteral("CodePage"), QStringLiteral("DBCodePage"), QStringLiteral("950"));
+    // 127.0.0.1: the application server runs inside the host process.
+    client.WriteString(QStringLiteral("Server Information"), QStringLiteral("ComputerName"), QStringLiteral("127.0.0.1"));
+    client.WriteInteger(QStringLiteral("Server Information"), QStringLiteral("ServerPort"), 211);
+    client.WriteString(QStringLiteral("Server Information"), QStringLiteral("SupportCallBack"), QStringLiteral("0"));
+    if (!writeIni(client, QStringLiteral("CorvaneC.ini")))
+        return 1;
+
+    platform::IniFile server(dir.filePath(QStringLiteral("CorvaneS.ini")));
+    server.WriteString(QStringLiteral("ProductVersion"), QStringLiteral("Version"), QStringLiteral("7.2"));
+    server.WriteString(QStringLiteral("CodePage"), QStringLiteral("UICodePage"), QStringLiteral("950"));
+    server.WriteString(QStringLiteral("CodePage"), QStringLiteral("DBCodePage"), QStringLiteral("950"));
+    server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainAlias"), QStringLiteral("Anvor"));
+    server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBType"), QStringLiteral("SQLITE"));
+    // The embedded database is a file and needs no user or password.
+    server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBName"), QDir::toNativeSeparators(dbPath));
+    server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainServerName"), QString());
+    server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("TempDBType"), QStringLiteral("SQLITE"));
+    server.WriteString(QStringLiteral("DBPasswordCtrl"), QStringLiteral("SupportCallBack"), QStringLiteral("0"));
+    if (!writeIni(server, QStringLiteral("CorvaneS.ini")))
+        return 1;
+
+    out(QStringLiteral("Installed into %1: %2 orders (%3 without payment stages), %4 payment stages, %5 customers, %6 molds, "
+                       "%7 sign-off steps in %8 ms")
+            .arg(root)
+            .arg(summary.orders)
+            .arg(summary.ordersWithoutStages)
+            .arg(summary.stages)
+            .arg(summary.customers)
+            .arg(summary.molds)
+            .arg(summary.signOffSteps)
+            .arg(timer.elapsed()));
+    out(QStringLiteral("Database: %1").arg(QDir::toNativeSeparators(dbPath)));
+    out(QStringLiteral("CORVANE_REGISTRY=%1").arg(QDir::toNativeSeparators(registryFile)));
+    return 0;
+}
+
+const corvane::CommandRegistration registration({
+    QStringLiteral("install"),
+    QStringLiteral("DIR [--orders N] [--seed S]"),
+    QStringLiteral("lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, Log and an ERP database"),
+    install,
+});
+
+} // namespace

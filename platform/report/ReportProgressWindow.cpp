@@ -1,5 +1,6 @@
 #include "platform/report/ReportProgressWindow.h"
 
+#include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,18 @@ ReportProgressWindow::ReportProgressWindow(ReportPrinter* printer, QWidget* pare
         m_cancel->setEnabled(false);
     });
     setProgress(0);
+}
+
+bool ReportProgressWindow::generate(Report& report, QWidget* parent)
+{
+    ReportProgressWindow window(report.printer(), parent);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    GenerateOptions options;
+    options.progress = [&window](int sheets) { window.setProgress(sheets); };
+    const bool done = report.generate(options);
+    window.hide();
+    return done;
 }
 
 void ReportProgressWindow::setProgress(int pages, int rows, int rowCount)

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace platform {
 
+class Report;
 class ReportPrinter;
 
 // A small window shown while a report generates: the pages so far and a Cancel button that asks
@@ -21,6 +22,9 @@ public:
     // Shows the count and lets pending window events run, so a Cancel click is seen.
     void setProgress(int pages, int rows = 0, int rowCount = 0);
     QPushButton* cancelButton() const { return m_cancel; }
+
+    // Generates the report with this window shown over parent; true when it finished.
+    static bool generate(Report& report, QWidget* parent = nullptr);
 
 private:
     QPointer<ReportPrinter> m_printer;

@@ -4,7 +4,9 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPrintOut.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/report/ReportProgressWindow.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,6 +45,7 @@ private slots:
     void pageBeyondCountGivesNoImage();
     void pdfHasOnePagePerSheet();
     void previewPagesAndZooms();
+    void progressWindowCancelStopsGeneration();
 };
 
 void TestReportOutput::renderedMarkerAtExpectedPixel_data()
@@ -223,6 +226,27 @@ void TestReportOutput::previewPagesAndZooms()
     preview.setPrinter(nullptr);
     QCOMPARE(preview.pageNumber(), 0);
     QVERIFY(preview.shownImage().isNull());
+}
+
+void TestReportOutput::progressWindowCancelStopsGeneration()
+{
+    ReportFixture f({{"A1", "0001", 40}});
+    ReportProgressWindow window(f.report->printer());
+    window.show();
+    GenerateOptions options;
+    options.progress = [&](int sheets) {
+        window.setProgress(sheets);
+        if (sheets == 1)
+            QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+    };
+    QVERIFY(!f.report->generate(options));
+    QVERIFY(f.report->printer()->cancelled());
+    QCOMPARE(f.report->printer()->pageCount(), 1);
+    QVERIFY(!window.cancelButton()->isEnabled());
+
+    // Run through the window without a click: it finishes.
+    QVERIFY(ReportProgressWindow::generate(*f.report));
+    QCOMPARE(f.report->printer()->pageCount(), 6);
 }
 
 QTEST_MAIN(TestReportOutput)

@@ -71,8 +71,14 @@ void ReportText::print(QPainter& painter, const QPointF& origin, const PrintCont
     if (painter.pen().color() != c || painter.pen().style() != Qt::SolidLine)
         painter.setPen(c);
     int flags = alignFlags(m_alignment);
-    if (m_wordWrap)
+    if (m_wordWrap) {
         flags |= Qt::TextWordWrap;
+    } else {
+        // A text that fits needs no clipping; skipping it keeps page playback on the fast path.
+        const QFontMetricsF fm(f);
+        if (fm.horizontalAdvance(text) <= rect.width() && fm.height() <= rect.height() + 0.5)
+            flags |= Qt::TextDontClip;
+    }
     painter.drawText(rect, flags, text);
 }
 

@@ -1,6 +1,7 @@
 #include "host/appserver/SqlDialectAdapter.h"
 
 #include "host/appserver/SqlConcatRewrite.h"
+#include "host/appserver/SqlJoinScope.h"
 #include "host/appserver/SqlOuterJoinRewrite.h"
 #include "host/appserver/SqlScope.h"
 #include "host/appserver/SqlTokenizer.h"
@@ -29,6 +30,7 @@ SqlDialectAdapter::Result SqlDialectAdapter::adapt(const QString& sql) const
     r.outerJoins = rewriteOuterJoins(r.tokens, m_schema);
     const SqlScope scope(m_schema, r.tokens);
     r.concatenations = rewriteConcatenation(r.tokens, scope);
+    qualifyJoinColumns(r.tokens, m_schema);
 
     for (SqlToken& t : r.tokens) {
         if (!t.companyTable)

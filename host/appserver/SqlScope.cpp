@@ -90,7 +90,10 @@ qsizetype SqlScope::readFromList(const SqlSchema& schema, const SqlTokens& t, qs
         if (t[i].isKeyword(u"ON") || t[i].isKeyword(u"USING")) {
             if (usesJoinSyntax)
                 *usesJoinSyntax = true;
+            const bool on = t[i].isKeyword(u"ON");
             ++i;
+            if (on)
+                out.last().onBegin = i;
             while (i < n && !t[i].isOperator(u",") && !isJoinWord(t[i]) && !isClauseKeyword(t[i]) &&
                    !t[i].isOperator(u")") && !t[i].isOperator(u";")) {
                 if (t[i].isOperator(u"(")) {
@@ -102,6 +105,8 @@ qsizetype SqlScope::readFromList(const SqlSchema& schema, const SqlTokens& t, qs
                 }
                 ++i;
             }
+            if (on)
+                out.last().onEnd = i;
             if (i < n && t[i].isOperator(u",")) {
                 ++i;
                 continue;

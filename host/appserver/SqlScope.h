@@ -12,6 +12,8 @@ struct SqlTableRef {
     QString alias; // the alias, or the written name when there is none
     qsizetype begin = 0;
     qsizetype end = 0;
+    qsizetype onBegin = -1; // the ON condition that joins this table, when there is one
+    qsizetype onEnd = -1;
 };
 
 // Where the column names of a statement come from: every table named in any FROM clause.

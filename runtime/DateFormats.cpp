@@ -87,6 +87,9 @@ bool IsValidYmd(const QString& text)
 {
     if (text.isEmpty())
         return true;
+    // Only a full "YYYYMMDD" is a date: a shorter or longer text would pass here yet convert to no date.
+    if (text.size() != 8)
+        return false;
     const int y = part(text, 0, 4);
     const int m = part(text, 4, 2);
     const int d = part(text, 6, 2);

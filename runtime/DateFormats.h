@@ -20,7 +20,7 @@ QString FormatYearMonthByOrder(int order, const QString& separator, double date)
 
 // "YYYYMMDD" -> day number; 0 when the text is not 8 characters or not a calendar date.
 double YmdToDate(const QString& text);
-// True for an empty text or a "YYYYMMDD" text naming a calendar date.
+// True for an empty text or an 8-character "YYYYMMDD" text naming a calendar date.
 bool IsValidYmd(const QString& text);
 
 } // namespace runtime

@@ -1,5 +1,7 @@
 #include "runtime/TextRoutines.h"
 
+#include <cstdio>
+
 namespace runtime {
 
 QString PadLeft(const QString& text, int width, QChar fill)
@@ -14,7 +16,9 @@ QString PadRight(const QString& text, int width, QChar fill)
 
 QString ZeroPad(int width, qint64 value)
 {
-    return QString::asprintf("%.*lld", qMax(0, width), static_cast<long long>(value));
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.*lld", qBound(0, width, 40), static_cast<long long>(value));
+    return QString::fromLatin1(buffer, qBound(0, n, int(sizeof buffer) - 1));
 }
 
 QString GetField(const QString& text, const QString& separator, int n)

@@ -1,0 +1,122 @@
+// corvane open: loads the print module, opens its option form and reports what the module did.
+#include "host/client/Command.h"
+#include "host/client/ModuleLoader.h"
+
+#include "platform/automation/ProgIdRegistry.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <exception>
+
+using platform::Variant;
+
+namespace corvane {
+namespace {
+
+QString notificationName(int code)
+{
+    switch (code) {
+    case DLLN_FormCreated: return QStringLiteral("form created");
+    case DLLN_FormShown: return QStringLiteral("form shown");
+    case DLLN_FormHidden: return QStringLiteral("form hidden");
+    case DLLN_FormDestroyed: return QStringLiteral("form destroyed");
+    case DLLN_Reserved: return QStringLiteral("reserved");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+int runOpen(const QStringList& args)
+{
+    QString modulePath = ModuleLoader::defaultModulePath();
+    QString user = QStringLiteral("DS"), company = QStringLiteral("DEMO"), database = QStringLiteral("DEMO");
+    bool show = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](QString& target) {
+            if (i + 1 >= args.size()) {
+                err(QStringLiteral("corvane open: %1 needs a value").arg(a));
+                return false;
+            }
+            target = args[++i];
+            return true;
+        };
+        if (a == QLatin1String("--module")) {
+            if (!value(modulePath))
+                return 2;
+        } else if (a == QLatin1String("--user")) {
+            if (!value(user))
+                return 2;
+        } else if (a == QLatin1String("--company")) {
+            if (!value(company))
+                return 2;
+        } else if (a == QLatin1String("--db")) {
+            if (!value(database))
+                return 2;
+        } else if (a == QLatin1String("--show")) {
+            show = true;
+        } else {
+            err(QStringLiteral("corvane open: unknown option %1").arg(a));
+            return 2;
+        }
+    }
+
+    ModuleLoader loader;
+    if (!loader.load(modulePath)) {
+        err(QStringLiteral("corvane open: %1").arg(loader.error()));
+        return 1;
+    }
+    out(QStringLiteral("loaded %1").arg(loader.path()));
+
+    std::unique_ptr<TDLLBaseController> controller;
+    try {
+        controller = loader.createController();
+    } catch (const std::exception& e) {
+        err(QStringLiteral("corvane open: GetController failed: %1").arg(QString::fromUtf8(e.what())));
+        return 1;
+    }
+    QEventLoop untilDestroyed;
+    controller->OnNotify = [&](int code, TDLLBaseController*) {
+        out(QStringLiteral("notify %1 (%2)").arg(code).arg(notificationName(code)));
+        if (code == DLLN_FormDestroyed)
+            untilDestroyed.quit();
+    };
+    // The host's services object, when this host program provides one.
+    if (platform::ProgIdRegistry::instance().contains(QStringLiteral("AnvorWorkCenter.Manager")))
+        controller->HostServices = Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
+
+    const Variant params(QList<Variant>{user, company, database, Variant(0)});
+    int status = -1;
+    try {
+        status = controller->OpenForm(params);
+    } catch (const std::exception& e) {
+        err(QStringLiteral("corvane open: OpenForm failed: %1").arg(QString::fromUtf8(e.what()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        return 1;
+    }
+    out(QStringLiteral("OpenForm returned %1").arg(status));
+    if (status != 0)
+        return 1;
+
+    Variant info;
+    if (controller->GetFormInfo(info) == 0)
+        out(QStringLiteral("program %1 (%2), user %3, company %4")
+                .arg(info.at(2).toText(), info.at(3).toText(), info.at(0).toText(), info.at(1).toText()));
+    if (show) {
+        controller->SetFormVisible(1);
+        if (!controller->HasNoForm())
+            untilDestroyed.exec();
+    }
+    controller.reset();
+    out(QStringLiteral("done"));
+    return 0;
+}
+
+const CommandRegistration registration({
+    QStringLiteral("open"),
+    QStringLiteral("[--module PATH] [--user U] [--company C] [--db NAME] [--show]"),
+    QStringLiteral("load the print module, open its option form (and show it until closed)"),
+    runOpen,
+});
+
+} // namespace
+} // namespace corvane

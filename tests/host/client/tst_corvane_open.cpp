@@ -1,0 +1,78 @@
+#include <QProcess>
+#include <QTest>
+
+namespace {
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run corvane(const QStringList& args)
+{
+    const QString bin = qEnvironmentVariable("CORVANE_BIN_DIR");
+    QProcess p;
+    p.start(bin + QStringLiteral("/corvane"), args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+} // namespace
+
+class tst_CorvaneOpen : public QObject {
+    Q_OBJECT
+private slots:
+    void opensAndFreesTheForm();
+    void reportsModuleFailures_data();
+    void reportsModuleFailures();
+};
+
+void tst_CorvaneOpen::opensAndFreesTheForm()
+{
+    const QString module = qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
+    const Run r = corvane({QStringLiteral("open"), QStringLiteral("--module"), module, QStringLiteral("--user"),
+                           QStringLiteral("U7"), QStringLiteral("--company"), QStringLiteral("C2")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{
+                        QStringLiteral("loaded ") + module,
+                        QStringLiteral("notify 256 (form created)"),
+                        QStringLiteral("OpenForm returned 0"),
+                        QStringLiteral("program ZEZE02 (test program), user U7, company C2"),
+                        QStringLiteral("notify 304 (form destroyed)"), // the host destroying the controller frees the form
+                        QStringLiteral("done"),
+                    }));
+}
+
+void tst_CorvaneOpen::reportsModuleFailures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    const QString bin = qEnvironmentVariable("CORVANE_BIN_DIR");
+    QTest::newRow("missing module") << QStringList{QStringLiteral("open"), QStringLiteral("--module"), QStringLiteral("/nonexistent/Zeze02Z.so")}
+                                    << "does not exist";
+    // Any shared object without the entry: one of our platform libraries will do.
+    QTest::newRow("no GetController") << QStringList{QStringLiteral("open"), QStringLiteral("--module"), bin + QStringLiteral("/libcorvane_platform_variant.so")}
+                                      << "has no GetController entry";
+    QTest::newRow("not a shared object") << QStringList{QStringLiteral("open"), QStringLiteral("--module"), bin + QStringLiteral("/corvane")}
+                                         << "cannot load module";
+    QTest::newRow("module without form class") << QStringList{QStringLiteral("open"), QStringLiteral("--module"), bin + QStringLiteral("/Zeze02Z.so")}
+                                               << "Not Assign \"frmVRBaseOptClass\" varible";
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("open"), QStringLiteral("--frobnicate")} << "unknown option";
+}
+
+void tst_CorvaneOpen::reportsModuleFailures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run r = corvane(args);
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(tst_CorvaneOpen)
+#include "tst_corvane_open.moc"

@@ -47,8 +47,11 @@ void PageControl::controlInserted(Control* child)
 
 void PageControl::controlRemoved(Control* child)
 {
-    auto* sheet = qobject_cast<TabSheet*>(child);
-    const int i = int(m_pages.indexOf(sheet));
+    // Compared as controls: a sheet being destroyed is no longer a TabSheet by type.
+    int i = -1;
+    for (int k = 0; k < pageCount() && i < 0; ++k)
+        if (static_cast<Control*>(m_pages.at(k)) == child)
+            i = k;
     if (i < 0)
         return;
     Quiet q(m_quiet);

@@ -69,10 +69,17 @@ void TabSheet::setTabVisible(bool on)
 
 bool TabSheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == widget() && !event->spontaneous()) {
+    // Pages come and go with their form too; only a page change is a show or a hide.
+    bool closing = isDestroying();
+    if (!closing && widget()) {
+        // While a form is freed its controls are already detached; ask the window's own control.
+        auto* top = qobject_cast<Component*>(widget()->window()->property("platform.control").value<QObject*>());
+        closing = top && top->isDestroying();
+    }
+    if (watched == widget() && !event->spontaneous() && !closing) {
         if (event->type() == QEvent::Show)
             OnShow(this);
-        else if (event->type() == QEvent::Hide && !isDestroying())
+        else if (event->type() == QEvent::Hide)
             OnHide(this);
     }
     return Control::eventFilter(watched, event);

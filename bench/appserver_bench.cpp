@@ -19,28 +19,28 @@ namespace {
 
 const QString Select0 = QStringLiteral(
     "SELECT MTMTA.*,MTMTB.*,TB009+'-'+TB010+'-'+TB011 AS TB009C,TA031+TA032 AS TA031C,TA020+TA033 AS TA020C,"
-    "MB002 AS MTMMB002,MB003 AS MTMMB003,MB004 AS MTMMB004,MB005 AS MTMMB005,MB006 AS MTMMB006,MA002 AS COPMA002,"
-    "MA008 AS COPMA008,MQ002 AS CMSMQ002,MTMTA.CREATOR AS M_CREATOR, ADMMF.MF002 AS ADMMF002,TA029+'-'+TA030 AS TA029C ,"
+    "MB002 AS MTMMB002,MB003 AS MTMMB003,MB004 AS MTMMB004,MB005 AS MTMMB005,MB006 AS MTMMB006,MA002 AS "
+    "COPMA002,"
+    "MA008 AS COPMA008,MQ002 AS CMSMQ002,MTMTA.CREATOR AS M_CREATOR, ADMMF.MF002 AS ADMMF002,TA029+'-'+TA030 "
+    "AS TA029C ,"
     "MB022,A.MF002 AS AMF002 ");
-const QString From0 = QStringLiteral(
-    "FROM $$MTMTA MTMTA LEFT JOIN $$MTMTB MTMTB ON TA001=TB001 AND TA002=TB002 LEFT JOIN $$CMSMQ CMSMQ ON TA001=MQ001 "
-    "LEFT JOIN $$COPMA COPMA ON TA007=MA001 LEFT JOIN $$MTMMB MTMMB ON TA006=MB001 LEFT JOIN $$ADMMF ADMMF ON "
-    "TA028=MF001 LEFT JOIN $$ADMMF A ON MTMTA.CREATOR=A.MF001 ");
+const QString From0 = QStringLiteral("FROM $$MTMTA MTMTA LEFT JOIN $$MTMTB MTMTB ON TA001=TB001 AND "
+                                     "TA002=TB002 LEFT JOIN $$CMSMQ CMSMQ ON TA001=MQ001 "
+                                     "LEFT JOIN $$COPMA COPMA ON TA007=MA001 LEFT JOIN $$MTMMB MTMMB ON "
+                                     "TA006=MB001 LEFT JOIN $$ADMMF ADMMF ON "
+                                     "TA028=MF001 LEFT JOIN $$ADMMF A ON MTMTA.CREATOR=A.MF001 ");
 
-QString query(const QString& type)
-{
+QString query(const QString& type) {
     return Select0 + From0 + QStringLiteral(" WHERE (1=1  and (TA001='%1')) ").arg(type);
 }
 
-double ms(qint64 ns)
-{
+double ms(qint64 ns) {
     return double(ns) / 1e6;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int orders = 100000;
     int repeat = 1;
@@ -70,8 +70,8 @@ int main(int argc, char** argv)
     settings.databaseName = QStringLiteral("SDTest.db");
     settings.databaseFile = file;
     host::AppServerSession session(settings);
-    session.connect(QStringLiteral("ZEZE02"), QStringLiteral("KT"), QStringLiteral("SDTest"), QStringLiteral("SDTest"),
-                    QStringLiteral("MTMTA"));
+    session.connect(QStringLiteral("ZEZE02"), QStringLiteral("KT"), QStringLiteral("SDTest"),
+                    QStringLiteral("SDTest"), QStringLiteral("MTMTA"));
     const host::SqlRunner runner(session.database().handle());
 
     // The full road of a report request: adapt, run, read every cell as the answer carries it.
@@ -111,13 +111,14 @@ int main(int argc, char** argv)
                 double(t.nsecsElapsed()) / 1e3 / loops, loops, static_cast<long long>(length));
 
     // The data request as the report sends it, answer built, for one month of orders.
-    const QString month = Select0 + From0 +
-                          QStringLiteral(" WHERE (1=1  and (TA001='A2') and  (TA003 Between '20040201' and '20040229') ) ");
+    const QString month =
+        Select0 + From0 +
+        QStringLiteral(" WHERE (1=1  and (TA001='A2') and  (TA003 Between '20040201' and '20040229') ) ");
     t.restart();
     const platform::Variant packet = session.dataRequest(month);
     const double packetMs = ms(t.nsecsElapsed());
     const int packetRows = packet.at(2).bounds(1).count();
-    std::printf("data request (answer built), one month of A2: %d rows in %.1f ms, %.0f rows per second\n", packetRows,
-                packetMs, packetRows / (packetMs / 1000.0));
+    std::printf("data request (answer built), one month of A2: %d rows in %.1f ms, %.0f rows per second\n",
+                packetRows, packetMs, packetRows / (packetMs / 1000.0));
     return 0;
 }

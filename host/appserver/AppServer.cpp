@@ -11,8 +11,7 @@ using platform::VariantArgs;
 
 namespace {
 
-QString textArg(const Variant& v, const QString& operation)
-{
+QString textArg(const Variant& v, const QString& operation) {
     try {
         return v.deref().toText();
     } catch (const platform::VariantError& e) {
@@ -21,21 +20,21 @@ QString textArg(const Variant& v, const QString& operation)
 }
 
 // The elements of a one-dimensional array argument, from its low bound.
-QList<Variant> arrayArg(const Variant& v, int minimum, const QString& operation)
-{
+QList<Variant> arrayArg(const Variant& v, int minimum, const QString& operation) {
     const Variant& a = v.deref();
     if (!a.isArray() || a.dimensions() != 1 || a.count() < minimum)
-        throw AutomationError(QStringLiteral("%1: expects an array of %2 elements").arg(operation).arg(minimum));
+        throw AutomationError(
+            QStringLiteral("%1: expects an array of %2 elements").arg(operation).arg(minimum));
     return a.elements();
 }
 
 } // namespace
 
 AppServer::AppServer(AppServerSettings settings)
-    : DispatchObject(QString::fromLatin1(ProgId)), m_session(std::move(settings))
-{
+    : DispatchObject(QString::fromLatin1(ProgId)), m_session(std::move(settings)) {
     addMethod(QStringLiteral("Connect"), [this](VariantArgs& args) {
-        const QList<Variant> p = arrayArg(argAt(args, 0, QStringLiteral("Connect")), 5, QStringLiteral("Connect"));
+        const QList<Variant> p =
+            arrayArg(argAt(args, 0, QStringLiteral("Connect")), 5, QStringLiteral("Connect"));
         QStringList t;
         for (int i = 0; i < 5; ++i)
             t << textArg(p[i], QStringLiteral("Connect"));
@@ -49,14 +48,17 @@ AppServer::AppServer(AppServerSettings settings)
         return Variant(m_session.sqlType());
     });
     addMethod(QStringLiteral("AS_DataRequest"), [this](VariantArgs& args) {
-        const QString provider = textArg(argAt(args, 0, QStringLiteral("AS_DataRequest")), QStringLiteral("AS_DataRequest"));
+        const QString provider =
+            textArg(argAt(args, 0, QStringLiteral("AS_DataRequest")), QStringLiteral("AS_DataRequest"));
         if (provider.compare(QLatin1String("Provider1"), Qt::CaseInsensitive) != 0 &&
             provider.compare(QLatin1String("Provider2"), Qt::CaseInsensitive) != 0)
             throw AutomationError(QStringLiteral("AS_DataRequest: unknown provider \"%1\"").arg(provider));
-        return m_session.dataRequest(textArg(argAt(args, 1, QStringLiteral("AS_DataRequest")), QStringLiteral("AS_DataRequest")));
+        return m_session.dataRequest(
+            textArg(argAt(args, 1, QStringLiteral("AS_DataRequest")), QStringLiteral("AS_DataRequest")));
     });
     addMethod(QStringLiteral("RunFreeSQL"), [this](VariantArgs& args) {
-        return Variant(m_session.runFreeSql(textArg(argAt(args, 0, QStringLiteral("RunFreeSQL")), QStringLiteral("RunFreeSQL"))));
+        return Variant(m_session.runFreeSql(
+            textArg(argAt(args, 0, QStringLiteral("RunFreeSQL")), QStringLiteral("RunFreeSQL"))));
     });
     addMethod(QStringLiteral("UpdatePrintCount"), [this](VariantArgs& args) {
         const QString op = QStringLiteral("UpdatePrintCount");
@@ -64,15 +66,15 @@ AppServer::AppServer(AppServerSettings settings)
         return Variant(m_session.updatePrintCount(textArg(p[0], op), textArg(p[1], op), textArg(p[2], op)));
     });
     addMethod(QStringLiteral("GetTSData"), [this](VariantArgs& args) {
-        return m_session.signOffData(textArg(argAt(args, 0, QStringLiteral("GetTSData")), QStringLiteral("GetTSData")));
+        return m_session.signOffData(
+            textArg(argAt(args, 0, QStringLiteral("GetTSData")), QStringLiteral("GetTSData")));
     });
 }
 
-void registerAppServer(std::function<AppServerSettings()> settings)
-{
-    platform::ProgIdRegistry::instance().add(QString::fromLatin1(AppServer::ProgId), [settings]() -> platform::AutomationPtr {
-        return std::make_shared<AppServer>(settings());
-    });
+void registerAppServer(std::function<AppServerSettings()> settings) {
+    platform::ProgIdRegistry::instance().add(
+        QString::fromLatin1(AppServer::ProgId),
+        [settings]() -> platform::AutomationPtr { return std::make_shared<AppServer>(settings()); });
 }
 
 } // namespace host

@@ -15,9 +15,7 @@ using platform::Variant;
 namespace {
 
 // The database's and the adapter's errors reach the caller as the automation error they raise.
-template <typename F>
-auto guarded(F&& f)
-{
+template <typename F> auto guarded(F&& f) {
     try {
         return f();
     } catch (const SqlError& e) {
@@ -27,8 +25,7 @@ auto guarded(F&& f)
     }
 }
 
-QString singleText(Statement& st)
-{
+QString singleText(Statement& st) {
     return st.step() && !st.isNull(0) ? st.text(0) : QString();
 }
 
@@ -36,27 +33,24 @@ QString singleText(Statement& st)
 
 AppServerSession::AppServerSession(AppServerSettings settings) : m_settings(std::move(settings)) {}
 
-void AppServerSession::requireConnected(const char* operation) const
-{
+void AppServerSession::requireConnected(const char* operation) const {
     if (!m_connected)
-        throw AutomationError(QStringLiteral("%1: the connection has not connected").arg(QLatin1String(operation)));
+        throw AutomationError(
+            QStringLiteral("%1: the connection has not connected").arg(QLatin1String(operation)));
 }
 
-const SqlDialectAdapter& AppServerSession::adapter() const
-{
+const SqlDialectAdapter& AppServerSession::adapter() const {
     requireConnected("adapter");
     return *m_adapter;
 }
 
-Database& AppServerSession::database()
-{
+Database& AppServerSession::database() {
     requireConnected("database");
     return m_db;
 }
 
 void AppServerSession::connect(const QString& programId, const QString& userId, const QString& companyId,
-                               const QString& database, const QString& mainTable)
-{
+                               const QString& database, const QString& mainTable) {
     m_connected = false;
     m_adapter.reset();
     m_db.close();
@@ -71,13 +65,14 @@ void AppServerSession::connect(const QString& programId, const QString& userId, 
         company.bind(1, companyId);
         if (!company.step())
             throw AutomationError(QStringLiteral("Connect: unknown company \"%1\"").arg(companyId));
-        Statement user = db.prepare(QStringLiteral("SELECT COMPANY, MF002, MF003, MF004 FROM ADMMF WHERE MF001 = ?1"));
+        Statement user =
+            db.prepare(QStringLiteral("SELECT COMPANY, MF002, MF003, MF004 FROM ADMMF WHERE MF001 = ?1"));
         user.bind(1, userId);
         if (!user.step())
             throw AutomationError(QStringLiteral("Connect: unknown user \"%1\"").arg(userId));
         if (user.text(0) != companyId)
-            throw AutomationError(
-                QStringLiteral("Connect: user \"%1\" does not belong to company \"%2\"").arg(userId, companyId));
+            throw AutomationError(QStringLiteral("Connect: user \"%1\" does not belong to company \"%2\"")
+                                      .arg(userId, companyId));
         m_userName = user.text(1);
         m_userRole = user.text(2);
         m_userGroup = user.text(3);
@@ -93,11 +88,11 @@ void AppServerSession::connect(const QString& programId, const QString& userId, 
     m_connected = true;
 }
 
-Variant AppServerSession::powerData()
-{
+Variant AppServerSession::powerData() {
     requireConnected("PowerData");
     return guarded([&] {
-        Statement cond = m_db.prepare(QStringLiteral("SELECT MD003 FROM ADMMD WHERE MD001 = ?1 AND MD002 = ?2"));
+        Statement cond =
+            m_db.prepare(QStringLiteral("SELECT MD003 FROM ADMMD WHERE MD001 = ?1 AND MD002 = ?2"));
         cond.bind(1, m_userId).bind(2, m_mainTable);
         const QString where = singleText(cond);
         // The program's own row first, then the row for every program.
@@ -106,38 +101,40 @@ Variant AppServerSession::powerData()
         rights.bind(1, m_userId).bind(2, m_programId);
         QString letters = singleText(rights);
         if (letters.isEmpty())
-            letters = m_userRole == QLatin1String("000000") ? QStringLiteral("YYYYYYYY") : QStringLiteral("NNNNNNNN");
+            letters = m_userRole == QLatin1String("000000") ? QStringLiteral("YYYYYYYY")
+                                                            : QStringLiteral("NNNNNNNN");
         // Fields by position: 1 role, 4 permission letters; the others say whose rights these are.
-        const QString fields = QStringList{m_userRole, m_userId, m_companyId, letters, m_programId, m_mainTable}
-                                   .join(QLatin1Char(','));
+        const QString fields =
+            QStringList{m_userRole, m_userId, m_companyId, letters, m_programId, m_mainTable}.join(
+                QLatin1Char(','));
         return Variant(QList<Variant>{where, fields, m_userName, m_userGroup});
     });
 }
 
-QString AppServerSession::adaptSingle(const QString& sql, QStringList kinds) const
-{
+QString AppServerSession::adaptSingle(const QString& sql, QStringList kinds) const {
     const SqlDialectAdapter::Result r = m_adapter->adapt(sql);
     const SqlTokens& t = r.tokens;
     if (t.isEmpty())
         throw SqlError(QStringLiteral("The SQL text holds no statement"));
     for (qsizetype i = 0; i < t.size(); ++i)
         if (t[i].isOperator(u";") && i != t.size() - 1)
-            throw SqlError(QStringLiteral("One statement per call: a \";\" at offset %1 starts another").arg(t[i].position),
+            throw SqlError(QStringLiteral("One statement per call: a \";\" at offset %1 starts another")
+                               .arg(t[i].position),
                            t[i].position);
     for (const QString& k : kinds)
         if (t[0].isKeyword(k))
             return r.sql;
-    throw SqlError(QStringLiteral("Only %1 accepted here, not \"%2\"").arg(kinds.join(QStringLiteral(", ")), t[0].text));
+    throw SqlError(
+        QStringLiteral("Only %1 accepted here, not \"%2\"").arg(kinds.join(QStringLiteral(", ")), t[0].text));
 }
 
-Variant AppServerSession::dataRequest(const QString& sql)
-{
+Variant AppServerSession::dataRequest(const QString& sql) {
     requireConnected("AS_DataRequest");
-    return guarded([&] { return SqlRunner(m_db.handle()).query(adaptSingle(sql, {QStringLiteral("SELECT")})); });
+    return guarded(
+        [&] { return SqlRunner(m_db.handle()).query(adaptSingle(sql, {QStringLiteral("SELECT")})); });
 }
 
-qint64 AppServerSession::runFreeSql(const QString& sql)
-{
+qint64 AppServerSession::runFreeSql(const QString& sql) {
     requireConnected("RunFreeSQL");
     return guarded([&] {
         const QString adapted = adaptSingle(sql, {QStringLiteral("SELECT"), QStringLiteral("INSERT"),
@@ -150,8 +147,8 @@ qint64 AppServerSession::runFreeSql(const QString& sql)
     });
 }
 
-qint64 AppServerSession::updatePrintCount(const QString& table, const QString& field, const QString& condition)
-{
+qint64 AppServerSession::updatePrintCount(const QString& table, const QString& field,
+                                          const QString& condition) {
     requireConnected("UpdatePrintCount");
     return guarded([&] {
         QString name = table.trimmed();
@@ -163,14 +160,16 @@ qint64 AppServerSession::updatePrintCount(const QString& table, const QString& f
         const QString column = field.trimmed();
         if (!m_schema.hasColumn(known, column) ||
             m_schema.columnType(known, column) != SqlSchema::ColumnType::Numeric)
-            throw SqlError(QStringLiteral("UpdatePrintCount: \"%1\" is no counter column of %2").arg(field, known));
+            throw SqlError(
+                QStringLiteral("UpdatePrintCount: \"%1\" is no counter column of %2").arg(field, known));
         const SqlTokens cond = compactTokens(tokenizeSql(condition));
         if (cond.isEmpty())
             throw SqlError(QStringLiteral("UpdatePrintCount: the condition is empty"));
         int depth = 0;
         for (const SqlToken& t : cond) {
             if (t.isOperator(u";"))
-                throw SqlError(QStringLiteral("UpdatePrintCount: the condition must be one expression"), t.position);
+                throw SqlError(QStringLiteral("UpdatePrintCount: the condition must be one expression"),
+                               t.position);
             if (t.isOperator(u"("))
                 ++depth;
             else if (t.isOperator(u")") && --depth < 0)
@@ -185,8 +184,7 @@ qint64 AppServerSession::updatePrintCount(const QString& table, const QString& f
     });
 }
 
-Variant AppServerSession::signOffData(const QString& request)
-{
+Variant AppServerSession::signOffData(const QString& request) {
     requireConnected("GetTSData");
     return guarded([&] { return signOffAnswer(m_db, parseSignOffRequest(request)); });
 }

@@ -12,8 +12,7 @@
 
 namespace host {
 
-AppServerSettings AppServerSettings::fromConfiguration()
-{
+AppServerSettings AppServerSettings::fromConfiguration() {
     const runtime::TCorvaneIniS ini;
     if (!ini.ErrorCode.isEmpty() || ini.ServerPath.isEmpty())
         throw platform::AutomationError(
@@ -35,8 +34,7 @@ AppServerSettings AppServerSettings::fromConfiguration()
     return s;
 }
 
-QString AppServerSettings::fileForDatabase(const QString& name) const
-{
+QString AppServerSettings::fileForDatabase(const QString& name) const {
     const QFileInfo main(databaseFile);
     const QString n = name.trimmed();
     if (n.compare(main.fileName(), Qt::CaseInsensitive) == 0 ||

@@ -7,9 +7,9 @@ namespace host {
 // What the application server reads from its installation ("CorvaneS.ini" through TCorvaneIniS).
 struct AppServerSettings {
     QString databaseType = QStringLiteral("SQLITE"); // "DBE Setting" MainDBType, upper case
-    QString databaseName;                             // MainDBName as written
-    QString databaseFile;                             // native path of the main database file
-    int sqlType = 0;                                  // "DBE Setting" SQLType: 1 asks for the second dialect
+    QString databaseName;                            // MainDBName as written
+    QString databaseFile;                            // native path of the main database file
+    int sqlType = 0;                                 // "DBE Setting" SQLType: 1 asks for the second dialect
 
     // Reads the server configuration; raises AutomationError when the installation is missing or
     // names a database this server cannot open.

@@ -10,12 +10,12 @@ namespace {
 constexpr int TextColumns = 13; // TS006 .. TS018
 }
 
-Variant signOffAnswer(Database& db, const QList<SignOffForm>& forms)
-{
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT TS006, TS007, TS008, TS009, TS010, TS011, TS012, TS013, TS014, TS015, TS016, TS017, TS018, SP003 "
-        "FROM ADMTS LEFT JOIN ADMSP ON SP001 = TS015 "
-        "WHERE TS001 = ?1 AND TS002 = ?2 AND TS003 = ?3 AND TS004 = ?4 ORDER BY TS005"));
+Variant signOffAnswer(Database& db, const QList<SignOffForm>& forms) {
+    Statement st = db.prepare(
+        QStringLiteral("SELECT TS006, TS007, TS008, TS009, TS010, TS011, TS012, TS013, TS014, TS015, TS016, "
+                       "TS017, TS018, SP003 "
+                       "FROM ADMTS LEFT JOIN ADMSP ON SP001 = TS015 "
+                       "WHERE TS001 = ?1 AND TS002 = ?2 AND TS003 = ?3 AND TS004 = ?4 ORDER BY TS005"));
     Variant answer = Variant::array(0, int(forms.size()));
     answer[0] = Variant(int(forms.size()));
     for (int f = 0; f < forms.size(); ++f) {
@@ -30,7 +30,8 @@ Variant signOffAnswer(Database& db, const QList<SignOffForm>& forms)
             row.append(st.isNull(TextColumns) ? Variant::null() : Variant(st.blob(TextColumns)));
             rows.append(row);
         }
-        QList<Variant> entry = {form.programId, form.formType, form.sheetNo, form.parameter3, form.parameter4};
+        QList<Variant> entry = {form.programId, form.formType, form.sheetNo, form.parameter3,
+                                form.parameter4};
         if (!rows.isEmpty()) {
             Variant matrix = Variant::array2D({0, TextColumns}, {0, int(rows.size()) - 1});
             for (int r = 0; r < rows.size(); ++r)

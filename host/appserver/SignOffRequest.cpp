@@ -10,13 +10,11 @@ class Reader {
 public:
     explicit Reader(const QString& text) : m_text(text) {}
 
-    void skipSpace()
-    {
+    void skipSpace() {
         while (m_pos < m_text.size() && m_text[m_pos].isSpace())
             ++m_pos;
     }
-    bool take(QStringView word)
-    {
+    bool take(QStringView word) {
         skipSpace();
         if (QStringView(m_text).mid(m_pos).startsWith(word, Qt::CaseInsensitive)) {
             m_pos += word.size();
@@ -24,25 +22,24 @@ public:
         }
         return false;
     }
-    void expect(QStringView word)
-    {
+    void expect(QStringView word) {
         if (!take(word))
             fail(QStringLiteral("expected \"%1\"").arg(word));
     }
-    QString name()
-    {
+    QString name() {
         skipSpace();
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == QLatin1Char('_')))
+        while (m_pos < m_text.size() &&
+               (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == QLatin1Char('_')))
             ++m_pos;
         if (m_pos == start)
             fail(QStringLiteral("expected an attribute name"));
         return m_text.mid(start, m_pos - start);
     }
-    QString quoted()
-    {
+    QString quoted() {
         skipSpace();
-        if (m_pos >= m_text.size() || (m_text[m_pos] != QLatin1Char('\'') && m_text[m_pos] != QLatin1Char('"')))
+        if (m_pos >= m_text.size() ||
+            (m_text[m_pos] != QLatin1Char('\'') && m_text[m_pos] != QLatin1Char('"')))
             fail(QStringLiteral("expected a quoted value"));
         const QChar quote = m_text[m_pos];
         const qsizetype close = m_text.indexOf(quote, m_pos + 1);
@@ -52,13 +49,11 @@ public:
         m_pos = close + 1;
         return v;
     }
-    bool atEnd()
-    {
+    bool atEnd() {
         skipSpace();
         return m_pos >= m_text.size();
     }
-    [[noreturn]] void fail(const QString& what) const
-    {
+    [[noreturn]] void fail(const QString& what) const {
         throw SqlError(QStringLiteral("Sign-off request: %1 at offset %2").arg(what).arg(m_pos), int(m_pos));
     }
 
@@ -69,8 +64,7 @@ private:
 
 } // namespace
 
-QList<SignOffForm> parseSignOffRequest(const QString& text)
-{
+QList<SignOffForm> parseSignOffRequest(const QString& text) {
     Reader r(text);
     QList<SignOffForm> forms;
     r.expect(u"<FormSet>");

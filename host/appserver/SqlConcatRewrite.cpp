@@ -12,13 +12,13 @@ using Type = SqlSchema::ColumnType;
 
 enum class FunctionResult { Text, Numeric, FirstArgument, Unknown };
 
-FunctionResult functionResult(const QString& name)
-{
+FunctionResult functionResult(const QString& name) {
     static const QHash<QString, FunctionResult> table = [] {
         QHash<QString, FunctionResult> t;
-        for (auto f : {"UPPER", "LOWER", "TRIM", "LTRIM", "RTRIM", "SUBSTR", "SUBSTRING", "REPLACE", "LEFT", "RIGHT",
-                       "CHAR", "CONCAT", "PRINTF", "FORMAT", "QUOTE", "HEX", "SPACE", "REPLICATE", "STRFTIME", "DATE",
-                       "TIME", "DATETIME", "GROUP_CONCAT"})
+        for (auto f :
+             {"UPPER", "LOWER",     "TRIM",     "LTRIM",  "RTRIM",  "SUBSTR",   "SUBSTRING",   "REPLACE",
+              "LEFT",  "RIGHT",     "CHAR",     "CONCAT", "PRINTF", "FORMAT",   "QUOTE",       "HEX",
+              "SPACE", "REPLICATE", "STRFTIME", "DATE",   "TIME",   "DATETIME", "GROUP_CONCAT"})
             t.insert(QString::fromLatin1(f), FunctionResult::Text);
         for (auto f : {"ABS", "ROUND", "LENGTH", "LEN", "COUNT", "SUM", "AVG", "TOTAL", "INSTR", "CHARINDEX",
                        "JULIANDAY", "RANDOM", "UNICODE"})
@@ -30,11 +30,9 @@ FunctionResult functionResult(const QString& name)
     return table.value(name.toUpper(), FunctionResult::Unknown);
 }
 
-bool isArithmetic(const SqlToken& t)
-{
-    return t.kind == SqlToken::Kind::Operator &&
-           (t.text == u"+" || t.text == u"-" || t.text == u"*" || t.text == u"/" || t.text == u"%" ||
-            t.text == u"||");
+bool isArithmetic(const SqlToken& t) {
+    return t.kind == SqlToken::Kind::Operator && (t.text == u"+" || t.text == u"-" || t.text == u"*" ||
+                                                  t.text == u"/" || t.text == u"%" || t.text == u"||");
 }
 
 // One arithmetic expression: values[k] and values[k + 1] stand on both sides of ops[k].
@@ -45,22 +43,19 @@ struct Expression {
     bool unaryMinus = false;
 
     bool empty() const { return values.isEmpty() && ops.isEmpty(); }
-    void operand(Type type)
-    {
+    void operand(Type type) {
         if (unaryMinus)
             type = Type::Numeric;
         unaryMinus = false;
         values.append(type);
         expectOperand = false;
     }
-    void binary(qsizetype index)
-    {
+    void binary(qsizetype index) {
         ops.append(index);
         expectOperand = true;
     }
 
-    static Type combine(SqlTokens& t, qsizetype op, Type left, Type right, int& rewrites)
-    {
+    static Type combine(SqlTokens& t, qsizetype op, Type left, Type right, int& rewrites) {
         if (t[op].text == u"+" && left == Type::Text && right == Type::Text) {
             t[op].text = QStringLiteral("||");
             ++rewrites;
@@ -72,8 +67,7 @@ struct Expression {
     }
 
     // Folds by precedence: "||" and "*", "/", "%" inside a term, then "+" and "-" left to right.
-    Type evaluate(SqlTokens& t, int& rewrites) const
-    {
+    Type evaluate(SqlTokens& t, int& rewrites) const {
         if (values.isEmpty())
             return Type::Unknown;
         Type acc = Type::Unknown;
@@ -111,8 +105,7 @@ public:
     ConcatPass(SqlTokens& t, const SqlScope& scope) : m_t(t), m_scope(scope) {}
 
     // Walks [b, e); answers the type of the range when it is one arithmetic expression.
-    Type range(qsizetype b, qsizetype e)
-    {
+    Type range(qsizetype b, qsizetype e) {
         Expression expr;
         int expressions = 0;
         bool boundary = false;
@@ -161,8 +154,7 @@ public:
     int rewrites() const { return m_rewrites; }
 
 private:
-    qsizetype closeOf(qsizetype open, qsizetype e) const
-    {
+    qsizetype closeOf(qsizetype open, qsizetype e) const {
         const qsizetype close = matchingParen(m_t, open);
         if (close < 0 || close >= e)
             throw SqlError(QStringLiteral("Unbalanced parenthesis at offset %1").arg(m_t[open].position),
@@ -171,8 +163,7 @@ private:
     }
 
     // Reads one value starting at i; answers the index after it, or -1 when i starts no value.
-    qsizetype operand(qsizetype i, qsizetype e, Type& type)
-    {
+    qsizetype operand(qsizetype i, qsizetype e, Type& type) {
         const SqlToken& tok = m_t[i];
         const bool call = i + 1 < e && m_t[i + 1].isOperator(u"(");
         type = Type::Unknown;
@@ -201,7 +192,8 @@ private:
                     as = j;
             }
             if (as < 0)
-                throw SqlError(QStringLiteral("CAST without AS at offset %1").arg(tok.position), tok.position);
+                throw SqlError(QStringLiteral("CAST without AS at offset %1").arg(tok.position),
+                               tok.position);
             range(i + 2, as);
             const Type target = SqlSchema::typeOfDeclaration(renderTokens(m_t, as + 1, close));
             type = target == Type::Blob ? Type::Unknown : target;
@@ -221,8 +213,9 @@ private:
             }
             throw SqlError(QStringLiteral("CASE without END at offset %1").arg(tok.position), tok.position);
         }
-        if (call && tok.isName() && (!isReservedWord(tok) || tok.isKeyword(u"LEFT") || tok.isKeyword(u"RIGHT") ||
-                                     tok.isKeyword(u"EXISTS"))) {
+        if (call && tok.isName() &&
+            (!isReservedWord(tok) || tok.isKeyword(u"LEFT") || tok.isKeyword(u"RIGHT") ||
+             tok.isKeyword(u"EXISTS"))) {
             const qsizetype close = closeOf(i + 1, e);
             Type first = Type::Unknown;
             qsizetype argStart = i + 2;
@@ -239,10 +232,17 @@ private:
                 }
             }
             switch (tok.isKeyword(u"EXISTS") ? FunctionResult::Numeric : functionResult(tok.name())) {
-            case FunctionResult::Text: type = Type::Text; break;
-            case FunctionResult::Numeric: type = Type::Numeric; break;
-            case FunctionResult::FirstArgument: type = first; break;
-            case FunctionResult::Unknown: break;
+            case FunctionResult::Text:
+                type = Type::Text;
+                break;
+            case FunctionResult::Numeric:
+                type = Type::Numeric;
+                break;
+            case FunctionResult::FirstArgument:
+                type = first;
+                break;
+            case FunctionResult::Unknown:
+                break;
             }
             return close + 1;
         }
@@ -250,7 +250,8 @@ private:
             QStringList parts{tok.name()};
             qsizetype j = i + 1;
             bool star = false;
-            while (j + 1 < e && m_t[j].isOperator(u".") && (m_t[j + 1].isName() || m_t[j + 1].isOperator(u"*"))) {
+            while (j + 1 < e && m_t[j].isOperator(u".") &&
+                   (m_t[j + 1].isName() || m_t[j + 1].isOperator(u"*"))) {
                 star = m_t[j + 1].isOperator(u"*");
                 parts.append(m_t[j + 1].name());
                 j += 2;
@@ -274,8 +275,7 @@ private:
 
 } // namespace
 
-int rewriteConcatenation(SqlTokens& compact, const SqlScope& scope)
-{
+int rewriteConcatenation(SqlTokens& compact, const SqlScope& scope) {
     ConcatPass pass(compact, scope);
     pass.range(0, compact.size());
     return pass.rewrites();

@@ -9,12 +9,9 @@
 namespace host {
 
 SqlDialectAdapter::SqlDialectAdapter(const SqlSchema& schema, QString companySchema)
-    : m_schema(schema), m_companySchema(std::move(companySchema))
-{
-}
+    : m_schema(schema), m_companySchema(std::move(companySchema)) {}
 
-SqlDialectAdapter::Result SqlDialectAdapter::adapt(const QString& sql) const
-{
+SqlDialectAdapter::Result SqlDialectAdapter::adapt(const QString& sql) const {
     Result r;
     r.tokens = compactTokens(tokenizeSql(sql));
     int depth = 0;

@@ -6,18 +6,17 @@ namespace host {
 
 namespace {
 
-QString written(const QString& alias)
-{
+QString written(const QString& alias) {
     for (QChar c : alias)
         if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
-            return QLatin1Char('"') + QString(alias).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            return QLatin1Char('"') + QString(alias).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                   QLatin1Char('"');
     return alias;
 }
 
 } // namespace
 
-int qualifyJoinColumns(SqlTokens& t, const SqlSchema& schema)
-{
+int qualifyJoinColumns(SqlTokens& t, const SqlSchema& schema) {
     int qualified = 0;
     for (qsizetype f = 0; f < t.size(); ++f) {
         if (!t[f].isKeyword(u"FROM"))
@@ -29,8 +28,8 @@ int qualifyJoinColumns(SqlTokens& t, const SqlSchema& schema)
                 continue;
             for (qsizetype i = refs[k].onBegin; i < refs[k].onEnd; ++i) {
                 const SqlToken& tok = t[i];
-                if (!tok.isName() || isReservedWord(tok) || (i + 1 < t.size() && (t[i + 1].isOperator(u".") ||
-                                                                                   t[i + 1].isOperator(u"("))) ||
+                if (!tok.isName() || isReservedWord(tok) ||
+                    (i + 1 < t.size() && (t[i + 1].isOperator(u".") || t[i + 1].isOperator(u"("))) ||
                     (i > 0 && t[i - 1].isOperator(u".")))
                     continue;
                 int everywhere = 0, soFar = 0, owner = -1;

@@ -14,27 +14,24 @@ struct Range {
     bool needsParens = false; // holds a top-level OR
 };
 
-bool isMarkerAt(const SqlTokens& t, qsizetype k)
-{
-    return k + 2 < t.size() && t[k].isOperator(u"(") && t[k + 1].isOperator(u"+") && t[k + 2].isOperator(u")");
+bool isMarkerAt(const SqlTokens& t, qsizetype k) {
+    return k + 2 < t.size() && t[k].isOperator(u"(") && t[k + 1].isOperator(u"+") &&
+           t[k + 2].isOperator(u")");
 }
 
-[[noreturn]] void fail(const SqlTokens& t, qsizetype at, const QString& what)
-{
+[[noreturn]] void fail(const SqlTokens& t, qsizetype at, const QString& what) {
     const int pos = at >= 0 && at < t.size() ? t[at].position : -1;
     throw SqlError(QStringLiteral("%1 (offset %2)").arg(what).arg(pos), pos);
 }
 
-qsizetype closeOf(const SqlTokens& t, qsizetype open)
-{
+qsizetype closeOf(const SqlTokens& t, qsizetype open) {
     const qsizetype close = matchingParen(t, open);
     if (close < 0)
         fail(t, open, QStringLiteral("Unbalanced parenthesis"));
     return close;
 }
 
-bool hasTopLevelOr(const SqlTokens& t, qsizetype b, qsizetype e)
-{
+bool hasTopLevelOr(const SqlTokens& t, qsizetype b, qsizetype e) {
     for (qsizetype i = b; i < e; ++i) {
         if (t[i].isOperator(u"(") && !isMarkerAt(t, i))
             i = closeOf(t, i);
@@ -45,8 +42,7 @@ bool hasTopLevelOr(const SqlTokens& t, qsizetype b, qsizetype e)
 }
 
 // Splits [b, e) into the predicates of its AND chain, looking into parenthesised AND chains.
-void flatten(const SqlTokens& t, qsizetype b, qsizetype e, QList<Range>& out)
-{
+void flatten(const SqlTokens& t, qsizetype b, qsizetype e, QList<Range>& out) {
     if (b >= e)
         return;
     if (t[b].isOperator(u"(") && !isMarkerAt(t, b) && closeOf(t, b) == e - 1) {
@@ -83,15 +79,14 @@ void flatten(const SqlTokens& t, qsizetype b, qsizetype e, QList<Range>& out)
     flatten(t, start, e, out);
 }
 
-SqlToken generated(const QString& text, int position)
-{
+SqlToken generated(const QString& text, int position) {
     SqlToken tok{SqlToken::Kind::Word, text, position};
     tok.spaceBefore = true;
     return tok;
 }
 
-int refOf(const QList<SqlTableRef>& refs, const SqlSchema& schema, const QString& qualifier, const QString& column)
-{
+int refOf(const QList<SqlTableRef>& refs, const SqlSchema& schema, const QString& qualifier,
+          const QString& column) {
     if (!qualifier.isEmpty()) {
         for (int r = 0; r < refs.size(); ++r)
             if (refs[r].alias.compare(qualifier, Qt::CaseInsensitive) == 0)
@@ -111,8 +106,7 @@ int refOf(const QList<SqlTableRef>& refs, const SqlSchema& schema, const QString
 
 } // namespace
 
-bool rewriteOuterJoins(SqlTokens& t, const SqlSchema& schema)
-{
+bool rewriteOuterJoins(SqlTokens& t, const SqlSchema& schema) {
     QList<qsizetype> markers;
     for (qsizetype k = 0; k < t.size(); ++k)
         if (isMarkerAt(t, k))
@@ -138,7 +132,8 @@ bool rewriteOuterJoins(SqlTokens& t, const SqlSchema& schema)
         }
     }
     if (from < 0 || where < 0 || markers.first() < where || markers.last() >= whereEnd)
-        fail(t, markers[0], QStringLiteral("Outer-join markers are accepted only in the WHERE clause of the query"));
+        fail(t, markers[0],
+             QStringLiteral("Outer-join markers are accepted only in the WHERE clause of the query"));
 
     QList<SqlTableRef> refs;
     bool joinSyntax = false;
@@ -167,9 +162,11 @@ bool rewriteOuterJoins(SqlTokens& t, const SqlSchema& schema)
                 const int r = refOf(refs, schema, qualified ? t[i - 3].name() : QString(), t[i - 1].name());
                 if (r < 0)
                     fail(t, i - 1,
-                         r == -2 ? QStringLiteral("Column %1 of an outer join is ambiguous").arg(t[i - 1].name())
-                                 : QStringLiteral("Column %1 of an outer join belongs to no table of the FROM clause")
-                                       .arg(t[i - 1].name()));
+                         r == -2
+                             ? QStringLiteral("Column %1 of an outer join is ambiguous").arg(t[i - 1].name())
+                             : QStringLiteral(
+                                   "Column %1 of an outer join belongs to no table of the FROM clause")
+                                   .arg(t[i - 1].name()));
                 if (marked >= 0 && marked != r)
                     fail(t, i, QStringLiteral("One predicate marks two different tables as outer-joined"));
                 marked = r;

@@ -14,14 +14,14 @@ namespace {
 
 enum class Field { Unknown, String, Integer, Float, Blob };
 
-Field fieldOfDeclaration(const char* decl)
-{
+Field fieldOfDeclaration(const char* decl) {
     if (!decl || !*decl)
         return Field::Unknown;
     const QString t = QString::fromUtf8(decl).toUpper();
     if (t.contains(QLatin1String("INT")))
         return Field::Integer;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+        t.contains(QLatin1String("TEXT")))
         return Field::String;
     if (t.contains(QLatin1String("BLOB")))
         return Field::Blob;
@@ -29,29 +29,35 @@ Field fieldOfDeclaration(const char* decl)
 }
 
 // A computed column has no declared type: the stored values decide.
-Field widen(Field f, int storage)
-{
+Field widen(Field f, int storage) {
     switch (storage) {
-    case SQLITE_NULL: return f;
-    case SQLITE_TEXT: return Field::String;
-    case SQLITE_BLOB: return f == Field::String ? f : Field::Blob;
-    case SQLITE_FLOAT: return (f == Field::Unknown || f == Field::Integer) ? Field::Float : f;
-    default: return f == Field::Unknown ? Field::Integer : f;
+    case SQLITE_NULL:
+        return f;
+    case SQLITE_TEXT:
+        return Field::String;
+    case SQLITE_BLOB:
+        return f == Field::String ? f : Field::Blob;
+    case SQLITE_FLOAT:
+        return (f == Field::Unknown || f == Field::Integer) ? Field::Float : f;
+    default:
+        return f == Field::Unknown ? Field::Integer : f;
     }
 }
 
-QString typeName(Field f)
-{
+QString typeName(Field f) {
     switch (f) {
-    case Field::Integer: return QStringLiteral("Integer");
-    case Field::Float: return QStringLiteral("Float");
-    case Field::Blob: return QStringLiteral("Blob");
-    default: return QStringLiteral("String");
+    case Field::Integer:
+        return QStringLiteral("Integer");
+    case Field::Float:
+        return QStringLiteral("Float");
+    case Field::Blob:
+        return QStringLiteral("Blob");
+    default:
+        return QStringLiteral("String");
     }
 }
 
-bool onlySpaceOrSemicolon(const char* tail)
-{
+bool onlySpaceOrSemicolon(const char* tail) {
     const QString rest = QString::fromUtf8(tail).trimmed();
     if (rest.isEmpty() || rest == QLatin1String(";"))
         return true;
@@ -60,18 +66,15 @@ bool onlySpaceOrSemicolon(const char* tail)
 
 } // namespace
 
-void SqlRunner::Finalize::operator()(sqlite3_stmt* s) const
-{
+void SqlRunner::Finalize::operator()(sqlite3_stmt* s) const {
     sqlite3_finalize(s);
 }
 
-void SqlRunner::fail(const QString& what) const
-{
+void SqlRunner::fail(const QString& what) const {
     throw SqlError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
-SqlRunner::StatementPtr SqlRunner::prepareOne(const QString& sql) const
-{
+SqlRunner::StatementPtr SqlRunner::prepareOne(const QString& sql) const {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
@@ -85,8 +88,7 @@ SqlRunner::StatementPtr SqlRunner::prepareOne(const QString& sql) const
     return st;
 }
 
-qint64 SqlRunner::forEachRow(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const
-{
+qint64 SqlRunner::forEachRow(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
     StatementPtr st = prepareOne(sql);
     if (!sqlite3_stmt_readonly(st.get()) || sqlite3_column_count(st.get()) == 0)
         throw SqlError(QStringLiteral("Only a query is accepted here"));
@@ -104,11 +106,12 @@ qint64 SqlRunner::forEachRow(const QString& sql, const std::function<void(sqlite
     return n;
 }
 
-platform::Variant SqlRunner::columnValue(sqlite3_stmt* st, int c)
-{
+platform::Variant SqlRunner::columnValue(sqlite3_stmt* st, int c) {
     switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return platform::Variant(qint64(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT: return platform::Variant(sqlite3_column_double(st, c));
+    case SQLITE_INTEGER:
+        return platform::Variant(qint64(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return platform::Variant(sqlite3_column_double(st, c));
     case SQLITE_TEXT:
         return platform::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                                    sqlite3_column_bytes(st, c)));
@@ -116,12 +119,12 @@ platform::Variant SqlRunner::columnValue(sqlite3_stmt* st, int c)
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, c));
         return platform::Variant(QByteArray(bytes, sqlite3_column_bytes(st, c)));
     }
-    default: return platform::Variant::null();
+    default:
+        return platform::Variant::null();
     }
 }
 
-platform::Variant SqlRunner::query(const QString& sql) const
-{
+platform::Variant SqlRunner::query(const QString& sql) const {
     StatementPtr st = prepareOne(sql);
     if (!sqlite3_stmt_readonly(st.get()) || sqlite3_column_count(st.get()) == 0)
         throw SqlError(QStringLiteral("Only a query is accepted here"));
@@ -164,11 +167,11 @@ platform::Variant SqlRunner::query(const QString& sql) const
             data.element(r, c) = std::move(cell);
         }
     }
-    return platform::Variant(QList<platform::Variant>{platform::Variant(names), platform::Variant(types), data});
+    return platform::Variant(
+        QList<platform::Variant>{platform::Variant(names), platform::Variant(types), data});
 }
 
-qint64 SqlRunner::execute(const QString& sql) const
-{
+qint64 SqlRunner::execute(const QString& sql) const {
     StatementPtr st = prepareOne(sql);
     if (sqlite3_stmt_readonly(st.get()))
         throw SqlError(QStringLiteral("Not a statement that changes data"));

@@ -8,8 +8,7 @@ namespace host {
 
 namespace {
 
-bool isJoinWord(const SqlToken& t)
-{
+bool isJoinWord(const SqlToken& t) {
     for (auto w : {u"LEFT", u"RIGHT", u"INNER", u"OUTER", u"CROSS", u"FULL", u"NATURAL", u"JOIN"})
         if (t.isKeyword(w))
             return true;
@@ -18,38 +17,39 @@ bool isJoinWord(const SqlToken& t)
 
 } // namespace
 
-bool isReservedWord(const SqlToken& token)
-{
+bool isReservedWord(const SqlToken& token) {
     static const QSet<QString> words = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"),     QStringLiteral("WHERE"),  QStringLiteral("AND"),
-        QStringLiteral("OR"),     QStringLiteral("NOT"),      QStringLiteral("AS"),     QStringLiteral("ON"),
-        QStringLiteral("JOIN"),   QStringLiteral("LEFT"),     QStringLiteral("RIGHT"),  QStringLiteral("INNER"),
-        QStringLiteral("OUTER"),  QStringLiteral("CROSS"),    QStringLiteral("FULL"),   QStringLiteral("NATURAL"),
-        QStringLiteral("USING"),  QStringLiteral("GROUP"),    QStringLiteral("ORDER"),  QStringLiteral("BY"),
-        QStringLiteral("HAVING"), QStringLiteral("UNION"),    QStringLiteral("ALL"),    QStringLiteral("EXCEPT"),
-        QStringLiteral("INTERSECT"), QStringLiteral("DISTINCT"), QStringLiteral("BETWEEN"), QStringLiteral("IN"),
-        QStringLiteral("LIKE"),   QStringLiteral("GLOB"),     QStringLiteral("IS"),     QStringLiteral("NULL"),
-        QStringLiteral("CASE"),   QStringLiteral("WHEN"),     QStringLiteral("THEN"),   QStringLiteral("ELSE"),
-        QStringLiteral("END"),    QStringLiteral("EXISTS"),   QStringLiteral("ASC"),    QStringLiteral("DESC"),
-        QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"),   QStringLiteral("INSERT"), QStringLiteral("INTO"),
-        QStringLiteral("VALUES"), QStringLiteral("UPDATE"),   QStringLiteral("SET"),    QStringLiteral("DELETE"),
-        QStringLiteral("ESCAPE"), QStringLiteral("COLLATE"),  QStringLiteral("WITH"),   QStringLiteral("WINDOW"),
-        QStringLiteral("CAST"),   QStringLiteral("TOP")};
+        QStringLiteral("SELECT"),    QStringLiteral("FROM"),     QStringLiteral("WHERE"),
+        QStringLiteral("AND"),       QStringLiteral("OR"),       QStringLiteral("NOT"),
+        QStringLiteral("AS"),        QStringLiteral("ON"),       QStringLiteral("JOIN"),
+        QStringLiteral("LEFT"),      QStringLiteral("RIGHT"),    QStringLiteral("INNER"),
+        QStringLiteral("OUTER"),     QStringLiteral("CROSS"),    QStringLiteral("FULL"),
+        QStringLiteral("NATURAL"),   QStringLiteral("USING"),    QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"),     QStringLiteral("BY"),       QStringLiteral("HAVING"),
+        QStringLiteral("UNION"),     QStringLiteral("ALL"),      QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("DISTINCT"), QStringLiteral("BETWEEN"),
+        QStringLiteral("IN"),        QStringLiteral("LIKE"),     QStringLiteral("GLOB"),
+        QStringLiteral("IS"),        QStringLiteral("NULL"),     QStringLiteral("CASE"),
+        QStringLiteral("WHEN"),      QStringLiteral("THEN"),     QStringLiteral("ELSE"),
+        QStringLiteral("END"),       QStringLiteral("EXISTS"),   QStringLiteral("ASC"),
+        QStringLiteral("DESC"),      QStringLiteral("LIMIT"),    QStringLiteral("OFFSET"),
+        QStringLiteral("INSERT"),    QStringLiteral("INTO"),     QStringLiteral("VALUES"),
+        QStringLiteral("UPDATE"),    QStringLiteral("SET"),      QStringLiteral("DELETE"),
+        QStringLiteral("ESCAPE"),    QStringLiteral("COLLATE"),  QStringLiteral("WITH"),
+        QStringLiteral("WINDOW"),    QStringLiteral("CAST"),     QStringLiteral("TOP")};
     return token.kind == SqlToken::Kind::Word && !token.companyTable && words.contains(token.text.toUpper());
 }
 
-bool isClauseKeyword(const SqlToken& t)
-{
-    for (auto w : {u"WHERE", u"GROUP", u"ORDER", u"HAVING", u"LIMIT", u"UNION", u"EXCEPT", u"INTERSECT",
-                   u"WINDOW"})
+bool isClauseKeyword(const SqlToken& t) {
+    for (auto w :
+         {u"WHERE", u"GROUP", u"ORDER", u"HAVING", u"LIMIT", u"UNION", u"EXCEPT", u"INTERSECT", u"WINDOW"})
         if (t.isKeyword(w))
             return true;
     return false;
 }
 
-qsizetype SqlScope::readFromList(const SqlSchema& schema, const SqlTokens& t, qsizetype i, QList<SqlTableRef>& out,
-                                 bool* usesJoinSyntax)
-{
+qsizetype SqlScope::readFromList(const SqlSchema& schema, const SqlTokens& t, qsizetype i,
+                                 QList<SqlTableRef>& out, bool* usesJoinSyntax) {
     const qsizetype n = t.size();
     if (usesJoinSyntax)
         *usesJoinSyntax = false;
@@ -59,7 +59,8 @@ qsizetype SqlScope::readFromList(const SqlSchema& schema, const SqlTokens& t, qs
         if (t[i].isOperator(u"(")) {
             const qsizetype close = matchingParen(t, i);
             if (close < 0)
-                throw SqlError(QStringLiteral("Unbalanced parenthesis at offset %1").arg(t[i].position), t[i].position);
+                throw SqlError(QStringLiteral("Unbalanced parenthesis at offset %1").arg(t[i].position),
+                               t[i].position);
             i = close + 1;
         } else if (t[i].isName() && !isReservedWord(t[i])) {
             QString name = t[i].name();
@@ -99,8 +100,9 @@ qsizetype SqlScope::readFromList(const SqlSchema& schema, const SqlTokens& t, qs
                 if (t[i].isOperator(u"(")) {
                     const qsizetype close = matchingParen(t, i);
                     if (close < 0)
-                        throw SqlError(QStringLiteral("Unbalanced parenthesis at offset %1").arg(t[i].position),
-                                       t[i].position);
+                        throw SqlError(
+                            QStringLiteral("Unbalanced parenthesis at offset %1").arg(t[i].position),
+                            t[i].position);
                     i = close;
                 }
                 ++i;
@@ -124,8 +126,7 @@ qsizetype SqlScope::readFromList(const SqlSchema& schema, const SqlTokens& t, qs
     return i;
 }
 
-SqlScope::SqlScope(const SqlSchema& schema, const SqlTokens& compact) : m_schema(schema)
-{
+SqlScope::SqlScope(const SqlSchema& schema, const SqlTokens& compact) : m_schema(schema) {
     for (qsizetype i = 0; i < compact.size(); ++i) {
         if (compact[i].isKeyword(u"FROM"))
             i = readFromList(schema, compact, i + 1, m_refs) - 1;
@@ -134,8 +135,7 @@ SqlScope::SqlScope(const SqlSchema& schema, const SqlTokens& compact) : m_schema
     }
 }
 
-SqlScope::Column SqlScope::resolve(const QString& qualifier, const QString& column) const
-{
+SqlScope::Column SqlScope::resolve(const QString& qualifier, const QString& column) const {
     Column found;
     if (!qualifier.isEmpty()) {
         for (int r = 0; r < m_refs.size(); ++r) {

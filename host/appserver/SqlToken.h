@@ -17,20 +17,19 @@ struct SqlToken {
         QuotedIdentifier, // "name", [name] or `name`
         String,           // 'text' with '' for an embedded quote
         Number,
-        Operator,         // punctuation and operators: ( ) , . ; + - * / % = <> || ...
+        Operator, // punctuation and operators: ( ) , . ; + - * / % = <> || ...
     };
 
     Kind kind = Kind::Whitespace;
     QString text;
-    int position = 0;            // offset in the source text
-    bool companyTable = false;   // a word written with the "$$" prefix
-    bool spaceBefore = false;    // compact lists: whitespace or a comment stood before it
+    int position = 0;          // offset in the source text
+    bool companyTable = false; // a word written with the "$$" prefix
+    bool spaceBefore = false;  // compact lists: whitespace or a comment stood before it
 
     bool isSpace() const { return kind == Kind::Whitespace || kind == Kind::Comment; }
     bool isOperator(QStringView op) const { return kind == Kind::Operator && text == op; }
     // A bare word compared case-insensitively; quoted identifiers are never keywords.
-    bool isKeyword(QStringView word) const
-    {
+    bool isKeyword(QStringView word) const {
         return kind == Kind::Word && !companyTable && text.compare(word, Qt::CaseInsensitive) == 0;
     }
     bool isName() const { return kind == Kind::Word || kind == Kind::QuotedIdentifier; }
@@ -44,9 +43,7 @@ using SqlTokens = QList<SqlToken>;
 class SqlError : public std::runtime_error {
 public:
     SqlError(const QString& text, int position = -1)
-        : std::runtime_error(text.toStdString()), m_text(text), m_position(position)
-    {
-    }
+        : std::runtime_error(text.toStdString()), m_text(text), m_position(position) {}
     const QString& text() const { return m_text; }
     int position() const { return m_position; }
 

@@ -4,33 +4,28 @@ namespace host {
 
 namespace {
 
-bool isWordStart(QChar c)
-{
+bool isWordStart(QChar c) {
     return c.isLetter() || c == QLatin1Char('_');
 }
 
-bool isWordChar(QChar c)
-{
+bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-const QStringList& twoCharOperators()
-{
+const QStringList& twoCharOperators() {
     static const QStringList ops = {QStringLiteral("||"), QStringLiteral("<>"), QStringLiteral("!="),
                                     QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("=="),
                                     QStringLiteral("<<"), QStringLiteral(">>")};
     return ops;
 }
 
-bool isSingleOperator(QChar c)
-{
+bool isSingleOperator(QChar c) {
     return QStringView(u"(),.;+-*/%=<>&|~").contains(c);
 }
 
 } // namespace
 
-QString SqlToken::name() const
-{
+QString SqlToken::name() const {
     if (kind == Kind::QuotedIdentifier) {
         const QChar close = text.back();
         QString inner = text.mid(1, text.size() - 2);
@@ -43,8 +38,7 @@ QString SqlToken::name() const
     return text;
 }
 
-QString joinTokens(const SqlTokens& tokens, qsizetype begin, qsizetype end)
-{
+QString joinTokens(const SqlTokens& tokens, qsizetype begin, qsizetype end) {
     if (end < 0 || end > tokens.size())
         end = tokens.size();
     QString out;
@@ -53,8 +47,7 @@ QString joinTokens(const SqlTokens& tokens, qsizetype begin, qsizetype end)
     return out;
 }
 
-SqlTokens compactTokens(const SqlTokens& tokens)
-{
+SqlTokens compactTokens(const SqlTokens& tokens) {
     SqlTokens out;
     bool space = false;
     for (const SqlToken& t : tokens) {
@@ -70,8 +63,7 @@ SqlTokens compactTokens(const SqlTokens& tokens)
     return out;
 }
 
-QString renderTokens(const SqlTokens& compact, qsizetype begin, qsizetype end)
-{
+QString renderTokens(const SqlTokens& compact, qsizetype begin, qsizetype end) {
     if (end < 0 || end > compact.size())
         end = compact.size();
     QString out;
@@ -83,8 +75,7 @@ QString renderTokens(const SqlTokens& compact, qsizetype begin, qsizetype end)
     return out;
 }
 
-SqlTokens tokenizeSql(const QString& sql)
-{
+SqlTokens tokenizeSql(const QString& sql) {
     SqlTokens tokens;
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -166,7 +157,8 @@ SqlTokens tokenizeSql(const QString& sql)
             if (i < n && isWordChar(sql[i]))
                 throw SqlError(QStringLiteral("Malformed number at offset %1").arg(start), int(start));
             push(SqlToken::Kind::Number, start, i);
-        } else if (c == QLatin1Char('$') && i + 2 < n && sql[i + 1] == QLatin1Char('$') && isWordStart(sql[i + 2])) {
+        } else if (c == QLatin1Char('$') && i + 2 < n && sql[i + 1] == QLatin1Char('$') &&
+                   isWordStart(sql[i + 2])) {
             i += 2;
             while (i < n && isWordChar(sql[i]))
                 ++i;
@@ -182,14 +174,14 @@ SqlTokens tokenizeSql(const QString& sql)
             ++i;
             push(SqlToken::Kind::Operator, start, i);
         } else {
-            throw SqlError(QStringLiteral("Unexpected character '%1' at offset %2").arg(c).arg(start), int(start));
+            throw SqlError(QStringLiteral("Unexpected character '%1' at offset %2").arg(c).arg(start),
+                           int(start));
         }
     }
     return tokens;
 }
 
-QList<qsizetype> significantTokens(const SqlTokens& tokens)
-{
+QList<qsizetype> significantTokens(const SqlTokens& tokens) {
     QList<qsizetype> out;
     for (qsizetype i = 0; i < tokens.size(); ++i)
         if (!tokens[i].isSpace())
@@ -197,8 +189,7 @@ QList<qsizetype> significantTokens(const SqlTokens& tokens)
     return out;
 }
 
-qsizetype matchingParen(const SqlTokens& tokens, qsizetype open)
-{
+qsizetype matchingParen(const SqlTokens& tokens, qsizetype open) {
     int depth = 0;
     for (qsizetype i = open; i < tokens.size(); ++i) {
         if (tokens[i].isOperator(u"("))

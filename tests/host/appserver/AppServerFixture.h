@@ -14,8 +14,7 @@ struct AppServerFixture {
     QString file;
     host::DemoSummary summary;
 
-    void create(int orders)
-    {
+    void create(int orders) {
         QVERIFY(dir.isValid());
         file = dir.filePath(QStringLiteral("SDTest.db"));
         host::Database db(file, host::Database::Mode::ReadWriteCreate);
@@ -24,8 +23,7 @@ struct AppServerFixture {
         summary = host::DemoData::generate(db, o);
     }
 
-    host::AppServerSettings settings(int sqlType = 0) const
-    {
+    host::AppServerSettings settings(int sqlType = 0) const {
         host::AppServerSettings s;
         s.databaseName = QStringLiteral("SDTest.db");
         s.databaseFile = file;
@@ -33,11 +31,11 @@ struct AppServerFixture {
         return s;
     }
 
-    std::shared_ptr<host::AppServer> connected(const QString& user = QStringLiteral("KT")) const
-    {
+    std::shared_ptr<host::AppServer> connected(const QString& user = QStringLiteral("KT")) const {
         auto server = std::make_shared<host::AppServer>(settings());
-        server->call(QStringLiteral("Connect"),
-                     {platform::Variant(QList<platform::Variant>{"ZEZE02", user, "SDTest", "SDTest", "MTMTA"})});
+        server->call(
+            QStringLiteral("Connect"),
+            {platform::Variant(QList<platform::Variant>{"ZEZE02", user, "SDTest", "SDTest", "MTMTA"})});
         return server;
     }
 };

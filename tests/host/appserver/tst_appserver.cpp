@@ -12,13 +12,11 @@ using platform::Variant;
 
 namespace {
 
-Variant list(const QList<Variant>& v)
-{
+Variant list(const QList<Variant>& v) {
     return Variant(v);
 }
 
-QString errorOf(const std::function<void()>& f)
-{
+QString errorOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const AutomationError& e) {
@@ -34,8 +32,7 @@ class TestAppServer : public QObject {
 
     AppServerFixture m_fx;
 
-    qint64 count(const QString& sql)
-    {
+    qint64 count(const QString& sql) {
         host::Database db(m_fx.file);
         host::Statement st = db.prepare(sql);
         st.step();
@@ -45,32 +42,54 @@ class TestAppServer : public QObject {
 private slots:
     void initTestCase() { m_fx.create(60); }
 
-    void connectChecks_data()
-    {
+    void connectChecks_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("error"); // empty: connects
-        QTest::newRow("demo user") << "DS" << "SDTest" << "SDTest" << "";
-        QTest::newRow("database given with extension") << "KT" << "SDTest" << "sdtest.db" << "";
-        QTest::newRow("unknown user") << "NOBODY" << "SDTest" << "SDTest" << "unknown user \"NOBODY\"";
-        QTest::newRow("unknown company") << "KT" << "ACME" << "SDTest" << "unknown company \"ACME\"";
-        QTest::newRow("user of another company") << "OUTSIDER" << "SDTest" << "SDTest"
+        QTest::newRow("demo user") << "DS"
+                                   << "SDTest"
+                                   << "SDTest"
+                                   << "";
+        QTest::newRow("database given with extension") << "KT"
+                                                       << "SDTest"
+                                                       << "sdtest.db"
+                                                       << "";
+        QTest::newRow("unknown user") << "NOBODY"
+                                      << "SDTest"
+                                      << "SDTest"
+                                      << "unknown user \"NOBODY\"";
+        QTest::newRow("unknown company") << "KT"
+                                         << "ACME"
+                                         << "SDTest"
+                                         << "unknown company \"ACME\"";
+        QTest::newRow("user of another company") << "OUTSIDER"
+                                                 << "SDTest"
+                                                 << "SDTest"
                                                  << "user \"OUTSIDER\" does not belong to company \"SDTest\"";
-        QTest::newRow("unknown database") << "KT" << "SDTest" << "Other" << "Unknown database \"Other\"";
-        QTest::newRow("database name as a path") << "KT" << "SDTest" << "../SDTest" << "Unknown database";
-        QTest::newRow("no user") << "" << "SDTest" << "SDTest" << "no user ID";
+        QTest::newRow("unknown database") << "KT"
+                                          << "SDTest"
+                                          << "Other"
+                                          << "Unknown database \"Other\"";
+        QTest::newRow("database name as a path") << "KT"
+                                                 << "SDTest"
+                                                 << "../SDTest"
+                                                 << "Unknown database";
+        QTest::newRow("no user") << ""
+                                 << "SDTest"
+                                 << "SDTest"
+                                 << "no user ID";
     }
-    void connectChecks()
-    {
+    void connectChecks() {
         QFETCH(QString, user);
         QFETCH(QString, company);
         QFETCH(QString, database);
         QFETCH(QString, error);
         {
             host::Database db(m_fx.file);
-            db.exec(QStringLiteral("INSERT OR IGNORE INTO CMSML (ML001, ML002) VALUES ('OTHERCO', 'x');"
-                                   "INSERT OR IGNORE INTO ADMMF (COMPANY, MF001, MF002) VALUES ('OTHERCO', 'OUTSIDER', 'x')"));
+            db.exec(QStringLiteral(
+                "INSERT OR IGNORE INTO CMSML (ML001, ML002) VALUES ('OTHERCO', 'x');"
+                "INSERT OR IGNORE INTO ADMMF (COMPANY, MF001, MF002) VALUES ('OTHERCO', 'OUTSIDER', 'x')"));
         }
         host::AppServer server(m_fx.settings());
         const QString got = errorOf([&] {
@@ -82,12 +101,13 @@ private slots:
         } else {
             QVERIFY2(got.contains(error), qPrintable(got));
             // Nothing else works on a connection that did not connect.
-            QVERIFY(errorOf([&] { server.call(QStringLiteral("PowerData")); }).contains(QLatin1String("not connected")));
+            QVERIFY(errorOf([&] {
+                        server.call(QStringLiteral("PowerData"));
+                    }).contains(QLatin1String("not connected")));
         }
     }
 
-    void refusedBeforeConnect_data()
-    {
+    void refusedBeforeConnect_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<Variant>("argument");
         QTest::newRow("PowerData") << "PowerData" << Variant();
@@ -96,29 +116,35 @@ private slots:
         QTest::newRow("UpdatePrintCount") << "UpdatePrintCount" << list({"$$MTMTA", "TA025", "1=1"});
         QTest::newRow("GetTSData") << "GetTSData" << Variant("<FormSet> </FormSet> ");
     }
-    void refusedBeforeConnect()
-    {
+    void refusedBeforeConnect() {
         QFETCH(QString, operation);
         QFETCH(Variant, argument);
         host::AppServer server(m_fx.settings());
-        QVERIFY(errorOf([&] { server.call(operation, {argument}); }).contains(QLatin1String("not connected")));
-        QVERIFY(errorOf([&] { server.call(QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT 1"}); })
-                    .contains(QLatin1String("not connected")));
+        QVERIFY(
+            errorOf([&] { server.call(operation, {argument}); }).contains(QLatin1String("not connected")));
+        QVERIFY(errorOf([&] {
+                    server.call(QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT 1"});
+                }).contains(QLatin1String("not connected")));
     }
 
-    void powerData_data()
-    {
+    void powerData_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("letters");
         QTest::addColumn<QString>("group");
-        QTest::newRow("user with a data-rights condition and no amount right")
-            << "AMY" << "MTMTA.TA001='A1'" << "000200" << "YNYYYYYN" << "SALES";
-        QTest::newRow("super user") << "KT" << "" << "000000" << "YYYYYYYY" << "ADMIN";
+        QTest::newRow("user with a data-rights condition and no amount right") << "AMY"
+                                                                               << "MTMTA.TA001='A1'"
+                                                                               << "000200"
+                                                                               << "YNYYYYYN"
+                                                                               << "SALES";
+        QTest::newRow("super user") << "KT"
+                                    << ""
+                                    << "000000"
+                                    << "YYYYYYYY"
+                                    << "ADMIN";
     }
-    void powerData()
-    {
+    void powerData() {
         QFETCH(QString, user);
         QFETCH(QString, condition);
         QFETCH(QString, role);
@@ -132,12 +158,11 @@ private slots:
         QCOMPARE(p.at(3).toText(), group);
     }
 
-    void dataRequestPacket()
-    {
+    void dataRequestPacket() {
         auto server = m_fx.connected();
-        const Variant answer = server->call(
-            QStringLiteral("AS_DataRequest"),
-            {"Provider1", "SELECT TA001, TA025, TA031, TA001+'-'+TA002 AS K FROM $$MTMTA WHERE TA001='A1' ORDER BY TA002"});
+        const Variant answer = server->call(QStringLiteral("AS_DataRequest"),
+                                            {"Provider1", "SELECT TA001, TA025, TA031, TA001+'-'+TA002 AS K "
+                                                          "FROM $$MTMTA WHERE TA001='A1' ORDER BY TA002"});
         const platform::DataPacket packet = platform::DataPacket::fromVariant(answer);
         QCOMPARE(packet.fields.size(), 4);
         QCOMPARE(packet.fields[0].type, platform::FieldType::String);
@@ -152,20 +177,27 @@ private slots:
         QCOMPARE(platform::DataPacket::fromVariant(empty).rows.size(), 0);
     }
 
-    void dataRequestRefuses_data()
-    {
+    void dataRequestRefuses_data() {
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown provider") << "Provider9" << "SELECT 1" << "unknown provider";
-        QTest::newRow("an update") << "Provider1" << "UPDATE $$MTMTA SET TA025=99" << "Only SELECT";
-        QTest::newRow("a second statement")
-            << "Provider1" << "SELECT 1 FROM $$MTMTA; DELETE FROM $$MTMTA" << "One statement per call";
-        QTest::newRow("a database error is passed on") << "Provider1" << "SELECT NOSUCH FROM $$MTMTA" << "no such column";
-        QTest::newRow("unterminated literal") << "Provider1" << "SELECT 'x FROM $$MTMTA" << "Unterminated";
+        QTest::newRow("unknown provider") << "Provider9"
+                                          << "SELECT 1"
+                                          << "unknown provider";
+        QTest::newRow("an update") << "Provider1"
+                                   << "UPDATE $$MTMTA SET TA025=99"
+                                   << "Only SELECT";
+        QTest::newRow("a second statement") << "Provider1"
+                                            << "SELECT 1 FROM $$MTMTA; DELETE FROM $$MTMTA"
+                                            << "One statement per call";
+        QTest::newRow("a database error is passed on") << "Provider1"
+                                                       << "SELECT NOSUCH FROM $$MTMTA"
+                                                       << "no such column";
+        QTest::newRow("unterminated literal") << "Provider1"
+                                              << "SELECT 'x FROM $$MTMTA"
+                                              << "Unterminated";
     }
-    void dataRequestRefuses()
-    {
+    void dataRequestRefuses() {
         QFETCH(QString, provider);
         QFETCH(QString, sql);
         QFETCH(QString, error);
@@ -177,36 +209,47 @@ private slots:
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM MTMTA")) > 0);
     }
 
-    void runFreeSql()
-    {
+    void runFreeSql() {
         auto server = m_fx.connected();
         const qint64 a1 = count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'"));
-        QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {"SELECT * FROM $$MTMTA WHERE TA001='A1'"}).toInteger(), a1);
-        QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {"SELECT * FROM $$ADMMQ WHERE MQ002='ZZ'"}).toInteger(), 0);
+        QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {"SELECT * FROM $$MTMTA WHERE TA001='A1'"})
+                     .toInteger(),
+                 a1);
+        QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {"SELECT * FROM $$ADMMQ WHERE MQ002='ZZ'"})
+                     .toInteger(),
+                 0);
 
         // The send-log insert as the module writes it; quotes and ";" inside literals stay data.
-        Variant sql("INSERT INTO $$ADMTA (COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG,TA001,TA002,TA003,TA004,TA005,TA006) "
-                    "VALUES ('SDTest','KT','ADMIN','20240101','1','ZEZE02','O''Brien; x','Y','Send e-Mail Complete !',"
+        Variant sql("INSERT INTO $$ADMTA "
+                    "(COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG,TA001,TA002,TA003,TA004,TA005,TA006) "
+                    "VALUES ('SDTest','KT','ADMIN','20240101','1','ZEZE02','O''Brien; x','Y','Send e-Mail "
+                    "Complete !',"
                     "'10:00:00','20240101')");
         QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {Variant::reference(sql)}).toInteger(), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ADMTA WHERE TA002 = 'O''Brien; x'")), 1);
 
         const qint64 a2 = count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2'"));
-        QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {"UPDATE $$MTMTA SET TA023=TA023 WHERE TA001='A2'"}).toInteger(), a2);
+        QCOMPARE(
+            server->call(QStringLiteral("RunFreeSQL"), {"UPDATE $$MTMTA SET TA023=TA023 WHERE TA001='A2'"})
+                .toInteger(),
+            a2);
     }
 
-    void runFreeSqlRefuses_data()
-    {
+    void runFreeSqlRefuses_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
-        QTest::newRow("batch") << "UPDATE $$MTMTA SET TA025=77; DELETE FROM $$ADMTA" << "One statement per call";
-        QTest::newRow("batch hidden after a literal") << "SELECT ';' FROM $$MTMTA; DROP TABLE MTMTA" << "One statement";
-        QTest::newRow("schema change") << "DROP TABLE MTMTA" << "Only SELECT, INSERT, UPDATE, DELETE";
-        QTest::newRow("attach") << "ATTACH DATABASE '/tmp/x.db' AS x" << "Only SELECT";
-        QTest::newRow("empty") << "  " << "no statement";
+        QTest::newRow("batch") << "UPDATE $$MTMTA SET TA025=77; DELETE FROM $$ADMTA"
+                               << "One statement per call";
+        QTest::newRow("batch hidden after a literal") << "SELECT ';' FROM $$MTMTA; DROP TABLE MTMTA"
+                                                      << "One statement";
+        QTest::newRow("schema change") << "DROP TABLE MTMTA"
+                                       << "Only SELECT, INSERT, UPDATE, DELETE";
+        QTest::newRow("attach") << "ATTACH DATABASE '/tmp/x.db' AS x"
+                                << "Only SELECT";
+        QTest::newRow("empty") << "  "
+                               << "no statement";
     }
-    void runFreeSqlRefuses()
-    {
+    void runFreeSqlRefuses() {
         QFETCH(QString, sql);
         QFETCH(QString, error);
         auto server = m_fx.connected();
@@ -216,8 +259,7 @@ private slots:
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM MTMTA")) > 0);
     }
 
-    void updatePrintCount()
-    {
+    void updatePrintCount() {
         auto server = m_fx.connected();
         QHash<QString, qint64> before;
         {
@@ -228,38 +270,44 @@ private slots:
         }
         // The condition the layout passes for one voucher, and a range of several.
         const QString one = QStringLiteral("A2/") + m_firstNumber(QStringLiteral("A2"));
-        Variant params = list({"$$MTMTA", "TA025", QStringLiteral("TA001='A2' and TA002='%1'").arg(one.mid(3))});
-        QCOMPARE(server->call(QStringLiteral("UpdatePrintCount"), {Variant::reference(params)}).toInteger(), 1);
+        Variant params =
+            list({"$$MTMTA", "TA025", QStringLiteral("TA001='A2' and TA002='%1'").arg(one.mid(3))});
+        QCOMPARE(server->call(QStringLiteral("UpdatePrintCount"), {Variant::reference(params)}).toInteger(),
+                 1);
         const qint64 a3 = count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A3'"));
-        QCOMPARE(server->call(QStringLiteral("UpdatePrintCount"), {list({"MTMTA", "ta025", "TA001='A3'"})}).toInteger(), a3);
+        QCOMPARE(server->call(QStringLiteral("UpdatePrintCount"), {list({"MTMTA", "ta025", "TA001='A3'"})})
+                     .toInteger(),
+                 a3);
 
         host::Database db(m_fx.file);
-        host::Statement st = db.prepare(QStringLiteral("SELECT TA001 || '/' || TA002, TA025, TA001 FROM MTMTA"));
+        host::Statement st =
+            db.prepare(QStringLiteral("SELECT TA001 || '/' || TA002, TA025, TA001 FROM MTMTA"));
         int changed = 0;
         while (st.step()) {
             const QString key = st.text(0);
-            const qint64 expected = before.value(key) + ((key == one || st.text(2) == QLatin1String("A3")) ? 1 : 0);
+            const qint64 expected =
+                before.value(key) + ((key == one || st.text(2) == QLatin1String("A3")) ? 1 : 0);
             QCOMPARE(st.integer(1), expected);
             changed += st.integer(1) != before.value(key);
         }
         QCOMPARE(changed, a3 + 1);
     }
 
-    void updatePrintCountRefuses_data()
-    {
+    void updatePrintCountRefuses_data() {
         QTest::addColumn<Variant>("params");
         QTest::addColumn<QString>("error");
         QTest::newRow("unknown table") << list({"$$NOPE", "TA025", "1=1"}) << "no table";
-        QTest::newRow("field that is an expression") << list({"$$MTMTA", "TA025=0,TA024", "1=1"}) << "no counter column";
+        QTest::newRow("field that is an expression")
+            << list({"$$MTMTA", "TA025=0,TA024", "1=1"}) << "no counter column";
         QTest::newRow("text column") << list({"$$MTMTA", "TA001", "1=1"}) << "no counter column";
         QTest::newRow("second statement in the condition")
             << list({"$$MTMTA", "TA025", "1=1; DELETE FROM MTMTA"}) << "one expression";
-        QTest::newRow("condition closing the parenthesis") << list({"$$MTMTA", "TA025", "1=1) OR (1=1"}) << "unbalanced";
+        QTest::newRow("condition closing the parenthesis")
+            << list({"$$MTMTA", "TA025", "1=1) OR (1=1"}) << "unbalanced";
         QTest::newRow("empty condition") << list({"$$MTMTA", "TA025", ""}) << "empty";
         QTest::newRow("too few elements") << list({"$$MTMTA", "TA025"}) << "array of 3";
     }
-    void updatePrintCountRefuses()
-    {
+    void updatePrintCountRefuses() {
         QFETCH(Variant, params);
         QFETCH(QString, error);
         auto server = m_fx.connected();
@@ -269,13 +317,13 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT TOTAL(TA025) + TOTAL(TA024) FROM MTMTA")), sum);
     }
 
-    void signOffData()
-    {
+    void signOffData() {
         // Two vouchers with history, asked for in the reverse of their stored order, and one without.
         QList<QPair<QString, QString>> vouchers;
         {
             host::Database db(m_fx.file);
-            host::Statement st = db.prepare(QStringLiteral("SELECT DISTINCT TS001, TS002 FROM ADMTS ORDER BY TS002 LIMIT 2"));
+            host::Statement st =
+                db.prepare(QStringLiteral("SELECT DISTINCT TS001, TS002 FROM ADMTS ORDER BY TS002 LIMIT 2"));
             while (st.step())
                 vouchers.append({st.text(0), st.text(1)});
         }
@@ -285,13 +333,14 @@ private slots:
         QString request = QStringLiteral("<FormSet> ");
         for (const auto& v : vouchers)
             request += QStringLiteral(" <Form qmProgramID='' ") + QStringLiteral(" qmFormType='") + v.first +
-                       QStringLiteral("' ") + QStringLiteral(" qmSheetNo ='") + v.second + QStringLiteral("' ") +
-                       QStringLiteral(" qmParameter3='' ") + QStringLiteral(" qmParameter4='' ") +
-                       QStringLiteral("/> \r\n");
+                       QStringLiteral("' ") + QStringLiteral(" qmSheetNo ='") + v.second +
+                       QStringLiteral("' ") + QStringLiteral(" qmParameter3='' ") +
+                       QStringLiteral(" qmParameter4='' ") + QStringLiteral("/> \r\n");
         request += QStringLiteral("</FormSet> ");
 
         Variant text(request);
-        const Variant answer = m_fx.connected()->call(QStringLiteral("GetTSData"), {Variant::reference(text)});
+        const Variant answer =
+            m_fx.connected()->call(QStringLiteral("GetTSData"), {Variant::reference(text)});
         QCOMPARE(answer.at(0).toInt(), 3);
         host::Database db(m_fx.file);
         for (int i = 0; i < 3; ++i) {
@@ -299,9 +348,9 @@ private slots:
             QCOMPARE(entry.at(1).toText(), vouchers[i].first);
             QCOMPARE(entry.at(2).toText(), vouchers[i].second);
             QCOMPARE(entry.at(3).toText(), QString());
-            host::Statement st = db.prepare(QStringLiteral(
-                "SELECT TS016, TS011, TS018, SP003 FROM ADMTS LEFT JOIN ADMSP ON SP001=TS015 "
-                "WHERE TS001=?1 AND TS002=?2 ORDER BY TS005"));
+            host::Statement st = db.prepare(
+                QStringLiteral("SELECT TS016, TS011, TS018, SP003 FROM ADMTS LEFT JOIN ADMSP ON SP001=TS015 "
+                               "WHERE TS001=?1 AND TS002=?2 ORDER BY TS005"));
             st.bind(1, vouchers[i].first).bind(2, vouchers[i].second);
             QList<QStringList> steps;
             QList<QByteArray> pictures;
@@ -328,18 +377,21 @@ private slots:
         }
     }
 
-    void signOffRequestErrors_data()
-    {
+    void signOffRequestErrors_data() {
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no form set") << "<Form qmFormType='A1' qmSheetNo='1'/>" << "expected \"<FormSet>\" at offset 0";
-        QTest::newRow("unclosed") << "<FormSet> <Form qmFormType='A1' qmSheetNo='1'/>" << "expected \"<Form\"";
-        QTest::newRow("no sheet number") << "<FormSet> <Form qmFormType='A1' /> </FormSet>" << "needs qmFormType and qmSheetNo";
-        QTest::newRow("unterminated value") << "<FormSet> <Form qmFormType='A1 /> </FormSet>" << "unterminated value";
-        QTest::newRow("unknown attribute") << "<FormSet> <Form qmX='1' /> </FormSet>" << "unknown attribute \"qmX\"";
+        QTest::newRow("no form set") << "<Form qmFormType='A1' qmSheetNo='1'/>"
+                                     << "expected \"<FormSet>\" at offset 0";
+        QTest::newRow("unclosed") << "<FormSet> <Form qmFormType='A1' qmSheetNo='1'/>"
+                                  << "expected \"<Form\"";
+        QTest::newRow("no sheet number") << "<FormSet> <Form qmFormType='A1' /> </FormSet>"
+                                         << "needs qmFormType and qmSheetNo";
+        QTest::newRow("unterminated value") << "<FormSet> <Form qmFormType='A1 /> </FormSet>"
+                                            << "unterminated value";
+        QTest::newRow("unknown attribute") << "<FormSet> <Form qmX='1' /> </FormSet>"
+                                           << "unknown attribute \"qmX\"";
     }
-    void signOffRequestErrors()
-    {
+    void signOffRequestErrors() {
         QFETCH(QString, request);
         QFETCH(QString, error);
         auto server = m_fx.connected();
@@ -347,8 +399,7 @@ private slots:
         QVERIFY2(got.contains(error), qPrintable(got));
     }
 
-    void factoryReadsServerConfiguration()
-    {
+    void factoryReadsServerConfiguration() {
         // An installation: registry store naming the server folder, CorvaneS.ini asking for dialect 1.
         const QString folder = m_fx.dir.filePath(QStringLiteral("server"));
         QVERIFY(QDir().mkpath(folder));
@@ -359,7 +410,8 @@ private slots:
         ini.close();
         const QString store = m_fx.dir.filePath(QStringLiteral("registry.ini"));
         platform::RegistryStoreWriter writer(store);
-        writer.writeString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ServerPath"), folder + QLatin1Char('/'));
+        writer.writeString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ServerPath"),
+                           folder + QLatin1Char('/'));
         QVERIFY(writer.save());
         qputenv("CORVANE_REGISTRY", store.toLocal8Bit());
 
@@ -371,14 +423,14 @@ private slots:
         ini.open(QIODevice::WriteOnly);
         ini.write("[DBE Setting]\nMainDBType=MSSQL\nMainDBName=erp.db\n");
         ini.close();
-        const QString got = errorOf([] { platform::CreateAutomationObject(QStringLiteral("VazeruvI.Class1")); });
+        const QString got =
+            errorOf([] { platform::CreateAutomationObject(QStringLiteral("VazeruvI.Class1")); });
         QVERIFY2(got.contains(QLatin1String("MSSQL")), qPrintable(got));
         qunsetenv("CORVANE_REGISTRY");
     }
 
 private:
-    QString m_firstNumber(const QString& type)
-    {
+    QString m_firstNumber(const QString& type) {
         host::Database db(m_fx.file);
         host::Statement st = db.prepare(QStringLiteral("SELECT MIN(TA002) FROM MTMTA WHERE TA001=?1"));
         st.bind(1, type);

@@ -10,13 +10,11 @@ using platform::Variant;
 
 namespace {
 
-Variant range(const QString& low, const QString& high)
-{
+Variant range(const QString& low, const QString& high) {
     return Variant(QList<Variant>{runtime::RangeMarker, low, high});
 }
 
-Variant listOf(const QStringList& values)
-{
+Variant listOf(const QStringList& values) {
     QList<Variant> v{runtime::ListMarker};
     for (const QString& s : values)
         v << s;
@@ -33,8 +31,7 @@ struct Conditions {
 };
 
 // What the mold-order form and the option form make of the conditions, in one dialect.
-QString moldQuery(int dialect, const Conditions& c)
-{
+QString moldQuery(int dialect, const Conditions& c) {
     using namespace MoldOrderQuery;
     QString w = (dialect == 0 ? Where0 : Where1).trimmed() + QLatin1Char(' ');
     w = w.trimmed();
@@ -47,8 +44,7 @@ QString moldQuery(int dialect, const Conditions& c)
     return (dialect == 0 ? Select0 : Select1) + (dialect == 0 ? From0 : From1) + composeWhere(w, c.rights);
 }
 
-QString key(const QList<Variant>& row, const QList<int>& at)
-{
+QString key(const QList<Variant>& row, const QList<int>& at) {
     QStringList parts;
     for (int i : at)
         parts << (row[i].isNull() ? QStringLiteral("<null>") : row[i].toText());
@@ -65,14 +61,12 @@ class TestMoldQuery : public QObject {
     AppServerFixture m_fx;
     QStringList m_a2Numbers;
 
-    platform::DataPacket request(const QString& sql)
-    {
+    platform::DataPacket request(const QString& sql) {
         return platform::DataPacket::fromVariant(
             m_fx.connected()->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}));
     }
 
-    qint64 scalar(const QString& sql)
-    {
+    qint64 scalar(const QString& sql) {
         host::Database db(m_fx.file);
         host::Statement st = db.prepare(sql);
         st.step();
@@ -80,25 +74,25 @@ class TestMoldQuery : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         m_fx.create(120);
         QVERIFY(m_fx.summary.ordersWithoutStages > 0);
         host::Database db(m_fx.file);
         // One order whose settlement voucher and amounts are known.
-        db.exec(QStringLiteral(
-            "INSERT INTO MTMTA (COMPANY, TA001, TA002, TA003, TA007, TA006, TA027, TA025, TA031, TA032, TA020, TA033) "
-            "VALUES ('SDTest', 'A1', 'ZZ0001', '20040301', 'C00001', 'M000001', 'Y', 0, 100.5, 5.25, 90, 4.5);"
-            "INSERT INTO MTMTB (TB001, TB002, TB003, TB009, TB010, TB011, TB013) "
-            "VALUES ('A1', 'ZZ0001', '0001', 'A1', '0001', '1', 100.5)"));
-        host::Statement st = db.prepare(QStringLiteral("SELECT TA002 FROM MTMTA WHERE TA001='A2' ORDER BY TA002"));
+        db.exec(QStringLiteral("INSERT INTO MTMTA (COMPANY, TA001, TA002, TA003, TA007, TA006, TA027, TA025, "
+                               "TA031, TA032, TA020, TA033) "
+                               "VALUES ('SDTest', 'A1', 'ZZ0001', '20040301', 'C00001', 'M000001', 'Y', 0, "
+                               "100.5, 5.25, 90, 4.5);"
+                               "INSERT INTO MTMTB (TB001, TB002, TB003, TB009, TB010, TB011, TB013) "
+                               "VALUES ('A1', 'ZZ0001', '0001', 'A1', '0001', '1', 100.5)"));
+        host::Statement st =
+            db.prepare(QStringLiteral("SELECT TA002 FROM MTMTA WHERE TA001='A2' ORDER BY TA002"));
         while (st.step())
             m_a2Numbers << st.text(0);
         QVERIFY(m_a2Numbers.size() > 20);
     }
 
-    void bothDialectsGiveTheSameRows_data()
-    {
+    void bothDialectsGiveTheSameRows_data() {
         QTest::addColumn<Conditions>("conditions");
         QTest::addColumn<QString>("oracleWhere"); // the same selection, written on MTMTA alone
         const QString n5 = m_a2Numbers[5], n15 = m_a2Numbers[15];
@@ -118,17 +112,17 @@ private slots:
             << QStringLiteral("TA001='A1' AND TA002>='%1'").arg(m_a2Numbers[10]);
         QTest::newRow("nothing selected") << Conditions{"A9", {}, {}, {}, {}, {}} << "TA001='A9'";
     }
-    void bothDialectsGiveTheSameRows()
-    {
+    void bothDialectsGiveTheSameRows() {
         QFETCH(Conditions, conditions);
         QFETCH(QString, oracleWhere);
         const platform::DataPacket d0 = request(moldQuery(0, conditions));
         const platform::DataPacket d1 = request(moldQuery(1, conditions));
 
         // One row per payment stage, and one for an order without stages.
-        const qint64 expected = scalar(QStringLiteral(
-            "SELECT COALESCE(SUM(MAX(1, (SELECT COUNT(*) FROM MTMTB WHERE TB001=TA001 AND TB002=TA002))), 0) "
-            "FROM MTMTA WHERE ") + oracleWhere);
+        const qint64 expected = scalar(QStringLiteral("SELECT COALESCE(SUM(MAX(1, (SELECT COUNT(*) FROM "
+                                                      "MTMTB WHERE TB001=TA001 AND TB002=TA002))), 0) "
+                                                      "FROM MTMTA WHERE ") +
+                                       oracleWhere);
         QCOMPARE(d0.rows.size(), expected);
         QCOMPARE(d1.rows.size(), expected);
 
@@ -136,7 +130,8 @@ private slots:
         QList<int> in0, in1;
         for (int c = 0; c < d1.fields.size(); ++c) {
             int j = 0;
-            while (j < d0.fields.size() && d0.fields[j].name.compare(d1.fields[c].name, Qt::CaseInsensitive) != 0)
+            while (j < d0.fields.size() &&
+                   d0.fields[j].name.compare(d1.fields[c].name, Qt::CaseInsensitive) != 0)
                 ++j;
             QVERIFY2(j < d0.fields.size(), qPrintable(d1.fields[c].name));
             in0 << j;
@@ -152,8 +147,7 @@ private slots:
         QCOMPARE(rows1, rows0);
     }
 
-    void ordersWithoutStagesAreKept()
-    {
+    void ordersWithoutStagesAreKept() {
         for (int dialect : {0, 1}) {
             const platform::DataPacket d = request(moldQuery(dialect, Conditions{"A2", {}, {}, {}, {}, {}}));
             int tb003 = 0;
@@ -161,20 +155,19 @@ private slots:
                 ++tb003;
             const qint64 without = std::count_if(d.rows.begin(), d.rows.end(),
                                                  [&](const QList<Variant>& r) { return r[tb003].isNull(); });
-            QCOMPARE(without, scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2' AND NOT EXISTS "
-                                                    "(SELECT 1 FROM MTMTB WHERE TB001=TA001 AND TB002=TA002)")));
+            QCOMPARE(without,
+                     scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2' AND NOT EXISTS "
+                                           "(SELECT 1 FROM MTMTB WHERE TB001=TA001 AND TB002=TA002)")));
             QVERIFY(without > 0);
         }
     }
 
-    void computedColumns_data()
-    {
+    void computedColumns_data() {
         QTest::addColumn<int>("dialect");
         QTest::newRow("LEFT JOIN and +") << 0;
         QTest::newRow("(+) and ||") << 1;
     }
-    void computedColumns()
-    {
+    void computedColumns() {
         QFETCH(int, dialect);
         Conditions c{"A1", range("ZZ0001", "ZZ0001"), {}, {}, {}, {}};
         const platform::DataPacket d = request(moldQuery(dialect, c));
@@ -193,9 +186,9 @@ private slots:
         QHash<QString, QString> settlement;
         {
             host::Database db(m_fx.file);
-            host::Statement st = db.prepare(QStringLiteral(
-                "SELECT TB001, TB002, TB003, TB009, TB010, TB011 FROM MTMTB "
-                "WHERE TB009 IS NOT NULL AND TB010 IS NOT NULL AND TB011 IS NOT NULL"));
+            host::Statement st = db.prepare(
+                QStringLiteral("SELECT TB001, TB002, TB003, TB009, TB010, TB011 FROM MTMTB "
+                               "WHERE TB009 IS NOT NULL AND TB010 IS NOT NULL AND TB011 IS NOT NULL"));
             while (st.step())
                 settlement.insert(st.text(0) + QLatin1Char('/') + st.text(1) + QLatin1Char('/') + st.text(2),
                                   st.text(3) + QLatin1Char('-') + st.text(4) + QLatin1Char('-') + st.text(5));
@@ -210,7 +203,8 @@ private slots:
         int checked = 0;
         for (const auto& r : all.rows) {
             QCOMPARE(r[at["TA031C"]].toFloat(), r[at["TA031"]].toFloat() + r[at["TA032"]].toFloat());
-            const QString k = r[at["TA001"]].toText() + QLatin1Char('/') + r[at["TA002"]].toText() + QLatin1Char('/') +
+            const QString k = r[at["TA001"]].toText() + QLatin1Char('/') + r[at["TA002"]].toText() +
+                              QLatin1Char('/') +
                               (r[at["TB003"]].isNull() ? QString() : r[at["TB003"]].toText());
             if (settlement.contains(k)) {
                 QCOMPARE(r[at["TB009C"]].toText(), settlement.value(k));

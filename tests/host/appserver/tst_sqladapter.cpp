@@ -18,19 +18,19 @@ class TestSqlAdapter : public QObject {
     SqlSchema m_schema;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         host::Database db(m_dir.filePath(QStringLiteral("erp.db")), host::Database::Mode::ReadWriteCreate);
         host::Schema::create(db);
         m_schema = SqlSchema::fromDatabase(db.handle());
         QVERIFY(m_schema.hasColumn(QStringLiteral("mtmtb"), QStringLiteral("tb009")));
-        QCOMPARE(m_schema.columnType(QStringLiteral("MTMTA"), QStringLiteral("TA031")), SqlSchema::ColumnType::Numeric);
-        QCOMPARE(m_schema.columnType(QStringLiteral("MTMTA"), QStringLiteral("TA001")), SqlSchema::ColumnType::Text);
+        QCOMPARE(m_schema.columnType(QStringLiteral("MTMTA"), QStringLiteral("TA031")),
+                 SqlSchema::ColumnType::Numeric);
+        QCOMPARE(m_schema.columnType(QStringLiteral("MTMTA"), QStringLiteral("TA001")),
+                 SqlSchema::ColumnType::Text);
     }
 
-    void tokenizer_data()
-    {
+    void tokenizer_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("kinds"); // significant tokens as kind letter + text
         QTest::newRow("quote doubled inside a literal")
@@ -43,13 +43,12 @@ private slots:
             << "\"a\"\"b\" [c d] `e`" << QStringList{"Q:\"a\"\"b\"", "Q:[c d]", "Q:`e`"};
         QTest::newRow("numbers and operators")
             << "1.5e3<>.5||a<=2" << QStringList{"N:1.5e3", "O:<>", "N:.5", "O:||", "W:a", "O:<=", "N:2"};
-        QTest::newRow("comments are not significant")
-            << "a -- x'\n/* 'y */ b" << QStringList{"W:a", "W:b"};
-        QTest::newRow("outer-join marker is three tokens") << "TB001(+)" << QStringList{"W:TB001", "O:(", "O:+", "O:)"};
+        QTest::newRow("comments are not significant") << "a -- x'\n/* 'y */ b" << QStringList{"W:a", "W:b"};
+        QTest::newRow("outer-join marker is three tokens")
+            << "TB001(+)" << QStringList{"W:TB001", "O:(", "O:+", "O:)"};
         QTest::newRow("Chinese text in a literal") << "N'中文'" << QStringList{"W:N", "S:'中文'"};
     }
-    void tokenizer()
-    {
+    void tokenizer() {
         QFETCH(QString, sql);
         QFETCH(QStringList, kinds);
         const host::SqlTokens tokens = host::tokenizeSql(sql);
@@ -67,8 +66,7 @@ private slots:
         QCOMPARE(got, kinds);
     }
 
-    void tokenizerErrors_data()
-    {
+    void tokenizerErrors_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("position");
         QTest::newRow("unterminated literal") << "SELECT 'abc FROM T" << 7;
@@ -78,8 +76,7 @@ private slots:
         QTest::newRow("stray character") << "a # b" << 2;
         QTest::newRow("single dollar") << "FROM $MTMTA" << 5;
     }
-    void tokenizerErrors()
-    {
+    void tokenizerErrors() {
         QFETCH(QString, sql);
         QFETCH(int, position);
         try {
@@ -90,53 +87,59 @@ private slots:
         }
     }
 
-    void adapt_data()
-    {
+    void adapt_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
         QTest::newRow("text columns and literals concatenate")
             << "SELECT TB009+'-'+TB010+'-'+TB011 AS TB009C FROM $$MTMTB MTMTB"
             << "SELECT TB009||'-'||TB010||'-'||TB011 AS TB009C FROM MTMTB MTMTB";
-        QTest::newRow("numeric columns add")
-            << "SELECT TA031+TA032 AS TA031C FROM $$MTMTA MTMTA" << "SELECT TA031+TA032 AS TA031C FROM MTMTA MTMTA";
-        QTest::newRow("number and text stay an addition")
-            << "SELECT TA010+'1', 1+TA001 FROM $$MTMTA" << "SELECT TA010+'1', 1+TA001 FROM MTMTA";
+        QTest::newRow("numeric columns add") << "SELECT TA031+TA032 AS TA031C FROM $$MTMTA MTMTA"
+                                             << "SELECT TA031+TA032 AS TA031C FROM MTMTA MTMTA";
+        QTest::newRow("number and text stay an addition") << "SELECT TA010+'1', 1+TA001 FROM $$MTMTA"
+                                                          << "SELECT TA010+'1', 1+TA001 FROM MTMTA";
         QTest::newRow("literal text is never rewritten")
             << "SELECT 'a+b (+) $$X'+TA001 FROM $$MTMTA WHERE TA023='$$MTMTA+1'"
             << "SELECT 'a+b (+) $$X'||TA001 FROM MTMTA WHERE TA023='$$MTMTA+1'";
         QTest::newRow("qualified columns through aliases")
-            << "SELECT A.TA001 + B.TB003 FROM $$MTMTA A, $$MTMTB B" << "SELECT A.TA001 || B.TB003 FROM MTMTA A, MTMTB B";
-        QTest::newRow("parenthesised text keeps its type")
-            << "SELECT (TA001+'-')+TA002 FROM $$MTMTA" << "SELECT (TA001||'-')||TA002 FROM MTMTA";
+            << "SELECT A.TA001 + B.TB003 FROM $$MTMTA A, $$MTMTB B"
+            << "SELECT A.TA001 || B.TB003 FROM MTMTA A, MTMTB B";
+        QTest::newRow("parenthesised text keeps its type") << "SELECT (TA001+'-')+TA002 FROM $$MTMTA"
+                                                           << "SELECT (TA001||'-')||TA002 FROM MTMTA";
         QTest::newRow("text and numeric functions")
             << "SELECT UPPER(TA001)+TA002, LENGTH(TA001)+1, COALESCE(TA029,'')+TA030 FROM $$MTMTA"
             << "SELECT UPPER(TA001)||TA002, LENGTH(TA001)+1, COALESCE(TA029,'')||TA030 FROM MTMTA";
-        QTest::newRow("multiplication binds first")
-            << "SELECT TA031*2+'x', 'x'+TA031*2 FROM $$MTMTA" << "SELECT TA031*2+'x', 'x'+TA031*2 FROM MTMTA";
-        QTest::newRow("unknown names are left alone")
-            << "SELECT NOSUCH+'a' FROM $$MTMTA" << "SELECT NOSUCH+'a' FROM MTMTA";
+        QTest::newRow("multiplication binds first") << "SELECT TA031*2+'x', 'x'+TA031*2 FROM $$MTMTA"
+                                                    << "SELECT TA031*2+'x', 'x'+TA031*2 FROM MTMTA";
+        QTest::newRow("unknown names are left alone") << "SELECT NOSUCH+'a' FROM $$MTMTA"
+                                                      << "SELECT NOSUCH+'a' FROM MTMTA";
         QTest::newRow("comparison ends an operand")
             << "SELECT * FROM $$MTMTA WHERE TA001+TA002='A1x' AND TA010+1>2"
             << "SELECT * FROM MTMTA WHERE TA001||TA002='A1x' AND TA010+1>2";
-        QTest::newRow("text cast")
-            << "SELECT CAST(TA010 AS VARCHAR(10))+'d' FROM $$MTMTA" << "SELECT CAST(TA010 AS VARCHAR(10))||'d' FROM MTMTA";
+        QTest::newRow("text cast") << "SELECT CAST(TA010 AS VARCHAR(10))+'d' FROM $$MTMTA"
+                                   << "SELECT CAST(TA010 AS VARCHAR(10))||'d' FROM MTMTA";
         QTest::newRow("sub-query scope")
             << "SELECT TA001 FROM $$MTMTA WHERE TA002 IN (SELECT TB002 FROM $$MTMTB WHERE TB009+TB010='61x')"
             << "SELECT TA001 FROM MTMTA WHERE TA002 IN (SELECT TB002 FROM MTMTB WHERE TB009||TB010='61x')";
         QTest::newRow("ON sees only the tables joined so far")
-            << "SELECT A.MF002 FROM $$MTMTA MTMTA LEFT JOIN $$ADMMF ADMMF ON TA028=MF001 LEFT JOIN $$ADMMF A ON MTMTA.CREATOR=A.MF001"
-            << "SELECT A.MF002 FROM MTMTA MTMTA LEFT JOIN ADMMF ADMMF ON TA028=ADMMF.MF001 LEFT JOIN ADMMF A ON MTMTA.CREATOR=A.MF001";
+            << "SELECT A.MF002 FROM $$MTMTA MTMTA LEFT JOIN $$ADMMF ADMMF ON TA028=MF001 LEFT JOIN $$ADMMF A "
+               "ON MTMTA.CREATOR=A.MF001"
+            << "SELECT A.MF002 FROM MTMTA MTMTA LEFT JOIN ADMMF ADMMF ON TA028=ADMMF.MF001 LEFT JOIN ADMMF A "
+               "ON MTMTA.CREATOR=A.MF001";
         QTest::newRow("outer joins become LEFT JOINs")
             << "SELECT TA001,TB003 FROM $$MTMTA MTMTA, $$MTMTB MTMTB, $$CMSMQ CMSMQ "
                "WHERE (TA001=TB001(+) AND TA002=TB002(+) AND TA001=MQ001(+) and (TA001='A1')) and (TA027='Y')"
             << "SELECT TA001,TB003 FROM MTMTA MTMTA LEFT JOIN MTMTB MTMTB ON TA001=TB001 AND TA002=TB002 "
                "LEFT JOIN CMSMQ CMSMQ ON TA001=MQ001 WHERE TA001='A1' AND TA027='Y'";
         QTest::newRow("marker on the left, qualified, constant predicate")
-            << "SELECT * FROM $$MTMTB B, $$MTMTA A WHERE B.TB001(+)=A.TA001 AND B.TB003(+)='0001' AND A.TA001 BETWEEN 'A1' AND 'A2'"
-            << "SELECT * FROM MTMTA A LEFT JOIN MTMTB B ON B.TB001=A.TA001 AND B.TB003='0001' WHERE A.TA001 BETWEEN 'A1' AND 'A2'";
+            << "SELECT * FROM $$MTMTB B, $$MTMTA A WHERE B.TB001(+)=A.TA001 AND B.TB003(+)='0001' AND "
+               "A.TA001 BETWEEN 'A1' AND 'A2'"
+            << "SELECT * FROM MTMTA A LEFT JOIN MTMTB B ON B.TB001=A.TA001 AND B.TB003='0001' WHERE A.TA001 "
+               "BETWEEN 'A1' AND 'A2'";
         QTest::newRow("outer join of an outer-joined table waits for it")
-            << "SELECT * FROM $$MTMMB MB, $$MTMTA TA, $$COPMA MA WHERE MB.MB007=MA.MA001(+) AND TA.TA006=MB.MB001(+)"
-            << "SELECT * FROM MTMTA TA LEFT JOIN MTMMB MB ON TA.TA006=MB.MB001 LEFT JOIN COPMA MA ON MB.MB007=MA.MA001";
+            << "SELECT * FROM $$MTMMB MB, $$MTMTA TA, $$COPMA MA WHERE MB.MB007=MA.MA001(+) AND "
+               "TA.TA006=MB.MB001(+)"
+            << "SELECT * FROM MTMTA TA LEFT JOIN MTMMB MB ON TA.TA006=MB.MB001 LEFT JOIN COPMA MA ON "
+               "MB.MB007=MA.MA001";
         QTest::newRow("all predicates move: WHERE disappears")
             << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=B.TB001(+) ORDER BY 1"
             << "SELECT * FROM MTMTA A LEFT JOIN MTMTB B ON A.TA001=B.TB001 ORDER BY 1";
@@ -144,42 +147,46 @@ private slots:
             << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=B.TB001(+) AND (TA027='Y' OR TA027='N')"
             << "SELECT * FROM MTMTA A LEFT JOIN MTMTB B ON A.TA001=B.TB001 WHERE (TA027='Y' OR TA027='N')";
     }
-    void adapt()
-    {
+    void adapt() {
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         const SqlDialectAdapter adapter(m_schema);
         QCOMPARE(adapter.adaptText(sql), expected);
     }
 
-    void companySchema()
-    {
+    void companySchema() {
         const SqlDialectAdapter adapter(m_schema, QStringLiteral("company"));
         QCOMPARE(adapter.adaptText(QStringLiteral("SELECT * FROM $$mtmta WHERE TA023='$$MTMTA'")),
                  QStringLiteral("SELECT * FROM company.MTMTA WHERE TA023='$$MTMTA'"));
     }
 
-    void refused_data()
-    {
+    void refused_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("message");
         QTest::newRow("marker inside OR")
-            << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=B.TB001(+) OR A.TA002=B.TB002(+)" << "inside OR";
+            << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=B.TB001(+) OR A.TA002=B.TB002(+)"
+            << "inside OR";
         QTest::newRow("two tables marked in one predicate")
-            << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001(+)=B.TB001(+)" << "two different tables";
+            << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001(+)=B.TB001(+)"
+            << "two different tables";
         QTest::newRow("marker with JOIN syntax")
-            << "SELECT * FROM $$MTMTA A LEFT JOIN $$MTMTB B ON 1=1, $$CMSMQ Q WHERE A.TA001=Q.MQ001(+)" << "JOIN";
-        QTest::newRow("marker outside WHERE") << "SELECT TB001(+) FROM $$MTMTB" << "WHERE clause";
-        QTest::newRow("every table outer") << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001(+)=1 AND B.TB001(+)=1"
-                                           << "Every table";
-        QTest::newRow("cycle") << "SELECT * FROM $$MTMTA A, $$MTMTB B, $$CMSMQ Q WHERE A.TA001=1 AND B.TB001=Q.MQ001(+) AND Q.MQ002=B.TB002(+)"
+            << "SELECT * FROM $$MTMTA A LEFT JOIN $$MTMTB B ON 1=1, $$CMSMQ Q WHERE A.TA001=Q.MQ001(+)"
+            << "JOIN";
+        QTest::newRow("marker outside WHERE") << "SELECT TB001(+) FROM $$MTMTB"
+                                              << "WHERE clause";
+        QTest::newRow("every table outer")
+            << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001(+)=1 AND B.TB001(+)=1"
+            << "Every table";
+        QTest::newRow("cycle") << "SELECT * FROM $$MTMTA A, $$MTMTB B, $$CMSMQ Q WHERE A.TA001=1 AND "
+                                  "B.TB001=Q.MQ001(+) AND Q.MQ002=B.TB002(+)"
                                << "cycle";
         QTest::newRow("ambiguous marked column")
-            << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=CREATOR(+)" << "ambiguous";
-        QTest::newRow("unbalanced parenthesis") << "SELECT (TA001 FROM $$MTMTA" << "Unbalanced";
+            << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=CREATOR(+)"
+            << "ambiguous";
+        QTest::newRow("unbalanced parenthesis") << "SELECT (TA001 FROM $$MTMTA"
+                                                << "Unbalanced";
     }
-    void refused()
-    {
+    void refused() {
         QFETCH(QString, sql);
         QFETCH(QString, message);
         const SqlDialectAdapter adapter(m_schema);

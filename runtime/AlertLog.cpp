@@ -19,8 +19,7 @@ namespace runtime {
 namespace {
 
 // The first character of a locale format that is not part of a field, or the fallback.
-QChar separatorOf(const QString& format, QChar fallback)
-{
+QChar separatorOf(const QString& format, QChar fallback) {
     for (QChar c : format) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('\'') && !c.isSpace())
             return c;
@@ -28,8 +27,7 @@ QChar separatorOf(const QString& format, QChar fallback)
     return fallback;
 }
 
-QString baseFolder()
-{
+QString baseFolder() {
     QString base = GetInstallPath();
     if (base.isEmpty())
         base = QFileInfo(platform::executableFileName()).absolutePath();
@@ -38,8 +36,7 @@ QString baseFolder()
     return base;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
+bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -57,21 +54,20 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-QString AlertLogFileName(const QString& name, const QString& period, const QDateTime& when)
-{
+QString AlertLogFileName(const QString& name, const QString& period, const QDateTime& when) {
     QString pattern = QStringLiteral("yyyyMMdd");
     if (period == QLatin1String("M"))
         pattern = QStringLiteral("yyyyMM");
     else if (period == QLatin1String("Y"))
         pattern = QStringLiteral("yyyy");
-    QString file = baseFolder() + QStringLiteral("\\Log\\Alert_") + name + QLatin1Char('_') + when.toString(pattern);
+    QString file =
+        baseFolder() + QStringLiteral("\\Log\\Alert_") + name + QLatin1Char('_') + when.toString(pattern);
     if (!name.contains(QLatin1Char('.')))
         file += QStringLiteral(".log");
     return platform::nativePath(file);
 }
 
-QString AlertLogLine(const QString& message, const QDateTime& when)
-{
+QString AlertLogLine(const QString& message, const QDateTime& when) {
     const QLocale locale = QLocale::system();
     const QString d = separatorOf(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
     const QString t = separatorOf(locale.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
@@ -79,8 +75,7 @@ QString AlertLogLine(const QString& message, const QDateTime& when)
     return QLatin1Char('[') + stamp + QStringLiteral("] ") + message;
 }
 
-bool WriteAlertLog(const QString& name, const QString& message, const QString& period)
-{
+bool WriteAlertLog(const QString& name, const QString& message, const QString& period) {
     try {
         if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
             return false;
@@ -90,7 +85,8 @@ bool WriteAlertLog(const QString& name, const QString& message, const QString& p
         if (!QDir().mkpath(folder))
             return false;
         const QByteArray line = (AlertLogLine(message, now) + QLatin1Char('\n')).toUtf8();
-        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        const int fd =
+            ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
         const bool written = writeAll(fd, line);

@@ -8,22 +8,19 @@ using platform::Variant;
 
 namespace {
 
-bool isOneDimensional(const Variant& v)
-{
+bool isOneDimensional(const Variant& v) {
     return v.isArray() && v.dimensions() == 1;
 }
 
 // The element at a position counted from the array's low bound, or empty when there is none.
-Variant elementAt(const Variant& array, int position)
-{
+Variant elementAt(const Variant& array, int position) {
     if (!isOneDimensional(array) || position >= array.count())
         return Variant();
     return array.at(array.lowBound() + position);
 }
 
 // A bound as text; anything that cannot be read as text counts as empty.
-QString boundText(const Variant& v)
-{
+QString boundText(const Variant& v) {
     if (platform::IsNullValue(v) || v.deref().isArray() || v.deref().isObject())
         return QString();
     try {
@@ -33,8 +30,7 @@ QString boundText(const Variant& v)
     }
 }
 
-QString rangeClause(const QString& field, QString lower, QString upper, int kind)
-{
+QString rangeClause(const QString& field, QString lower, QString upper, int kind) {
     const bool text = kind == ck_Text;
     if (!text) {
         lower = lower.trimmed();
@@ -47,21 +43,20 @@ QString rangeClause(const QString& field, QString lower, QString upper, int kind
     auto q = [&](const QString& x) { return text ? QuotedSql(x) : x; };
     if (!lower.isEmpty() && !upper.isEmpty()) {
         if (lower != upper)
-            return QStringLiteral(" (") + field + QStringLiteral(" Between ") + q(lower) + QStringLiteral(" and ") +
-                   q(upper) + QStringLiteral(") ");
+            return QStringLiteral(" (") + field + QStringLiteral(" Between ") + q(lower) +
+                   QStringLiteral(" and ") + q(upper) + QStringLiteral(") ");
         return QStringLiteral(" (") + field + QLatin1Char('=') + q(lower) + QStringLiteral(") ");
     }
     const QString gap = text ? QStringLiteral(" ") : QString();
     if (!lower.isEmpty())
         return QStringLiteral(" (") + field + QStringLiteral(">=") + gap + q(lower) + QLatin1Char(')');
     if (!upper.isEmpty())
-        return QStringLiteral(" (") + field + QStringLiteral("<=") + gap + q(upper) + QStringLiteral(" OR ") + field +
-               QStringLiteral(" IS NULL )");
+        return QStringLiteral(" (") + field + QStringLiteral("<=") + gap + q(upper) + QStringLiteral(" OR ") +
+               field + QStringLiteral(" IS NULL )");
     return QString();
 }
 
-QString listClause(const QString& field, const Variant& list)
-{
+QString listClause(const QString& field, const Variant& list) {
     QStringList values;
     for (int i = list.lowBound() + 1; i <= list.highBound(); ++i) {
         Variant item = list.at(i);
@@ -73,26 +68,24 @@ QString listClause(const QString& field, const Variant& list)
     }
     if (values.isEmpty())
         return QString();
-    return QLatin1Char('(') + field + QStringLiteral(" IN (") + values.join(QStringLiteral(", ")) + QStringLiteral("))");
+    return QLatin1Char('(') + field + QStringLiteral(" IN (") + values.join(QStringLiteral(", ")) +
+           QStringLiteral("))");
 }
 
 } // namespace
 
-QString QuotedSql(const QString& text)
-{
+QString QuotedSql(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
-bool IsPlainNumber(const QString& text)
-{
+bool IsPlainNumber(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     return number.match(text).hasMatch();
 }
 
-int ConditionShape(const Variant& value)
-{
+int ConditionShape(const Variant& value) {
     const Variant& v = value.deref();
     if (!isOneDimensional(v) || v.count() == 0)
         return -1;
@@ -107,8 +100,7 @@ int ConditionShape(const Variant& value)
     return -1;
 }
 
-void AddCondition(QString& where, const QString& field, const Variant& value, QString& clause, int kind)
-{
+void AddCondition(QString& where, const QString& field, const Variant& value, QString& clause, int kind) {
     clause.clear();
     if (kind < ck_Text || kind > ck_Number2)
         return;

@@ -22,7 +22,8 @@ int ConditionShape(const platform::Variant& value);
 // doubled; numeric bounds (kinds 2, 3) are inserted only when they are plain numbers and count as
 // empty otherwise. Nothing else of the value reaches the SQL text. `field` is the caller's own
 // column name, never user input. A value that yields no clause leaves `where` unchanged.
-void AddCondition(QString& where, const QString& field, const platform::Variant& value, QString& clause, int kind);
+void AddCondition(QString& where, const QString& field, const platform::Variant& value, QString& clause,
+                  int kind);
 
 // The SQL string literal of a text: single quotes around it, every quote inside doubled.
 QString QuotedSql(const QString& text);

@@ -17,15 +17,13 @@ const QString CodePage = QStringLiteral("CodePage");
 const QString Server = QStringLiteral("Server Information");
 } // namespace
 
-TCorvaneIniC::TCorvaneIniC()
-{
+TCorvaneIniC::TCorvaneIniC() {
     LoadSettings();
 }
 
 TCorvaneIniC::~TCorvaneIniC() = default;
 
-void TCorvaneIniC::reset()
-{
+void TCorvaneIniC::reset() {
     // The conversion kinds are left as they are: only a successful read of the file sets them.
     ErrorCode.clear();
     ClientPath.clear();
@@ -46,8 +44,7 @@ void TCorvaneIniC::reset()
     PDMDataPath.clear();
 }
 
-bool TCorvaneIniC::LoadSettings()
-{
+bool TCorvaneIniC::LoadSettings() {
     reset();
     const platform::RegistryStore registry = platform::RegistryStore::open();
     if (!registry.keyExists(CorvaneRegistryKey)) {
@@ -76,8 +73,10 @@ bool TCorvaneIniC::LoadSettings()
     ProductVersion = ini.ReadString(QStringLiteral("ProductVersion"), QStringLiteral("Version"), QString());
     UICodePage = ini.ReadString(CodePage, QStringLiteral("UICodePage"), QStringLiteral("950"));
     DBCodePage = ini.ReadString(CodePage, QStringLiteral("DBCodePage"), QStringLiteral("950"));
-    SupportCallBack = ParseSupportCallBack(ini.ReadString(Server, QStringLiteral("SupportCallBack"), QStringLiteral("0")));
-    QString computers = ini.ReadString(Server, QStringLiteral("ComputerName"), QStringLiteral("127.0.0.1")).trimmed();
+    SupportCallBack =
+        ParseSupportCallBack(ini.ReadString(Server, QStringLiteral("SupportCallBack"), QStringLiteral("0")));
+    QString computers =
+        ini.ReadString(Server, QStringLiteral("ComputerName"), QStringLiteral("127.0.0.1")).trimmed();
     const qint64 port = ini.ReadInteger(Server, QStringLiteral("ServerPort"), 211);
     WorkDLLPath = ini.ReadSectionValues(QStringLiteral("WorkDLLPath"));
     PDMCompany = ini.ReadString(Client, QStringLiteral("PDMCOMPANY"), QStringLiteral("SmartTerm"));
@@ -107,8 +106,7 @@ bool TCorvaneIniC::LoadSettings()
     return true;
 }
 
-void TCorvaneIniC::readPdmPaths(const platform::RegistryStore& registry)
-{
+void TCorvaneIniC::readPdmPaths(const platform::RegistryStore& registry) {
     if (PDMCompany.toUpper() == QLatin1String("POWERTECH")) {
         const QString key = QStringLiteral("Software\\PowerTech");
         if (registry.keyExists(key)) {
@@ -127,8 +125,7 @@ void TCorvaneIniC::readPdmPaths(const platform::RegistryStore& registry)
     PDMDataPath = PDMInstallPath;
 }
 
-QStringList TCorvaneIniC::nativeWorkDLLPath() const
-{
+QStringList TCorvaneIniC::nativeWorkDLLPath() const {
     QStringList out;
     for (const QString& f : WorkDLLPath)
         out.append(platform::nativePath(f));

@@ -17,29 +17,26 @@ const QString Dbe = QStringLiteral("DBE Setting");
 const QString PasswordCtrl = QStringLiteral("DBPasswordCtrl");
 
 QString connectionString(const QString& server, const QString& user, const QString& password,
-                         const QString& catalog)
-{
-    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Data Source=%1;User ID=%2;Password=%3;"
-                          "Initial Catalog=%4;Application Name=%5;Auto Translate=False")
+                         const QString& catalog) {
+    return QStringLiteral(
+               "Provider=SQLOLEDB.1;Persist Security Info=True;Data Source=%1;User ID=%2;Password=%3;"
+               "Initial Catalog=%4;Application Name=%5;Auto Translate=False")
         .arg(server, user, password, catalog, QStringLiteral("NRVServer"));
 }
 
 } // namespace
 
-TCorvaneIniS::TCorvaneIniS()
-{
+TCorvaneIniS::TCorvaneIniS() {
     LoadSettings();
 }
 
 TCorvaneIniS::~TCorvaneIniS() = default;
 
-bool TCorvaneIniS::isPasswordCell(int row, int column)
-{
+bool TCorvaneIniS::isPasswordCell(int row, int column) {
     return column == 2 && (row == 0 || row == 1 || row == 3);
 }
 
-void TCorvaneIniS::reset()
-{
+void TCorvaneIniS::reset() {
     ErrorCode.clear();
     ServerPath.clear();
     WorkPath.clear();
@@ -59,8 +56,7 @@ void TCorvaneIniS::reset()
     DBKind = 0;
 }
 
-bool TCorvaneIniS::LoadSettings()
-{
+bool TCorvaneIniS::LoadSettings() {
     reset();
     const platform::RegistryStore registry = platform::RegistryStore::open();
     if (!registry.keyExists(CorvaneRegistryKey)) {
@@ -131,8 +127,7 @@ bool TCorvaneIniS::LoadSettings()
     return true;
 }
 
-QStringList TCorvaneIniS::nativeWorkDLLPath() const
-{
+QStringList TCorvaneIniS::nativeWorkDLLPath() const {
     QStringList out;
     for (const QString& f : WorkDLLPath)
         out.append(platform::nativePath(f));

@@ -6,8 +6,7 @@
 
 namespace runtime {
 
-QString ResolveWorkPath(const QString& value, const QString& base)
-{
+QString ResolveWorkPath(const QString& value, const QString& base) {
     if (platform::hasDriveLetter(value) || platform::isUncPath(value) || value.startsWith(QLatin1Char('/')))
         return value;
     if (value.startsWith(QLatin1Char('\\')))
@@ -15,14 +14,14 @@ QString ResolveWorkPath(const QString& value, const QString& base)
     return base + value;
 }
 
-QString DecodeStoredPassword(const QString& stored)
-{
+QString DecodeStoredPassword(const QString& stored) {
     QByteArray assembled;
     for (qsizetype i = 1; 2 * i <= stored.size(); ++i) {
         const QString pair = stored.mid(2 * i - 2, 2);
         // toUInt alone would also take a sign or a blank; a pair is exactly two hex digits.
         const auto isHex = [](QChar c) {
-            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                   (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
                    (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
         };
         if (!isHex(pair[0]) || !isHex(pair[1]))
@@ -40,22 +39,19 @@ QString DecodeStoredPassword(const QString& stored)
     return text;
 }
 
-bool ParseSupportCallBack(const QString& value)
-{
+bool ParseSupportCallBack(const QString& value) {
     const QString v = value.toUpper();
     return v == QLatin1String("1") || v == QLatin1String("Y") || v == QLatin1String("YES") ||
            v == QLatin1String("TRUE");
 }
 
-quint8 UIConversionFor(const QString& uiCodePage, const QString& systemCodePage)
-{
+quint8 UIConversionFor(const QString& uiCodePage, const QString& systemCodePage) {
     if (uiCodePage != QLatin1String("950"))
         return 1;
     return systemCodePage == QLatin1String("936") ? 3 : 0;
 }
 
-quint8 DBConversionFor(const QString& uiCodePage, const QString& dbCodePage)
-{
+quint8 DBConversionFor(const QString& uiCodePage, const QString& dbCodePage) {
     if (uiCodePage == QLatin1String("950") && dbCodePage == QLatin1String("936"))
         return 2;
     if (uiCodePage == QLatin1String("936") && dbCodePage == QLatin1String("950"))
@@ -63,15 +59,14 @@ quint8 DBConversionFor(const QString& uiCodePage, const QString& dbCodePage)
     return 0;
 }
 
-QString WithTrailingBackslash(const QString& path)
-{
+QString WithTrailingBackslash(const QString& path) {
     if (path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
         return path;
     return path + QLatin1Char('\\');
 }
 
-QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& base, const QString& defaultFolder)
-{
+QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& base,
+                               const QString& defaultFolder) {
     if (sectionLines.isEmpty())
         return {defaultFolder};
     auto nameOf = [](const QString& line) { return line.section(QLatin1Char('='), 0, 0); };
@@ -92,8 +87,7 @@ QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& b
     return folders;
 }
 
-QString ProfileUserName()
-{
+QString ProfileUserName() {
     return platform::userName().left(32);
 }
 

@@ -39,7 +39,8 @@ QString WithTrailingBackslash(const QString& path);
 
 // The lines of a WorkDLLPath section (name=value) turned into folders in file order; a repeated name
 // takes the first line's value. An empty section gives the single folder defaultFolder.
-QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& base, const QString& defaultFolder);
+QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& base,
+                               const QString& defaultFolder);
 
 // The user name for profile folders (at most 32 characters).
 QString ProfileUserName();

@@ -6,7 +6,14 @@
 namespace runtime {
 
 // Date orders of the condition form and the selection panel's DateType.
-enum TDateType { dt_NoneCare = 0, dt_YYYYMMDD = 1, dt_MMDDYYYY = 2, dt_DDMMYYYY = 3, dt_YYMMDD = 4, dt_YYYMMDD = 5 };
+enum TDateType {
+    dt_NoneCare = 0,
+    dt_YYYYMMDD = 1,
+    dt_MMDDYYYY = 2,
+    dt_DDMMYYYY = 3,
+    dt_YYMMDD = 4,
+    dt_YYYMMDD = 5
+};
 
 // Dates are day numbers: days from 30 December 1899 (the fraction, a time of day, is ignored here).
 double DateToDayNumber(const QDate& date);

@@ -6,8 +6,7 @@
 
 namespace runtime {
 
-QString GetInstallPath()
-{
+QString GetInstallPath() {
     const platform::RegistryStore registry = platform::RegistryStore::open();
     const QString client = registry.readString(CorvaneRegistryKey, QStringLiteral("ClientPath"));
     if (!client.isEmpty())
@@ -15,8 +14,7 @@ QString GetInstallPath()
     return registry.readString(CorvaneRegistryKey, QStringLiteral("ServerPath"));
 }
 
-bool IsLocalHost(const QString& address)
-{
+bool IsLocalHost(const QString& address) {
     return address == QLatin1String("127.0.0.1");
 }
 

@@ -7,15 +7,13 @@
 
 namespace runtime {
 
-int CompareFloat(double a, double b)
-{
+int CompareFloat(double a, double b) {
     if (std::fabs(b - a) < 1e-8)
         return 0;
     return b > a ? 1 : -1;
 }
 
-double RoundDecimal(int digits, double x)
-{
+double RoundDecimal(int digits, double x) {
     if (CompareFloat(0, x) == 0 || !std::isfinite(x))
         return std::isfinite(x) ? 0.0 : x;
     digits = qBound(0, digits, 30);

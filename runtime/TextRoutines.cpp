@@ -4,25 +4,22 @@
 
 namespace runtime {
 
-QString PadLeft(const QString& text, int width, QChar fill)
-{
+QString PadLeft(const QString& text, int width, QChar fill) {
     return text.size() < width ? QString(width - text.size(), fill) + text : text;
 }
 
-QString PadRight(const QString& text, int width, QChar fill)
-{
+QString PadRight(const QString& text, int width, QChar fill) {
     return text.size() < width ? text + QString(width - text.size(), fill) : text;
 }
 
-QString ZeroPad(int width, qint64 value)
-{
+QString ZeroPad(int width, qint64 value) {
     char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*lld", qBound(0, width, 40), static_cast<long long>(value));
+    const int n =
+        std::snprintf(buffer, sizeof buffer, "%.*lld", qBound(0, width, 40), static_cast<long long>(value));
     return QString::fromLatin1(buffer, qBound(0, n, int(sizeof buffer) - 1));
 }
 
-QString GetField(const QString& text, const QString& separator, int n)
-{
+QString GetField(const QString& text, const QString& separator, int n) {
     if (n < 1)
         return QString();
     if (separator.isEmpty())
@@ -38,13 +35,11 @@ QString GetField(const QString& text, const QString& separator, int n)
     }
 }
 
-int CountFields(const QString& text, QChar separator)
-{
+int CountFields(const QString& text, QChar separator) {
     return text.isEmpty() ? 0 : int(text.count(separator)) + 1;
 }
 
-QString SplitHead(QString& text, const QString& separator)
-{
+QString SplitHead(QString& text, const QString& separator) {
     const qsizetype at = separator.isEmpty() ? -1 : text.indexOf(separator);
     QString head;
     if (at < 0) {
@@ -57,8 +52,7 @@ QString SplitHead(QString& text, const QString& separator)
     return head;
 }
 
-QString ReplaceAll(const QString& text, const QString& searched, const QString& replacement, bool trim)
-{
+QString ReplaceAll(const QString& text, const QString& searched, const QString& replacement, bool trim) {
     QString out = text;
     if (!searched.isEmpty() && searched.compare(replacement, Qt::CaseInsensitive) != 0) {
         if (replacement.contains(searched)) {
@@ -71,8 +65,7 @@ QString ReplaceAll(const QString& text, const QString& searched, const QString& 
     return trim ? out.trimmed() : out;
 }
 
-void StripTrailingBackslash(QString& path)
-{
+void StripTrailingBackslash(QString& path) {
     if (path.endsWith(QLatin1Char('\\')))
         path.chop(1);
 }

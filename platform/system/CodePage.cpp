@@ -12,11 +12,12 @@ namespace platform {
 
 namespace {
 
-QString iconvName(int codePage)
-{
+QString iconvName(int codePage) {
     switch (codePage) {
-    case 65001: return QStringLiteral("UTF-8");
-    case 20127: return QStringLiteral("ASCII");
+    case 65001:
+        return QStringLiteral("UTF-8");
+    case 20127:
+        return QStringLiteral("ASCII");
     default:
         if (codePage >= 28591 && codePage <= 28606)
             return QStringLiteral("ISO-8859-%1").arg(codePage - 28590);
@@ -26,8 +27,7 @@ QString iconvName(int codePage)
 
 // Runs iconv over the whole input; undecodable bytes are replaced so that no input is lost silently.
 QByteArray convert(const QByteArray& in, const char* from, const char* to, const QByteArray& replacement,
-                   bool* ok)
-{
+                   bool* ok) {
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1)) {
         if (ok)
@@ -66,8 +66,7 @@ QByteArray convert(const QByteArray& in, const char* from, const char* to, const
 
 } // namespace
 
-int codePageFromCharset(const QString& charset)
-{
+int codePageFromCharset(const QString& charset) {
     QString c = charset.trimmed().toUpper();
     c.remove(QLatin1Char('_'));
     if (c.isEmpty())
@@ -102,8 +101,7 @@ int codePageFromCharset(const QString& charset)
     return 0;
 }
 
-int codePageFromLocaleName(const QString& locale)
-{
+int codePageFromLocaleName(const QString& locale) {
     QString name = locale.trimmed();
     const qsizetype at = name.indexOf(QLatin1Char('@'));
     if (at >= 0)
@@ -120,8 +118,7 @@ int codePageFromLocaleName(const QString& locale)
     return 28591;
 }
 
-int systemCodePage()
-{
+int systemCodePage() {
     bool ok = false;
     const int forced = qEnvironmentVariable("CORVANE_CODEPAGE").trimmed().toInt(&ok);
     if (ok && forced > 0)
@@ -138,21 +135,19 @@ int systemCodePage()
     return cp ? cp : 20127;
 }
 
-QString decodeCodePage(const QByteArray& bytes, int codePage)
-{
+QString decodeCodePage(const QByteArray& bytes, int codePage) {
     if (codePage == 65001)
         return QString::fromUtf8(bytes);
     bool ok = false;
     const QByteArray name = iconvName(codePage).toLatin1();
-    const QByteArray utf32 = convert(bytes, name.constData(), "UTF-32LE",
-                                     QByteArray("\xFD\xFF\x00\x00", 4), &ok);
+    const QByteArray utf32 =
+        convert(bytes, name.constData(), "UTF-32LE", QByteArray("\xFD\xFF\x00\x00", 4), &ok);
     if (!ok)
         return QString::fromLatin1(bytes);
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(utf32.constData()), utf32.size() / 4);
 }
 
-QByteArray encodeCodePage(const QString& text, int codePage, bool* ok)
-{
+QByteArray encodeCodePage(const QString& text, int codePage, bool* ok) {
     if (codePage == 65001) {
         if (ok)
             *ok = true;
@@ -168,8 +163,7 @@ QByteArray encodeCodePage(const QString& text, int codePage, bool* ok)
     return known ? out : text.toUtf8();
 }
 
-QString decodeText(const QByteArray& bytes, int codePage)
-{
+QString decodeText(const QByteArray& bytes, int codePage) {
     QByteArray b = bytes;
     if (b.startsWith("\xEF\xBB\xBF"))
         b.remove(0, 3);

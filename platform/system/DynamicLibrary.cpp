@@ -13,8 +13,7 @@ namespace platform {
 namespace {
 
 // The entry of a folder whose name matches without regard to case (the exact name first).
-QString findInFolder(const QString& folder, const QString& fileName)
-{
+QString findInFolder(const QString& folder, const QString& fileName) {
     const QDir dir(folder);
     if (QFileInfo(dir.filePath(fileName)).isFile())
         return dir.absoluteFilePath(fileName);
@@ -28,13 +27,11 @@ QString findInFolder(const QString& folder, const QString& fileName)
 
 } // namespace
 
-DynamicLibrary::~DynamicLibrary()
-{
+DynamicLibrary::~DynamicLibrary() {
     unload();
 }
 
-QStringList DynamicLibrary::nativeNames(const QString& name)
-{
+QStringList DynamicLibrary::nativeNames(const QString& name) {
     QString base = name;
     if (base.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
         base.chop(4);
@@ -46,8 +43,7 @@ QStringList DynamicLibrary::nativeNames(const QString& name)
     return names;
 }
 
-bool DynamicLibrary::load(const QString& name, const QStringList& searchFolders)
-{
+bool DynamicLibrary::load(const QString& name, const QStringList& searchFolders) {
     unload();
     m_name = name;
     m_error.clear();
@@ -89,22 +85,21 @@ bool DynamicLibrary::load(const QString& name, const QStringList& searchFolders)
             }
         }
     }
-    m_error = QStringLiteral("cannot load the library \"%1\" (tried %2)").arg(name, tried.join(QStringLiteral(", ")));
+    m_error = QStringLiteral("cannot load the library \"%1\" (tried %2)")
+                  .arg(name, tried.join(QStringLiteral(", ")));
     if (!reasons.isEmpty())
         m_error += QStringLiteral(": ") + reasons.last();
     return false;
 }
 
-void DynamicLibrary::unload()
-{
+void DynamicLibrary::unload() {
     if (m_handle)
         dlclose(m_handle);
     m_handle = nullptr;
     m_fileName.clear();
 }
 
-void* DynamicLibrary::symbol(const char* name)
-{
+void* DynamicLibrary::symbol(const char* name) {
     if (!m_handle) {
         m_error = QStringLiteral("cannot look up \"%1\": the library \"%2\" is not loaded")
                       .arg(QString::fromLatin1(name), m_name);
@@ -114,9 +109,10 @@ void* DynamicLibrary::symbol(const char* name)
     void* p = dlsym(m_handle, name);
     if (!p) {
         const char* e = dlerror();
-        m_error = QStringLiteral("the library \"%1\" has no function \"%2\"%3")
-                      .arg(m_fileName, QString::fromLatin1(name),
-                           e ? QStringLiteral(" (") + QString::fromLocal8Bit(e) + QLatin1Char(')') : QString());
+        m_error =
+            QStringLiteral("the library \"%1\" has no function \"%2\"%3")
+                .arg(m_fileName, QString::fromLatin1(name),
+                     e ? QStringLiteral(" (") + QString::fromLocal8Bit(e) + QLatin1Char(')') : QString());
     }
     return p;
 }

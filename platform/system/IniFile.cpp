@@ -12,16 +12,15 @@ namespace platform {
 
 namespace {
 
-QString unquote(const QString& raw)
-{
+QString unquote(const QString& raw) {
     const QString t = raw.trimmed();
-    if (t.size() >= 2 && (t.front() == QLatin1Char('"') || t.front() == QLatin1Char('\'')) && t.back() == t.front())
+    if (t.size() >= 2 && (t.front() == QLatin1Char('"') || t.front() == QLatin1Char('\'')) &&
+        t.back() == t.front())
         return t.mid(1, t.size() - 2);
     return t;
 }
 
-bool parseInteger(const QString& text, qint64* out)
-{
+bool parseInteger(const QString& text, qint64* out) {
     const QString t = text.trimmed();
     bool ok = false;
     qint64 v = 0;
@@ -38,8 +37,7 @@ bool parseInteger(const QString& text, qint64* out)
 
 } // namespace
 
-IniFile::IniFile(const QString& fileName) : m_fileName(fileName), m_native(nativePath(fileName))
-{
+IniFile::IniFile(const QString& fileName) : m_fileName(fileName), m_native(nativePath(fileName)) {
     QFile file(m_native);
     if (file.open(QIODevice::ReadOnly)) {
         m_exists = true;
@@ -54,8 +52,7 @@ IniFile::IniFile(const QString& fileName) : m_fileName(fileName), m_native(nativ
     reparse();
 }
 
-void IniFile::reparse()
-{
+void IniFile::reparse() {
     m_sections.clear();
     Section* current = nullptr;
     bool currentIsFirst = false;
@@ -82,8 +79,7 @@ void IniFile::reparse()
     }
 }
 
-const IniFile::Section* IniFile::section(const QString& name) const
-{
+const IniFile::Section* IniFile::section(const QString& name) const {
     const QString n = name.trimmed();
     for (const Section& s : m_sections) {
         if (s.name.compare(n, Qt::CaseInsensitive) == 0)
@@ -92,8 +88,7 @@ const IniFile::Section* IniFile::section(const QString& name) const
     return nullptr;
 }
 
-const IniFile::Entry* IniFile::entry(const QString& sectionName, const QString& key) const
-{
+const IniFile::Entry* IniFile::entry(const QString& sectionName, const QString& key) const {
     const Section* s = section(sectionName);
     if (!s)
         return nullptr;
@@ -105,14 +100,12 @@ const IniFile::Entry* IniFile::entry(const QString& sectionName, const QString& 
     return nullptr;
 }
 
-QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
-{
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     const Entry* e = entry(section, key);
     return e ? e->value : defaultValue;
 }
 
-qint64 IniFile::ReadInteger(const QString& section, const QString& key, qint64 defaultValue) const
-{
+qint64 IniFile::ReadInteger(const QString& section, const QString& key, qint64 defaultValue) const {
     const Entry* e = entry(section, key);
     qint64 v = defaultValue;
     if (e && parseInteger(e->value, &v))
@@ -120,13 +113,11 @@ qint64 IniFile::ReadInteger(const QString& section, const QString& key, qint64 d
     return defaultValue;
 }
 
-bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
-{
+bool IniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-QStringList IniFile::ReadSectionValues(const QString& sectionName) const
-{
+QStringList IniFile::ReadSectionValues(const QString& sectionName) const {
     QStringList out;
     if (const Section* s = section(sectionName)) {
         for (const Entry& e : s->entries)
@@ -135,8 +126,7 @@ QStringList IniFile::ReadSectionValues(const QString& sectionName) const
     return out;
 }
 
-QStringList IniFile::ReadSection(const QString& sectionName) const
-{
+QStringList IniFile::ReadSection(const QString& sectionName) const {
     QStringList out;
     if (const Section* s = section(sectionName)) {
         for (const Entry& e : s->entries)
@@ -145,31 +135,27 @@ QStringList IniFile::ReadSection(const QString& sectionName) const
     return out;
 }
 
-QStringList IniFile::ReadSections() const
-{
+QStringList IniFile::ReadSections() const {
     QStringList out;
     for (const Section& s : m_sections)
         out.append(s.name);
     return out;
 }
 
-bool IniFile::SectionExists(const QString& section) const
-{
+bool IniFile::SectionExists(const QString& section) const {
     return this->section(section) != nullptr;
 }
 
-bool IniFile::ValueExists(const QString& section, const QString& key) const
-{
+bool IniFile::ValueExists(const QString& section, const QString& key) const {
     return entry(section, key) != nullptr;
 }
 
-void IniFile::WriteString(const QString& sectionName, const QString& key, const QString& value)
-{
+void IniFile::WriteString(const QString& sectionName, const QString& key, const QString& value) {
     // Values with surrounding blanks or quotes are quoted so that they read back unchanged.
     QString stored = value;
-    if (value != value.trimmed() || (value.size() >= 2 && (value.front() == QLatin1Char('"') ||
-                                                            value.front() == QLatin1Char('\'')) &&
-                                     value.back() == value.front()))
+    if (value != value.trimmed() ||
+        (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+         value.back() == value.front()))
         stored = QLatin1Char('"') + value + QLatin1Char('"');
     const QString line = key.trimmed() + QLatin1Char('=') + stored;
     if (const Entry* e = entry(sectionName, key)) {
@@ -185,26 +171,22 @@ void IniFile::WriteString(const QString& sectionName, const QString& key, const 
     reparse();
 }
 
-void IniFile::WriteInteger(const QString& section, const QString& key, qint64 value)
-{
+void IniFile::WriteInteger(const QString& section, const QString& key, qint64 value) {
     WriteString(section, key, QString::number(value));
 }
 
-void IniFile::WriteBool(const QString& section, const QString& key, bool value)
-{
+void IniFile::WriteBool(const QString& section, const QString& key, bool value) {
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::DeleteKey(const QString& section, const QString& key)
-{
+void IniFile::DeleteKey(const QString& section, const QString& key) {
     while (const Entry* e = entry(section, key)) {
         m_lines.removeAt(e->line);
         reparse();
     }
 }
 
-void IniFile::EraseSection(const QString& sectionName)
-{
+void IniFile::EraseSection(const QString& sectionName) {
     while (const Section* s = section(sectionName)) {
         int end = s->headerLine + 1;
         while (end < m_lines.size() && !m_lines[end].trimmed().startsWith(QLatin1Char('[')))
@@ -214,8 +196,7 @@ void IniFile::EraseSection(const QString& sectionName)
     }
 }
 
-bool IniFile::UpdateFile(QString* error) const
-{
+bool IniFile::UpdateFile(QString* error) const {
     const QFileInfo info(m_native);
     if (!QDir().mkpath(info.absolutePath())) {
         if (error)

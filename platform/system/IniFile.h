@@ -18,8 +18,8 @@ class IniFile {
 public:
     explicit IniFile(const QString& fileName);
 
-    QString fileName() const { return m_fileName; }       // as given
-    QString nativeFileName() const { return m_native; }    // on this file system
+    QString fileName() const { return m_fileName; }     // as given
+    QString nativeFileName() const { return m_native; } // on this file system
     bool fileExists() const { return m_exists; }
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;

@@ -6,14 +6,12 @@ namespace platform {
 
 namespace {
 
-bool isSep(QChar c)
-{
+bool isSep(QChar c) {
     return c == QLatin1Char('\\') || c == QLatin1Char('/');
 }
 
 // Joins a root and a Windows-style remainder with '/' separators, collapsing runs.
-QString joinUnder(const QString& root, const QString& rest)
-{
+QString joinUnder(const QString& root, const QString& rest) {
     QStringList parts;
     QString part;
     for (QChar c : rest) {
@@ -38,8 +36,7 @@ QString joinUnder(const QString& root, const QString& rest)
     return out;
 }
 
-QString cleanRoot(QString root)
-{
+QString cleanRoot(QString root) {
     while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
         root.chop(1);
     return root;
@@ -47,20 +44,17 @@ QString cleanRoot(QString root)
 
 } // namespace
 
-bool hasDriveLetter(const QString& path)
-{
+bool hasDriveLetter(const QString& path) {
     return path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter() && path[0].unicode() < 128;
 }
 
-bool isUncPath(const QString& path)
-{
+bool isUncPath(const QString& path) {
     if (path.size() < 3 || !isSep(path[0]) || !isSep(path[1]) || isSep(path[2]))
         return false;
     return true;
 }
 
-QString driveRoot(QChar letter)
-{
+QString driveRoot(QChar letter) {
     const QString var = QStringLiteral("CORVANE_DRIVE_") + letter.toUpper();
     const QString root = qEnvironmentVariable(var.toLatin1().constData());
     if (!root.isEmpty())
@@ -68,8 +62,7 @@ QString driveRoot(QChar letter)
     return QStringLiteral("/") + letter.toLower();
 }
 
-QString nativePath(const QString& path)
-{
+QString nativePath(const QString& path) {
     if (path.isEmpty())
         return path;
     if (hasDriveLetter(path))

@@ -4,13 +4,11 @@
 
 namespace platform {
 
-QStringList printerNames()
-{
+QStringList printerNames() {
     return QPrinterInfo::availablePrinterNames();
 }
 
-QString defaultPrinterName()
-{
+QString defaultPrinterName() {
     return QPrinterInfo::defaultPrinterName();
 }
 

@@ -4,8 +4,7 @@
 
 namespace platform::registry_detail {
 
-QString normaliseKeyPath(const QString& path)
-{
+QString normaliseKeyPath(const QString& path) {
     QStringList parts;
     QString part;
     for (QChar c : path) {
@@ -22,8 +21,7 @@ QString normaliseKeyPath(const QString& path)
     return parts.join(QLatin1Char('\\'));
 }
 
-qsizetype findKey(const QList<Key>& keys, const QString& normalisedPath)
-{
+qsizetype findKey(const QList<Key>& keys, const QString& normalisedPath) {
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (keys[i].path.compare(normalisedPath, Qt::CaseInsensitive) == 0)
             return i;
@@ -31,8 +29,7 @@ qsizetype findKey(const QList<Key>& keys, const QString& normalisedPath)
     return -1;
 }
 
-qsizetype findValue(const Key& key, const QString& name)
-{
+qsizetype findValue(const Key& key, const QString& name) {
     for (qsizetype i = 0; i < key.values.size(); ++i) {
         if (key.values[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -42,20 +39,18 @@ qsizetype findValue(const Key& key, const QString& name)
 
 namespace {
 
-bool parseDWord(const QString& digits, quint32* out)
-{
+bool parseDWord(const QString& digits, quint32* out) {
     bool ok = false;
     const QString d = digits.trimmed();
     qulonglong v = d.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? d.mid(2).toULongLong(&ok, 16)
-                                                                             : d.toULongLong(&ok, 10);
+                                                                          : d.toULongLong(&ok, 10);
     if (!ok || v > 0xFFFFFFFFull)
         return false;
     *out = quint32(v);
     return true;
 }
 
-Value parseValue(const QString& name, const QString& raw)
-{
+Value parseValue(const QString& name, const QString& raw) {
     Value v;
     v.name = name == QLatin1String("@") ? QString() : name;
     const QString t = raw.trimmed();
@@ -76,8 +71,7 @@ Value parseValue(const QString& name, const QString& raw)
 
 } // namespace
 
-QList<Key> parse(const QString& text)
-{
+QList<Key> parse(const QString& text) {
     QList<Key> keys;
     qsizetype current = -1;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -104,8 +98,7 @@ QList<Key> parse(const QString& text)
     return keys;
 }
 
-QString serialise(const QList<Key>& keys)
-{
+QString serialise(const QList<Key>& keys) {
     QString out;
     for (const Key& k : keys) {
         out += QLatin1Char('[') + k.path + QStringLiteral("]\n");

@@ -14,24 +14,22 @@ RegistryStore::~RegistryStore() = default;
 RegistryStore::RegistryStore(const RegistryStore&) = default;
 RegistryStore& RegistryStore::operator=(const RegistryStore&) = default;
 
-QString RegistryStore::defaultFileName()
-{
+QString RegistryStore::defaultFileName() {
     const QString env = qEnvironmentVariable("CORVANE_REGISTRY");
     return env.isEmpty() ? QStringLiteral("/etc/corvane/registry.ini") : env;
 }
 
-RegistryStore RegistryStore::open()
-{
+RegistryStore RegistryStore::open() {
     return openFile(defaultFileName());
 }
 
-RegistryStore RegistryStore::openFile(const QString& fileName)
-{
+RegistryStore RegistryStore::openFile(const QString& fileName) {
     RegistryStore store;
     store.m_fileName = fileName;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        store.m_error = QStringLiteral("cannot read the registry store \"%1\": %2").arg(fileName, file.errorString());
+        store.m_error =
+            QStringLiteral("cannot read the registry store \"%1\": %2").arg(fileName, file.errorString());
         return store;
     }
     store.m_keys = std::make_shared<const QList<Key>>(parse(decodeText(file.readAll())));
@@ -39,14 +37,12 @@ RegistryStore RegistryStore::openFile(const QString& fileName)
     return store;
 }
 
-const Key* RegistryStore::key(const QString& path) const
-{
+const Key* RegistryStore::key(const QString& path) const {
     const qsizetype i = findKey(*m_keys, normaliseKeyPath(path));
     return i < 0 ? nullptr : &m_keys->at(i);
 }
 
-bool RegistryStore::keyExists(const QString& path) const
-{
+bool RegistryStore::keyExists(const QString& path) const {
     const QString p = normaliseKeyPath(path);
     if (p.isEmpty())
         return m_readable;
@@ -58,14 +54,12 @@ bool RegistryStore::keyExists(const QString& path) const
     return false;
 }
 
-bool RegistryStore::valueExists(const QString& path, const QString& name) const
-{
+bool RegistryStore::valueExists(const QString& path, const QString& name) const {
     const Key* k = key(path);
     return k && findValue(*k, name) >= 0;
 }
 
-QString RegistryStore::readString(const QString& path, const QString& name, bool* found) const
-{
+QString RegistryStore::readString(const QString& path, const QString& name, bool* found) const {
     const Key* k = key(path);
     const qsizetype i = k ? findValue(*k, name) : -1;
     if (found)
@@ -73,8 +67,8 @@ QString RegistryStore::readString(const QString& path, const QString& name, bool
     return i >= 0 ? k->values[i].text : QString();
 }
 
-qint64 RegistryStore::readInteger(const QString& path, const QString& name, qint64 defaultValue, bool* found) const
-{
+qint64 RegistryStore::readInteger(const QString& path, const QString& name, qint64 defaultValue,
+                                  bool* found) const {
     const Key* k = key(path);
     const qsizetype i = k ? findValue(*k, name) : -1;
     if (found)
@@ -94,8 +88,7 @@ qint64 RegistryStore::readInteger(const QString& path, const QString& name, qint
     return ok ? n : defaultValue;
 }
 
-QStringList RegistryStore::valueNames(const QString& path) const
-{
+QStringList RegistryStore::valueNames(const QString& path) const {
     QStringList names;
     if (const Key* k = key(path)) {
         for (const Value& v : k->values) {
@@ -106,8 +99,7 @@ QStringList RegistryStore::valueNames(const QString& path) const
     return names;
 }
 
-QStringList RegistryStore::subKeyNames(const QString& path) const
-{
+QStringList RegistryStore::subKeyNames(const QString& path) const {
     const QString p = normaliseKeyPath(path);
     const QString prefix = p.isEmpty() ? QString() : p + QLatin1Char('\\');
     QStringList names;

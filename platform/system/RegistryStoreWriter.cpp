@@ -13,8 +13,7 @@ namespace platform {
 using namespace registry_detail;
 
 RegistryStoreWriter::RegistryStoreWriter(const QString& fileName)
-    : m_fileName(fileName), m_keys(std::make_unique<QList<Key>>())
-{
+    : m_fileName(fileName), m_keys(std::make_unique<QList<Key>>()) {
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly))
         *m_keys = parse(decodeText(file.readAll()));
@@ -22,8 +21,7 @@ RegistryStoreWriter::RegistryStoreWriter(const QString& fileName)
 
 RegistryStoreWriter::~RegistryStoreWriter() = default;
 
-Key& RegistryStoreWriter::keyForWrite(const QString& path)
-{
+Key& RegistryStoreWriter::keyForWrite(const QString& path) {
     const QString p = normaliseKeyPath(path);
     qsizetype i = findKey(*m_keys, p);
     if (i < 0) {
@@ -33,9 +31,8 @@ Key& RegistryStoreWriter::keyForWrite(const QString& path)
     return (*m_keys)[i];
 }
 
-void RegistryStoreWriter::setValue(const QString& path, const QString& name, bool isDWord, const QString& text,
-                                   quint32 dword)
-{
+void RegistryStoreWriter::setValue(const QString& path, const QString& name, bool isDWord,
+                                   const QString& text, quint32 dword) {
     Key& k = keyForWrite(path);
     Value v{name, isDWord, text, dword};
     const qsizetype i = findValue(k, name);
@@ -45,23 +42,19 @@ void RegistryStoreWriter::setValue(const QString& path, const QString& name, boo
         k.values.append(v);
 }
 
-void RegistryStoreWriter::writeString(const QString& path, const QString& name, const QString& value)
-{
+void RegistryStoreWriter::writeString(const QString& path, const QString& name, const QString& value) {
     setValue(path, name, false, value, 0);
 }
 
-void RegistryStoreWriter::writeInteger(const QString& path, const QString& name, quint32 value)
-{
+void RegistryStoreWriter::writeInteger(const QString& path, const QString& name, quint32 value) {
     setValue(path, name, true, QString::number(value), value);
 }
 
-void RegistryStoreWriter::createKey(const QString& path)
-{
+void RegistryStoreWriter::createKey(const QString& path) {
     keyForWrite(path);
 }
 
-void RegistryStoreWriter::deleteValue(const QString& path, const QString& name)
-{
+void RegistryStoreWriter::deleteValue(const QString& path, const QString& name) {
     const qsizetype i = findKey(*m_keys, normaliseKeyPath(path));
     if (i < 0)
         return;
@@ -70,8 +63,7 @@ void RegistryStoreWriter::deleteValue(const QString& path, const QString& name)
         k.values.removeAt(j);
 }
 
-void RegistryStoreWriter::deleteKey(const QString& path)
-{
+void RegistryStoreWriter::deleteKey(const QString& path) {
     const QString p = normaliseKeyPath(path);
     const QString prefix = p + QLatin1Char('\\');
     m_keys->removeIf([&](const Key& k) {
@@ -79,8 +71,7 @@ void RegistryStoreWriter::deleteKey(const QString& path)
     });
 }
 
-bool RegistryStoreWriter::save(QString* error) const
-{
+bool RegistryStoreWriter::save(QString* error) const {
     const QFileInfo info(m_fileName);
     if (!QDir().mkpath(info.absolutePath())) {
         if (error)

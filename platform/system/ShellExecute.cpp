@@ -10,14 +10,12 @@ namespace platform {
 
 namespace {
 
-void setError(QString* error, const QString& text)
-{
+void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
 }
 
-QString findOne(const QString& native)
-{
+QString findOne(const QString& native) {
     if (native.contains(QLatin1Char('/'))) {
         const QFileInfo f(native);
         return f.isFile() && f.isExecutable() ? f.absoluteFilePath() : QString();
@@ -27,8 +25,7 @@ QString findOne(const QString& native)
 
 } // namespace
 
-QString resolveProgram(const QString& program)
-{
+QString resolveProgram(const QString& program) {
     if (program.trimmed().isEmpty())
         return {};
     const QString native = nativePath(program);
@@ -39,8 +36,7 @@ QString resolveProgram(const QString& program)
 }
 
 bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                  QString* error, qint64* pid)
-{
+                  QString* error, qint64* pid) {
     const QString exe = resolveProgram(program);
     if (exe.isEmpty()) {
         setError(error, QStringLiteral("cannot find the program \"%1\"").arg(program));
@@ -58,9 +54,8 @@ bool startProgram(const QString& program, const QStringList& arguments, const QS
     return true;
 }
 
-bool runProgram(const QString& program, const QStringList& arguments, const QString& workingFolder, int timeoutMs,
-                int* exitCode, QString* error)
-{
+bool runProgram(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                int timeoutMs, int* exitCode, QString* error) {
     const QString exe = resolveProgram(program);
     if (exe.isEmpty()) {
         setError(error, QStringLiteral("cannot find the program \"%1\"").arg(program));
@@ -92,8 +87,7 @@ bool runProgram(const QString& program, const QStringList& arguments, const QStr
     return true;
 }
 
-bool openDocument(const QString& fileOrFolder, QString* error)
-{
+bool openDocument(const QString& fileOrFolder, QString* error) {
     const QString native = nativePath(fileOrFolder);
     if (native.isEmpty() || !QFileInfo::exists(native)) {
         setError(error, QStringLiteral("cannot find \"%1\"").arg(fileOrFolder));
@@ -103,22 +97,22 @@ bool openDocument(const QString& fileOrFolder, QString* error)
     if (opener.isEmpty())
         opener = QStringLiteral("xdg-open");
     if (resolveProgram(opener).isEmpty()) {
-        setError(error, QStringLiteral("cannot open \"%1\": no desktop opener (%2) is installed").arg(fileOrFolder, opener));
+        setError(error, QStringLiteral("cannot open \"%1\": no desktop opener (%2) is installed")
+                            .arg(fileOrFolder, opener));
         return false;
     }
     return startProgram(opener, {QFileInfo(native).absoluteFilePath()}, {}, error);
 }
 
 bool shellExecute(const QString& operation, const QString& file, const QStringList& parameters,
-                  const QString& folder, QString* error)
-{
+                  const QString& folder, QString* error) {
     if (!operation.isEmpty() && operation.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0) {
         setError(error, QStringLiteral("the operation \"%1\" is not supported").arg(operation));
         return false;
     }
     const QFileInfo info(nativePath(file));
-    const bool isProgram = (info.isFile() && info.isExecutable()) ||
-                           (!info.exists() && !resolveProgram(file).isEmpty());
+    const bool isProgram =
+        (info.isFile() && info.isExecutable()) || (!info.exists() && !resolveProgram(file).isEmpty());
     if (isProgram)
         return startProgram(file, parameters, folder, error);
     return openDocument(file, error);

@@ -20,8 +20,8 @@ bool startProgram(const QString& program, const QStringList& arguments, const QS
 
 // Runs a program and waits up to timeoutMs (-1: no limit). True when it ran and ended by itself;
 // *exitCode then holds its exit status. A program killed on timeout gives false.
-bool runProgram(const QString& program, const QStringList& arguments, const QString& workingFolder, int timeoutMs,
-                int* exitCode, QString* error = nullptr);
+bool runProgram(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                int timeoutMs, int* exitCode, QString* error = nullptr);
 
 // Opens a document or folder with the desktop's handler: $CORVANE_OPENER when set, else xdg-open.
 bool openDocument(const QString& fileOrFolder, QString* error = nullptr);

@@ -11,8 +11,7 @@
 
 namespace platform {
 
-QString userName()
-{
+QString userName() {
     const QString forced = qEnvironmentVariable("CORVANE_USER");
     if (!forced.isEmpty())
         return forced;
@@ -25,23 +24,20 @@ QString userName()
     return qEnvironmentVariable("USER");
 }
 
-QString tempFolder()
-{
+QString tempFolder() {
     QString t = QDir::tempPath();
     if (!t.endsWith(QLatin1Char('/')))
         t += QLatin1Char('/');
     return t;
 }
 
-QString executableFileName()
-{
+QString executableFileName() {
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     const QString target = self.canonicalFilePath();
     return target;
 }
 
-QString moduleFileName(const void* addressInModule)
-{
+QString moduleFileName(const void* addressInModule) {
     Dl_info info{};
     if (!addressInModule || dladdr(addressInModule, &info) == 0)
         return {};

@@ -13,8 +13,7 @@
 // the user "amy" and the system code page 950, all through the environment the system layer reads.
 class InstallationFixture {
 public:
-    InstallationFixture()
-    {
+    InstallationFixture() {
         registryFile = dir.filePath(QStringLiteral("registry.ini"));
         qputenv("CORVANE_REGISTRY", registryFile.toLocal8Bit());
         for (const char* drive : {"C", "D", "E", "S"}) {
@@ -26,16 +25,14 @@ public:
         qputenv("CORVANE_CODEPAGE", "950");
     }
 
-    ~InstallationFixture()
-    {
+    ~InstallationFixture() {
         for (const char* name : {"CORVANE_REGISTRY", "CORVANE_DRIVE_C", "CORVANE_DRIVE_D", "CORVANE_DRIVE_E",
                                  "CORVANE_DRIVE_S", "CORVANE_USER", "CORVANE_CODEPAGE"})
             qunsetenv(name);
     }
 
     // Writes the installation key; an empty value list still creates the key.
-    void setInstallationKey(const QList<QPair<QString, QString>>& values)
-    {
+    void setInstallationKey(const QList<QPair<QString, QString>>& values) {
         platform::RegistryStoreWriter w(registryFile);
         w.createKey(QStringLiteral("Software\\NRV\\Corvane"));
         for (const auto& v : values)
@@ -43,23 +40,20 @@ public:
         QVERIFY(w.save());
     }
 
-    void setValue(const QString& key, const QString& name, const QString& value)
-    {
+    void setValue(const QString& key, const QString& name, const QString& value) {
         platform::RegistryStoreWriter w(registryFile);
         w.writeString(key, name, value);
         QVERIFY(w.save());
     }
 
-    void removeKey(const QString& key)
-    {
+    void removeKey(const QString& key) {
         platform::RegistryStoreWriter w(registryFile);
         w.deleteKey(key);
         QVERIFY(w.save());
     }
 
     // Writes a file named Windows-style ("C:\ERP\CorvaneC.ini") or natively.
-    void writeFile(const QString& name, const QByteArray& content)
-    {
+    void writeFile(const QString& name, const QByteArray& content) {
         const QString native = platform::nativePath(name);
         QDir().mkpath(QFileInfo(native).absolutePath());
         QFile f(native);

@@ -6,8 +6,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4)
@@ -17,7 +16,8 @@ int main(int argc, char** argv)
     const int count = args[3].toInt();
     const QString payload(200, QLatin1Char('x'));
     for (int i = 0; i < count; ++i) {
-        if (!runtime::WriteAlertLog(name, QStringLiteral("%1 %2 %3").arg(tag).arg(i).arg(payload), QStringLiteral("D"))) {
+        if (!runtime::WriteAlertLog(name, QStringLiteral("%1 %2 %3").arg(tag).arg(i).arg(payload),
+                                    QStringLiteral("D"))) {
             std::fprintf(stderr, "write %d failed\n", i);
             return 1;
         }

@@ -9,8 +9,7 @@
 
 namespace {
 
-QStringList readLines(const QString& file)
-{
+QStringList readLines(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -20,8 +19,7 @@ QStringList readLines(const QString& file)
     return lines;
 }
 
-QString writerProgram()
-{
+QString writerProgram() {
     return qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/alertlog_writer");
 }
 
@@ -35,60 +33,79 @@ class TestAlertLog : public QObject {
     Q_OBJECT
 
 private slots:
-    void installPath_data()
-    {
+    void installPath_data() {
         QTest::addColumn<QString>("clientPath"); // "-": no installation key
         QTest::addColumn<QString>("serverPath");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("client first") << "C:\\ERP\\" << "S:\\SRV\\" << "C:\\ERP\\";
-        QTest::newRow("server when the client path is empty") << "" << "S:\\SRV\\" << "S:\\SRV\\";
-        QTest::newRow("neither") << "" << "" << "";
-        QTest::newRow("no key") << "-" << "" << "";
+        QTest::newRow("client first") << "C:\\ERP\\"
+                                      << "S:\\SRV\\"
+                                      << "C:\\ERP\\";
+        QTest::newRow("server when the client path is empty") << ""
+                                                              << "S:\\SRV\\"
+                                                              << "S:\\SRV\\";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("no key") << "-"
+                                << ""
+                                << "";
     }
 
-    void installPath()
-    {
+    void installPath() {
         QFETCH(QString, clientPath);
         QFETCH(QString, serverPath);
         QFETCH(QString, expected);
         InstallationFixture fx;
         if (clientPath == QLatin1String("-"))
-            fx.setValue(QStringLiteral("Software\\Other"), QStringLiteral("ClientPath"), QStringLiteral("C:\\X"));
+            fx.setValue(QStringLiteral("Software\\Other"), QStringLiteral("ClientPath"),
+                        QStringLiteral("C:\\X"));
         else
             fx.setInstallationKey({{"ClientPath", clientPath}, {"ServerPath", serverPath}});
         QCOMPARE(runtime::GetInstallPath(), expected);
     }
 
-    void fileNames_data()
-    {
+    void fileNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("period");
         QTest::addColumn<QString>("file"); // below the C drive's ERP folder
-        QTest::newRow("monthly") << "SendToFax" << "M" << "ERP/Log/Alert_SendToFax_200403.log";
-        QTest::newRow("daily") << "SendToFax" << "D" << "ERP/Log/Alert_SendToFax_20040315.log";
-        QTest::newRow("yearly") << "Tessel_ReturnValue" << "Y" << "ERP/Log/Alert_Tessel_ReturnValue_2004.log";
-        QTest::newRow("unknown period is daily") << "T" << "W" << "ERP/Log/Alert_T_20040315.log";
-        QTest::newRow("lower-case period is unknown") << "T" << "m" << "ERP/Log/Alert_T_20040315.log";
-        QTest::newRow("a name with a dot gets no extension") << "x.txt" << "D" << "ERP/Log/Alert_x.txt_20040315";
+        QTest::newRow("monthly") << "SendToFax"
+                                 << "M"
+                                 << "ERP/Log/Alert_SendToFax_200403.log";
+        QTest::newRow("daily") << "SendToFax"
+                               << "D"
+                               << "ERP/Log/Alert_SendToFax_20040315.log";
+        QTest::newRow("yearly") << "Tessel_ReturnValue"
+                                << "Y"
+                                << "ERP/Log/Alert_Tessel_ReturnValue_2004.log";
+        QTest::newRow("unknown period is daily") << "T"
+                                                 << "W"
+                                                 << "ERP/Log/Alert_T_20040315.log";
+        QTest::newRow("lower-case period is unknown") << "T"
+                                                      << "m"
+                                                      << "ERP/Log/Alert_T_20040315.log";
+        QTest::newRow("a name with a dot gets no extension") << "x.txt"
+                                                             << "D"
+                                                             << "ERP/Log/Alert_x.txt_20040315";
     }
 
-    void fileNames()
-    {
+    void fileNames() {
         QFETCH(QString, name);
         QFETCH(QString, period);
         QFETCH(QString, file);
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "C:\\ERP\\"}});
         const QDateTime when(QDate(2004, 3, 15), QTime(9, 5, 7, 42));
-        QCOMPARE(runtime::AlertLogFileName(name, period, when), fx.dir.filePath(QStringLiteral("drive-C/") + file));
+        QCOMPARE(runtime::AlertLogFileName(name, period, when),
+                 fx.dir.filePath(QStringLiteral("drive-C/") + file));
     }
 
-    void writesAndAppends()
-    {
+    void writesAndAppends() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "C:\\ERP"}}); // the Log folder does not exist yet
-        QVERIFY(runtime::WriteAlertLog(QStringLiteral("SendToFax"), QStringLiteral("first"), QStringLiteral("D")));
-        QVERIFY(runtime::WriteAlertLog(QStringLiteral("SendToFax"), QString::fromUtf8("\xe5\x82\xb3\xe7\x9c\x9f second"),
+        QVERIFY(runtime::WriteAlertLog(QStringLiteral("SendToFax"), QStringLiteral("first"),
+                                       QStringLiteral("D")));
+        QVERIFY(runtime::WriteAlertLog(QStringLiteral("SendToFax"),
+                                       QString::fromUtf8("\xe5\x82\xb3\xe7\x9c\x9f second"),
                                        QStringLiteral("D")));
         const QString file = runtime::AlertLogFileName(QStringLiteral("SendToFax"), QStringLiteral("D"),
                                                        QDateTime::currentDateTime());
@@ -99,19 +116,19 @@ private slots:
         const QDate stamped(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         QVERIFY(qAbs(stamped.daysTo(QDate::currentDate())) <= 1);
         QCOMPARE(m.captured(8), QStringLiteral("first"));
-        QCOMPARE(LinePattern.match(lines[1]).captured(8), QString::fromUtf8("\xe5\x82\xb3\xe7\x9c\x9f second"));
+        QCOMPARE(LinePattern.match(lines[1]).captured(8),
+                 QString::fromUtf8("\xe5\x82\xb3\xe7\x9c\x9f second"));
     }
 
-    void lineFormat()
-    {
-        const QString line = runtime::AlertLogLine(QStringLiteral("msg"), QDateTime(QDate(2004, 3, 5), QTime(9, 5, 7, 42)));
+    void lineFormat() {
+        const QString line =
+            runtime::AlertLogLine(QStringLiteral("msg"), QDateTime(QDate(2004, 3, 5), QTime(9, 5, 7, 42)));
         const QRegularExpressionMatch m = LinePattern.match(line);
         QVERIFY2(m.hasMatch(), qPrintable(line));
         QCOMPARE(m.capturedTexts().mid(1), (QStringList{"2004", "03", "05", "09", "05", "07", "042", "msg"}));
     }
 
-    void serverPathIsTheFallback()
-    {
+    void serverPathIsTheFallback() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", ""}, {"ServerPath", "S:\\SRV\\"}});
         QVERIFY(runtime::WriteAlertLog(QStringLiteral("Srv"), QStringLiteral("m"), QStringLiteral("Y")));
@@ -120,8 +137,7 @@ private slots:
         QCOMPARE(readLines(file).size(), 1);
     }
 
-    void programFolderWithoutInstallation()
-    {
+    void programFolderWithoutInstallation() {
         // With no installation the log goes below the running program's folder.
         InstallationFixture fx;
         const QString folder = fx.dir.filePath(QStringLiteral("program"));
@@ -137,26 +153,28 @@ private slots:
         QCOMPARE(readLines(file).size(), 1);
     }
 
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("blocker"); // a path below the ERP folder made unusable first
-        QTest::newRow("Log is a file") << "T" << "file:Log";
-        QTest::newRow("the log file is a folder") << "T" << "dir:Log/Alert_T_%1.log";
-        QTest::newRow("name with a separator") << "../escape" << "";
-        QTest::newRow("name with a backslash") << "..\\escape" << "";
+        QTest::newRow("Log is a file") << "T"
+                                       << "file:Log";
+        QTest::newRow("the log file is a folder") << "T"
+                                                  << "dir:Log/Alert_T_%1.log";
+        QTest::newRow("name with a separator") << "../escape"
+                                               << "";
+        QTest::newRow("name with a backslash") << "..\\escape"
+                                               << "";
     }
 
-    void failures()
-    {
+    void failures() {
         QFETCH(QString, name);
         QFETCH(QString, blocker);
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "C:\\ERP\\"}});
         const QString erp = fx.dir.filePath(QStringLiteral("drive-C/ERP/"));
         QVERIFY(QDir().mkpath(erp));
-        const QString target =
-            erp + blocker.section(QLatin1Char(':'), 1).arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        const QString target = erp + blocker.section(QLatin1Char(':'), 1)
+                                         .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         if (blocker.startsWith(QLatin1String("file:")))
             fx.writeFile(target, "in the way");
         else if (blocker.startsWith(QLatin1String("dir:")))
@@ -166,8 +184,7 @@ private slots:
     }
 
     // Two processes append to the same daily file at once: every line arrives whole, none is lost.
-    void concurrentWriters()
-    {
+    void concurrentWriters() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "C:\\ERP\\"}});
         const int count = 1500;
@@ -184,8 +201,8 @@ private slots:
         QCOMPARE(a.exitCode(), 0);
         QCOMPARE(b.exitCode(), 0);
 
-        const QString file =
-            runtime::AlertLogFileName(QStringLiteral("Shared"), QStringLiteral("D"), QDateTime::currentDateTime());
+        const QString file = runtime::AlertLogFileName(QStringLiteral("Shared"), QStringLiteral("D"),
+                                                       QDateTime::currentDateTime());
         const QStringList lines = readLines(file);
         QCOMPARE(lines.size(), 2 * count);
         const QString payload(200, QLatin1Char('x'));

@@ -11,10 +11,10 @@ struct Run {
     QString err;
 };
 
-Run corvane(const QStringList& args)
-{
+Run corvane(const QStringList& args) {
     QProcess p;
-    p.start(qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"), QStringList{"config"} + args);
+    p.start(qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"),
+            QStringList{"config"} + args);
     Run r;
     if (!p.waitForFinished(60000))
         return r;
@@ -25,8 +25,7 @@ Run corvane(const QStringList& args)
 }
 
 // name -> value of "name = value" lines, and the names in printed order.
-QStringList names(const QString& out, QHash<QString, QString>* values)
-{
+QStringList names(const QString& out, QHash<QString, QString>* values) {
     QStringList order;
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const qsizetype eq = line.indexOf(QStringLiteral(" = "));
@@ -44,8 +43,7 @@ class TestConfigCommand : public QObject {
     Q_OBJECT
 
 private slots:
-    void client()
-    {
+    void client() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "C:\\ERP"}, {"ProfileType", "0"}});
         fx.writeFile(QStringLiteral("C:\\ERP\\CorvaneC.ini"),
@@ -54,11 +52,12 @@ private slots:
         const Run r = corvane({});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QHash<QString, QString> v;
-        QCOMPARE(names(r.out, &v),
-                 (QStringList{"ClientPath", "WorkPath", "ProfileType", "ProfileName", "UICodePage", "DBCodePage",
-                              "SystemCodePage", "UIConversion", "DBConversion", "SupportCallBack", "IniFileName",
-                              "ServerList", "ErrorCode", "LangType", "WorkDLLPath", "ProductVersion", "PDMInstallPath",
-                              "PDMCompany", "PDMDataPath"}));
+        QCOMPARE(
+            names(r.out, &v),
+            (QStringList{"ClientPath", "WorkPath", "ProfileType", "ProfileName", "UICodePage", "DBCodePage",
+                         "SystemCodePage", "UIConversion", "DBConversion", "SupportCallBack", "IniFileName",
+                         "ServerList", "ErrorCode", "LangType", "WorkDLLPath", "ProductVersion",
+                         "PDMInstallPath", "PDMCompany", "PDMDataPath"}));
         QCOMPARE(v["ClientPath"], QStringLiteral("C:\\ERP\\"));
         QCOMPARE(v["ProfileName"], QStringLiteral("Default"));
         QCOMPARE(v["SystemCodePage"], QStringLiteral("950"));
@@ -70,8 +69,7 @@ private slots:
         QCOMPARE(v["WorkDLLPath"], QStringLiteral("C:\\ERP\\PKG\\; E:\\X\\"));
     }
 
-    void server()
-    {
+    void server() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ServerPath", "S:\\SRV"}});
         // "pw" scrambled: 'p' = 0x70 rotated right by 1 is 0x38, 'w' = 0x77 rotated right by 2 is 0xDD.
@@ -84,17 +82,20 @@ private slots:
         const QStringList order = names(r.out, &v);
         QCOMPARE(order.first(), QStringLiteral("ServerPath"));
         QCOMPARE(order.mid(order.indexOf(QStringLiteral("ErrorCode"))),
-                 (QStringList{"ErrorCode", "WorkDLLPath", "MainConnectionString", "TempConnectionString", "TempDBKind",
-                              "ProductVersion", "DBKind"}));
-        QCOMPARE(order.indexOf(QStringLiteral("IniFileName")) + 1, order.indexOf(QStringLiteral("DBSettings[0,0]")));
+                 (QStringList{"ErrorCode", "WorkDLLPath", "MainConnectionString", "TempConnectionString",
+                              "TempDBKind", "ProductVersion", "DBKind"}));
+        QCOMPARE(order.indexOf(QStringLiteral("IniFileName")) + 1,
+                 order.indexOf(QStringLiteral("DBSettings[0,0]")));
         QCOMPARE(v["DBSettings[0,1]"], QStringLiteral("erp"));
         for (const char* cell : {"DBSettings[0,2]", "DBSettings[1,2]", "DBSettings[3,2]"})
             QCOMPARE(v[QLatin1String(cell)], QStringLiteral("***"));
         QCOMPARE(v["DBSettings[0,6]"], QStringLiteral("1"));
         QVERIFY(!v.contains(QStringLiteral("DBSettings[4,1]"))); // unassigned cells are not listed
-        QCOMPARE(v["MainConnectionString"],
-                 QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Data Source=db1;User ID=erp;Password=***;"
-                                "Initial Catalog=ERP;Application Name=NRVServer;Auto Translate=False"));
+        QCOMPARE(
+            v["MainConnectionString"],
+            QStringLiteral(
+                "Provider=SQLOLEDB.1;Persist Security Info=True;Data Source=db1;User ID=erp;Password=***;"
+                "Initial Catalog=ERP;Application Name=NRVServer;Auto Translate=False"));
         QVERIFY(v["TempConnectionString"].contains(QLatin1String(";Password=***;")));
         QCOMPARE(v["DBKind"], QStringLiteral("2"));
         for (const char* secret : {"=pw;", "tempsecret", "ectsecret"}) {
@@ -103,8 +104,7 @@ private slots:
         }
     }
 
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("key"); // name=value pairs; empty: no installation key
         QTest::addColumn<QByteArray>("ini");
@@ -114,19 +114,18 @@ private slots:
                                              << QStringList{"E;000015", "Software\\NRV\\Corvane"};
         QTest::newRow("empty client path") << QStringList() << QStringList{"ClientPath="} << QByteArray() << 1
                                            << QStringList{"ClientPath", "empty"};
-        QTest::newRow("no server address")
-            << QStringList() << QStringList{"ClientPath=C:\\ERP"} << QByteArray("[Server Information]\nComputerName=;\n")
-            << 1 << QStringList{"E;000016", "C:\\ERP\\CorvaneC.ini"};
-        QTest::newRow("server without a key") << QStringList{"--server"} << QStringList() << QByteArray() << 1
-                                              << QStringList{"E;000015"};
+        QTest::newRow("no server address") << QStringList() << QStringList{"ClientPath=C:\\ERP"}
+                                           << QByteArray("[Server Information]\nComputerName=;\n") << 1
+                                           << QStringList{"E;000016", "C:\\ERP\\CorvaneC.ini"};
+        QTest::newRow("server without a key")
+            << QStringList{"--server"} << QStringList() << QByteArray() << 1 << QStringList{"E;000015"};
         QTest::newRow("empty server path") << QStringList{"--server"} << QStringList{"ClientPath=C:\\ERP"}
                                            << QByteArray() << 1 << QStringList{"ServerPath", "empty"};
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList{"ClientPath=C:\\ERP"} << QByteArray()
-                                        << 2 << QStringList{"usage"};
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList{"ClientPath=C:\\ERP"}
+                                        << QByteArray() << 2 << QStringList{"usage"};
     }
 
-    void failures()
-    {
+    void failures() {
         QFETCH(QStringList, args);
         QFETCH(QStringList, key);
         QFETCH(QByteArray, ini);
@@ -134,7 +133,8 @@ private slots:
         QFETCH(QStringList, message);
         InstallationFixture fx;
         if (key.isEmpty()) {
-            fx.setValue(QStringLiteral("Software\\Other"), QStringLiteral("ClientPath"), QStringLiteral("C:\\ERP"));
+            fx.setValue(QStringLiteral("Software\\Other"), QStringLiteral("ClientPath"),
+                        QStringLiteral("C:\\ERP"));
         } else {
             QList<QPair<QString, QString>> values;
             for (const QString& kv : key)

@@ -10,8 +10,7 @@ namespace {
 
 using Pairs = QList<QPair<QString, qint64>>;
 
-Pairs serverPairs(const platform::Variant& list)
-{
+Pairs serverPairs(const platform::Variant& list) {
     Pairs out;
     if (!list.isArray())
         return out;
@@ -26,19 +25,20 @@ class TestCorvaneIniC : public QObject {
     Q_OBJECT
 
 private slots:
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<bool>("writeStore");
-        QTest::addColumn<QStringList>("keyValues"); // name=value pairs of the installation key; "-" for no key
+        QTest::addColumn<QStringList>(
+            "keyValues"); // name=value pairs of the installation key; "-" for no key
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("errorCode");
         QTest::addColumn<bool>("iniRead");
         QTest::newRow("no registry store") << false << QStringList() << QByteArray() << "E;000015" << false;
-        QTest::newRow("store without the installation key") << true << QStringList{"-"} << QByteArray() << "E;000015"
-                                                            << false;
-        QTest::newRow("empty ClientPath") << true << QStringList{"ClientPath=", "ProfileType=0"} << QByteArray() << ""
-                                          << false;
-        QTest::newRow("only a ServerPath") << true << QStringList{"ServerPath=S:\\SRV"} << QByteArray() << "" << false;
+        QTest::newRow("store without the installation key")
+            << true << QStringList{"-"} << QByteArray() << "E;000015" << false;
+        QTest::newRow("empty ClientPath")
+            << true << QStringList{"ClientPath=", "ProfileType=0"} << QByteArray() << "" << false;
+        QTest::newRow("only a ServerPath")
+            << true << QStringList{"ServerPath=S:\\SRV"} << QByteArray() << "" << false;
         QTest::newRow("empty server address")
             << true << QStringList{"ClientPath=C:\\ERP"}
             << QByteArray("[Client Components]\nLangType=CHT\n[Server Information]\nComputerName=\n"
@@ -51,8 +51,7 @@ private slots:
             << "E;000016" << true;
     }
 
-    void failures()
-    {
+    void failures() {
         QFETCH(bool, writeStore);
         QFETCH(QStringList, keyValues);
         QFETCH(QByteArray, ini);
@@ -96,8 +95,7 @@ private slots:
         }
     }
 
-    void missingFileGivesDefaults()
-    {
+    void missingFileGivesDefaults() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "C:\\ERP\\"}, {"ProfileType", "0"}});
         TCorvaneIniC c;
@@ -122,14 +120,15 @@ private slots:
         QCOMPARE(c.PDMDataPath, QString());
     }
 
-    void valuesAreRead()
-    {
+    void valuesAreRead() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "D:\\ERP"}});
-        fx.writeFile(QStringLiteral("D:\\ERP\\CorvaneC.ini"),
-                     "[Client Components]\nLangType=CHS\nPDMCOMPANY=Other\nPDMInstallPath=X:\\PDM\nPDMDataPath=X:\\Data\n"
-                     "[ProductVersion]\nVersion=9.1\n[CodePage]\nUICodePage=936\nDBCodePage=936\n"
-                     "[Server Information]\nSupportCallBack=Y\nComputerName=app1\nServerPort=311\n");
+        fx.writeFile(
+            QStringLiteral("D:\\ERP\\CorvaneC.ini"),
+            "[Client "
+            "Components]\nLangType=CHS\nPDMCOMPANY=Other\nPDMInstallPath=X:\\PDM\nPDMDataPath=X:\\Data\n"
+            "[ProductVersion]\nVersion=9.1\n[CodePage]\nUICodePage=936\nDBCodePage=936\n"
+            "[Server Information]\nSupportCallBack=Y\nComputerName=app1\nServerPort=311\n");
         TCorvaneIniC c;
         QVERIFY(c.LoadSettings());
         QCOMPARE(c.ClientPath, QStringLiteral("D:\\ERP\\")); // the closing separator is added
@@ -144,8 +143,7 @@ private slots:
         QCOMPARE(c.PDMDataPath, QStringLiteral("X:\\Data"));
     }
 
-    void nativeClientPath()
-    {
+    void nativeClientPath() {
         // An installation folder written as a path of this file system works as well.
         InstallationFixture fx;
         const QString folder = fx.dir.filePath(QStringLiteral("native erp"));
@@ -157,29 +155,37 @@ private slots:
         QCOMPARE(c.nativeWorkDLLPath(), QStringList{folder + QStringLiteral("/C_PKG/")});
     }
 
-    void profiles_data()
-    {
+    void profiles_data() {
         QTest::addColumn<QString>("profileType");
         QTest::addColumn<QByteArray>("user");
         QTest::addColumn<bool>("profileFile");
         QTest::addColumn<QString>("workPath");
         QTest::addColumn<QString>("profileName");
         QTest::addColumn<QString>("langType"); // tells which file was read
-        QTest::newRow("off") << "0" << QByteArray("amy") << true << "C:\\ERP\\" << "Default" << "SHARED";
-        QTest::newRow("empty is off") << "" << QByteArray("amy") << true << "C:\\ERP\\" << "Default" << "SHARED";
-        QTest::newRow("on with a profile file") << "1" << QByteArray("amy") << true << "C:\\ERP\\Profile\\amy\\"
-                                                << "amy" << "PROFILE";
-        QTest::newRow("on without a profile file") << "1" << QByteArray("amy") << false << "C:\\ERP\\" << "amy"
+        QTest::newRow("off") << "0" << QByteArray("amy") << true << "C:\\ERP\\"
+                             << "Default"
+                             << "SHARED";
+        QTest::newRow("empty is off") << "" << QByteArray("amy") << true << "C:\\ERP\\"
+                                      << "Default"
+                                      << "SHARED";
+        QTest::newRow("on with a profile file")
+            << "1" << QByteArray("amy") << true << "C:\\ERP\\Profile\\amy\\"
+            << "amy"
+            << "PROFILE";
+        QTest::newRow("on without a profile file") << "1" << QByteArray("amy") << false << "C:\\ERP\\"
+                                                   << "amy"
                                                    << "SHARED";
-        QTest::newRow("any other value is on") << "yes" << QByteArray("amy") << true << "C:\\ERP\\Profile\\amy\\"
-                                               << "amy" << "PROFILE";
+        QTest::newRow("any other value is on")
+            << "yes" << QByteArray("amy") << true << "C:\\ERP\\Profile\\amy\\"
+            << "amy"
+            << "PROFILE";
         QTest::newRow("long user names are cut to 32")
             << "1" << QByteArray("abcdefghijabcdefghijabcdefghij-amy") << false << "C:\\ERP\\"
-            << "abcdefghijabcdefghijabcdefghij-a" << "SHARED";
+            << "abcdefghijabcdefghijabcdefghij-a"
+            << "SHARED";
     }
 
-    void profiles()
-    {
+    void profiles() {
         QFETCH(QString, profileType);
         QFETCH(QByteArray, user);
         QFETCH(bool, profileFile);
@@ -191,7 +197,8 @@ private slots:
         fx.setInstallationKey({{"ClientPath", "C:\\ERP"}, {"ProfileType", profileType}});
         fx.writeFile(QStringLiteral("C:\\ERP\\CorvaneC.ini"), "[Client Components]\nLangType=SHARED\n");
         if (profileFile)
-            fx.writeFile(QStringLiteral("C:\\ERP\\Profile\\amy\\CorvaneC.ini"), "[Client Components]\nLangType=PROFILE\n");
+            fx.writeFile(QStringLiteral("C:\\ERP\\Profile\\amy\\CorvaneC.ini"),
+                         "[Client Components]\nLangType=PROFILE\n");
         TCorvaneIniC c;
         QVERIFY(c.LoadSettings());
         QCOMPARE(c.ProfileType, profileType);
@@ -201,15 +208,15 @@ private slots:
         QCOMPARE(c.LangType, langType);
     }
 
-    void serverList_data()
-    {
+    void serverList_data() {
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<Pairs>("expected");
         QTest::newRow("two with a closing separator, default port")
             << QByteArray("ComputerName=srv1;srv2;\n") << Pairs{{"srv1", 211}, {"srv2", 211}};
         QTest::newRow("only one closing separator is dropped")
             << QByteArray("ComputerName=srv1;;\n") << Pairs{{"srv1", 211}, {"", 211}};
-        QTest::newRow("no key: the local host") << QByteArray("ServerPort=300\n") << Pairs{{"127.0.0.1", 300}};
+        QTest::newRow("no key: the local host")
+            << QByteArray("ServerPort=300\n") << Pairs{{"127.0.0.1", 300}};
         QTest::newRow("trimmed as a whole, not entry by entry")
             << QByteArray("ComputerName=  a ; b  \nServerPort=300\n") << Pairs{{"a ", 300}, {" b", 300}};
         QTest::newRow("empty entry in the middle")
@@ -218,8 +225,7 @@ private slots:
             << QByteArray("ComputerName=10.0.0.5\nServerPort=abc\n") << Pairs{{"10.0.0.5", 211}};
     }
 
-    void serverList()
-    {
+    void serverList() {
         QFETCH(QByteArray, section);
         QFETCH(Pairs, expected);
         InstallationFixture fx;
@@ -235,8 +241,7 @@ private slots:
         QCOMPARE(serverPairs(c.ServerList), expected);
     }
 
-    void supportCallBack_data()
-    {
+    void supportCallBack_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<bool>("expected");
         QTest::newRow("1") << QByteArray("SupportCallBack=1") << true;
@@ -250,8 +255,7 @@ private slots:
         QTest::newRow("absent") << QByteArray("Other=1") << false;
     }
 
-    void supportCallBack()
-    {
+    void supportCallBack() {
         QFETCH(QByteArray, line);
         QFETCH(bool, expected);
         InstallationFixture fx;
@@ -262,26 +266,29 @@ private slots:
         QCOMPARE(c.SupportCallBack, expected);
     }
 
-    void conversions_data()
-    {
+    void conversions_data() {
         QTest::addColumn<QByteArray>("ui");
         QTest::addColumn<QByteArray>("db");
         QTest::addColumn<QByteArray>("system");
         QTest::addColumn<int>("uiConversion");
         QTest::addColumn<int>("dbConversion");
-        QTest::newRow("GB interface, Big5 data") << QByteArray("936") << QByteArray("950") << QByteArray("950") << 1 << 1;
-        QTest::newRow("Big5 everywhere on a GB system") << QByteArray("950") << QByteArray("950") << QByteArray("936")
-                                                        << 3 << 0;
-        QTest::newRow("Big5 interface, GB data") << QByteArray("950") << QByteArray("936") << QByteArray("950") << 0 << 2;
+        QTest::newRow("GB interface, Big5 data")
+            << QByteArray("936") << QByteArray("950") << QByteArray("950") << 1 << 1;
+        QTest::newRow("Big5 everywhere on a GB system")
+            << QByteArray("950") << QByteArray("950") << QByteArray("936") << 3 << 0;
+        QTest::newRow("Big5 interface, GB data")
+            << QByteArray("950") << QByteArray("936") << QByteArray("950") << 0 << 2;
         QTest::newRow("Big5 interface, GB data, GB system")
             << QByteArray("950") << QByteArray("936") << QByteArray("936") << 3 << 2;
-        QTest::newRow("GB everywhere") << QByteArray("936") << QByteArray("936") << QByteArray("936") << 1 << 0;
-        QTest::newRow("compared as text") << QByteArray("0950") << QByteArray("950") << QByteArray("950") << 1 << 0;
-        QTest::newRow("defaults on a UTF-8 system") << QByteArray() << QByteArray() << QByteArray("65001") << 0 << 0;
+        QTest::newRow("GB everywhere")
+            << QByteArray("936") << QByteArray("936") << QByteArray("936") << 1 << 0;
+        QTest::newRow("compared as text")
+            << QByteArray("0950") << QByteArray("950") << QByteArray("950") << 1 << 0;
+        QTest::newRow("defaults on a UTF-8 system")
+            << QByteArray() << QByteArray() << QByteArray("65001") << 0 << 0;
     }
 
-    void conversions()
-    {
+    void conversions() {
         QFETCH(QByteArray, ui);
         QFETCH(QByteArray, db);
         QFETCH(QByteArray, system);
@@ -303,8 +310,7 @@ private slots:
         QCOMPARE(int(c.DBConversion), dbConversion);
     }
 
-    void workDLLPath_data()
-    {
+    void workDLLPath_data() {
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("native"); // below the temporary folder; "" when not checked
@@ -312,19 +318,18 @@ private slots:
             << QByteArray("a=PKG\nb=\\PKG2\nc=E:\\X\nd=\\\\srv\\share\\Y\n")
             << QStringList{"C:\\ERP\\PKG\\", "C:\\ERP\\PKG2\\", "E:\\X\\", "\\\\srv\\share\\Y\\"}
             << QStringList{"drive-C/ERP/PKG/", "drive-C/ERP/PKG2/", "drive-E/X/", ""};
-        QTest::newRow("empty section") << QByteArray("") << QStringList{"C:\\ERP\\C_PKG\\"}
-                                       << QStringList{"drive-C/ERP/C_PKG/"};
+        QTest::newRow("empty section")
+            << QByteArray("") << QStringList{"C:\\ERP\\C_PKG\\"} << QStringList{"drive-C/ERP/C_PKG/"};
         QTest::newRow("repeated name takes the first value")
-            << QByteArray("a=PKG\nb=X\nA=Other\n") << QStringList{"C:\\ERP\\PKG\\", "C:\\ERP\\X\\", "C:\\ERP\\PKG\\"}
-            << QStringList{"", "", ""};
-        QTest::newRow("closing separator not doubled") << QByteArray("a=PKG\\\n") << QStringList{"C:\\ERP\\PKG\\"}
-                                                       << QStringList{"drive-C/ERP/PKG/"};
-        QTest::newRow("empty value is the installation folder") << QByteArray("a=\n") << QStringList{"C:\\ERP\\"}
-                                                                << QStringList{"drive-C/ERP/"};
+            << QByteArray("a=PKG\nb=X\nA=Other\n")
+            << QStringList{"C:\\ERP\\PKG\\", "C:\\ERP\\X\\", "C:\\ERP\\PKG\\"} << QStringList{"", "", ""};
+        QTest::newRow("closing separator not doubled")
+            << QByteArray("a=PKG\\\n") << QStringList{"C:\\ERP\\PKG\\"} << QStringList{"drive-C/ERP/PKG/"};
+        QTest::newRow("empty value is the installation folder")
+            << QByteArray("a=\n") << QStringList{"C:\\ERP\\"} << QStringList{"drive-C/ERP/"};
     }
 
-    void workDLLPath()
-    {
+    void workDLLPath() {
         QFETCH(QByteArray, section);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, native);
@@ -341,27 +346,32 @@ private slots:
         }
     }
 
-    void pdmPaths_data()
-    {
-        QTest::addColumn<QByteArray>("client");   // lines of [Client Components]
+    void pdmPaths_data() {
+        QTest::addColumn<QByteArray>("client");    // lines of [Client Components]
         QTest::addColumn<QStringList>("registry"); // "pt": PowerTech key; "st1", "st2": the SmarTeam keys
         QTest::addColumn<QString>("installPath");
         QTest::addColumn<QString>("dataPath");
-        QTest::newRow("PowerTech") << QByteArray("PDMCOMPANY=PowerTech\n") << QStringList{"pt"} << "P:\\PT" << "P:\\Flow";
+        QTest::newRow("PowerTech") << QByteArray("PDMCOMPANY=PowerTech\n") << QStringList{"pt"} << "P:\\PT"
+                                   << "P:\\Flow";
         QTest::newRow("PowerTech in any case keeps a data path")
-            << QByteArray("PDMCOMPANY=powertech\nPDMDataPath=D:\\Mine\n") << QStringList{"pt"} << "P:\\PT" << "D:\\Mine";
+            << QByteArray("PDMCOMPANY=powertech\nPDMDataPath=D:\\Mine\n") << QStringList{"pt"} << "P:\\PT"
+            << "D:\\Mine";
         QTest::newRow("PowerTech without its key")
-            << QByteArray("PDMCOMPANY=PowerTech\nPDMDataPath=D:\\Mine\n") << QStringList{"st1"} << "" << "D:\\Mine";
-        QTest::newRow("SmarTeam first choice") << QByteArray() << QStringList{"st1", "st2"} << "S:\\ST1" << "S:\\ST1";
-        QTest::newRow("SmarTeam second choice") << QByteArray() << QStringList{"st2"} << "S:\\ST2" << "S:\\ST2";
+            << QByteArray("PDMCOMPANY=PowerTech\nPDMDataPath=D:\\Mine\n") << QStringList{"st1"} << ""
+            << "D:\\Mine";
+        QTest::newRow("SmarTeam first choice") << QByteArray() << QStringList{"st1", "st2"} << "S:\\ST1"
+                                               << "S:\\ST1";
+        QTest::newRow("SmarTeam second choice") << QByteArray() << QStringList{"st2"} << "S:\\ST2"
+                                                << "S:\\ST2";
         QTest::newRow("SmarTeam branch overwrites the data path")
-            << QByteArray("PDMDataPath=D:\\Mine\n") << QStringList{} << "" << "";
+            << QByteArray("PDMDataPath=D:\\Mine\n") << QStringList{} << ""
+            << "";
         QTest::newRow("install path in the file: no registry")
-            << QByteArray("PDMInstallPath=I:\\Own\n") << QStringList{"st1", "pt"} << "I:\\Own" << "";
+            << QByteArray("PDMInstallPath=I:\\Own\n") << QStringList{"st1", "pt"} << "I:\\Own"
+            << "";
     }
 
-    void pdmPaths()
-    {
+    void pdmPaths() {
         QFETCH(QByteArray, client);
         QFETCH(QStringList, registry);
         QFETCH(QString, installPath);
@@ -369,8 +379,10 @@ private slots:
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "C:\\ERP\\"}});
         if (registry.contains(QLatin1String("pt"))) {
-            fx.setValue(QStringLiteral("Software\\PowerTech"), QStringLiteral("EXE"), QStringLiteral("P:\\PT"));
-            fx.setValue(QStringLiteral("Software\\PowerTech"), QStringLiteral("ERPINTERFLOW"), QStringLiteral("P:\\Flow"));
+            fx.setValue(QStringLiteral("Software\\PowerTech"), QStringLiteral("EXE"),
+                        QStringLiteral("P:\\PT"));
+            fx.setValue(QStringLiteral("Software\\PowerTech"), QStringLiteral("ERPINTERFLOW"),
+                        QStringLiteral("P:\\Flow"));
         }
         if (registry.contains(QLatin1String("st1")))
             fx.setValue(QStringLiteral("Software\\smarteam\\HomeDir"), QString(), QStringLiteral("S:\\ST1"));
@@ -384,12 +396,12 @@ private slots:
         QCOMPARE(c.PDMDataPath, dataPath);
     }
 
-    void loadingAgain()
-    {
+    void loadingAgain() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ClientPath", "C:\\ERP\\"}});
-        fx.writeFile(QStringLiteral("C:\\ERP\\CorvaneC.ini"),
-                     "[CodePage]\nUICodePage=936\n[WorkDLLPath]\na=A\nb=B\n[Server Information]\nComputerName=x;y\n");
+        fx.writeFile(
+            QStringLiteral("C:\\ERP\\CorvaneC.ini"),
+            "[CodePage]\nUICodePage=936\n[WorkDLLPath]\na=A\nb=B\n[Server Information]\nComputerName=x;y\n");
         TCorvaneIniC c;
         QCOMPARE(c.WorkDLLPath.size(), 2); // the constructor loaded already
         QVERIFY(c.LoadSettings());

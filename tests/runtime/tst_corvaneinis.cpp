@@ -11,8 +11,7 @@ namespace {
 
 // The scrambling the installer applies: each byte rotated right by its 1-based position mod 8,
 // written as two hex digits.
-QString scramble(const QByteArray& plain)
-{
+QString scramble(const QByteArray& plain) {
     QString out;
     for (int i = 1; i <= plain.size(); ++i) {
         const quint8 b = quint8(plain[i - 1]);
@@ -23,8 +22,8 @@ QString scramble(const QByteArray& plain)
     return out;
 }
 
-QString connection(const QString& server, const QString& user, const QString& password, const QString& catalog)
-{
+QString connection(const QString& server, const QString& user, const QString& password,
+                   const QString& catalog) {
     return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Data Source=") + server +
            QStringLiteral(";User ID=") + user + QStringLiteral(";Password=") + password +
            QStringLiteral(";Initial Catalog=") + catalog +
@@ -37,18 +36,20 @@ class TestCorvaneIniS : public QObject {
     Q_OBJECT
 
 private slots:
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<bool>("withKey");
         QTest::addColumn<QString>("clientPath");
         QTest::addColumn<QString>("serverPath");
         QTest::addColumn<QString>("errorCode");
-        QTest::newRow("no installation key") << false << "" << "" << "E;000015";
-        QTest::newRow("empty ServerPath") << true << "C:\\ERP" << "" << "";
+        QTest::newRow("no installation key") << false << ""
+                                             << ""
+                                             << "E;000015";
+        QTest::newRow("empty ServerPath") << true << "C:\\ERP"
+                                          << ""
+                                          << "";
     }
 
-    void failures()
-    {
+    void failures() {
         QFETCH(bool, withKey);
         QFETCH(QString, clientPath);
         QFETCH(QString, serverPath);
@@ -67,8 +68,7 @@ private slots:
         QCOMPARE(s.MainConnectionString, QString());
     }
 
-    void defaults_data()
-    {
+    void defaults_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<Variant>("expected"); // an empty variant: the cell stays unassigned
@@ -85,8 +85,7 @@ private slots:
         }
     }
 
-    void defaults()
-    {
+    void defaults() {
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(Variant, expected);
@@ -101,8 +100,7 @@ private slots:
         QCOMPARE(cell, expected);
     }
 
-    void defaultFields()
-    {
+    void defaultFields() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ServerPath", "S:\\SRV"}});
         TCorvaneIniS s;
@@ -119,22 +117,23 @@ private slots:
         QCOMPARE(s.TempConnectionString, connection("AnvorTemp", "sa", "KT_Say_Never_Has_Password", ""));
     }
 
-    void valuesAreRead()
-    {
+    void valuesAreRead() {
         InstallationFixture fx;
         qputenv("CORVANE_CODEPAGE", "936");
         fx.setInstallationKey({{"ServerPath", "S:\\SRV\\"}, {"ProfileType", "1"}});
-        fx.writeFile(QStringLiteral("S:\\SRV\\Profile\\amy\\CorvaneS.ini"),
-                     "[ProductVersion]\nVersion=7.0\n[CodePage]\nUICodePage=950\nDBCodePage=936\n"
-                     "[DBE Setting]\nMainAlias=Main\nMainUserName=erp\nXXXXXX=" +
-                         scramble("s3cr;et").toLatin1() +
-                         "\nMainDBType=Oracle\nMainDBName=ERPDB\nMainServerName=db1\n"
-                         "TempAlias=TA\nTempUserName=tuser\nTempPassword=tpass\nTempDBType=SQLITE\nTempDBName=TDB\n"
-                         "TempDBKind=2\nDataBaseCodeOrder=Order\nEctAlias=EA\nEctUserName=euser\nEctPassword=epass\n"
-                         "[DBPasswordCtrl]\nComputerName= pw1 \nServerPort=300\nClientSocketPort=2048\nSupportCallBack=TRUE\n"
-                         "[Server Information]\nSupportCallBack=0\n"
-                         "[WorkDLLPath]\np=SPKG\nq=E:\\Shared\n"
-                         "[BATCH Setting]\nNiceShippingPath=N:\\NS\n");
+        fx.writeFile(
+            QStringLiteral("S:\\SRV\\Profile\\amy\\CorvaneS.ini"),
+            "[ProductVersion]\nVersion=7.0\n[CodePage]\nUICodePage=950\nDBCodePage=936\n"
+            "[DBE Setting]\nMainAlias=Main\nMainUserName=erp\nXXXXXX=" +
+                scramble("s3cr;et").toLatin1() +
+                "\nMainDBType=Oracle\nMainDBName=ERPDB\nMainServerName=db1\n"
+                "TempAlias=TA\nTempUserName=tuser\nTempPassword=tpass\nTempDBType=SQLITE\nTempDBName=TDB\n"
+                "TempDBKind=2\nDataBaseCodeOrder=Order\nEctAlias=EA\nEctUserName=euser\nEctPassword=epass\n"
+                "[DBPasswordCtrl]\nComputerName= pw1 "
+                "\nServerPort=300\nClientSocketPort=2048\nSupportCallBack=TRUE\n"
+                "[Server Information]\nSupportCallBack=0\n"
+                "[WorkDLLPath]\np=SPKG\nq=E:\\Shared\n"
+                "[BATCH Setting]\nNiceShippingPath=N:\\NS\n");
         TCorvaneIniS s;
         QVERIFY(s.LoadSettings());
         QCOMPARE(s.WorkPath, QStringLiteral("S:\\SRV\\Profile\\amy\\"));
@@ -152,7 +151,8 @@ private slots:
         };
         for (int r = 0; r < cells.size(); ++r) {
             for (int c = 0; c < cells[r].size(); ++c)
-                QVERIFY2(s.DBSettings.at(r, c) == cells[r][c], qPrintable(QStringLiteral("cell [%1,%2]").arg(r).arg(c)));
+                QVERIFY2(s.DBSettings.at(r, c) == cells[r][c],
+                         qPrintable(QStringLiteral("cell [%1,%2]").arg(r).arg(c)));
         }
         QCOMPARE(s.TempDBKind, QStringLiteral("2"));
         QCOMPARE(s.SupportCallBack, true); // from DBPasswordCtrl, not Server Information
@@ -163,8 +163,7 @@ private slots:
         QCOMPARE(s.TempConnectionString, connection("TA", "erp", "s3cr;et", "TDB"));
     }
 
-    void dbKind_data()
-    {
+    void dbKind_data() {
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<int>("kind");
         QTest::newRow("ORACLE") << QByteArray("ORACLE") << 1;
@@ -175,8 +174,7 @@ private slots:
         QTest::newRow("prefix is not enough") << QByteArray("ORACLE9") << 0;
     }
 
-    void dbKind()
-    {
+    void dbKind() {
         QFETCH(QByteArray, type);
         QFETCH(int, kind);
         InstallationFixture fx;
@@ -187,34 +185,40 @@ private slots:
         QCOMPARE(int(s.DBKind), kind);
     }
 
-    void decodePassword_data()
-    {
+    void decodePassword_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
         // 'a' = 0x61 rotated right by 1 is 0xB0; 'b' = 0x62 rotated right by 2 is 0x98.
-        QTest::newRow("worked by hand") << "B098" << "ab";
-        QTest::newRow("lower-case hex") << "b098" << "ab";
-        QTest::newRow("odd length: the last character is ignored") << "B098C" << "ab";
-        QTest::newRow("nothing stored") << "" << "KT_Say_Never_Has_Password";
-        QTest::newRow("a single character") << "B" << "KT_Say_Never_Has_Password";
-        QTest::newRow("not hexadecimal") << "ZZ" << "KT_Say_Password_Error";
-        QTest::newRow("bad pair after good ones") << "B098G1" << "KT_Say_Password_Error";
-        QTest::newRow("a sign is not a digit") << "+1" << "KT_Say_Password_Error";
-        QTest::newRow("a blank is not a digit") << " 1" << "KT_Say_Password_Error";
+        QTest::newRow("worked by hand") << "B098"
+                                        << "ab";
+        QTest::newRow("lower-case hex") << "b098"
+                                        << "ab";
+        QTest::newRow("odd length: the last character is ignored") << "B098C"
+                                                                   << "ab";
+        QTest::newRow("nothing stored") << ""
+                                        << "KT_Say_Never_Has_Password";
+        QTest::newRow("a single character") << "B"
+                                            << "KT_Say_Never_Has_Password";
+        QTest::newRow("not hexadecimal") << "ZZ"
+                                         << "KT_Say_Password_Error";
+        QTest::newRow("bad pair after good ones") << "B098G1"
+                                                  << "KT_Say_Password_Error";
+        QTest::newRow("a sign is not a digit") << "+1"
+                                               << "KT_Say_Password_Error";
+        QTest::newRow("a blank is not a digit") << " 1"
+                                                << "KT_Say_Password_Error";
         QTest::newRow("the stored-empty marker") << scramble("KT_Say_NoPassWord_ThePassWordIsEmpty") << "";
         QTest::newRow("nine characters: position 8 is not rotated") << scramble("abcdefghi") << "abcdefghi";
         QTest::newRow("punctuation") << scramble("p@ss w;rd='x'") << "p@ss w;rd='x'";
     }
 
-    void decodePassword()
-    {
+    void decodePassword() {
         QFETCH(QString, stored);
         QFETCH(QString, expected);
         QCOMPARE(runtime::DecodeStoredPassword(stored), expected);
     }
 
-    void storedPasswordReachesBothConnections()
-    {
+    void storedPasswordReachesBothConnections() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ServerPath", "S:\\SRV"}});
         fx.writeFile(QStringLiteral("S:\\SRV\\CorvaneS.ini"), "[DBE Setting]\nXXXXXX=NOTHEX\n");
@@ -225,8 +229,7 @@ private slots:
         QVERIFY(s.TempConnectionString.contains(QLatin1String(";Password=KT_Say_Password_Error;")));
     }
 
-    void passwordCells()
-    {
+    void passwordCells() {
         QVERIFY(TCorvaneIniS::isPasswordCell(0, 2));
         QVERIFY(TCorvaneIniS::isPasswordCell(1, 2));
         QVERIFY(TCorvaneIniS::isPasswordCell(3, 2));

@@ -8,8 +8,7 @@ class TestDates : public QObject {
     Q_OBJECT
 
 private slots:
-    void dayNumbers_data()
-    {
+    void dayNumbers_data() {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<double>("day");
         QTest::newRow("day zero") << QDate(1899, 12, 30) << 0.0;
@@ -18,8 +17,7 @@ private slots:
         QTest::newRow("before day zero") << QDate(1899, 12, 29) << -1.0;
     }
 
-    void dayNumbers()
-    {
+    void dayNumbers() {
         QFETCH(QDate, date);
         QFETCH(double, day);
         QCOMPARE(DateToDayNumber(date), day);
@@ -27,31 +25,41 @@ private slots:
         QCOMPARE(DayNumberToDate(day + 0.75), date); // the time of day does not change the date
     }
 
-    void formats_data()
-    {
+    void formats_data() {
         QTest::addColumn<int>("order");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("yearMonth");
         const QDate d(2004, 3, 15);
-        QTest::newRow("YYYYMMDD") << 1 << "/" << d << "2004/03/15" << "2004/03";
-        QTest::newRow("MMDDYYYY") << 2 << "/" << d << "03/15/2004" << "03/2004";
-        QTest::newRow("DDMMYYYY") << 3 << "/" << d << "15/03/2004" << "03/2004";
-        QTest::newRow("YYMMDD") << 4 << "/" << d << "93/03/15" << "93/03";
-        QTest::newRow("YYYMMDD") << 5 << "/" << d << "093/03/15" << "093/03";
-        QTest::newRow("no separator") << 1 << "" << d << "20040315" << "200403";
-        QTest::newRow("only the first separator character") << 1 << "-." << d << "2004-03-15" << "2004-03";
-        QTest::newRow("ROC year of three digits in the short form") << 4 << "." << QDate(2011, 1, 2) << "100.01.02"
-                                                                    << "100.01";
-        QTest::newRow("ROC year before 1921") << 4 << "/" << QDate(1915, 12, 31) << "04/12/31" << "04/12";
-        QTest::newRow("early Gregorian year") << 1 << "/" << QDate(987, 6, 5) << "0987/06/05" << "0987/06";
-        QTest::newRow("order 0: nothing") << 0 << "/" << d << "" << "";
-        QTest::newRow("order 6: nothing") << 6 << "/" << d << "" << "";
+        QTest::newRow("YYYYMMDD") << 1 << "/" << d << "2004/03/15"
+                                  << "2004/03";
+        QTest::newRow("MMDDYYYY") << 2 << "/" << d << "03/15/2004"
+                                  << "03/2004";
+        QTest::newRow("DDMMYYYY") << 3 << "/" << d << "15/03/2004"
+                                  << "03/2004";
+        QTest::newRow("YYMMDD") << 4 << "/" << d << "93/03/15"
+                                << "93/03";
+        QTest::newRow("YYYMMDD") << 5 << "/" << d << "093/03/15"
+                                 << "093/03";
+        QTest::newRow("no separator") << 1 << "" << d << "20040315"
+                                      << "200403";
+        QTest::newRow("only the first separator character") << 1 << "-." << d << "2004-03-15"
+                                                            << "2004-03";
+        QTest::newRow("ROC year of three digits in the short form")
+            << 4 << "." << QDate(2011, 1, 2) << "100.01.02"
+            << "100.01";
+        QTest::newRow("ROC year before 1921") << 4 << "/" << QDate(1915, 12, 31) << "04/12/31"
+                                              << "04/12";
+        QTest::newRow("early Gregorian year") << 1 << "/" << QDate(987, 6, 5) << "0987/06/05"
+                                              << "0987/06";
+        QTest::newRow("order 0: nothing") << 0 << "/" << d << ""
+                                          << "";
+        QTest::newRow("order 6: nothing") << 6 << "/" << d << ""
+                                          << "";
     }
 
-    void formats()
-    {
+    void formats() {
         QFETCH(int, order);
         QFETCH(QString, separator);
         QFETCH(QDate, date);
@@ -61,16 +69,14 @@ private slots:
         QCOMPARE(FormatYearMonthByOrder(order, separator, DateToDayNumber(date)), yearMonth);
     }
 
-    void noDate()
-    {
+    void noDate() {
         for (int order = 0; order <= 5; ++order) {
             QCOMPARE(FormatDateByOrder(order, QStringLiteral("/"), 0), QString());
             QCOMPARE(FormatYearMonthByOrder(order, QStringLiteral("/"), 0), QString());
         }
     }
 
-    void ymd_data()
-    {
+    void ymd_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("date"); // invalid: YmdToDate gives 0
         QTest::addColumn<bool>("valid");
@@ -88,8 +94,7 @@ private slots:
         QTest::newRow("empty is valid but no date") << "" << QDate() << true;
     }
 
-    void ymd()
-    {
+    void ymd() {
         QFETCH(QString, text);
         QFETCH(QDate, date);
         QFETCH(bool, valid);

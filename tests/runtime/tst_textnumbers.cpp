@@ -12,23 +12,27 @@ class TestTextNumbers : public QObject {
     Q_OBJECT
 
 private slots:
-    void padding_data()
-    {
+    void padding_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");
         QTest::addColumn<QChar>("fill");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
-        QTest::newRow("zeros") << "7" << 3 << QChar('0') << "007" << "700";
-        QTest::newRow("blanks") << "ab" << 4 << QChar(' ') << "  ab" << "ab  ";
-        QTest::newRow("longer text is never cut") << "12345" << 3 << QChar('0') << "12345" << "12345";
-        QTest::newRow("exact width") << "abc" << 3 << QChar('*') << "abc" << "abc";
-        QTest::newRow("empty text") << "" << 2 << QChar('-') << "--" << "--";
-        QTest::newRow("negative width") << "x" << -1 << QChar('0') << "x" << "x";
+        QTest::newRow("zeros") << "7" << 3 << QChar('0') << "007"
+                               << "700";
+        QTest::newRow("blanks") << "ab" << 4 << QChar(' ') << "  ab"
+                                << "ab  ";
+        QTest::newRow("longer text is never cut") << "12345" << 3 << QChar('0') << "12345"
+                                                  << "12345";
+        QTest::newRow("exact width") << "abc" << 3 << QChar('*') << "abc"
+                                     << "abc";
+        QTest::newRow("empty text") << "" << 2 << QChar('-') << "--"
+                                    << "--";
+        QTest::newRow("negative width") << "x" << -1 << QChar('0') << "x"
+                                        << "x";
     }
 
-    void padding()
-    {
+    void padding() {
         QFETCH(QString, text);
         QFETCH(int, width);
         QFETCH(QChar, fill);
@@ -38,14 +42,12 @@ private slots:
         QCOMPARE(PadRight(text, width, fill), right);
     }
 
-    void defaultFillIsBlank()
-    {
+    void defaultFillIsBlank() {
         QCOMPARE(PadLeft(QStringLiteral("a"), 3), QStringLiteral("  a"));
         QCOMPARE(PadRight(QStringLiteral("a"), 3), QStringLiteral("a  "));
     }
 
-    void zeroPad_data()
-    {
+    void zeroPad_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<qint64>("value");
         QTest::addColumn<QString>("expected");
@@ -56,33 +58,39 @@ private slots:
         QTest::newRow("zero width") << 0 << qint64(0) << "";
     }
 
-    void zeroPad()
-    {
+    void zeroPad() {
         QFETCH(int, width);
         QFETCH(qint64, value);
         QFETCH(QString, expected);
         QCOMPARE(ZeroPad(width, value), expected);
     }
 
-    void fields_data()
-    {
+    void fields_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("field");
-        QTest::newRow("second of two") << "3.14" << "." << 2 << "14";
-        QTest::newRow("no such field") << "3.14" << "." << 3 << "";
-        QTest::newRow("first without a separator") << "3" << "." << 1 << "3";
-        QTest::newRow("second without a separator") << "3" << "." << 2 << "";
-        QTest::newRow("empty pieces count") << "a;;c" << ";" << 3 << "c";
-        QTest::newRow("last piece runs to the end") << "a;b;c;d" << ";" << 4 << "d";
-        QTest::newRow("longer separator") << "x::y::z" << "::" << 2 << "y";
-        QTest::newRow("field 0") << "a;b" << ";" << 0 << "";
-        QTest::newRow("trailing separator gives an empty last field") << "a;" << ";" << 2 << "";
+        QTest::newRow("second of two") << "3.14"
+                                       << "." << 2 << "14";
+        QTest::newRow("no such field") << "3.14"
+                                       << "." << 3 << "";
+        QTest::newRow("first without a separator") << "3"
+                                                   << "." << 1 << "3";
+        QTest::newRow("second without a separator") << "3"
+                                                    << "." << 2 << "";
+        QTest::newRow("empty pieces count") << "a;;c"
+                                            << ";" << 3 << "c";
+        QTest::newRow("last piece runs to the end") << "a;b;c;d"
+                                                    << ";" << 4 << "d";
+        QTest::newRow("longer separator") << "x::y::z"
+                                          << "::" << 2 << "y";
+        QTest::newRow("field 0") << "a;b"
+                                 << ";" << 0 << "";
+        QTest::newRow("trailing separator gives an empty last field") << "a;"
+                                                                      << ";" << 2 << "";
     }
 
-    void fields()
-    {
+    void fields() {
         QFETCH(QString, text);
         QFETCH(QString, separator);
         QFETCH(int, n);
@@ -90,8 +98,7 @@ private slots:
         QCOMPARE(GetField(text, separator, n), field);
     }
 
-    void countFields_data()
-    {
+    void countFields_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("count");
         QTest::newRow("three") << "a,b,c" << 3;
@@ -100,28 +107,40 @@ private slots:
         QTest::newRow("only separators") << ",," << 3;
     }
 
-    void countFields()
-    {
+    void countFields() {
         QFETCH(QString, text);
         QFETCH(int, count);
         QCOMPARE(CountFields(text, QLatin1Char(',')), count);
     }
 
-    void splitHead_data()
-    {
+    void splitHead_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("rest");
-        QTest::newRow("first occurrence") << "a;b;c" << ";" << "a" << "b;c";
-        QTest::newRow("no separator") << "abc" << ";" << "abc" << "";
-        QTest::newRow("leading separator") << ";x" << ";" << "" << "x";
-        QTest::newRow("longer separator") << "k=>v=>w" << "=>" << "k" << "v=>w";
-        QTest::newRow("empty separator never occurs") << "abc" << "" << "abc" << "";
+        QTest::newRow("first occurrence") << "a;b;c"
+                                          << ";"
+                                          << "a"
+                                          << "b;c";
+        QTest::newRow("no separator") << "abc"
+                                      << ";"
+                                      << "abc"
+                                      << "";
+        QTest::newRow("leading separator") << ";x"
+                                           << ";"
+                                           << ""
+                                           << "x";
+        QTest::newRow("longer separator") << "k=>v=>w"
+                                          << "=>"
+                                          << "k"
+                                          << "v=>w";
+        QTest::newRow("empty separator never occurs") << "abc"
+                                                      << ""
+                                                      << "abc"
+                                                      << "";
     }
 
-    void splitHead()
-    {
+    void splitHead() {
         QFETCH(QString, text);
         QFETCH(QString, separator);
         QFETCH(QString, head);
@@ -130,27 +149,45 @@ private slots:
         QCOMPARE(text, rest);
     }
 
-    void replaceAll_data()
-    {
+    void replaceAll_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("searched");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<bool>("trim");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "a-b-c" << "-" << "+" << false << "a+b+c";
-        QTest::newRow("four backslashes collapse to one") << "x\\\\\\\\y" << "\\\\" << "\\" << false << "x\\y";
-        QTest::newRow("searching again from the start") << "aaaa" << "aa" << "a" << false << "a";
-        QTest::newRow("equal ignoring case does nothing") << "Abc abc" << "abc" << "ABC" << false << "Abc abc";
-        QTest::newRow("search is case-sensitive") << "Abc abc" << "abc" << "x" << false << "Abc x";
-        QTest::newRow("trim") << "  a b  " << "b" << "c" << true << "a c";
-        QTest::newRow("no trim") << "  a b  " << "b" << "c" << false << "  a c  ";
-        QTest::newRow("removal") << "1,234,567" << "," << "" << false << "1234567";
-        QTest::newRow("replacement holding the searched text is one pass") << "a.b" << "." << ".." << false << "a..b";
-        QTest::newRow("empty searched text") << "abc" << "" << "x" << false << "abc";
+        QTest::newRow("plain") << "a-b-c"
+                               << "-"
+                               << "+" << false << "a+b+c";
+        QTest::newRow("four backslashes collapse to one") << "x\\\\\\\\y"
+                                                          << "\\\\"
+                                                          << "\\" << false << "x\\y";
+        QTest::newRow("searching again from the start") << "aaaa"
+                                                        << "aa"
+                                                        << "a" << false << "a";
+        QTest::newRow("equal ignoring case does nothing") << "Abc abc"
+                                                          << "abc"
+                                                          << "ABC" << false << "Abc abc";
+        QTest::newRow("search is case-sensitive") << "Abc abc"
+                                                  << "abc"
+                                                  << "x" << false << "Abc x";
+        QTest::newRow("trim") << "  a b  "
+                              << "b"
+                              << "c" << true << "a c";
+        QTest::newRow("no trim") << "  a b  "
+                                 << "b"
+                                 << "c" << false << "  a c  ";
+        QTest::newRow("removal") << "1,234,567"
+                                 << ","
+                                 << "" << false << "1234567";
+        QTest::newRow("replacement holding the searched text is one pass") << "a.b"
+                                                                           << "."
+                                                                           << ".." << false << "a..b";
+        QTest::newRow("empty searched text") << "abc"
+                                             << ""
+                                             << "x" << false << "abc";
     }
 
-    void replaceAll()
-    {
+    void replaceAll() {
         QFETCH(QString, text);
         QFETCH(QString, searched);
         QFETCH(QString, replacement);
@@ -159,27 +196,29 @@ private slots:
         QCOMPARE(ReplaceAll(text, searched, replacement, trim), expected);
     }
 
-    void stripTrailingBackslash_data()
-    {
+    void stripTrailingBackslash_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one removed") << "C:\\ERP\\" << "C:\\ERP";
-        QTest::newRow("only one of two") << "C:\\ERP\\\\" << "C:\\ERP\\";
-        QTest::newRow("none") << "C:\\ERP" << "C:\\ERP";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("forward slash kept") << "/opt/erp/" << "/opt/erp/";
+        QTest::newRow("one removed") << "C:\\ERP\\"
+                                     << "C:\\ERP";
+        QTest::newRow("only one of two") << "C:\\ERP\\\\"
+                                         << "C:\\ERP\\";
+        QTest::newRow("none") << "C:\\ERP"
+                              << "C:\\ERP";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("forward slash kept") << "/opt/erp/"
+                                            << "/opt/erp/";
     }
 
-    void stripTrailingBackslash()
-    {
+    void stripTrailingBackslash() {
         QFETCH(QString, path);
         QFETCH(QString, expected);
         StripTrailingBackslash(path);
         QCOMPARE(path, expected);
     }
 
-    void roundDecimal_data()
-    {
+    void roundDecimal_data() {
         QTest::addColumn<int>("digits");
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("expected");
@@ -196,8 +235,7 @@ private slots:
         QTest::newRow("integer") << 2 << 42.0 << 42.0;
     }
 
-    void roundDecimal()
-    {
+    void roundDecimal() {
         QFETCH(int, digits);
         QFETCH(double, value);
         QFETCH(double, expected);
@@ -206,8 +244,7 @@ private slots:
         QVERIFY(!std::signbit(r) || r != 0);
     }
 
-    void compareFloat_data()
-    {
+    void compareFloat_data() {
         QTest::addColumn<double>("a");
         QTest::addColumn<double>("b");
         QTest::addColumn<int>("expected");
@@ -218,27 +255,25 @@ private slots:
         QTest::newRow("around zero") << 0.0 << -0.000000001 << 0;
     }
 
-    void compareFloat()
-    {
+    void compareFloat() {
         QFETCH(double, a);
         QFETCH(double, b);
         QFETCH(int, expected);
         QCOMPARE(CompareFloat(a, b), expected);
     }
 
-    void chooseAndNull()
-    {
+    void chooseAndNull() {
         QCOMPARE(ChooseValue(true, QStringLiteral("y"), QStringLiteral("n")), QStringLiteral("y"));
         QCOMPARE(ChooseValue(false, 1, 2), 2);
-        QCOMPARE(ChooseValue(false, platform::Variant("a"), platform::Variant::null()), platform::Variant::null());
+        QCOMPARE(ChooseValue(false, platform::Variant("a"), platform::Variant::null()),
+                 platform::Variant::null());
         QVERIFY(IsNullValue(platform::Variant()));
         QVERIFY(IsNullValue(platform::Variant::null()));
         QVERIFY(!IsNullValue(platform::Variant("")));
         QVERIFY(!IsNullValue(platform::Variant(0)));
     }
 
-    void localHost_data()
-    {
+    void localHost_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("local");
         QTest::newRow("loopback") << "127.0.0.1" << true;
@@ -247,8 +282,7 @@ private slots:
         QTest::newRow("other loopback") << "127.0.0.2" << false;
     }
 
-    void localHost()
-    {
+    void localHost() {
         QFETCH(QString, address);
         QFETCH(bool, local);
         QCOMPARE(IsLocalHost(address), local);

@@ -10,18 +10,15 @@ using corvane::err;
 using corvane::out;
 using platform::Variant;
 
-void line(const QString& name, const QString& value)
-{
+void line(const QString& name, const QString& value) {
     out(name + QStringLiteral(" = ") + value);
 }
 
-QString yesNo(bool v)
-{
+QString yesNo(bool v) {
     return v ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString cellText(const Variant& v)
-{
+QString cellText(const Variant& v) {
     if (v.isEmpty())
         return QString();
     try {
@@ -31,8 +28,7 @@ QString cellText(const Variant& v)
     }
 }
 
-QString serverList(const Variant& list)
-{
+QString serverList(const Variant& list) {
     if (!list.isArray())
         return QString();
     QStringList pairs;
@@ -42,13 +38,13 @@ QString serverList(const Variant& list)
 }
 
 // The connection string with its password shown as "***".
-QString masked(const QString& connection, const QString& password)
-{
+QString masked(const QString& connection, const QString& password) {
     const QString key = QStringLiteral(";Password=");
     const QString next = QStringLiteral(";Initial Catalog=");
     const qsizetype from = connection.indexOf(key + password + next);
     if (from >= 0)
-        return connection.left(from) + key + QStringLiteral("***") + connection.mid(from + key.size() + password.size());
+        return connection.left(from) + key + QStringLiteral("***") +
+               connection.mid(from + key.size() + password.size());
     const qsizetype start = connection.indexOf(key);
     const qsizetype end = connection.lastIndexOf(next);
     if (start < 0 || end < start)
@@ -56,19 +52,20 @@ QString masked(const QString& connection, const QString& password)
     return connection.left(start) + key + QStringLiteral("***") + connection.mid(end);
 }
 
-int failure(const QString& errorCode, const QString& pathName, const QString& iniFileName)
-{
+int failure(const QString& errorCode, const QString& pathName, const QString& iniFileName) {
     const QString store = platform::RegistryStore::defaultFileName();
     if (errorCode == runtime::ErrorNoInstallationKey) {
-        QString why = QStringLiteral("corvane config: %1: the installation key %2 is missing from the registry store %3")
+        QString why = QStringLiteral(
+                          "corvane config: %1: the installation key %2 is missing from the registry store %3")
                           .arg(errorCode, runtime::CorvaneRegistryKey, store);
         const platform::RegistryStore reg = platform::RegistryStore::openFile(store);
         if (!reg.isReadable())
             why += QStringLiteral(" (") + reg.errorText() + QLatin1Char(')');
         err(why);
     } else if (errorCode == runtime::ErrorNoServerAddress) {
-        err(QStringLiteral("corvane config: %1: no application-server address (ComputerName of [Server Information] "
-                           "in %2)")
+        err(QStringLiteral(
+                "corvane config: %1: no application-server address (ComputerName of [Server Information] "
+                "in %2)")
                 .arg(errorCode, iniFileName));
     } else {
         err(QStringLiteral("corvane config: %1 of %2 is empty in the registry store %3")
@@ -77,8 +74,7 @@ int failure(const QString& errorCode, const QString& pathName, const QString& in
     return 1;
 }
 
-int showClient()
-{
+int showClient() {
     runtime::TCorvaneIniC c;
     if (!c.LoadSettings())
         return failure(c.ErrorCode, QStringLiteral("ClientPath"), c.IniFileName);
@@ -104,8 +100,7 @@ int showClient()
     return 0;
 }
 
-int showServer()
-{
+int showServer() {
     runtime::TCorvaneIniS s;
     if (!s.LoadSettings())
         return failure(s.ErrorCode, QStringLiteral("ServerPath"), s.IniFileName);
@@ -140,8 +135,7 @@ int showServer()
     return 0;
 }
 
-int run(const QStringList& args)
-{
+int run(const QStringList& args) {
     if (args.isEmpty())
         return showClient();
     if (args.size() == 1 && args.first() == QLatin1String("--server"))
@@ -152,7 +146,8 @@ int run(const QStringList& args)
 
 const corvane::CommandRegistration registration(corvane::Command{
     QStringLiteral("config"), QStringLiteral("[--server]"),
-    QStringLiteral("print the client (or server) configuration as the module reads it; passwords show as ***"),
+    QStringLiteral(
+        "print the client (or server) configuration as the module reads it; passwords show as ***"),
     run});
 
 } // namespace

@@ -11,8 +11,7 @@ class TestDynamicLibrary : public QObject {
     Q_OBJECT
 
 private slots:
-    void nativeNames_data()
-    {
+    void nativeNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("dll") << "KTBmpToFile.dll" << QStringList{"KTBmpToFile.so", "libKTBmpToFile.so"};
@@ -23,23 +22,20 @@ private slots:
         QTest::newRow("no extension") << "foo" << QStringList{"foo.so", "libfoo.so"};
     }
 
-    void nativeNames()
-    {
+    void nativeNames() {
         QFETCH(QString, name);
         QFETCH(QStringList, expected);
         QCOMPARE(DynamicLibrary::nativeNames(name), expected);
     }
 
-    void loadsFromSearchFolder_data()
-    {
+    void loadsFromSearchFolder_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("desktop name") << "KTProbe.dll";
         QTest::newRow("other case") << "ktprobe.DLL";
         QTest::newRow("native file name") << "libKTProbe.so";
     }
 
-    void loadsFromSearchFolder()
-    {
+    void loadsFromSearchFolder() {
         QFETCH(QString, name);
         DynamicLibrary lib;
         QVERIFY2(lib.load(name, {QStringLiteral(PROBE_DIR)}), qPrintable(lib.errorText()));
@@ -54,8 +50,7 @@ private slots:
         QCOMPARE(platform::moduleFileName(address()), QFileInfo(lib.fileName()).canonicalFilePath());
     }
 
-    void windowsStylePathWithFolder()
-    {
+    void windowsStylePathWithFolder() {
         qputenv("CORVANE_DRIVE_Q", QByteArray(PROBE_DIR));
         DynamicLibrary lib;
         const bool ok = lib.load(QStringLiteral("Q:\\KTProbe.dll"));
@@ -64,8 +59,7 @@ private slots:
         QVERIFY(lib.symbol("ProbeAnswer"));
     }
 
-    void missingLibrary()
-    {
+    void missingLibrary() {
         DynamicLibrary lib;
         QVERIFY(!lib.load(QStringLiteral("KTNoSuchThing.dll"), {QStringLiteral(PROBE_DIR)}));
         QVERIFY(!lib.isLoaded());
@@ -75,8 +69,7 @@ private slots:
         QVERIFY(lib.errorText().contains(QLatin1String("not loaded")));
     }
 
-    void missingSymbol()
-    {
+    void missingSymbol() {
         DynamicLibrary lib;
         QVERIFY(lib.load(QStringLiteral("KTProbe.dll"), {QStringLiteral(PROBE_DIR)}));
         QCOMPARE(lib.symbol("NoSuchFunction"), nullptr);
@@ -85,8 +78,7 @@ private slots:
         QVERIFY(!lib.isLoaded());
     }
 
-    void systemLibraryPath()
-    {
+    void systemLibraryPath() {
         // Not in any search folder: found through the system library path by its native name.
         DynamicLibrary lib;
         QVERIFY2(lib.load(QStringLiteral("libm.so.6")), qPrintable(lib.errorText()));

@@ -44,8 +44,7 @@ class TestIniFile : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    QString write(const QString& name, const QByteArray& content)
-    {
+    QString write(const QString& name, const QByteArray& content) {
         const QString file = m_dir.filePath(name);
         QFile f(file);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -54,29 +53,52 @@ private:
     }
 
 private slots:
-    void strings_data()
-    {
+    void strings_data() {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Client Components" << "LangType" << "CHT";
-        QTest::newRow("names ignore case") << "CLIENT components" << "langtype" << "CHT";
-        QTest::newRow("names and value trimmed") << "Client Components" << "PDMCOMPANY" << "PowerTech";
-        QTest::newRow("double quotes removed, blanks kept") << "Client Components" << "Quoted" << " keep me ";
-        QTest::newRow("single quotes removed") << "Client Components" << "Single" << "single";
-        QTest::newRow("unmatched quote kept") << "Client Components" << "Mismatched" << "\"half";
-        QTest::newRow("empty value is not the default") << "Client Components" << "Empty" << "";
-        QTest::newRow("section name trimmed") << "WorkDLLPath" << "a" << "PKG";
-        QTest::newRow("missing key gives default") << "Client Components" << "Nothing" << "DEF";
-        QTest::newRow("missing section gives default") << "Nowhere" << "LangType" << "DEF";
-        QTest::newRow("line before any section is not read") << "" << "top" << "DEF";
-        QTest::newRow("line without equals sign is not a key") << "Client Components" << "no equals sign here"
+        QTest::newRow("plain") << "Client Components"
+                               << "LangType"
+                               << "CHT";
+        QTest::newRow("names ignore case") << "CLIENT components"
+                                           << "langtype"
+                                           << "CHT";
+        QTest::newRow("names and value trimmed") << "Client Components"
+                                                 << "PDMCOMPANY"
+                                                 << "PowerTech";
+        QTest::newRow("double quotes removed, blanks kept") << "Client Components"
+                                                            << "Quoted"
+                                                            << " keep me ";
+        QTest::newRow("single quotes removed") << "Client Components"
+                                               << "Single"
+                                               << "single";
+        QTest::newRow("unmatched quote kept") << "Client Components"
+                                              << "Mismatched"
+                                              << "\"half";
+        QTest::newRow("empty value is not the default") << "Client Components"
+                                                        << "Empty"
+                                                        << "";
+        QTest::newRow("section name trimmed") << "WorkDLLPath"
+                                              << "a"
+                                              << "PKG";
+        QTest::newRow("missing key gives default") << "Client Components"
+                                                   << "Nothing"
+                                                   << "DEF";
+        QTest::newRow("missing section gives default") << "Nowhere"
+                                                       << "LangType"
+                                                       << "DEF";
+        QTest::newRow("line before any section is not read") << ""
+                                                             << "top"
+                                                             << "DEF";
+        QTest::newRow("line without equals sign is not a key") << "Client Components"
+                                                               << "no equals sign here"
                                                                << "DEF";
-        QTest::newRow("repeated section is not read") << "Client Components" << "Late" << "DEF";
+        QTest::newRow("repeated section is not read") << "Client Components"
+                                                      << "Late"
+                                                      << "DEF";
     }
 
-    void strings()
-    {
+    void strings() {
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
@@ -85,8 +107,7 @@ private slots:
         QCOMPARE(ini.ReadString(section, key, QStringLiteral("DEF")), expected);
     }
 
-    void integers_data()
-    {
+    void integers_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<qint64>("expected");
         QTest::addColumn<bool>("asBool");
@@ -100,8 +121,7 @@ private slots:
         QTest::newRow("zero") << "Off" << qint64(0) << false;
     }
 
-    void integers()
-    {
+    void integers() {
         QFETCH(QString, key);
         QFETCH(qint64, expected);
         QFETCH(bool, asBool);
@@ -110,11 +130,11 @@ private slots:
         QCOMPARE(ini.ReadBool(QStringLiteral("Server Information"), key, true), asBool);
     }
 
-    void sectionsAndLists()
-    {
+    void sectionsAndLists() {
         const IniFile ini(write(QStringLiteral("CorvaneC.ini"), Sample));
         QCOMPARE(ini.ReadSections(), (QStringList{"Client Components", "Server Information", "WorkDLLPath"}));
-        QCOMPARE(ini.ReadSectionValues(QStringLiteral("workdllpath")), (QStringList{"a=PKG", "b=\\PKG2", "a=again"}));
+        QCOMPARE(ini.ReadSectionValues(QStringLiteral("workdllpath")),
+                 (QStringList{"a=PKG", "b=\\PKG2", "a=again"}));
         QCOMPARE(ini.ReadSection(QStringLiteral("WorkDLLPath")), (QStringList{"a", "b", "a"}));
         QVERIFY(ini.ReadSectionValues(QStringLiteral("Nowhere")).isEmpty());
         QVERIFY(ini.SectionExists(QStringLiteral("server information")));
@@ -123,44 +143,43 @@ private slots:
         QVERIFY(!ini.ValueExists(QStringLiteral("Client Components"), QStringLiteral("top")));
     }
 
-    void missingFileGivesDefaults()
-    {
+    void missingFileGivesDefaults() {
         const IniFile ini(m_dir.filePath(QStringLiteral("absent/CorvaneC.ini")));
         QVERIFY(!ini.fileExists());
-        QCOMPARE(ini.ReadString(QStringLiteral("CodePage"), QStringLiteral("UICodePage"), QStringLiteral("950")),
-                 QStringLiteral("950"));
-        QCOMPARE(ini.ReadInteger(QStringLiteral("Server Information"), QStringLiteral("ServerPort"), 211), 211);
+        QCOMPARE(
+            ini.ReadString(QStringLiteral("CodePage"), QStringLiteral("UICodePage"), QStringLiteral("950")),
+            QStringLiteral("950"));
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Server Information"), QStringLiteral("ServerPort"), 211),
+                 211);
         QVERIFY(ini.ReadSections().isEmpty());
         QVERIFY(ini.ReadSectionValues(QStringLiteral("WorkDLLPath")).isEmpty());
     }
 
-    void windowsStyleFileName()
-    {
+    void windowsStyleFileName() {
         write(QStringLiteral("Drive.ini"), "[S]\nK=on drive C\n");
         qputenv("CORVANE_DRIVE_C", m_dir.path().toLocal8Bit());
         const IniFile ini(QStringLiteral("C:\\Drive.ini"));
         qunsetenv("CORVANE_DRIVE_C");
         QCOMPARE(ini.nativeFileName(), m_dir.filePath(QStringLiteral("Drive.ini")));
-        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("on drive C"));
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()),
+                 QStringLiteral("on drive C"));
     }
 
     // UTF-8 with or without a byte-order mark; bytes that are not UTF-8 are read in the system code page.
-    void encodings_data()
-    {
+    void encodings_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("codePage");
         const QString text = QString::fromUtf8("\xe6\xa8\xa1\xe5\x85\xb7"); // "mold" in Traditional Chinese
         QTest::newRow("utf-8") << (QByteArray("[S]\nK=") + text.toUtf8() + "\n") << QByteArray("950");
-        QTest::newRow("utf-8 with BOM") << (QByteArray("\xEF\xBB\xBF[S]\nK=") + text.toUtf8() + "\n")
-                                        << QByteArray("936");
+        QTest::newRow("utf-8 with BOM")
+            << (QByteArray("\xEF\xBB\xBF[S]\nK=") + text.toUtf8() + "\n") << QByteArray("936");
         QTest::newRow("big5 on a 950 system")
             << (QByteArray("[S]\nK=") + platform::encodeCodePage(text, 950) + "\n") << QByteArray("950");
         QTest::newRow("gbk on a 936 system")
             << (QByteArray("[S]\nK=") + platform::encodeCodePage(text, 936) + "\n") << QByteArray("936");
     }
 
-    void encodings()
-    {
+    void encodings() {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, codePage);
         qputenv("CORVANE_CODEPAGE", codePage);
@@ -170,8 +189,7 @@ private slots:
                  QString::fromUtf8("\xe6\xa8\xa1\xe5\x85\xb7"));
     }
 
-    void writerKeepsCommentsAndOrder()
-    {
+    void writerKeepsCommentsAndOrder() {
         const QString file = write(QStringLiteral("w.ini"), "; keep this\n[A]\nx=1\ny=2\n\n[B]\nz=3\n");
         {
             IniFile ini(file);
@@ -192,14 +210,14 @@ private slots:
         QVERIFY(raw.readAll().startsWith("; keep this\n[A]\nx=changed\n"));
     }
 
-    void writerCreatesFolders()
-    {
+    void writerCreatesFolders() {
         const QString file = m_dir.filePath(QStringLiteral("new/folder/CorvaneS.ini"));
         IniFile ini(file);
         ini.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainAlias"), QStringLiteral("Anvor"));
         QVERIFY(ini.UpdateFile());
-        QCOMPARE(IniFile(file).ReadString(QStringLiteral("DBE Setting"), QStringLiteral("MainAlias"), QString()),
-                 QStringLiteral("Anvor"));
+        QCOMPARE(
+            IniFile(file).ReadString(QStringLiteral("DBE Setting"), QStringLiteral("MainAlias"), QString()),
+            QStringLiteral("Anvor"));
     }
 };
 

@@ -14,8 +14,7 @@ class TestRegistryStore : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    QString write(const QByteArray& content)
-    {
+    QString write(const QByteArray& content) {
         const QString name = m_dir.filePath(QStringLiteral("registry.ini"));
         QFile f(name);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -24,8 +23,7 @@ private:
     }
 
 private slots:
-    void lookups_data()
-    {
+    void lookups_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
@@ -49,35 +47,45 @@ private slots:
                                 "not a value line\n"
                                 "[software\\nrv\\corvane]\n"
                                 "Later=added to the first section\n";
-        QTest::newRow("exact names") << base << "Software\\NRV\\Corvane" << "ClientPath" << true << true << "C:\\Corvane";
-        QTest::newRow("key and value names ignore case")
-            << base << "SOFTWARE\\nrv\\corvane" << "clientpath" << true << true << "C:\\Corvane";
+        QTest::newRow("exact names") << base << "Software\\NRV\\Corvane"
+                                     << "ClientPath" << true << true << "C:\\Corvane";
+        QTest::newRow("key and value names ignore case") << base << "SOFTWARE\\nrv\\corvane"
+                                                         << "clientpath" << true << true << "C:\\Corvane";
         QTest::newRow("slashes and stray separators in the path")
-            << base << "\\Software/NRV//Corvane\\" << "ClientPath" << true << true << "C:\\Corvane";
-        QTest::newRow("value trimmed") << base << "Software\\NRV\\Corvane" << "ProfileType" << true << true << "1";
-        QTest::newRow("empty value is found") << base << "Software\\NRV\\Corvane" << "Blank" << true << true << "";
-        QTest::newRow("quotes keep blanks")
-            << base << "Software\\NRV\\Corvane" << "Quoted" << true << true << " two  blanks ";
-        QTest::newRow("quoted dword text stays text")
-            << base << "Software\\NRV\\Corvane" << "Typed" << true << true << "dword:7";
-        QTest::newRow("dword reads as its decimal text")
-            << base << "Software\\NRV\\Corvane" << "Hex" << true << true << "31";
+            << base << "\\Software/NRV//Corvane\\"
+            << "ClientPath" << true << true << "C:\\Corvane";
+        QTest::newRow("value trimmed") << base << "Software\\NRV\\Corvane"
+                                       << "ProfileType" << true << true << "1";
+        QTest::newRow("empty value is found") << base << "Software\\NRV\\Corvane"
+                                              << "Blank" << true << true << "";
+        QTest::newRow("quotes keep blanks") << base << "Software\\NRV\\Corvane"
+                                            << "Quoted" << true << true << " two  blanks ";
+        QTest::newRow("quoted dword text stays text") << base << "Software\\NRV\\Corvane"
+                                                      << "Typed" << true << true << "dword:7";
+        QTest::newRow("dword reads as its decimal text") << base << "Software\\NRV\\Corvane"
+                                                         << "Hex" << true << true << "31";
         QTest::newRow("repeated section adds to the first")
-            << base << "Software\\NRV\\Corvane" << "Later" << true << true << "added to the first section";
-        QTest::newRow("default value") << base << "Software\\smarteam\\HomeDir" << "" << true << true << "D:\\SmarTeam";
-        QTest::newRow("missing value") << base << "Software\\NRV\\Corvane" << "ServerPath" << true << false << "";
-        QTest::newRow("missing key") << base << "Software\\PowerTech" << "EXE" << false << false << "";
-        QTest::newRow("parent of a key exists") << base << "Software\\NRV" << "ClientPath" << true << false << "";
-        QTest::newRow("prefix of a name is not a parent") << base << "Software\\NR" << "" << false << false << "";
-        QTest::newRow("no default value") << base << "Software\\NRV\\Corvane" << "" << true << false << "";
-        QTest::newRow("value line before any section ignored")
-            << QByteArray("ClientPath=x\n[A]\n") << "A" << "ClientPath" << true << false << "";
-        QTest::newRow("CRLF line ends")
-            << QByteArray("[A\\B]\r\nName=v\r\n") << "a\\b" << "name" << true << true << "v";
+            << base << "Software\\NRV\\Corvane"
+            << "Later" << true << true << "added to the first section";
+        QTest::newRow("default value") << base << "Software\\smarteam\\HomeDir"
+                                       << "" << true << true << "D:\\SmarTeam";
+        QTest::newRow("missing value") << base << "Software\\NRV\\Corvane"
+                                       << "ServerPath" << true << false << "";
+        QTest::newRow("missing key") << base << "Software\\PowerTech"
+                                     << "EXE" << false << false << "";
+        QTest::newRow("parent of a key exists") << base << "Software\\NRV"
+                                                << "ClientPath" << true << false << "";
+        QTest::newRow("prefix of a name is not a parent") << base << "Software\\NR"
+                                                          << "" << false << false << "";
+        QTest::newRow("no default value") << base << "Software\\NRV\\Corvane"
+                                          << "" << true << false << "";
+        QTest::newRow("value line before any section ignored") << QByteArray("ClientPath=x\n[A]\n") << "A"
+                                                               << "ClientPath" << true << false << "";
+        QTest::newRow("CRLF line ends") << QByteArray("[A\\B]\r\nName=v\r\n") << "a\\b"
+                                        << "name" << true << true << "v";
     }
 
-    void lookups()
-    {
+    void lookups() {
         QFETCH(QByteArray, content);
         QFETCH(QString, key);
         QFETCH(QString, name);
@@ -92,8 +100,7 @@ private slots:
         QCOMPARE(wasFound, found);
     }
 
-    void integers_data()
-    {
+    void integers_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("found");
         QTest::addColumn<qint64>("value");
@@ -103,53 +110,52 @@ private slots:
         QTest::newRow("missing gives the default") << "Nothing" << false << qint64(-1);
     }
 
-    void integers()
-    {
+    void integers() {
         QFETCH(QString, name);
         QFETCH(bool, found);
         QFETCH(qint64, value);
-        const RegistryStore store =
-            RegistryStore::openFile(write("[K]\nCount=dword:42\nPort= 211\nName=abc\nBig=dword:99999999999\n"));
+        const RegistryStore store = RegistryStore::openFile(
+            write("[K]\nCount=dword:42\nPort= 211\nName=abc\nBig=dword:99999999999\n"));
         bool f = !found;
         QCOMPARE(store.readInteger(QStringLiteral("K"), name, -1, &f), value);
         QCOMPARE(f, found);
     }
 
-    void missingFile()
-    {
-        const RegistryStore store = RegistryStore::openFile(m_dir.filePath(QStringLiteral("nowhere/registry.ini")));
+    void missingFile() {
+        const RegistryStore store =
+            RegistryStore::openFile(m_dir.filePath(QStringLiteral("nowhere/registry.ini")));
         QVERIFY(!store.isReadable());
         QVERIFY(store.errorText().contains(QStringLiteral("nowhere/registry.ini")));
         QVERIFY(!store.keyExists(QStringLiteral("Software\\NRV\\Corvane")));
         bool found = true;
-        QCOMPARE(store.readString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ClientPath"), &found),
-                 QString());
+        QCOMPARE(
+            store.readString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ClientPath"), &found),
+            QString());
         QVERIFY(!found);
     }
 
-    void environmentNamesTheFile()
-    {
+    void environmentNamesTheFile() {
         const QString file = write("[Software\\NRV\\Corvane]\nClientPath=/opt/erp\n");
         qputenv("CORVANE_REGISTRY", file.toLocal8Bit());
         QCOMPARE(RegistryStore::defaultFileName(), file);
-        QCOMPARE(RegistryStore::open().readString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ClientPath")),
+        QCOMPARE(RegistryStore::open().readString(QStringLiteral("Software\\NRV\\Corvane"),
+                                                  QStringLiteral("ClientPath")),
                  QStringLiteral("/opt/erp"));
         qunsetenv("CORVANE_REGISTRY");
         QCOMPARE(RegistryStore::defaultFileName(), QStringLiteral("/etc/corvane/registry.ini"));
     }
 
-    void subKeysAndNames()
-    {
-        const RegistryStore store = RegistryStore::openFile(
-            write("[Software\\NRV\\Corvane]\nA=1\nb=2\nB=3\n[Software\\NRV\\Other\\Deep]\n[Software\\PowerTech]\n"));
+    void subKeysAndNames() {
+        const RegistryStore store =
+            RegistryStore::openFile(write("[Software\\NRV\\Corvane]\nA=1\nb=2\nB=3\n["
+                                          "Software\\NRV\\Other\\Deep]\n[Software\\PowerTech]\n"));
         QCOMPARE(store.subKeyNames(QStringLiteral("software")), (QStringList{"NRV", "PowerTech"}));
         QCOMPARE(store.subKeyNames(QStringLiteral("Software\\NRV")), (QStringList{"Corvane", "Other"}));
         QCOMPARE(store.valueNames(QStringLiteral("Software\\NRV\\Corvane")), (QStringList{"A", "b"}));
     }
 
     // What the installer writes reads back the same, including texts that look like other forms.
-    void writerRoundTrip_data()
-    {
+    void writerRoundTrip_data() {
         QTest::addColumn<QString>("value");
         QTest::newRow("plain") << "C:\\Corvane";
         QTest::newRow("blanks around") << "  padded  ";
@@ -159,8 +165,7 @@ private slots:
         QTest::newRow("Chinese") << QString::fromUtf8("\xe9\xbc\x8e\xe6\x96\xb0");
     }
 
-    void writerRoundTrip()
-    {
+    void writerRoundTrip() {
         QFETCH(QString, value);
         const QString file = m_dir.filePath(QStringLiteral("sub/dir/written.ini"));
         QFile::remove(file);
@@ -172,18 +177,23 @@ private slots:
         QVERIFY2(w.save(&error), qPrintable(error));
         const RegistryStore store = RegistryStore::openFile(file);
         bool found = false;
-        QCOMPARE(store.readString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ClientPath"), &found), value);
+        QCOMPARE(
+            store.readString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ClientPath"), &found),
+            value);
         QVERIFY(found);
-        QCOMPARE(store.readInteger(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("Count")), qint64(7));
-        QCOMPARE(store.readString(QStringLiteral("Software\\smarteam\\HomeDir"), QString()), QStringLiteral("D:\\ST"));
+        QCOMPARE(store.readInteger(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("Count")),
+                 qint64(7));
+        QCOMPARE(store.readString(QStringLiteral("Software\\smarteam\\HomeDir"), QString()),
+                 QStringLiteral("D:\\ST"));
     }
 
-    void writerEditsExistingFile()
-    {
-        const QString file = write("[Software\\NRV\\Corvane]\nClientPath=old\nProfileType=0\n[Software\\NRV\\Corvane\\Sub]\n"
-                                   "X=1\n[Keep]\nY=2\n");
+    void writerEditsExistingFile() {
+        const QString file =
+            write("[Software\\NRV\\Corvane]\nClientPath=old\nProfileType=0\n[Software\\NRV\\Corvane\\Sub]\n"
+                  "X=1\n[Keep]\nY=2\n");
         RegistryStoreWriter w(file);
-        w.writeString(QStringLiteral("software\\nrv\\corvane"), QStringLiteral("CLIENTPATH"), QStringLiteral("new"));
+        w.writeString(QStringLiteral("software\\nrv\\corvane"), QStringLiteral("CLIENTPATH"),
+                      QStringLiteral("new"));
         w.deleteValue(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ProfileType"));
         w.deleteKey(QStringLiteral("Software\\NRV\\Corvane\\Sub"));
         QVERIFY(w.save());
@@ -196,8 +206,7 @@ private slots:
         QCOMPARE(store.readString(QStringLiteral("Keep"), QStringLiteral("Y")), QStringLiteral("2"));
     }
 
-    void writerReportsFailure()
-    {
+    void writerReportsFailure() {
         const QString blocker = write("a file, not a folder");
         RegistryStoreWriter w(blocker + QStringLiteral("/registry.ini"));
         w.writeString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));

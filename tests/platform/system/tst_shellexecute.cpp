@@ -15,8 +15,7 @@ private:
 
     QString outFile() const { return m_dir.filePath(QStringLiteral("args.txt")); }
 
-    QStringList dumped() const
-    {
+    QStringList dumped() const {
         QFile f(outFile());
         if (!f.open(QIODevice::ReadOnly))
             return {QStringLiteral("<no output>")};
@@ -25,8 +24,7 @@ private:
         return lines;
     }
 
-    QStringList trickyArguments() const
-    {
+    QStringList trickyArguments() const {
         const QString marker = m_dir.filePath(QStringLiteral("pwned"));
         return {QStringLiteral("two words"),
                 QStringLiteral("\"double quoted\""),
@@ -41,53 +39,50 @@ private:
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         QFile::remove(outFile());
         qputenv("ARGDUMP_OUT", outFile().toLocal8Bit());
     }
 
-    void runWaitsAndPassesArgumentsIntact()
-    {
+    void runWaitsAndPassesArgumentsIntact() {
         int exitCode = -1;
         QString error;
-        QVERIFY2(platform::runProgram(QStringLiteral(ARGDUMP), trickyArguments(), m_dir.path(), 30000, &exitCode, &error),
+        QVERIFY2(platform::runProgram(QStringLiteral(ARGDUMP), trickyArguments(), m_dir.path(), 30000,
+                                      &exitCode, &error),
                  qPrintable(error));
         QCOMPARE(exitCode, 0);
         QCOMPARE(dumped(), trickyArguments());
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("pwned"))));
     }
 
-    void exitCodeIsReported()
-    {
+    void exitCodeIsReported() {
         qunsetenv("ARGDUMP_OUT"); // the helper exits 3 without an output file
         int exitCode = -1;
         QVERIFY(platform::runProgram(QStringLiteral(ARGDUMP), {}, {}, 30000, &exitCode));
         QCOMPARE(exitCode, 3);
     }
 
-    void startDoesNotWait()
-    {
+    void startDoesNotWait() {
         qint64 pid = 0;
         QString error;
-        QVERIFY2(platform::startProgram(QStringLiteral(ARGDUMP), trickyArguments(), {}, &error, &pid), qPrintable(error));
+        QVERIFY2(platform::startProgram(QStringLiteral(ARGDUMP), trickyArguments(), {}, &error, &pid),
+                 qPrintable(error));
         QVERIFY(pid > 0);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(outFile()), 30000);
         QCOMPARE(dumped(), trickyArguments());
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("pwned"))));
     }
 
-    void shellExecuteStartsPrograms()
-    {
+    void shellExecuteStartsPrograms() {
         QString error;
-        QVERIFY2(platform::shellExecute(QStringLiteral("open"), QStringLiteral(ARGDUMP), {QStringLiteral("x y")}, {}, &error),
+        QVERIFY2(platform::shellExecute(QStringLiteral("open"), QStringLiteral(ARGDUMP),
+                                        {QStringLiteral("x y")}, {}, &error),
                  qPrintable(error));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(outFile()), 30000);
         QCOMPARE(dumped(), QStringList{QStringLiteral("x y")});
     }
 
-    void shellExecuteOpensDocuments()
-    {
+    void shellExecuteOpensDocuments() {
         // The opener gets the document's full native name as its only argument.
         const QString doc = m_dir.filePath(QStringLiteral("a report; rm -rf x.pdf"));
         QFile f(doc);
@@ -102,19 +97,23 @@ private slots:
         QCOMPARE(dumped(), QStringList{doc});
     }
 
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("errorPart");
-        QTest::newRow("missing program") << "open" << "/nonexistent/tool.exe" << "cannot find";
-        QTest::newRow("missing document") << "open" << "/nonexistent/report.pdf" << "cannot find";
+        QTest::newRow("missing program") << "open"
+                                         << "/nonexistent/tool.exe"
+                                         << "cannot find";
+        QTest::newRow("missing document") << "open"
+                                          << "/nonexistent/report.pdf"
+                                          << "cannot find";
         QTest::newRow("unsupported operation") << "print" << ARGDUMP << "not supported";
-        QTest::newRow("empty name") << "open" << "" << "cannot find";
+        QTest::newRow("empty name") << "open"
+                                    << ""
+                                    << "cannot find";
     }
 
-    void failures()
-    {
+    void failures() {
         QFETCH(QString, operation);
         QFETCH(QString, file);
         QFETCH(QString, errorPart);
@@ -124,8 +123,7 @@ private slots:
         QVERIFY(!QFile::exists(outFile()));
     }
 
-    void exeSuffixIsOptional()
-    {
+    void exeSuffixIsOptional() {
         const QString copy = m_dir.filePath(QStringLiteral("doc2emf"));
         QFile::remove(copy);
         QVERIFY(QFile::copy(QStringLiteral(ARGDUMP), copy));

@@ -10,8 +10,7 @@ class TestSystemInfo : public QObject {
     Q_OBJECT
 
 private slots:
-    void codePageFromLocale_data()
-    {
+    void codePageFromLocale_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("codePage");
         QTest::newRow("Big5") << "zh_TW.Big5" << 950;
@@ -32,27 +31,24 @@ private slots:
         QTest::newRow("unknown character set") << "xx_XX.NOSUCH" << 0;
     }
 
-    void codePageFromLocale()
-    {
+    void codePageFromLocale() {
         QFETCH(QString, locale);
         QFETCH(int, codePage);
         QCOMPARE(platform::codePageFromLocaleName(locale), codePage);
     }
 
-    void systemCodePage_data()
-    {
+    void systemCodePage_data() {
         QTest::addColumn<QByteArray>("override");
         QTest::addColumn<QByteArray>("lcAll");
         QTest::addColumn<int>("expected");
         QTest::newRow("override wins") << QByteArray("936") << QByteArray("C.UTF-8") << 936;
-        QTest::newRow("override that is not a number is ignored") << QByteArray("big5") << QByteArray("C.UTF-8")
-                                                                   << 65001;
+        QTest::newRow("override that is not a number is ignored")
+            << QByteArray("big5") << QByteArray("C.UTF-8") << 65001;
         QTest::newRow("from the locale") << QByteArray() << QByteArray("C.UTF-8") << 65001;
         QTest::newRow("C locale") << QByteArray() << QByteArray("C") << 20127;
     }
 
-    void systemCodePage()
-    {
+    void systemCodePage() {
         QFETCH(QByteArray, override);
         QFETCH(QByteArray, lcAll);
         QFETCH(int, expected);
@@ -68,8 +64,7 @@ private slots:
         QCOMPARE(cp, expected);
     }
 
-    void codePageRoundTrip_data()
-    {
+    void codePageRoundTrip_data() {
         QTest::addColumn<int>("codePage");
         QTest::addColumn<QByteArray>("bytes");
         // The word for "mold" in each code page.
@@ -77,8 +72,7 @@ private slots:
         QTest::newRow("936") << 936 << QByteArray("\xc4\xa3\xbe\xdf");
     }
 
-    void codePageRoundTrip()
-    {
+    void codePageRoundTrip() {
         QFETCH(int, codePage);
         QFETCH(QByteArray, bytes);
         const QString text = QString::fromUtf8("\xe6\xa8\xa1\xe5\x85\xb7");
@@ -90,41 +84,39 @@ private slots:
         QCOMPARE(platform::decodeText(bytes, codePage), text);
     }
 
-    void unknownCodePageIsReported()
-    {
+    void unknownCodePageIsReported() {
         bool ok = true;
         platform::encodeCodePage(QStringLiteral("x"), 99999, &ok);
         QVERIFY(!ok);
     }
 
-    void userNameOverride()
-    {
+    void userNameOverride() {
         qputenv("CORVANE_USER", "amy");
         QCOMPARE(platform::userName(), QStringLiteral("amy"));
         qunsetenv("CORVANE_USER");
         QVERIFY(!platform::userName().isEmpty());
     }
 
-    void tempFolder()
-    {
+    void tempFolder() {
         const QString t = platform::tempFolder();
         QVERIFY(t.endsWith(QLatin1Char('/')));
         QVERIFY(QFileInfo(t).isDir());
     }
 
-    void moduleFileNames()
-    {
+    void moduleFileNames() {
         // An address in this program names the program; one in the library names the library.
         static int here = 0;
-        QCOMPARE(platform::moduleFileName(&here), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+        QCOMPARE(platform::moduleFileName(&here),
+                 QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
         const QString lib = platform::moduleFileName(reinterpret_cast<const void*>(&platform::tempFolder));
-        QVERIFY2(QFileInfo(lib).fileName().startsWith(QLatin1String("libcorvane_platform_system.so")), qPrintable(lib));
-        QCOMPARE(platform::executableFileName(), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+        QVERIFY2(QFileInfo(lib).fileName().startsWith(QLatin1String("libcorvane_platform_system.so")),
+                 qPrintable(lib));
+        QCOMPARE(platform::executableFileName(),
+                 QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
         QCOMPARE(platform::moduleFileName(nullptr), QString());
     }
 
-    void printersAreListed()
-    {
+    void printersAreListed() {
         // The default printer, when there is one, is among those listed.
         const QString def = platform::defaultPrinterName();
         if (!def.isEmpty())

@@ -1,9 +1,7 @@
-extern "C" int ProbeAnswer()
-{
+extern "C" int ProbeAnswer() {
     return 42;
 }
 
-extern "C" const void* ProbeAddress()
-{
+extern "C" const void* ProbeAddress() {
     return reinterpret_cast<const void*>(&ProbeAnswer);
 }

@@ -3,8 +3,7 @@
 #include <string>
 
 // Written under a temporary name and renamed, so a reader never sees half a file.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const char* out = std::getenv("ARGDUMP_OUT");
     if (!out)
         return 3;

@@ -90,7 +90,7 @@ void ListItem::refresh()
         m_row->setText(k, m_subItems.value(k - 1));
     for (int k = 0; k < m_view->columns()->count(); ++k) {
         const Alignment a = m_view->columns()->at(k)->alignment();
-        m_row->setTextAlignment(k, int(a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) |
+        m_row->setTextAlignment(k, Qt::Alignment(a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) |
                                        Qt::AlignVCenter);
     }
     --m_view->m_quiet;

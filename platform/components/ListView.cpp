@@ -114,7 +114,7 @@ void ListView::columnsChanged()
         const ListColumn* c = m_columns->at(k);
         const Alignment a = c->alignment();
         t->headerItem()->setTextAlignment(
-            k, int(a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            k, Qt::Alignment(a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         if (c->width() < 0)
             t->resizeColumnToContents(k);
         else

@@ -40,7 +40,11 @@ class TestAppServer : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_fx.create(60); }
+    void initTestCase() {
+        m_fx.create(60);
+        // A second company database beside the main one.
+        QVERIFY(QFile::copy(m_fx.file, m_fx.dir.filePath(QStringLiteral("Branch.db"))));
+    }
 
     void connectChecks_data() {
         QTest::addColumn<QString>("user");
@@ -55,6 +59,10 @@ private slots:
                                                        << "SDTest"
                                                        << "sdtest.db"
                                                        << "";
+        QTest::newRow("database beside the main one") << "KT"
+                                                      << "SDTest"
+                                                      << "Branch"
+                                                      << "";
         QTest::newRow("unknown user") << "NOBODY"
                                       << "SDTest"
                                       << "SDTest"

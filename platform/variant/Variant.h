@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <memory>
@@ -133,3 +134,5 @@ double DateTimeToDayNumber(const QDateTime& dt);
 QDateTime DayNumberToDateTime(double days);
 
 } // namespace platform
+
+Q_DECLARE_METATYPE(platform::Variant)

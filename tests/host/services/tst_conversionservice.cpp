@@ -82,6 +82,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(platform::Variant)
 QTEST_MAIN(tst_ConversionService)
 #include "tst_conversionservice.moc"

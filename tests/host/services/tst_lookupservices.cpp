@@ -228,6 +228,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(platform::Variant)
 QTEST_MAIN(tst_LookupServices)
 #include "tst_lookupservices.moc"

@@ -6,7 +6,6 @@ using platform::ArrayBounds;
 using platform::Variant;
 using platform::VariantError;
 
-Q_DECLARE_METATYPE(platform::Variant)
 
 class tst_Variant : public QObject {
     Q_OBJECT

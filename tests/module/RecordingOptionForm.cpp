@@ -84,7 +84,11 @@ public:
     QString UserID() const override { return m_user; }
     QString CompanyID() const override { return m_company; }
     QString ProgramID() const override { return QStringLiteral("ZEZE02"); }
-    QString ProgramName() const override { return QStringLiteral("test program"); }
+    // Tells the host program's tests whether it handed over its services object.
+    QString ProgramName() const override
+    {
+        return HostServices.isObject() ? QStringLiteral("test program with host services") : QStringLiteral("test program");
+    }
 
 private:
     QString m_user;

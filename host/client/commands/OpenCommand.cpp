@@ -1,5 +1,6 @@
 // corvane open: loads the print module, opens its option form and reports what the module did.
 #include "host/client/Command.h"
+#include "host/client/HostSetup.h"
 #include "host/client/ModuleLoader.h"
 
 #include "platform/automation/ProgIdRegistry.h"
@@ -29,7 +30,7 @@ QString notificationName(int code)
 int runOpen(const QStringList& args)
 {
     QString modulePath = ModuleLoader::defaultModulePath();
-    QString user = QStringLiteral("DS"), company = QStringLiteral("DEMO"), database = QStringLiteral("DEMO");
+    QString user = QStringLiteral("DS"), company = QStringLiteral("SDTest"), database = QStringLiteral("SDTest");
     bool show = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -81,9 +82,12 @@ int runOpen(const QStringList& args)
         if (code == DLLN_FormDestroyed)
             untilDestroyed.quit();
     };
-    // The host's services object, when this host program provides one.
-    if (platform::ProgIdRegistry::instance().contains(QStringLiteral("AnvorWorkCenter.Manager")))
+    // The host's services and the application server, when an installation is configured.
+    QString setupError;
+    if (registerInstallationServices(&setupError))
         controller->HostServices = Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
+    else
+        out(QStringLiteral("no installation services: %1").arg(setupError));
 
     const Variant params(QList<Variant>{user, company, database, Variant(0)});
     int status = -1;

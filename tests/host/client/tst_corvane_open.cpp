@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -8,10 +9,13 @@ struct Run {
     QString err;
 };
 
-Run corvane(const QStringList& args)
+Run corvane(const QStringList& args, const QString& registry = QStringLiteral("/nonexistent/registry.ini"))
 {
     const QString bin = qEnvironmentVariable("CORVANE_BIN_DIR");
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_REGISTRY"), registry);
+    p.setProcessEnvironment(env);
     p.start(bin + QStringLiteral("/corvane"), args);
     Run r;
     if (!p.waitForFinished(60000))
@@ -27,25 +31,42 @@ class tst_CorvaneOpen : public QObject {
     Q_OBJECT
 private slots:
     void opensAndFreesTheForm();
+    void withoutInstallationTheFormGetsNoServices();
     void reportsModuleFailures_data();
     void reportsModuleFailures();
 };
 
 void tst_CorvaneOpen::opensAndFreesTheForm()
 {
+    QTemporaryDir dir;
+    const Run install = corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("inst")), QStringLiteral("--orders"), QStringLiteral("3")});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    const QString registry = dir.filePath(QStringLiteral("inst/registry.ini"));
+
     const QString module = qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
     const Run r = corvane({QStringLiteral("open"), QStringLiteral("--module"), module, QStringLiteral("--user"),
-                           QStringLiteral("U7"), QStringLiteral("--company"), QStringLiteral("C2")});
+                           QStringLiteral("U7"), QStringLiteral("--company"), QStringLiteral("C2")},
+                          registry);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines, (QStringList{
                         QStringLiteral("loaded ") + module,
                         QStringLiteral("notify 256 (form created)"),
                         QStringLiteral("OpenForm returned 0"),
-                        QStringLiteral("program ZEZE02 (test program), user U7, company C2"),
+                        QStringLiteral("program ZEZE02 (test program with host services), user U7, company C2"),
                         QStringLiteral("notify 304 (form destroyed)"), // the host destroying the controller frees the form
                         QStringLiteral("done"),
                     }));
+}
+
+void tst_CorvaneOpen::withoutInstallationTheFormGetsNoServices()
+{
+    const QString module = qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
+    const Run r = corvane({QStringLiteral("open"), QStringLiteral("--module"), module});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("no installation services: ")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("E;000015")));
+    QVERIFY(r.out.contains(QStringLiteral("program ZEZE02 (test program), user DS, company SDTest")));
 }
 
 void tst_CorvaneOpen::reportsModuleFailures_data()

@@ -1,0 +1,30 @@
+#include "host/client/HostSetup.h"
+
+#include "host/appserver/AppServer.h"
+#include "host/appserver/AppServerSettings.h"
+#include "host/services/HostServices.h"
+#include "platform/automation/AutomationObject.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace corvane {
+
+bool registerInstallationServices(QString* error)
+{
+    host::AppServerSettings settings;
+    try {
+        settings = host::AppServerSettings::fromConfiguration();
+    } catch (const platform::AutomationError& e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+    // The help pages of an installation sit beside its database folder.
+    const QString helpFolder = QFileInfo(settings.databaseFile).dir().absoluteFilePath(QStringLiteral("../Help"));
+    host::registerHostServices(settings.databaseFile, QDir::cleanPath(helpFolder));
+    host::registerAppServer();
+    return true;
+}
+
+} // namespace corvane

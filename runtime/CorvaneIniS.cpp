@@ -92,7 +92,8 @@ bool TCorvaneIniS::LoadSettings() {
 
     s.element(0, 0) = text(Dbe, "MainAlias", QStringLiteral("Anvor"));
     s.element(0, 1) = text(Dbe, "MainUserName", QStringLiteral("sa"));
-    s.element(0, 2) = DecodeStoredPassword(text(Dbe, "XXXXXX", QString()));
+    s.element(0, 2) = DecodeStoredPassword(text(Dbe, "XXXXXX", QString()),
+                                           text(PasswordCtrl, "NeverSetPassword", PasswordNeverSet));
     s.element(0, 3) = text(Dbe, "MainDBType", QStringLiteral("MSSQL"));
     s.element(0, 4) = text(Dbe, "MainDBName", QString());
     s.element(0, 5) = text(Dbe, "MainServerName", QString());

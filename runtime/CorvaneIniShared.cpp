@@ -14,7 +14,7 @@ QString ResolveWorkPath(const QString& value, const QString& base) {
     return base + value;
 }
 
-QString DecodeStoredPassword(const QString& stored) {
+QString DecodeStoredPassword(const QString& stored, const QString& neverSet) {
     QByteArray assembled;
     for (qsizetype i = 1; 2 * i <= stored.size(); ++i) {
         const QString pair = stored.mid(2 * i - 2, 2);
@@ -32,7 +32,7 @@ QString DecodeStoredPassword(const QString& stored) {
         assembled.append(char(quint8((b << shift) | (b >> ((8 - shift) % 8)))));
     }
     if (assembled.isEmpty())
-        return PasswordNeverSet;
+        return neverSet;
     const QString text = platform::decodeCodePage(assembled, platform::systemCodePage());
     if (text == PasswordStoredEmpty)
         return QString();

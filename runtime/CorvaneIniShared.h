@@ -12,7 +12,8 @@ inline const QString CorvaneRegistryKey = QStringLiteral("Software\\NRV\\Corvane
 inline const QString ErrorNoInstallationKey = QStringLiteral("E;000015");
 inline const QString ErrorNoServerAddress = QStringLiteral("E;000016");
 
-// Sentinels of DecodeStoredPassword.
+// Sentinels of DecodeStoredPassword. PasswordNeverSet doubles as the password sent when none is
+// stored, so an installation can replace it ([DBPasswordCtrl] NeverSetPassword in CorvaneS.ini).
 inline const QString PasswordNeverSet = QStringLiteral("KT_Say_Never_Has_Password");
 inline const QString PasswordNotHex = QStringLiteral("KT_Say_Password_Error");
 inline const QString PasswordStoredEmpty = QStringLiteral("KT_Say_NoPassWord_ThePassWordIsEmpty");
@@ -23,9 +24,9 @@ inline const QString PasswordStoredEmpty = QStringLiteral("KT_Say_NoPassWord_The
 QString ResolveWorkPath(const QString& value, const QString& base);
 
 // Unscrambles the stored main-database password (hex pairs, each byte rotated left by its 1-based
-// position mod 8). Gives PasswordNeverSet for nothing stored, PasswordNotHex for a pair that is not
+// position mod 8). Gives neverSet for nothing stored, PasswordNotHex for a pair that is not
 // hexadecimal, and "" when the stored text spells PasswordStoredEmpty.
-QString DecodeStoredPassword(const QString& stored);
+QString DecodeStoredPassword(const QString& stored, const QString& neverSet = PasswordNeverSet);
 
 // "1", "Y", "YES", "TRUE" in any case (not trimmed) are true.
 bool ParseSupportCallBack(const QString& value);

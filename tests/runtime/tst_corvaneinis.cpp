@@ -218,6 +218,16 @@ private slots:
         QCOMPARE(runtime::DecodeStoredPassword(stored), expected);
     }
 
+    void passwordForNoneStoredIsASetting() {
+        InstallationFixture fx;
+        fx.setInstallationKey({{"ServerPath", "S:\\SRV"}});
+        fx.writeFile(QStringLiteral("S:\\SRV\\CorvaneS.ini"), "[DBPasswordCtrl]\nNeverSetPassword=site-secret\n");
+        TCorvaneIniS s;
+        QVERIFY(s.LoadSettings());
+        QCOMPARE(s.DBSettings.at(0, 2).toText(), QStringLiteral("site-secret"));
+        QVERIFY(s.MainConnectionString.contains(QStringLiteral("Password=site-secret;")));
+    }
+
     void storedPasswordReachesBothConnections() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ServerPath", "S:\\SRV"}});

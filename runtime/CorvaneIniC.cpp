@@ -46,27 +46,19 @@ void TCorvaneIniC::reset() {
 
 bool TCorvaneIniC::LoadSettings() {
     reset();
-    const platform::RegistryStore registry = platform::RegistryStore::open();
-    if (!registry.keyExists(CorvaneRegistryKey)) {
+    const InstallationFiles files = LocateInstallationFiles(QStringLiteral("ClientPath"), QStringLiteral("CorvaneC.ini"));
+    if (!files.keyFound) {
         ErrorCode = ErrorNoInstallationKey;
         return false;
     }
-    ClientPath = registry.readString(CorvaneRegistryKey, QStringLiteral("ClientPath"));
-    ProfileType = registry.readString(CorvaneRegistryKey, QStringLiteral("ProfileType"));
+    ClientPath = files.basePath;
+    ProfileType = files.profileType;
     if (ClientPath.isEmpty())
         return false;
-    ClientPath = WithTrailingBackslash(ClientPath);
-
-    WorkPath = ClientPath;
-    if (!ProfileType.isEmpty() && ProfileType != QLatin1String("0")) {
-        ProfileName = ProfileUserName();
-        WorkPath = ClientPath + QStringLiteral("Profile\\") + ProfileName + QLatin1Char('\\');
-    }
-    IniFileName = WorkPath + QStringLiteral("CorvaneC.ini");
-    if (!QFileInfo::exists(platform::nativePath(IniFileName))) {
-        WorkPath = ClientPath;
-        IniFileName = ClientPath + QStringLiteral("CorvaneC.ini");
-    }
+    if (files.profilesOn)
+        ProfileName = files.profileName;
+    WorkPath = files.workPath;
+    IniFileName = files.iniFileName;
 
     const platform::IniFile ini(IniFileName);
     LangType = ini.ReadString(Client, QStringLiteral("LangType"), QStringLiteral("ENG"));
@@ -84,7 +76,7 @@ bool TCorvaneIniC::LoadSettings() {
     PDMDataPath = ini.ReadString(Client, QStringLiteral("PDMDataPath"), QString());
 
     if (PDMInstallPath.isEmpty())
-        readPdmPaths(registry);
+        readPdmPaths(platform::RegistryStore::open());
 
     UIConversion = UIConversionFor(UICodePage, SystemCodePage);
     DBConversion = DBConversionFor(UICodePage, DBCodePage);

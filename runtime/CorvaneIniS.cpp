@@ -58,27 +58,19 @@ void TCorvaneIniS::reset() {
 
 bool TCorvaneIniS::LoadSettings() {
     reset();
-    const platform::RegistryStore registry = platform::RegistryStore::open();
-    if (!registry.keyExists(CorvaneRegistryKey)) {
+    const InstallationFiles files = LocateInstallationFiles(QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
+    if (!files.keyFound) {
         ErrorCode = ErrorNoInstallationKey;
         return false;
     }
-    ServerPath = registry.readString(CorvaneRegistryKey, QStringLiteral("ServerPath"));
-    ProfileType = registry.readString(CorvaneRegistryKey, QStringLiteral("ProfileType"));
+    ServerPath = files.basePath;
+    ProfileType = files.profileType;
     if (ServerPath.isEmpty())
         return false;
-    ServerPath = WithTrailingBackslash(ServerPath);
-
-    WorkPath = ServerPath;
-    if (!ProfileType.isEmpty() && ProfileType != QLatin1String("0")) {
-        ProfileName = ProfileUserName();
-        WorkPath = ServerPath + QStringLiteral("Profile\\") + ProfileName + QLatin1Char('\\');
-    }
-    IniFileName = WorkPath + QStringLiteral("CorvaneS.ini");
-    if (!QFileInfo::exists(platform::nativePath(IniFileName))) {
-        WorkPath = ServerPath;
-        IniFileName = ServerPath + QStringLiteral("CorvaneS.ini");
-    }
+    if (files.profilesOn)
+        ProfileName = files.profileName;
+    WorkPath = files.workPath;
+    IniFileName = files.iniFileName;
 
     DBSettings = platform::Variant::array2D({0, 4}, {0, 6});
     platform::Variant& s = DBSettings;

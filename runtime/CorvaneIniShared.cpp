@@ -1,7 +1,10 @@
 #include "runtime/CorvaneIniShared.h"
 
+#include <QFileInfo>
+
 #include "platform/system/CodePage.h"
 #include "platform/system/NativePath.h"
+#include "platform/system/RegistryStore.h"
 #include "platform/system/SystemInfo.h"
 
 namespace runtime {
@@ -89,6 +92,31 @@ QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& b
 
 QString ProfileUserName() {
     return platform::userName().left(32);
+}
+
+InstallationFiles LocateInstallationFiles(const QString& pathValueName, const QString& iniName) {
+    InstallationFiles f;
+    const platform::RegistryStore registry = platform::RegistryStore::open();
+    if (!registry.keyExists(CorvaneRegistryKey))
+        return f;
+    f.keyFound = true;
+    f.basePath = registry.readString(CorvaneRegistryKey, pathValueName);
+    f.profileType = registry.readString(CorvaneRegistryKey, QStringLiteral("ProfileType"));
+    if (f.basePath.isEmpty())
+        return f;
+    f.basePath = WithTrailingBackslash(f.basePath);
+    f.workPath = f.basePath;
+    if (!f.profileType.isEmpty() && f.profileType != QLatin1String("0")) {
+        f.profilesOn = true;
+        f.profileName = ProfileUserName();
+        f.workPath = f.basePath + QStringLiteral("Profile\\") + f.profileName + QLatin1Char('\\');
+    }
+    f.iniFileName = f.workPath + iniName;
+    if (!QFileInfo::exists(platform::nativePath(f.iniFileName))) {
+        f.workPath = f.basePath;
+        f.iniFileName = f.basePath + iniName;
+    }
+    return f;
 }
 
 } // namespace runtime

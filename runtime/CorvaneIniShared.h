@@ -46,4 +46,18 @@ QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& b
 // The user name for profile folders (at most 32 characters).
 QString ProfileUserName();
 
+// Where an installation's configuration file is: the folder named by the registry key's value
+// (ClientPath or ServerPath), the user's profile folder below it when ProfileType asks for one and
+// the file is there, else the folder itself.
+struct InstallationFiles {
+    bool keyFound = false;
+    QString basePath;    // the registry value with a trailing ""; empty when not set
+    QString profileType;
+    bool profilesOn = false;
+    QString profileName; // set whenever profiles are on, even when the profile file is missing
+    QString workPath;
+    QString iniFileName;
+};
+InstallationFiles LocateInstallationFiles(const QString& pathValueName, const QString& iniName);
+
 } // namespace runtime

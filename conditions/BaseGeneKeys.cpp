@@ -1,0 +1,255 @@
+// Keys, Enter handling, pages and the run request of the condition form.
+#include "conditions/BaseGene.h"
+
+#include "conditions/FormKeys.h"
+#include "conditions/PanelAccess.h"
+#include "conditions/PropertyByName.h"
+#include "controls/SelectPnl.h"
+#include "platform/components/Button.h"
+#include "platform/components/ComboBox.h"
+#include "platform/components/MaskEdit.h"
+#include "platform/components/Memo.h"
+#include "platform/components/PageControl.h"
+#include "platform/components/TabSheet.h"
+#include "platform/components/VirtualKeys.h"
+#include "platform/system/ShellExecute.h"
+
+#include <QFileInfo>
+
+using namespace platform;
+
+void TfrmBaseGene::FormKeyDown(Component*, int& key, ShiftState shift)
+{
+    switch (conditions::FormKeyActionOf(key, shift)) {
+    case conditions::FormKeyAction::Close:
+        key = 0;
+        close();
+        break;
+    case conditions::FormKeyAction::Help:
+        key = 0;
+        ShowHelp();
+        break;
+    case conditions::FormKeyAction::Lookup:
+        F2Pressed(VK_F2, activeControl());
+        key = 0;
+        break;
+    case conditions::FormKeyAction::Search:
+        F3Pressed(VK_F3, activeControl());
+        key = 0;
+        break;
+    case conditions::FormKeyAction::PreviousPage:
+        MovePage(false);
+        key = 0;
+        break;
+    case conditions::FormKeyAction::NextPage:
+        MovePage(true);
+        key = 0;
+        break;
+    case conditions::FormKeyAction::ShowDetails:
+        key = 0;
+        showDetails();
+        break;
+    case conditions::FormKeyAction::ModuleFolder:
+        key = 0;
+        openModuleFolder();
+        break;
+    case conditions::FormKeyAction::None: break;
+    }
+}
+
+void TfrmBaseGene::showDetails()
+{
+    const QString text = QStringLiteral("Last Common Group Message :\r\n") + QStringLiteral("DBVersion  : ") + DBVersion +
+                         QStringLiteral("\r\nF2Window   : ") + LastLookup + QStringLiteral("\r\nCheckValue : ") +
+                         LastCheck + QStringLiteral("\r\nMessage    : ") + LastMessage;
+    ShowMessageText(text, mtInformation, mbOK);
+}
+
+// The desktop's file-properties dialog has no counterpart here; the module's folder is opened
+// instead, and nothing happens when the file cannot be found.
+void TfrmBaseGene::openModuleFolder()
+{
+    const QFileInfo file(ModuleFileName());
+    if (file.exists())
+        openDocument(file.absolutePath());
+}
+
+void TfrmBaseGene::F2Pressed(int, Control* control)
+{
+    if (!control || !control->canFocus())
+        return;
+    control->setFocus();
+    if (control == edPrintDate)
+        edPrintDate->setText(PickDate(edPrintDate->text()));
+}
+
+void TfrmBaseGene::F3Pressed(int, Control* control)
+{
+    if (control && control->canFocus())
+        control->setFocus();
+}
+
+bool TfrmBaseGene::isPageEnd(Control* active) const
+{
+    for (const QPointer<Control>& c : PageEndControls) {
+        if (!c)
+            continue;
+        if (c == active)
+            return true;
+        if (auto* panel = conditions::SelectPanelOf(c))
+            if (active == conditions::PanelFinal(panel) || active == conditions::PanelList(panel))
+                return true;
+    }
+    return false;
+}
+
+void TfrmBaseGene::FormKeyPress(Component*, QChar& ch)
+{
+    if (ch != QLatin1Char('\r'))
+        return;
+    Control* active = activeControl();
+    auto* memo = qobject_cast<Memo*>(active);
+    // Lines one and two of a memo take a new line; from the third on Enter moves on.
+    const bool memoKeepsKey = memo && memo->caretLine() < 2;
+    if (active && isPageEnd(active)) {
+        if (memoKeepsKey)
+            return;
+        ch = QChar();
+        MovePage(true);
+        return;
+    }
+    if (memoKeepsKey)
+        return;
+    ch = QChar();
+    selectNext(active, true, true);
+}
+
+bool TfrmBaseGene::MovePage(bool forward)
+{
+    const int step = forward ? 1 : -1;
+    for (int i = pgOption->activePageIndex() + step; i >= 0 && i < pgOption->pageCount(); i += step) {
+        TabSheet* page = pgOption->page(i);
+        if (!page->tabVisible() || !page->enabled())
+            continue;
+        bool allow = true;
+        if (pgOption->OnChanging)
+            pgOption->OnChanging(pgOption, allow);
+        if (!allow)
+            return false;
+        pgOption->setActivePage(page);
+        pgOption->OnChange(pgOption);
+        return true;
+    }
+    return false;
+}
+
+void TfrmBaseGene::FocusFirstOnPage(TabSheet* page)
+{
+    if (!page)
+        return;
+    for (Control* c : tabOrderedControls()) {
+        bool onPage = false;
+        for (Control* p = c->parentControl(); p; p = p->parentControl())
+            if (p == page) {
+                onPage = true;
+                break;
+            }
+        if (!onPage || !c->canFocus())
+            continue;
+        // A selection panel takes the focus in its begin edit (range) or its list.
+        if (auto* panel = conditions::SelectPanelOf(c)) {
+            Control* target = conditions::PanelIsRange(panel) ? conditions::PanelBegin(panel) : conditions::PanelList(panel);
+            if (target && target->canFocus()) {
+                target->setFocus();
+                return;
+            }
+        }
+        c->setFocus();
+        return;
+    }
+}
+
+void TfrmBaseGene::pgOptionChange(Component*)
+{
+    FocusFirstOnPage(pgOption->activePage());
+}
+
+void TfrmBaseGene::pgOptionChanging(Component*, bool& allow)
+{
+    // A stale failure of an earlier check must not hold the pages.
+    CheckFailed = false;
+    LeavingPage = true;
+    Control* active = activeControl();
+    if (active) {
+        Control* owner = conditions::SelectPanelOf(active) ? conditions::SelectPanelOf(active) : active;
+        if (owner->OnExit)
+            owner->OnExit(owner);
+    }
+    LeavingPage = false;
+    allow = !CheckFailed;
+}
+
+bool TfrmBaseGene::checkByNames(const Variant& values)
+{
+    bool ok = values.isArray() && values.count() >= 2;
+    if (ok) {
+        const Variant& pairs = values.at(values.lowBound());
+        ok = pairs.isArray();
+        if (ok) {
+            for (int i = pairs.lowBound(); ok && i <= pairs.highBound(); ++i) {
+                const Variant& pair = pairs.at(i);
+                QString name;
+                try {
+                    name = pair.isArray() && pair.count() >= 2 ? pair.at(pair.lowBound() + 1).toText() : QString();
+                } catch (const VariantError&) {
+                }
+                Component* c = name.isEmpty() ? nullptr : findComponent(name);
+                ok = c && (conditions::SelectPanelOf(c) == c || qobject_cast<ComboBox*>(c) ||
+                           conditions::HasProp(c, QStringLiteral("ItemIndex")) ||
+                           conditions::HasProp(c, QStringLiteral("Checked")) ||
+                           conditions::HasProp(c, QStringLiteral("Text")) ||
+                           conditions::HasProp(c, QStringLiteral("Lines")));
+            }
+        }
+    }
+    if (!ok)
+        ReportCode(QStringLiteral("W;000014"));
+    return ok;
+}
+
+void TfrmBaseGene::ApplyRunRequest(const Variant& request)
+{
+    const Variant& r = request.deref();
+    Variant v;
+    if (r.isArray() && r.dimensions() == 1 && r.lowBound() <= 1 && r.highBound() >= 1)
+        v = r.at(1);
+    RunRequest = v;
+    if (IsNullValue(v) || !v.isArray())
+        return;
+    AutoRun = false;
+    if (v.count() >= 2) {
+        const Variant& spec = v.at(v.lowBound() + 1);
+        if (spec.isArray() && spec.count() >= 2) {
+            try {
+                ByNames = spec.at(spec.lowBound()).toBool();
+            } catch (const VariantError&) {
+                ByNames = false;
+            }
+            const Variant& values = spec.at(spec.lowBound() + 1);
+            if (values.isArray()) {
+                const bool ok = ByNames ? checkByNames(values) : ApplyRunValues(values);
+                qint64 mode = 0;
+                try {
+                    mode = v.at(v.lowBound()).toInteger();
+                } catch (const VariantError&) {
+                }
+                AutoRun = ok && mode != 0;
+            }
+        }
+    }
+    ConvertOnce();
+    if (AutoRun)
+        btnOk->click();
+    else
+        show();
+}

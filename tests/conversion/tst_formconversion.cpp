@@ -1,0 +1,4 @@
+#include <QtTest>
+class TestFormConversion : public QObject { Q_OBJECT };
+QTEST_MAIN(TestFormConversion)
+#include "tst_formconversion.moc"

@@ -13,10 +13,10 @@ using namespace platform;
 // Draws the tab bar instead of the style: the tabs are owner-drawn.
 class TExtPageControl::TabPainter : public QObject {
 public:
-    explicit TabPainter(TExtPageControl* pc) : QObject(pc), m_pc(pc) {}
+    TabPainter(TExtPageControl* pc, QTabBar* bar) : QObject(bar), m_pc(pc), m_bar(bar) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_pc->tabBar() && event->type() == QEvent::Paint) {
+        if (watched == m_bar && event->type() == QEvent::Paint && m_pc->widget()) {
             m_pc->paintTabs();
             return true;
         }
@@ -25,11 +25,12 @@ public:
 
 private:
     TExtPageControl* m_pc;
+    QTabBar* m_bar;
 };
 
 TExtPageControl::TExtPageControl(Component* owner) : PageControl(owner)
 {
-    tabBar()->installEventFilter(new TabPainter(this));
+    tabBar()->installEventFilter(new TabPainter(this, tabBar()));
 }
 
 QList<TabPaintOption> TExtPageControl::tabPaintOptions() const

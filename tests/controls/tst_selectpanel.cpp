@@ -1,0 +1,414 @@
+#include "controls/SelectPnl.h"
+
+#include "platform/components/Edit.h"
+#include "platform/components/Form.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace controls;
+using namespace platform;
+
+namespace {
+// A shown, active form holding one selection panel and an edit outside it to move the focus to.
+struct Fixture {
+    std::unique_ptr<Form> form = std::make_unique<Form>();
+    TSelectPanel* spl;
+    Edit* other;
+
+    Fixture()
+    {
+        form->setBounds(0, 0, 500, 300);
+        spl = new TSelectPanel(form.get());
+        spl->setName(QStringLiteral("splTest"));
+        spl->setParentControl(form.get());
+        spl->setBounds(16, 16, spl->width(), spl->height());
+        other = new Edit(form.get());
+        other->setParentControl(form.get());
+        other->setBounds(16, 200, 100, 24);
+        form->show();
+        form->widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->widget()));
+    }
+    void leavePanel(const QString& lower, const QString& upper)
+    {
+        spl->edBegin->setFocus();
+        spl->edBegin->setText(lower);
+        spl->edFinal->setFocus(); // moving inside the panel runs no check
+        spl->edFinal->setText(upper);
+        QCOMPARE(spl->edBegin->text(), lower);
+        other->setFocus();
+    }
+};
+
+QStringList captions(TOrloListView* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->items()->count(); ++i)
+        out.append(list->items()->at(i)->caption());
+    return out;
+}
+} // namespace
+
+class tst_SelectPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void defaults();
+    void sizeExchange();
+    void styleVeto();
+    void horizontalLayoutArithmetic();
+    void exitCheck_data();
+    void exitCheck();
+    void exitCheckLeavesBlankMask();
+    void duplicates_data();
+    void duplicates();
+    void addRowWidensColumns();
+    void sortByHeaderWithTieBreaks();
+    void deleteVetoAndAccept();
+    void clearButton();
+    void lookupRequest();
+    void userChoiceSwitch();
+    void childHints();
+    void enabledReachesEveryChild();
+    void keyEventsForwarded();
+};
+
+void tst_SelectPanel::defaults()
+{
+    Fixture f;
+    QCOMPARE(f.spl->width(), 353);
+    QCOMPARE(f.spl->height(), 45);
+    QCOMPARE(f.spl->propertyValue(QStringLiteral("HintWord")).toString(), QStringLiteral("區間選擇"));
+    QCOMPARE(f.spl->propertyValue(QStringLiteral("GlyphIndex")).toInt(), 8);
+    QCOMPARE(f.spl->propertyValue(QStringLiteral("ColumnCaptions")).toStringList(), QStringList{QStringLiteral("Data")});
+    QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("起"));
+    QCOMPARE(f.spl->lblFinal->caption(), QStringLiteral("迄"));
+    QVERIFY(f.spl->IsRangeMode());
+    QVERIFY(f.spl->pnlRange->visible());
+    QVERIFY(!f.spl->pnlList->visible());
+    QVERIFY(!f.spl->chkUserChoice->visible());
+    // The delete-one button shows picture 47 with one image, the clear button picture 4 with two.
+    QCOMPARE(f.spl->btnDelete->glyphIndex(), 47);
+    QCOMPARE(f.spl->btnDelete->numGlyphs(), 1);
+    QCOMPARE(f.spl->btnClear->glyphIndex(), 4);
+    QCOMPARE(f.spl->btnClear->numGlyphs(), 2);
+    QVERIFY(!f.spl->btnBegin->glyph().isNull());
+}
+
+void tst_SelectPanel::sizeExchange()
+{
+    Fixture f;
+    f.spl->setPropertyValue(QStringLiteral("Style"), QStringLiteral("sp_Discrete"));
+    QCOMPARE(QSize(f.spl->width(), f.spl->height()), QSize(200, 105));
+    QCOMPARE(f.spl->otherWidth(), 353);
+    QVERIFY(f.spl->pnlList->visible());
+    f.spl->setStyle(sp_UserChoice); // neither style is the range style
+    QCOMPARE(QSize(f.spl->width(), f.spl->height()), QSize(200, 105));
+    f.spl->setStyle(sp_Range);
+    QCOMPARE(QSize(f.spl->width(), f.spl->height()), QSize(353, 45));
+    QCOMPARE(QSize(f.spl->otherWidth(), f.spl->otherHeight()), QSize(200, 105));
+
+    // While a resource is read the size stays as given.
+    f.spl->beginLoading();
+    f.spl->setStyle(sp_Discrete);
+    f.spl->endLoading();
+    QCOMPARE(QSize(f.spl->width(), f.spl->height()), QSize(353, 45));
+}
+
+void tst_SelectPanel::styleVeto()
+{
+    Fixture f;
+    QList<std::pair<int, int>> changes;
+    f.spl->OnStyleChanging = StyleChangingEvent([](Component*, TSelectStyle now, TSelectStyle& next, bool& accept) {
+        if (now == sp_Range && next == sp_Discrete)
+            accept = false;
+        else if (next == sp_UserChoice)
+            next = sp_Discrete; // the handler may pick another style
+    });
+    f.spl->OnStyleChange = StyleChangeEvent([&](Component*, TSelectStyle o, TSelectStyle n) { changes.append({o, n}); });
+    f.spl->setStyle(sp_Discrete);
+    QCOMPARE(f.spl->style(), sp_Range);
+    QCOMPARE(f.spl->width(), 353);
+    QVERIFY(changes.isEmpty());
+    f.spl->setStyle(sp_UserChoice);
+    QCOMPARE(f.spl->style(), sp_Discrete);
+    QCOMPARE(changes, (QList<std::pair<int, int>>{{sp_Range, sp_Discrete}}));
+}
+
+void tst_SelectPanel::horizontalLayoutArithmetic()
+{
+    Fixture f;
+    TSelectPanel* p = f.spl;
+    const int top = (p->pnlRange->height() - p->edBegin->height()) / 2;
+    QCOMPARE(p->pnlRange->left(), 2);
+    QCOMPARE(p->pnlRange->width(), 353 - 2 - p->pnlRange->bevelWidth() - 2);
+    QCOMPARE(p->lblBegin->left(), 2);
+    QCOMPARE(p->edBegin->left(), p->lblBegin->left() + p->lblBegin->width() + 1);
+    const int free = p->pnlRange->width() - 2 - p->lblBegin->width() - 23 - p->lblFinal->width() - 23 - 8;
+    QCOMPARE(p->edBegin->width(), free / 2);
+    QCOMPARE(p->btnBegin->left(), p->edBegin->left() + p->edBegin->width() + 2);
+    QCOMPARE(p->lblFinal->left(), p->btnBegin->left() + 23 + 2);
+    QCOMPARE(p->edFinal->left(), p->lblFinal->left() + p->lblFinal->width() + 2);
+    QCOMPARE(p->edFinal->width(), p->edBegin->width());
+    QCOMPARE(p->btnFinal->left(), p->edFinal->left() + p->edFinal->width() + 2);
+    for (Control* c : QList<Control*>{p->edBegin, p->btnBegin, p->lblFinal, p->edFinal, p->btnFinal})
+        QCOMPARE(c->top(), top);
+
+    // Without lookup buttons the edits share what the labels leave.
+    p->setCanOpenWin(false);
+    QVERIFY(!p->btnBegin->visible());
+    const int free2 = p->pnlRange->width() - 2 - p->lblBegin->width() - p->lblFinal->width() - 4;
+    QCOMPARE(p->edBegin->width(), free2 / 2);
+    QCOMPARE(p->lblFinal->left(), p->edBegin->left() + p->edBegin->width() + 4);
+}
+
+void tst_SelectPanel::exitCheck_data()
+{
+    QTest::addColumn<QString>("valueType");
+    QTest::addColumn<QString>("dateType");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<bool>("exchanged");
+
+    QTest::newRow("text B A") << "vt_String" << "dt_NoneCare" << "B" << "A" << true;
+    QTest::newRow("text trimmed first") << "vt_String" << "dt_NoneCare" << "  B " << "A" << true;
+    QTest::newRow("number 10 9") << "vt_Number" << "dt_NoneCare" << "10" << "9" << true;
+    QTest::newRow("number 9 10") << "vt_Number" << "dt_NoneCare" << "9" << "10" << false;
+    QTest::newRow("date month against day") << "vt_Date" << "dt_YYYYMMDD" << "2004/03" << "2004/02/15" << true;
+    QTest::newRow("date day against month") << "vt_Date" << "dt_YYYYMMDD" << "2004/02/15" << "2004/03" << false;
+}
+
+void tst_SelectPanel::exitCheck()
+{
+    QFETCH(QString, valueType);
+    QFETCH(QString, dateType);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(bool, exchanged);
+    Fixture f;
+    f.spl->setPropertyValue(QStringLiteral("ValueType"), valueType);
+    f.spl->setPropertyValue(QStringLiteral("DateType"), dateType);
+    int exits = 0;
+    QString lowerAtExit;
+    f.spl->OnExit = NotifyEvent([&](Component* s) {
+        QCOMPARE(s, f.spl);
+        ++exits;
+        lowerAtExit = f.spl->edBegin->text();
+    });
+    f.leavePanel(lower, upper);
+    QCOMPARE(exits, 1);
+    const QString lo = lower.trimmed(), up = upper.trimmed();
+    QCOMPARE(f.spl->edBegin->text(), exchanged ? up : lo);
+    QCOMPARE(f.spl->edFinal->text(), exchanged ? lo : up);
+    QCOMPARE(lowerAtExit, f.spl->edBegin->text()); // OnExit comes after the exchange
+}
+
+void tst_SelectPanel::exitCheckLeavesBlankMask()
+{
+    Fixture f;
+    f.spl->setEditMask(QStringLiteral("9999/99/99;1;_"));
+    QVERIFY(!f.spl->blankMaskText().trimmed().isEmpty());
+    f.leavePanel(QStringLiteral("2004/05/01"), f.spl->blankMaskText());
+    QCOMPARE(f.spl->edBegin->text(), QStringLiteral("2004/05/01"));
+
+    // With UseDiscard the discard word stops the exchange; without it B and ZZ stay ordered as text.
+    Fixture g;
+    g.spl->setUseDiscard(true);
+    g.spl->setDiscard(QStringLiteral("ZZ"));
+    g.leavePanel(QStringLiteral("ZZ"), QStringLiteral("B"));
+    QCOMPARE(g.spl->edBegin->text(), QStringLiteral("ZZ"));
+    g.spl->setUseDiscard(false);
+    g.leavePanel(QStringLiteral("ZZ"), QStringLiteral("B"));
+    QCOMPARE(g.spl->edBegin->text(), QStringLiteral("B"));
+}
+
+void tst_SelectPanel::duplicates_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("case-insensitive drops a") << "cd_CaseInsensitive" << QStringList{"A", "B"};
+    QTest::newRow("case-sensitive keeps both") << "cd_CheckCase" << QStringList{"A", "a", "B"};
+    QTest::newRow("no check keeps the double B") << "cd_None" << QStringList{"B", "A", "a", "B"};
+}
+
+void tst_SelectPanel::duplicates()
+{
+    QFETCH(QString, rule);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    f.spl->setStyle(sp_Discrete);
+    f.spl->setPropertyValue(QStringLiteral("CheckDuplicate"), rule);
+    for (const char* v : {"B", "A", "a", "B"})
+        QVERIFY(f.spl->ListBox->AddRow({QString::fromLatin1(v)}));
+    QCOMPARE(captions(f.spl->ListBox), expected);
+    QCOMPARE(f.spl->sortListBox(), rule != QLatin1String("cd_None"));
+}
+
+void tst_SelectPanel::addRowWidensColumns()
+{
+    Fixture f;
+    TOrloListView* list = f.spl->ListBox;
+    QVERIFY(!list->AddRow({}));
+    QVERIFY(list->AddRow({QStringLiteral("A01")}));
+    QVERIFY(list->AddRow({QStringLiteral("B02"), QStringLiteral("Second"), QStringLiteral("Third value")}));
+    QCOMPARE(f.spl->columnCaptions(), (QStringList{"Data", "Data2", "Data3"}));
+    QCOMPARE(list->items()->at(0)->subItems(), (QStringList{"", ""}));
+    QCOMPARE(list->items()->at(1)->subItems(), (QStringList{"Second", "Third value"}));
+    // Columns fit the longest text in W widths: header "Data2" (5) against "Second" (6), "Third value" (11).
+    const int w = QFontMetrics(list->widget()->font()).horizontalAdvance(QLatin1Char('W'));
+    QCOMPARE(list->columns()->at(0)->width(), 4 * w);
+    QCOMPARE(list->columns()->at(1)->width(), 6 * w);
+    QCOMPARE(list->columns()->at(2)->width(), 11 * w);
+}
+
+void tst_SelectPanel::sortByHeaderWithTieBreaks()
+{
+    Fixture f;
+    f.spl->setStyle(sp_Discrete);
+    f.spl->setShowColumnHeader(true);
+    f.spl->setSortListBox(true);
+    TOrloListView* list = f.spl->ListBox;
+    list->AddRow({"b", "2", "x"});
+    list->AddRow({"a", "2", "y"});
+    list->AddRow({"c", "1", "x"});
+    list->AddRow({"A", "1", "x"});
+    QCOMPARE(captions(list), (QStringList{"A", "a", "b", "c"})); // a and A tie; column 1 decides
+
+    auto clickHeader = [&](int column) {
+        QHeaderView* h = list->treeWidget()->header();
+        const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    };
+    clickHeader(1); // by column 1, then caption
+    QCOMPARE(captions(list), (QStringList{"A", "c", "a", "b"}));
+    clickHeader(1); // same header again: descending
+    QCOMPARE(captions(list), (QStringList{"b", "a", "c", "A"}));
+    clickHeader(2); // by column 2, then caption, then column 1
+    QCOMPARE(list->sortColumn(), 2);
+    QCOMPARE(captions(list), (QStringList{"A", "b", "c", "a"}));
+}
+
+void tst_SelectPanel::deleteVetoAndAccept()
+{
+    Fixture f;
+    f.spl->setStyle(sp_Discrete);
+    for (const char* v : {"A", "B", "C"})
+        f.spl->ListBox->AddRow({QString::fromLatin1(v)});
+    f.spl->ListBox->items()->at(0)->setSelected(true);
+    f.spl->ListBox->items()->at(2)->setSelected(true);
+    bool veto = true;
+    int asked = 0;
+    f.spl->OnDeleteClick = DeleteClickEvent([&](Component*, bool& accept) {
+        ++asked;
+        if (veto)
+            accept = false;
+    });
+    QTest::mouseClick(f.spl->btnDelete->widget(), Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QCOMPARE(captions(f.spl->ListBox), (QStringList{"A", "B", "C"}));
+    veto = false;
+    QTest::mouseClick(f.spl->btnDelete->widget(), Qt::LeftButton);
+    QCOMPARE(captions(f.spl->ListBox), QStringList{"B"});
+}
+
+void tst_SelectPanel::clearButton()
+{
+    Fixture f;
+    f.spl->setStyle(sp_Discrete);
+    f.spl->ListBox->AddRow({"A"});
+    bool listFocusedAtEvent = false;
+    f.spl->OnClearClick = NotifyEvent([&](Component*) { listFocusedAtEvent = f.spl->ListBox->focused(); });
+    QTest::mouseClick(f.spl->btnClear->widget(), Qt::LeftButton);
+    QCOMPARE(f.spl->ListBox->items()->count(), 0);
+    QVERIFY(listFocusedAtEvent);
+}
+
+void tst_SelectPanel::lookupRequest()
+{
+    Fixture f;
+    QList<Control*> requested;
+    f.form->setMessageHandler(WM_LOOKUPREQUEST, [&](WindowMessage& m) {
+        auto* c = reinterpret_cast<Control*>(m.lParam);
+        QVERIFY(c->focused()); // the target has the focus when the form hears of it
+        requested.append(c);
+    });
+    QList<Component*> targets;
+    f.spl->OnOpenWinClick = OpenWinClickEvent([&](Component* panel, Component* target) {
+        QCOMPARE(panel, f.spl);
+        targets.append(target);
+    });
+    QTest::mouseClick(f.spl->btnFinal->widget(), Qt::LeftButton);
+    QTest::mouseClick(f.spl->btnBegin->widget(), Qt::LeftButton);
+    f.spl->setStyle(sp_Discrete);
+    QTest::mouseClick(f.spl->btnList->widget(), Qt::LeftButton);
+    const QList<Control*> expected{f.spl->edFinal, f.spl->edBegin, f.spl->ListBox};
+    QCOMPARE(requested, expected);
+    QCOMPARE(targets, (QList<Component*>{f.spl->edFinal, f.spl->edBegin, f.spl->ListBox}));
+}
+
+void tst_SelectPanel::userChoiceSwitch()
+{
+    Fixture f;
+    f.spl->setStyle(sp_UserChoice);
+    int typeClicks = 0;
+    f.spl->OnTypeClick = NotifyEvent([&](Component*) { ++typeClicks; });
+    QVERIFY(f.spl->chkUserChoice->visible());
+    QVERIFY(f.spl->IsRangeMode());
+    QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("起"));
+    QTest::mouseClick(f.spl->chkUserChoice->widget(), Qt::LeftButton);
+    QCOMPARE(typeClicks, 1);
+    QVERIFY(!f.spl->userChoice());
+    QVERIFY(!f.spl->IsRangeMode());
+    QVERIFY(f.spl->pnlList->visible());
+    QVERIFY(!f.spl->pnlRange->visible());
+    // The chosen panel sits below the check box.
+    QCOMPARE(f.spl->pnlList->top(), f.spl->chkUserChoice->top() + QFontMetrics(f.spl->chkUserChoice->widget()->font()).height() + 2);
+    f.spl->setUserChoice(true);
+    QCOMPARE(typeClicks, 2);
+    QVERIFY(f.spl->pnlRange->visible());
+
+    f.spl->setBeginWords({QStringLiteral("從"), QStringLiteral("自")});
+    QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("自")); // entry 1 in the user-choice layout
+    f.spl->setStyle(sp_Range);
+    QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("從"));
+}
+
+void tst_SelectPanel::childHints()
+{
+    Fixture f;
+    QCOMPARE(f.spl->ListBox->hint(), QStringLiteral("多選-己選擇的資料"));
+    QCOMPARE(f.spl->btnClear->hint(), QStringLiteral("多選-刪除己選資料"));
+    f.spl->setPropertyValue(QStringLiteral("ChildHints"), QStringList{"h0", "h1", "h2"});
+    QCOMPARE(f.spl->chkUserChoice->hint(), QStringLiteral("h0"));
+    QCOMPARE(f.spl->edBegin->hint(), QStringLiteral("h1"));
+    QCOMPARE(f.spl->btnBegin->hint(), QStringLiteral("h2"));
+    QCOMPARE(f.spl->edFinal->hint(), QStringLiteral("區間選擇-截止資料")); // beyond the list: unchanged
+}
+
+void tst_SelectPanel::enabledReachesEveryChild()
+{
+    Fixture f;
+    f.spl->setPropertyValue(QStringLiteral("Enabled"), false);
+    for (Control* c : QList<Control*>{f.spl->edBegin, f.spl->btnFinal, f.spl->ListBox, f.spl->btnClear, f.spl->chkUserChoice})
+        QVERIFY2(!c->enabled(), qPrintable(c->name()));
+    f.spl->setEnabled(true);
+    QVERIFY(f.spl->edFinal->enabled());
+}
+
+void tst_SelectPanel::keyEventsForwarded()
+{
+    Fixture f;
+    QList<std::pair<Component*, int>> keys;
+    f.spl->OnKeyDown = KeyEvent([&](Component* s, int& key, ShiftState) { keys.append({s, key}); });
+    f.spl->edFinal->setFocus();
+    QTest::keyClick(f.spl->edFinal->widget(), Qt::Key_F2);
+    QCOMPARE(keys.size(), 1);
+    QCOMPARE(keys.first().first, f.spl->edFinal);
+    QCOMPARE(keys.first().second, 113);
+}
+
+QTEST_MAIN(tst_SelectPanel)
+#include "tst_selectpanel.moc"

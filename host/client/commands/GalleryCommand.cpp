@@ -15,7 +15,6 @@
 #include "platform/components/TabSheet.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 namespace corvane {
@@ -147,10 +146,8 @@ int runGallery(const QStringList& args)
         out(QStringLiteral("wrote %1").arg(screenshot));
         return 0;
     }
-    bool closed = false;
-    form.OnHide = NotifyEvent([&](Component*) { closed = true; QApplication::quit(); });
-    QApplication::exec();
-    return closed ? 0 : 0;
+    form.OnHide = NotifyEvent([](Component*) { QApplication::quit(); });
+    return QApplication::exec();
 }
 
 const CommandRegistration registration({

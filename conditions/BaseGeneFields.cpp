@@ -8,12 +8,12 @@
 #include "platform/components/Button.h"
 #include "platform/components/Label.h"
 #include "platform/components/MaskEdit.h"
+#include "platform/components/MessageDialog.h"
 #include "platform/components/PageControl.h"
 #include "platform/components/SpeedButton.h"
 #include "platform/components/TabSheet.h"
 #include "runtime/DateFormats.h"
 
-#include <QMessageBox>
 
 using namespace platform;
 
@@ -140,8 +140,10 @@ bool TfrmBaseGene::DateCheck(Control* control, bool entering)
         }
         tested << edit;
     } else {
-        QMessageBox::warning(widget(), caption(),
-                             QStringLiteral("判斷日期的函數第一個參數錯誤, 只能傳下列三種物件:\rTSelectPanel, TMaskedit, TEdit"));
+        MessageDialogOptions plain;
+        plain.caption = caption();
+        messageDialog(QStringLiteral("判斷日期的函數第一個參數錯誤, 只能傳下列三種物件:\rTSelectPanel, TMaskedit, TEdit"),
+                      mtCustom, mbOK, plain);
         return false;
     }
     QString code;

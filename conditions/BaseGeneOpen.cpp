@@ -78,6 +78,7 @@ bool TfrmBaseGene::OpenWithParams(const Variant& params)
         if (name().mid(3, 3).compare(ProgramID.left(3), Qt::CaseInsensitive) != 0) {
             ReportCode(QStringLiteral("E;000036"));
             postMessage(WM_CLOSE);
+            return false;
         } else {
             MainMidas->close();
             if (ConfigureConnection()) {

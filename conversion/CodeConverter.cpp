@@ -17,34 +17,30 @@ const QString kCodePage936 = QStringLiteral("936");
 const QChar kEntrySeparator(3);
 
 // 宋体 as a GB system names it: the GB2312 bytes CB CE CC E5.
-QString songFaceInGB()
-{
+QString songFaceInGB() {
     return platform::decodeCodePage(QByteArray("\xCB\xCE\xCC\xE5"), 936);
 }
 
 } // namespace
 
 TCodeConverter::TCodeConverter(platform::Component* owner)
-    : platform::Component(owner), SystemCodePage(kCodePage950), UICodePage(kCodePage950), DBCodePage(kCodePage950)
-{
+    : platform::Component(owner), SystemCodePage(kCodePage950), UICodePage(kCodePage950),
+      DBCodePage(kCodePage950) {
     LoadCodePages();
 }
 
-TCodeConverter::~TCodeConverter()
-{
+TCodeConverter::~TCodeConverter() {
     Service = platform::Variant();
 }
 
-void TCodeConverter::setDesignType(TDesignType t)
-{
+void TCodeConverter::setDesignType(TDesignType t) {
     if (t == m_designType)
         return;
     m_designType = t;
     LoadCodePages();
 }
 
-void TCodeConverter::LoadCodePages()
-{
+void TCodeConverter::LoadCodePages() {
     if (m_designType == dtServer) {
         const runtime::TCorvaneIniS ini;
         SystemCodePage = ini.SystemCodePage;
@@ -62,14 +58,12 @@ void TCodeConverter::LoadCodePages()
     }
 }
 
-platform::Variant TCodeConverter::hostCall(const QString& name, const platform::Variant& argument)
-{
+platform::Variant TCodeConverter::hostCall(const QString& name, const platform::Variant& argument) {
     platform::VariantArgs args{argument};
     return platform::invoke(Service.deref(), name, args);
 }
 
-platform::Variant TCodeConverter::ConvertValue(int kind, const platform::Variant& input)
-{
+platform::Variant TCodeConverter::ConvertValue(int kind, const platform::Variant& input) {
     const platform::Variant& value = input.deref();
     if (!hasService() || (kind != ckBig5ToGB && kind != ckGBToBig5) || platform::IsNullValue(value))
         return value;
@@ -91,31 +85,30 @@ platform::Variant TCodeConverter::ConvertValue(int kind, const platform::Variant
     return result;
 }
 
-platform::Variant TCodeConverter::ToDatabase(const platform::Variant& value)
-{
+platform::Variant TCodeConverter::ToDatabase(const platform::Variant& value) {
     switch (DBConversion) {
-    case ckBig5ToGB: return ConvertValue(ckGBToBig5, value);
-    case ckGBToBig5: return ConvertValue(ckBig5ToGB, value);
-    default: return value.deref();
+    case ckBig5ToGB:
+        return ConvertValue(ckGBToBig5, value);
+    case ckGBToBig5:
+        return ConvertValue(ckBig5ToGB, value);
+    default:
+        return value.deref();
     }
 }
 
-QString TCodeConverter::Big5ToGB(const QString& text)
-{
+QString TCodeConverter::Big5ToGB(const QString& text) {
     if (text.isEmpty() || !hasService())
         return text;
     return hostCall(QStringLiteral("Big5ToGB"), text).toText();
 }
 
-QString TCodeConverter::GBToBig5(const QString& text)
-{
+QString TCodeConverter::GBToBig5(const QString& text) {
     if (text.isEmpty() || !hasService())
         return text;
     return hostCall(QStringLiteral("GBToBig5"), text).toText();
 }
 
-void TCodeConverter::ApplyFont(int kind, platform::Font& font) const
-{
+void TCodeConverter::ApplyFont(int kind, platform::Font& font) const {
     const bool big5System = SystemCodePage == kCodePage950;
     const bool gbSystem = SystemCodePage == kCodePage936;
     switch (kind) {
@@ -142,12 +135,12 @@ void TCodeConverter::ApplyFont(int kind, platform::Font& font) const
         font.setName(big5System ? QStringLiteral("細明體") : QStringLiteral("MingLiU"));
         font.setCharset(platform::CHINESEBIG5_CHARSET);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void TCodeConverter::readExclusion(const platform::Variant& input, QStringList& fields)
-{
+void TCodeConverter::readExclusion(const platform::Variant& input, QStringList& fields) {
     const platform::Variant& element = input.deref();
     if (!element.isArray()) {
         fields.append(platform::IsNullValue(element) ? QString() : element.toText());
@@ -159,8 +152,7 @@ void TCodeConverter::readExclusion(const platform::Variant& input, QStringList& 
         readExclusion(element.at(i), fields);
 }
 
-void TCodeConverter::ConvertFormExcept(platform::Form* form, const platform::Variant& input)
-{
+void TCodeConverter::ConvertFormExcept(platform::Form* form, const platform::Variant& input) {
     if (!hasService())
         return;
     Exclusions.clear();
@@ -179,8 +171,7 @@ void TCodeConverter::ConvertFormExcept(platform::Form* form, const platform::Var
     ConvertForm(form, true);
 }
 
-int TCodeConverter::MessageDialog(const QString& text, int dialogType, int buttons)
-{
+int TCodeConverter::MessageDialog(const QString& text, int dialogType, int buttons) {
     if (text.isEmpty())
         return 0;
     QString shown = text;
@@ -203,12 +194,12 @@ int TCodeConverter::MessageDialog(const QString& text, int dialogType, int butto
     return platform::messageDialog(shown, platform::DialogType(dialogType), buttons, options);
 }
 
-const platform::PropertyTable& TCodeConverter::staticProperties()
-{
+const platform::PropertyTable& TCodeConverter::staticProperties() {
     static const platform::PropertyTable table = [] {
         platform::PropertyTable t(QStringLiteral("TCodeConverter"), &platform::Component::staticProperties());
-        platform::addEnum(t, QStringLiteral("DesignType"), QStringLiteral("TDesignType"), &TCodeConverter::designType,
-                          &TCodeConverter::setDesignType, QStringList{QStringLiteral("dtClient"), QStringLiteral("dtServer")});
+        platform::addEnum(t, QStringLiteral("DesignType"), QStringLiteral("TDesignType"),
+                          &TCodeConverter::designType, &TCodeConverter::setDesignType,
+                          QStringList{QStringLiteral("dtClient"), QStringLiteral("dtServer")});
         return t;
     }();
     return table;

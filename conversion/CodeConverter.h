@@ -36,7 +36,9 @@ public:
 
     platform::Variant ConvertValue(int kind, const platform::Variant& value);
     platform::Variant ToDisplay(const platform::Variant& value) { return ConvertValue(UIConversion, value); }
-    platform::Variant FromDatabase(const platform::Variant& value) { return ConvertValue(DBConversion, value); }
+    platform::Variant FromDatabase(const platform::Variant& value) {
+        return ConvertValue(DBConversion, value);
+    }
     platform::Variant ToDatabase(const platform::Variant& value);
     QString Big5ToGB(const QString& text);
     QString GBToBig5(const QString& text);

@@ -17,20 +17,17 @@ namespace {
 
 const QChar kEntrySeparator(3);
 
-QStringList stringsOf(const platform::Component* c, const QString& name)
-{
+QStringList stringsOf(const platform::Component* c, const QString& name) {
     return platform::stringsFromVariant(c->propertyValue(name), name);
 }
 
-int ordinalOf(const platform::Component* c, const QString& name)
-{
+int ordinalOf(const platform::Component* c, const QString& name) {
     return c->propertyValue(name).toInt();
 }
 
 } // namespace
 
-void TCodeConverter::ConvertForm(platform::Form* form, bool useExclusions)
-{
+void TCodeConverter::ConvertForm(platform::Form* form, bool useExclusions) {
     if (!form || !hasService())
         return;
     ConvertFormCaption(form);
@@ -61,14 +58,12 @@ void TCodeConverter::ConvertForm(platform::Form* form, bool useExclusions)
 }
 
 // The system draws window captions in its own code page, so only a GB system gets a GB caption.
-void TCodeConverter::ConvertFormCaption(platform::Form* form)
-{
+void TCodeConverter::ConvertFormCaption(platform::Form* form) {
     if (SystemCodePage == QStringLiteral("936"))
         convertTextProperty(ckBig5ToGB, form, QStringLiteral("Caption"));
 }
 
-void TCodeConverter::convertScreenFonts()
-{
+void TCodeConverter::convertScreenFonts() {
     ScreenFonts& screen = ScreenFonts::instance();
     platform::Font f = screen.iconFont();
     ApplyFont(UIConversion, f);
@@ -82,8 +77,7 @@ void TCodeConverter::convertScreenFonts()
     screen.restartHints();
 }
 
-void TCodeConverter::convertAll(platform::Component* c)
-{
+void TCodeConverter::convertAll(platform::Component* c) {
     const int kind = UIConversion;
     ConvertFont(kind, c);
     ConvertTitleFont(kind, c);
@@ -98,8 +92,7 @@ void TCodeConverter::convertAll(platform::Component* c)
 
 // An entry naming properties converts all the others. The names are looked for anywhere in the
 // upper-cased entry, so "TitleFont" keeps the font as well.
-void TCodeConverter::convertExcluded(platform::Component* c, const QString& entry)
-{
+void TCodeConverter::convertExcluded(platform::Component* c, const QString& entry) {
     const QString upper = entry.toUpper();
     const int kind = UIConversion;
     auto free = [&upper](const char* property) { return !upper.contains(QLatin1String(property)); };
@@ -123,8 +116,7 @@ void TCodeConverter::convertExcluded(platform::Component* c, const QString& entr
         ConvertPanels(kind, c);
 }
 
-void TCodeConverter::applyClassRules(platform::Component* c)
-{
+void TCodeConverter::applyClassRules(platform::Component* c) {
     const bool toGB = UIConversion == ckBig5ToGB;
     if (c->inheritsFrom(QStringLiteral("TListView"))) {
         if (toGB)
@@ -133,7 +125,8 @@ void TCodeConverter::applyClassRules(platform::Component* c)
     } else if (c->inheritsFrom(QStringLiteral("TSelectPanel"))) {
         if (toGB)
             convertSelectPanel(c);
-    } else if (c->inheritsFrom(QStringLiteral("TPopupMenu")) || c->inheritsFrom(QStringLiteral("TMainMenu"))) {
+    } else if (c->inheritsFrom(QStringLiteral("TPopupMenu")) ||
+               c->inheritsFrom(QStringLiteral("TMainMenu"))) {
         // Owner-drawn menus draw their items in the screen's menu font.
         if (auto* menu = qobject_cast<platform::PopupMenu*>(c))
             menu->setMenuFont(ScreenFonts::instance().menuFont());
@@ -156,8 +149,7 @@ void TCodeConverter::applyClassRules(platform::Component* c)
     }
 }
 
-void TCodeConverter::convertListView(platform::ListView* view)
-{
+void TCodeConverter::convertListView(platform::ListView* view) {
     platform::ListColumns* columns = view->columns();
     platform::ListItems* rows = view->items();
     for (int k = 0; k < columns->count(); ++k) {
@@ -181,8 +173,7 @@ void TCodeConverter::convertListView(platform::ListView* view)
     }
 }
 
-void TCodeConverter::convertSelectPanel(platform::Component* panel)
-{
+void TCodeConverter::convertSelectPanel(platform::Component* panel) {
     const int kind = UIConversion;
     auto convertList = [&](const QString& name) {
         if (!HasPropertyOfType(panel, name, QStringLiteral("TStrings")))
@@ -200,25 +191,21 @@ void TCodeConverter::convertSelectPanel(platform::Component* panel)
         convertListView(list);
 }
 
-void TCodeConverter::convertTextProperty(int kind, platform::Component* c, const QString& name)
-{
+void TCodeConverter::convertTextProperty(int kind, platform::Component* c, const QString& name) {
     const QString text = GetTextProperty(c, name);
     if (!text.isEmpty())
         SetTextProperty(c, name, ConvertValue(kind, text).toText());
 }
 
-void TCodeConverter::ConvertCaption(int kind, platform::Component* c)
-{
+void TCodeConverter::ConvertCaption(int kind, platform::Component* c) {
     convertTextProperty(kind, c, QStringLiteral("Caption"));
 }
 
-void TCodeConverter::ConvertHint(int kind, platform::Component* c)
-{
+void TCodeConverter::ConvertHint(int kind, platform::Component* c) {
     convertTextProperty(kind, c, QStringLiteral("Hint"));
 }
 
-void TCodeConverter::convertFontProperty(int kind, platform::Component* c, const QString& name)
-{
+void TCodeConverter::convertFontProperty(int kind, platform::Component* c, const QString& name) {
     if (!HasPropertyOfType(c, name, QStringLiteral("TFont")))
         return;
     platform::Font font = c->propertyValue(name).value<platform::Font>();
@@ -226,18 +213,16 @@ void TCodeConverter::convertFontProperty(int kind, platform::Component* c, const
     c->setPropertyValue(name, QVariant::fromValue(font));
 }
 
-void TCodeConverter::ConvertFont(int kind, platform::Component* c)
-{
+void TCodeConverter::ConvertFont(int kind, platform::Component* c) {
     convertFontProperty(kind, c, QStringLiteral("Font"));
 }
 
-void TCodeConverter::ConvertTitleFont(int kind, platform::Component* c)
-{
+void TCodeConverter::ConvertTitleFont(int kind, platform::Component* c) {
     convertFontProperty(kind, c, QStringLiteral("TitleFont"));
 }
 
-void TCodeConverter::convertStringsProperty(int kind, platform::Component* c, const QString& name, bool keepIndex)
-{
+void TCodeConverter::convertStringsProperty(int kind, platform::Component* c, const QString& name,
+                                            bool keepIndex) {
     if (!HasPropertyOfType(c, name, QStringLiteral("TStrings")))
         return;
     const bool combo = keepIndex && c->inheritsFrom(QStringLiteral("TComboBox"));
@@ -254,21 +239,18 @@ void TCodeConverter::convertStringsProperty(int kind, platform::Component* c, co
         c->setPropertyValue(QStringLiteral("ItemIndex"), index);
 }
 
-void TCodeConverter::ConvertItems(int kind, platform::Component* c)
-{
+void TCodeConverter::ConvertItems(int kind, platform::Component* c) {
     convertStringsProperty(kind, c, QStringLiteral("Items"), true);
 }
 
-void TCodeConverter::ConvertLines(int kind, platform::Component* c)
-{
+void TCodeConverter::ConvertLines(int kind, platform::Component* c) {
     convertStringsProperty(kind, c, QStringLiteral("Lines"), false);
 }
 
 // Text holds what the user typed or the program set, never an authored text.
 void TCodeConverter::ConvertText(int, platform::Component*) {}
 
-void TCodeConverter::ConvertStyle(int kind, platform::Component* c)
-{
+void TCodeConverter::ConvertStyle(int kind, platform::Component* c) {
     if (kind == ckNone)
         return;
     const QString style = QStringLiteral("Style");
@@ -290,8 +272,7 @@ void TCodeConverter::ConvertStyle(int kind, platform::Component* c)
     }
 }
 
-void TCodeConverter::ConvertPanels(int kind, platform::Component* c)
-{
+void TCodeConverter::ConvertPanels(int kind, platform::Component* c) {
     if (!HasPropertyOfType(c, QStringLiteral("Panels"), QStringLiteral("TStatusPanels")))
         return;
     auto* panels = c->propertyValue(QStringLiteral("Panels")).value<platform::StatusPanels*>();

@@ -8,8 +8,7 @@
 
 namespace conversion {
 
-TKTForm::TKTForm(platform::Component* owner) : platform::Form(owner)
-{
+TKTForm::TKTForm(platform::Component* owner) : platform::Form(owner) {
     // The forms name Windows faces; map them to the installed CJK faces before anything is drawn.
     platform::installFontSubstitutes();
 
@@ -34,8 +33,7 @@ TKTForm::TKTForm(platform::Component* owner) : platform::Form(owner)
 
 void TKTForm::registerWithCaptureAddOnNoOp() {}
 
-void TKTForm::FormCreate(platform::Component*)
-{
+void TKTForm::FormCreate(platform::Component*) {
     try {
         registerWithCaptureAddOnNoOp();
     } catch (const platform::AutomationError& e) {
@@ -50,47 +48,40 @@ void TKTForm::FormCreate(platform::Component*)
     Converted = false;
 }
 
-void TKTForm::ConvertOnce()
-{
+void TKTForm::ConvertOnce() {
     if (Converted)
         return;
     KtConverter->ConvertForm(this, false);
     Converted = true;
 }
 
-int TKTForm::MessageDialog(const QString& text, int dialogType, int buttons)
-{
+int TKTForm::MessageDialog(const QString& text, int dialogType, int buttons) {
     return KtConverter->MessageDialog(text, dialogType, buttons);
 }
 
-QString TKTForm::GetSystemCodePage() const
-{
+QString TKTForm::GetSystemCodePage() const {
     return KtConverter->SystemCodePage;
 }
 
-QString TKTForm::GetUICodePage() const
-{
+QString TKTForm::GetUICodePage() const {
     return KtConverter->UICodePage;
 }
 
-quint8 TKTForm::GetUIConversion() const
-{
+quint8 TKTForm::GetUIConversion() const {
     return KtConverter->UIConversion;
 }
 
-platform::Variant TKTForm::GetConverterService() const
-{
+platform::Variant TKTForm::GetConverterService() const {
     return KtConverter->Service;
 }
 
-void TKTForm::SetConverterService(const platform::Variant& service)
-{
+void TKTForm::SetConverterService(const platform::Variant& service) {
     KtConverter->Service = service.deref();
 }
 
-const platform::PropertyTable& TKTForm::staticProperties()
-{
-    static const platform::PropertyTable table(QStringLiteral("TKTForm"), &platform::Form::staticProperties());
+const platform::PropertyTable& TKTForm::staticProperties() {
+    static const platform::PropertyTable table(QStringLiteral("TKTForm"),
+                                               &platform::Form::staticProperties());
     return table;
 }
 

@@ -5,21 +5,18 @@
 
 namespace conversion {
 
-ScreenFonts& ScreenFonts::instance()
-{
+ScreenFonts& ScreenFonts::instance() {
     static ScreenFonts fonts;
     return fonts;
 }
 
-void ScreenFonts::setHintFont(const platform::Font& f)
-{
+void ScreenFonts::setHintFont(const platform::Font& f) {
     m_hintFont = f;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QToolTip::setFont(f.toQFont());
 }
 
-void ScreenFonts::setMenuFont(const platform::Font& f)
-{
+void ScreenFonts::setMenuFont(const platform::Font& f) {
     m_menuFont = f;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QApplication::setFont(f.toQFont(), "QMenu");
@@ -27,8 +24,7 @@ void ScreenFonts::setMenuFont(const platform::Font& f)
     }
 }
 
-void ScreenFonts::restartHints()
-{
+void ScreenFonts::restartHints() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QToolTip::hideText();
 }

@@ -16,7 +16,8 @@
 // of the given code page. Converters created while it lives read these settings.
 class CodePageInstallation {
 public:
-    CodePageInstallation(const QString& uiCodePage, const QString& dbCodePage, const QString& systemCodePage) {
+    CodePageInstallation(const QString& uiCodePage, const QString& dbCodePage,
+                         const QString& systemCodePage) {
         const QString registry = dir.filePath(QStringLiteral("registry.ini"));
         qputenv("CORVANE_REGISTRY", registry.toLocal8Bit());
         const QString drive = dir.filePath(QStringLiteral("drive-C"));
@@ -25,14 +26,18 @@ public:
         qputenv("CORVANE_CODEPAGE", systemCodePage.toLocal8Bit());
 
         platform::RegistryStoreWriter w(registry);
-        w.writeString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ClientPath"), QStringLiteral("C:\\ERP"));
-        w.writeString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ServerPath"), QStringLiteral("C:\\SRV"));
-        w.writeString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ProfileType"), QStringLiteral("0"));
+        w.writeString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ClientPath"),
+                      QStringLiteral("C:\\ERP"));
+        w.writeString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ServerPath"),
+                      QStringLiteral("C:\\SRV"));
+        w.writeString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ProfileType"),
+                      QStringLiteral("0"));
         QVERIFY(w.save());
 
-        const QByteArray codePages = "[CodePage]\r\nUICodePage=" + uiCodePage.toLatin1() + "\r\nDBCodePage=" +
-                                     dbCodePage.toLatin1() + "\r\n";
-        writeFile(QStringLiteral("C:\\ERP\\CorvaneC.ini"), codePages + "[Server Information]\r\nComputerName=127.0.0.1\r\n");
+        const QByteArray codePages = "[CodePage]\r\nUICodePage=" + uiCodePage.toLatin1() +
+                                     "\r\nDBCodePage=" + dbCodePage.toLatin1() + "\r\n";
+        writeFile(QStringLiteral("C:\\ERP\\CorvaneC.ini"),
+                  codePages + "[Server Information]\r\nComputerName=127.0.0.1\r\n");
         writeFile(QStringLiteral("C:\\SRV\\CorvaneS.ini"), codePages);
     }
 
@@ -70,7 +75,9 @@ public:
         return m_real->call(name, args);
     }
     platform::Variant property(const QString& name) override { return m_real->property(name); }
-    void setProperty(const QString& name, const platform::Variant& v) override { m_real->setProperty(name, v); }
+    void setProperty(const QString& name, const platform::Variant& v) override {
+        m_real->setProperty(name, v);
+    }
     bool hasMember(const QString& name) const override { return m_real->hasMember(name); }
     using platform::AutomationObject::call;
 

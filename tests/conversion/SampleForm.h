@@ -16,16 +16,35 @@
 #include <QHash>
 
 // The Simplified form of every authored text of the sample form, as the host's service gives it.
-inline const QHash<QString, QString>& simplifiedTexts()
-{
+inline const QHash<QString, QString>& simplifiedTexts() {
     static const QHash<QString, QString> t{
-        {"模具訂單列印", "模具订单列印"}, {"列印模具訂單", "列印模具订单"}, {"訂單日期", "订单日期"},
-        {"請選擇單據類別", "请选择单据类别"}, {"全部", "全部"}, {"已確認", "已确认"}, {"未確認", "未确认"},
-        {"客戶", "客户"}, {"廠商", "厂商"}, {"類別", "类别"}, {"種類", "种类"}, {"單號", "单号"},
-        {"狀態", "状态"}, {"金額", "金额"}, {"數量", "数量"}, {"單號區間", "单号区间"}, {"訂單", "订单"},
-        {"資料", "资料"}, {"說明", "说明"}, {"開啟", "开启"}, {"關閉", "关闭"}, {"預覽", "预览"},
-        {"傳真", "传真"}, {"區間選擇", "区间选择"}, {"使用者自定輸入方式", "使用者自定输入方式"},
-        {"A001", "A001"}, {"A002", "A002"},
+        {"模具訂單列印", "模具订单列印"},
+        {"列印模具訂單", "列印模具订单"},
+        {"訂單日期", "订单日期"},
+        {"請選擇單據類別", "请选择单据类别"},
+        {"全部", "全部"},
+        {"已確認", "已确认"},
+        {"未確認", "未确认"},
+        {"客戶", "客户"},
+        {"廠商", "厂商"},
+        {"類別", "类别"},
+        {"種類", "种类"},
+        {"單號", "单号"},
+        {"狀態", "状态"},
+        {"金額", "金额"},
+        {"數量", "数量"},
+        {"單號區間", "单号区间"},
+        {"訂單", "订单"},
+        {"資料", "资料"},
+        {"說明", "说明"},
+        {"開啟", "开启"},
+        {"關閉", "关闭"},
+        {"預覽", "预览"},
+        {"傳真", "传真"},
+        {"區間選擇", "区间选择"},
+        {"使用者自定輸入方式", "使用者自定输入方式"},
+        {"A001", "A001"},
+        {"A002", "A002"},
     };
     return t;
 }
@@ -110,8 +129,7 @@ struct SampleForm {
         edtCode->setText(QStringLiteral("訂單"));
     }
 
-    template <class C>
-    C* place(C* c, const char* name, int x, int y, int w, int h) {
+    template <class C> C* place(C* c, const char* name, int x, int y, int w, int h) {
         c->setName(QString::fromUtf8(name));
         c->setParentControl(&form);
         c->setBounds(x, y, w, h);

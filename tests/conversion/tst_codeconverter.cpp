@@ -13,8 +13,7 @@ using platform::Variant;
 
 namespace {
 
-Variant list(std::initializer_list<Variant> elements)
-{
+Variant list(std::initializer_list<Variant> elements) {
     return Variant(QList<Variant>(elements));
 }
 
@@ -52,21 +51,27 @@ private:
     }
 };
 
-void TestCodeConverter::loadCodePages_data()
-{
+void TestCodeConverter::loadCodePages_data() {
     QTest::addColumn<QString>("ui");
     QTest::addColumn<QString>("db");
     QTest::addColumn<QString>("system");
     QTest::addColumn<int>("uiConversion");
     QTest::addColumn<int>("dbConversion");
-    QTest::newRow("GB interface, Big5 database") << "936" << "950" << "950" << 1 << 1;
-    QTest::newRow("Big5 interface on a GB system") << "950" << "950" << "936" << 3 << 0;
-    QTest::newRow("Big5 interface, GB database") << "950" << "936" << "950" << 0 << 2;
-    QTest::newRow("Big5 everywhere") << "950" << "950" << "950" << 0 << 0;
+    QTest::newRow("GB interface, Big5 database") << "936"
+                                                 << "950"
+                                                 << "950" << 1 << 1;
+    QTest::newRow("Big5 interface on a GB system") << "950"
+                                                   << "950"
+                                                   << "936" << 3 << 0;
+    QTest::newRow("Big5 interface, GB database") << "950"
+                                                 << "936"
+                                                 << "950" << 0 << 2;
+    QTest::newRow("Big5 everywhere") << "950"
+                                     << "950"
+                                     << "950" << 0 << 0;
 }
 
-void TestCodeConverter::loadCodePages()
-{
+void TestCodeConverter::loadCodePages() {
     QFETCH(QString, ui);
     QFETCH(QString, db);
     QFETCH(QString, system);
@@ -80,8 +85,7 @@ void TestCodeConverter::loadCodePages()
     QVERIFY(c.Service.isEmpty());
 }
 
-void TestCodeConverter::serverSettings()
-{
+void TestCodeConverter::serverSettings() {
     CodePageInstallation install(QStringLiteral("950"), QStringLiteral("950"), QStringLiteral("950"));
     install.setServerCodePages(QStringLiteral("936"), QStringLiteral("950"));
     TCodeConverter c;
@@ -93,15 +97,16 @@ void TestCodeConverter::serverSettings()
     QCOMPARE(int(c.DBConversion), 1);
 }
 
-void TestCodeConverter::convertValue_data()
-{
+void TestCodeConverter::convertValue_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<Variant>("value");
     QTest::addColumn<Variant>("expected");
     QTest::addColumn<QStringList>("calls");
     const QStringList none;
-    QTest::newRow("kind 1 text") << 1 << Variant("訂單日期") << Variant("订单日期") << QStringList{"BIG5toGB"};
-    QTest::newRow("kind 2 text") << 2 << Variant("订单日期") << Variant("訂單日期") << QStringList{"GBtoBig5"};
+    QTest::newRow("kind 1 text") << 1 << Variant("訂單日期") << Variant("订单日期")
+                                 << QStringList{"BIG5toGB"};
+    QTest::newRow("kind 2 text") << 2 << Variant("订单日期") << Variant("訂單日期")
+                                 << QStringList{"GBtoBig5"};
     QTest::newRow("kind 0 leaves text") << 0 << Variant("訂單日期") << Variant("訂單日期") << none;
     QTest::newRow("kind 3 leaves text") << 3 << Variant("訂單日期") << Variant("訂單日期") << none;
     QTest::newRow("unknown kind") << 7 << Variant("訂單日期") << Variant("訂單日期") << none;
@@ -113,8 +118,7 @@ void TestCodeConverter::convertValue_data()
         << QStringList{"BIG5toGB", "BIG5toGB", "BIG5toGB", "BIG5toGB"};
 }
 
-void TestCodeConverter::convertValue()
-{
+void TestCodeConverter::convertValue() {
     QFETCH(int, kind);
     QFETCH(Variant, value);
     QFETCH(Variant, expected);
@@ -129,8 +133,7 @@ void TestCodeConverter::convertValue()
     QVERIFY(value == before); // the caller's value is not converted in place
 }
 
-void TestCodeConverter::twoDimensionalArray()
-{
+void TestCodeConverter::twoDimensionalArray() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
     TCodeConverter c;
     auto service = attach(c);
@@ -155,12 +158,12 @@ void TestCodeConverter::twoDimensionalArray()
     QCOMPARE(a.at(1, 0).toText(), QStringLiteral("單號"));
     // Empty and null cells of the two-dimensional array never reach the host; the integer, the
     // texts and the elements of the nested one-dimensional array do.
-    const QList<Variant> expectedArgs{Variant("單號"), Variant(42), Variant("廠商"), Variant("說明"), Variant()};
+    const QList<Variant> expectedArgs{Variant("單號"), Variant(42), Variant("廠商"), Variant("說明"),
+                                      Variant()};
     QCOMPARE(service->arguments, expectedArgs);
 }
 
-void TestCodeConverter::databaseDirections_data()
-{
+void TestCodeConverter::databaseDirections_data() {
     QTest::addColumn<QString>("ui");
     QTest::addColumn<QString>("db");
     QTest::addColumn<QString>("toDatabaseIn");
@@ -168,15 +171,27 @@ void TestCodeConverter::databaseDirections_data()
     QTest::addColumn<QString>("fromDatabaseIn");
     QTest::addColumn<QString>("fromDatabaseOut");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("GB interface, Big5 database")
-        << "936" << "950" << "订单" << "訂單" << "訂單" << "订单" << QStringList{"GBtoBig5", "BIG5toGB"};
-    QTest::newRow("Big5 interface, GB database")
-        << "950" << "936" << "訂單" << "订单" << "订单" << "訂單" << QStringList{"BIG5toGB", "GBtoBig5"};
-    QTest::newRow("same code page") << "950" << "950" << "訂單" << "訂單" << "訂單" << "訂單" << QStringList{};
+    QTest::newRow("GB interface, Big5 database") << "936"
+                                                 << "950"
+                                                 << "订单"
+                                                 << "訂單"
+                                                 << "訂單"
+                                                 << "订单" << QStringList{"GBtoBig5", "BIG5toGB"};
+    QTest::newRow("Big5 interface, GB database") << "950"
+                                                 << "936"
+                                                 << "訂單"
+                                                 << "订单"
+                                                 << "订单"
+                                                 << "訂單" << QStringList{"BIG5toGB", "GBtoBig5"};
+    QTest::newRow("same code page") << "950"
+                                    << "950"
+                                    << "訂單"
+                                    << "訂單"
+                                    << "訂單"
+                                    << "訂單" << QStringList{};
 }
 
-void TestCodeConverter::databaseDirections()
-{
+void TestCodeConverter::databaseDirections() {
     QFETCH(QString, ui);
     QFETCH(QString, db);
     QFETCH(QString, toDatabaseIn);
@@ -189,8 +204,7 @@ void TestCodeConverter::databaseDirections()
     QTEST(service->calls, "calls");
 }
 
-void TestCodeConverter::textCalls()
-{
+void TestCodeConverter::textCalls() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
     TCodeConverter c;
     auto service = attach(c);
@@ -202,8 +216,7 @@ void TestCodeConverter::textCalls()
     QCOMPARE(service->calls, (QStringList{"Big5ToGB", "GBToBig5", "BIG5toGB"}));
 }
 
-void TestCodeConverter::noService()
-{
+void TestCodeConverter::noService() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
     TCodeConverter c;
     QCOMPARE(c.ConvertValue(1, QStringLiteral("客戶")).toText(), QStringLiteral("客戶"));
@@ -217,8 +230,7 @@ void TestCodeConverter::noService()
     QCOMPARE(c.Exclusions, QStringList{QStringLiteral("kept")});
 }
 
-void TestCodeConverter::hostErrorPropagates()
-{
+void TestCodeConverter::hostErrorPropagates() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
     TCodeConverter c;
     auto service = attach(c);
@@ -228,30 +240,36 @@ void TestCodeConverter::hostErrorPropagates()
     QVERIFY_THROWS_EXCEPTION(platform::AutomationError, c.ConvertValue(1, list({"客戶"})));
 }
 
-void TestCodeConverter::applyFont_data()
-{
+void TestCodeConverter::applyFont_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("charset");
     const QString authored = QStringLiteral("Arial");
-    QTest::newRow("1 on 950") << 1 << "950" << "SimSun" << 134;
-    QTest::newRow("1 on 936") << 1 << "936" << "宋体" << 134;
+    QTest::newRow("1 on 950") << 1 << "950"
+                              << "SimSun" << 134;
+    QTest::newRow("1 on 936") << 1 << "936"
+                              << "宋体" << 134;
     QTest::newRow("1 elsewhere") << 1 << "65001" << authored << 134;
-    QTest::newRow("2 on 950") << 2 << "950" << "細明體" << 136;
-    QTest::newRow("2 on 936") << 2 << "936" << "MingLiU" << 136;
+    QTest::newRow("2 on 950") << 2 << "950"
+                              << "細明體" << 136;
+    QTest::newRow("2 on 936") << 2 << "936"
+                              << "MingLiU" << 136;
     QTest::newRow("2 elsewhere") << 2 << "65001" << authored << 136;
     QTest::newRow("3 on 950") << 3 << "950" << authored << 136;
-    QTest::newRow("3 on 936") << 3 << "936" << "MingLiU" << 136;
+    QTest::newRow("3 on 936") << 3 << "936"
+                              << "MingLiU" << 136;
     QTest::newRow("3 elsewhere") << 3 << "65001" << authored << 136;
-    QTest::newRow("0 on 950") << 0 << "950" << "細明體" << 136;
-    QTest::newRow("0 on 936") << 0 << "936" << "MingLiU" << 136;
-    QTest::newRow("0 elsewhere") << 0 << "65001" << "MingLiU" << 136;
+    QTest::newRow("0 on 950") << 0 << "950"
+                              << "細明體" << 136;
+    QTest::newRow("0 on 936") << 0 << "936"
+                              << "MingLiU" << 136;
+    QTest::newRow("0 elsewhere") << 0 << "65001"
+                                 << "MingLiU" << 136;
     QTest::newRow("other kind") << 4 << "950" << authored << int(platform::ANSI_CHARSET);
 }
 
-void TestCodeConverter::applyFont()
-{
+void TestCodeConverter::applyFont() {
     QFETCH(int, kind);
     QFETCH(QString, system);
     CodePageInstallation install(QStringLiteral("950"), QStringLiteral("950"), system);
@@ -264,8 +282,7 @@ void TestCodeConverter::applyFont()
     QCOMPARE(f.size(), 11);
 }
 
-void TestCodeConverter::readExclusions_data()
-{
+void TestCodeConverter::readExclusions_data() {
     const QChar sep(3);
     QTest::addColumn<Variant>("argument");
     QTest::addColumn<QStringList>("entries");
@@ -274,13 +291,14 @@ void TestCodeConverter::readExclusions_data()
         << list({list({"lblTitle", "Caption"})}) << QStringList{QStringLiteral("lblTitle") + sep + "Caption"};
     QTest::newRow("nested properties are flattened")
         << list({"cboStyle", list({"lblTitle", list({"Caption", "Hint"}), "Font"})})
-        << QStringList{"cboStyle", QStringLiteral("lblTitle") + sep + "Caption" + sep + "Hint" + sep + "Font"};
+        << QStringList{"cboStyle",
+                       QStringLiteral("lblTitle") + sep + "Caption" + sep + "Hint" + sep + "Font"};
     QTest::newRow("empty first property kept in place")
-        << list({list({"lblTitle", "", "Hint"})}) << QStringList{QStringLiteral("lblTitle") + sep + sep + "Hint"};
+        << list({list({"lblTitle", "", "Hint"})})
+        << QStringList{QStringLiteral("lblTitle") + sep + sep + "Hint"};
 }
 
-void TestCodeConverter::readExclusions()
-{
+void TestCodeConverter::readExclusions() {
     QFETCH(Variant, argument);
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
     platform::Form form;
@@ -292,20 +310,27 @@ void TestCodeConverter::readExclusions()
     QVERIFY(c->PendingEntry.isEmpty());
 }
 
-void TestCodeConverter::messageDialog_data()
-{
+void TestCodeConverter::messageDialog_data() {
     QTest::addColumn<QString>("ui");
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("fontName");
     QTest::addColumn<int>("charset");
-    QTest::newRow("Big5 on Big5") << "950" << "950" << "資料已存檔" << "細明體" << 136;
-    QTest::newRow("GB interface") << "936" << "950" << "資料已存檔      " << "SimSun" << 134;
-    QTest::newRow("GB system") << "950" << "936" << "資料已存檔      " << "MingLiU" << 136;
+    QTest::newRow("Big5 on Big5") << "950"
+                                  << "950"
+                                  << "資料已存檔"
+                                  << "細明體" << 136;
+    QTest::newRow("GB interface") << "936"
+                                  << "950"
+                                  << "資料已存檔      "
+                                  << "SimSun" << 134;
+    QTest::newRow("GB system") << "950"
+                               << "936"
+                               << "資料已存檔      "
+                               << "MingLiU" << 136;
 }
 
-void TestCodeConverter::messageDialog()
-{
+void TestCodeConverter::messageDialog() {
     QFETCH(QString, ui);
     QFETCH(QString, system);
     CodePageInstallation install(ui, QStringLiteral("950"), system);
@@ -337,8 +362,7 @@ void TestCodeConverter::messageDialog()
     QTEST(r.options.font->charset(), "charset");
 }
 
-void TestCodeConverter::messageDialogRestoresMinimisedOwner()
-{
+void TestCodeConverter::messageDialogRestoresMinimisedOwner() {
     CodePageInstallation install(QStringLiteral("950"), QStringLiteral("950"), QStringLiteral("950"));
     platform::Form form;
     auto* c = new TCodeConverter(&form);
@@ -350,27 +374,32 @@ void TestCodeConverter::messageDialogRestoresMinimisedOwner()
         seen = form.windowState();
         return int(platform::mrOk);
     });
-    QCOMPARE(c->MessageDialog(QStringLiteral("錯誤"), platform::mtError, platform::mbOK), int(platform::mrOk));
+    QCOMPARE(c->MessageDialog(QStringLiteral("錯誤"), platform::mtError, platform::mbOK),
+             int(platform::mrOk));
     platform::setMessageDialogResponder({});
     QCOMPARE(seen, platform::WindowState::Normal);
 }
 
-void TestCodeConverter::textProperties_data()
-{
+void TestCodeConverter::textProperties_data() {
     QTest::addColumn<QString>("property");
     QTest::addColumn<bool>("nullComponent");
     QTest::addColumn<QString>("read");
     QTest::addColumn<QString>("afterWrite");
-    QTest::newRow("caption") << "Caption" << false << "客戶" << "新標題";
-    QTest::newRow("name in other case") << "cAPTION" << false << "客戶" << "新標題";
-    QTest::newRow("hint") << "Hint" << false << "請輸入客戶" << "新標題";
-    QTest::newRow("font is not a text") << "Font" << false << "" << "";
-    QTest::newRow("missing property") << "Lines" << false << "" << "";
-    QTest::newRow("no component") << "Caption" << true << "" << "";
+    QTest::newRow("caption") << "Caption" << false << "客戶"
+                             << "新標題";
+    QTest::newRow("name in other case") << "cAPTION" << false << "客戶"
+                                        << "新標題";
+    QTest::newRow("hint") << "Hint" << false << "請輸入客戶"
+                          << "新標題";
+    QTest::newRow("font is not a text") << "Font" << false << ""
+                                        << "";
+    QTest::newRow("missing property") << "Lines" << false << ""
+                                      << "";
+    QTest::newRow("no component") << "Caption" << true << ""
+                                  << "";
 }
 
-void TestCodeConverter::textProperties()
-{
+void TestCodeConverter::textProperties() {
     QFETCH(QString, property);
     QFETCH(bool, nullComponent);
     platform::Form form;

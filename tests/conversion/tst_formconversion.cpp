@@ -2,6 +2,7 @@
 #include "SampleForm.h"
 
 #include "conversion/ScreenFonts.h"
+#include "platform/components/PropertyHelpers.h"
 
 #include <QtTest>
 
@@ -9,50 +10,108 @@ using platform::Variant;
 
 namespace {
 
-Variant list(std::initializer_list<Variant> elements)
-{
+Variant list(std::initializer_list<Variant> elements) {
     return Variant(QList<Variant>(elements));
 }
 
-std::shared_ptr<RecordingConversionService> attach(conversion::TCodeConverter* c)
-{
+std::shared_ptr<RecordingConversionService> attach(conversion::TCodeConverter* c) {
     auto service = std::make_shared<RecordingConversionService>();
     c->Service = Variant(std::static_pointer_cast<platform::AutomationObject>(service));
     return service;
 }
 
 // What an authored text reads as after the conversion: its Simplified form, or itself.
-QString shown(const QString& authored, bool converted)
-{
+QString shown(const QString& authored, bool converted) {
     if (!converted)
         return authored;
     const auto it = simplifiedTexts().constFind(authored);
-    return it == simplifiedTexts().constEnd() ? QStringLiteral("<no Simplified form for %1>").arg(authored) : *it;
+    return it == simplifiedTexts().constEnd() ? QStringLiteral("<no Simplified form for %1>").arg(authored)
+                                              : *it;
 }
 
-QStringList shown(const QStringList& authored, bool converted)
-{
+QStringList shown(const QStringList& authored, bool converted) {
     QStringList out;
     for (const QString& s : authored)
         out.append(shown(s, converted));
     return out;
 }
 
-QStringList columnCaptions(const platform::ListView* view)
-{
+QStringList columnCaptions(const platform::ListView* view) {
     QStringList out;
     for (int k = 0; k < view->columns()->count(); ++k)
         out.append(view->columns()->at(k)->caption());
     return out;
 }
 
-QStringList rowTexts(const platform::ListView* view)
-{
+QStringList rowTexts(const platform::ListView* view) {
     QStringList out;
     for (int i = 0; i < view->items()->count(); ++i)
         out << view->items()->at(i)->caption() << view->items()->at(i)->subItems();
     return out;
 }
+
+// Classes the platform does not provide, known to the conversion by class name and published
+// properties only: a data-aware navigator, a main menu and a grid with a title font.
+class Navigator : public platform::Component {
+public:
+    using platform::Component::Component;
+    QStringList hints() const { return m_hints; }
+    void setHints(const QStringList& h) { m_hints = h; }
+    static const platform::PropertyTable& staticProperties() {
+        static const platform::PropertyTable t = [] {
+            platform::PropertyTable t(QStringLiteral("TDBNavigator"),
+                                      &platform::Component::staticProperties());
+            platform::addStrings(t, QStringLiteral("Hints"), QStringLiteral("TStrings"), &Navigator::hints,
+                                 &Navigator::setHints);
+            return t;
+        }();
+        return t;
+    }
+    const platform::PropertyTable& properties() const override { return staticProperties(); }
+
+private:
+    QStringList m_hints;
+};
+
+class MainMenu : public platform::Component {
+public:
+    using platform::Component::Component;
+    bool ownerDraw() const { return m_ownerDraw; }
+    void setOwnerDraw(bool on) { m_ownerDraw = on; }
+    static const platform::PropertyTable& staticProperties() {
+        static const platform::PropertyTable t = [] {
+            platform::PropertyTable t(QStringLiteral("TMainMenu"), &platform::Component::staticProperties());
+            t.add(QStringLiteral("OwnerDraw"), QStringLiteral("Boolean"), &MainMenu::ownerDraw,
+                  &MainMenu::setOwnerDraw);
+            return t;
+        }();
+        return t;
+    }
+    const platform::PropertyTable& properties() const override { return staticProperties(); }
+
+private:
+    bool m_ownerDraw = false;
+};
+
+class Grid : public platform::Component {
+public:
+    using platform::Component::Component;
+    platform::Font titleFont() const { return m_titleFont; }
+    void setTitleFont(const platform::Font& f) { m_titleFont = f; }
+    static const platform::PropertyTable& staticProperties() {
+        static const platform::PropertyTable t = [] {
+            platform::PropertyTable t(QStringLiteral("TDBGrid"), &platform::Component::staticProperties());
+            t.add(QStringLiteral("TitleFont"), QStringLiteral("TFont"), &Grid::titleFont,
+                  &Grid::setTitleFont);
+            return t;
+        }();
+        return t;
+    }
+    const platform::PropertyTable& properties() const override { return staticProperties(); }
+
+private:
+    platform::Font m_titleFont;
+};
 
 } // namespace
 
@@ -65,10 +124,10 @@ private slots:
     void exclusions_data();
     void exclusions();
     void noServiceLeavesFormAlone();
+    void classesKnownByName();
 };
 
-void TestFormConversion::convertForm_data()
-{
+void TestFormConversion::convertForm_data() {
     QTest::addColumn<QString>("ui");
     QTest::addColumn<QString>("system");
     QTest::addColumn<bool>("textsConverted");
@@ -85,20 +144,23 @@ void TestFormConversion::convertForm_data()
 
     // Everything shows the host's GB texts in SimSun; the window caption stays Big5 on a Big5 system.
     QTest::newRow("GB interface on a Big5 system")
-        << "936" << "950" << true << false << "SimSun" << 134 << int(platform::csOwnerDrawFixed)
+        << "936"
+        << "950" << true << false << "SimSun" << 134 << int(platform::csOwnerDrawFixed)
         << int(platform::csOwnerDrawFixed) << 0 << int(platform::lbOwnerDrawFixed) << true << "SimSun" << 134;
     // No control text changes; fonts become MingLiU, styles owner-drawn, and only the caption is GB.
     QTest::newRow("Big5 interface on a GB system")
-        << "950" << "936" << false << true << "MingLiU" << 136 << int(platform::csOwnerDrawVariable)
-        << int(platform::csOwnerDrawFixed) << -1 << int(platform::lbOwnerDrawFixed) << true << "MingLiU" << 136;
+        << "950"
+        << "936" << false << true << "MingLiU" << 136 << int(platform::csOwnerDrawVariable)
+        << int(platform::csOwnerDrawFixed) << -1 << int(platform::lbOwnerDrawFixed) << true << "MingLiU"
+        << 136;
     // Nothing on the form changes; only the screen fonts are set.
     QTest::newRow("Big5 interface on a Big5 system")
-        << "950" << "950" << false << false << "" << int(platform::DEFAULT_CHARSET) << int(platform::csDropDown)
+        << "950"
+        << "950" << false << false << "" << int(platform::DEFAULT_CHARSET) << int(platform::csDropDown)
         << int(platform::csDropDownList) << -1 << int(platform::lbStandard) << false << "細明體" << 136;
 }
 
-void TestFormConversion::convertForm()
-{
+void TestFormConversion::convertForm() {
     QFETCH(QString, ui);
     QFETCH(QString, system);
     QFETCH(bool, textsConverted);
@@ -139,7 +201,7 @@ void TestFormConversion::convertForm()
     QCOMPARE(rowTexts(f.splOrder->ListBox), shown(QStringList{"訂單"}, t));
 
     for (platform::Control* c : QList<platform::Control*>{f.lblTitle, f.cboDropDown, f.cboList, f.lstKinds,
-                                                            f.lvOrders, f.splOrder, f.sbStatus, f.moNotes}) {
+                                                          f.lvOrders, f.splOrder, f.sbStatus, f.moNotes}) {
         const QString expectedName = fontName.isEmpty() ? f.authoredFont.name() : fontName;
         QVERIFY2(c->font().name() == expectedName, qPrintable(c->name() + ": " + c->font().name()));
         QCOMPARE(c->font().charset(), charset);
@@ -167,8 +229,7 @@ void TestFormConversion::convertForm()
 
 // List views are converted cell by cell through the plain-text call: each column caption once,
 // then the row texts; a list without rows converts its captions alone.
-void TestFormConversion::listViewsUseTextCalls()
-{
+void TestFormConversion::listViewsUseTextCalls() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
     SampleForm f;
     auto service = attach(f.converter);
@@ -180,8 +241,7 @@ void TestFormConversion::listViewsUseTextCalls()
     QCOMPARE(service->calls.count(QStringLiteral("GBtoBig5")), 0);
 }
 
-void TestFormConversion::exclusions_data()
-{
+void TestFormConversion::exclusions_data() {
     const QChar sep(3);
     QTest::addColumn<Variant>("argument");
     QTest::addColumn<bool>("labelCaption");
@@ -191,16 +251,16 @@ void TestFormConversion::exclusions_data()
 
     QTest::newRow("combo by name") << list({"cboList"}) << true << true << true << false;
     QTest::newRow("combo by name in other case") << list({"CBOLIST"}) << true << true << true << false;
-    QTest::newRow("label with Caption") << list({list({"lblTitle", "Caption"})}) << false << true << true << true;
-    QTest::newRow("label with Hint and Font") << list({list({"lblTitle", list({"Hint", "Font"})})}) << true << false
-                                              << false << true;
+    QTest::newRow("label with Caption")
+        << list({list({"lblTitle", "Caption"})}) << false << true << true << true;
+    QTest::newRow("label with Hint and Font")
+        << list({list({"lblTitle", list({"Hint", "Font"})})}) << true << false << false << true;
     QTest::newRow("label by name, combo with Items")
         << list({"lblTitle", list({"cboList", "Items"})}) << false << false << false << true;
     QTest::newRow("unknown name") << list({"cboNone"}) << true << true << true << true;
 }
 
-void TestFormConversion::exclusions()
-{
+void TestFormConversion::exclusions() {
     QFETCH(Variant, argument);
     QFETCH(bool, labelCaption);
     QFETCH(bool, labelHint);
@@ -217,7 +277,8 @@ void TestFormConversion::exclusions()
     QCOMPARE(f.lblTitle->hint(), shown(QStringLiteral("請選擇單據類別"), labelHint));
     QCOMPARE(f.lblTitle->font().name(), labelFont ? QStringLiteral("SimSun") : f.authoredFont.name());
 
-    const bool comboNamed = f.converter->Exclusions.join(QString()).contains(QStringLiteral("cbolist"), Qt::CaseInsensitive);
+    const bool comboNamed =
+        f.converter->Exclusions.join(QString()).contains(QStringLiteral("cbolist"), Qt::CaseInsensitive);
     if (comboNamed) {
         // Named alone: nothing converted, but it no longer follows the form's font.
         QVERIFY(!f.cboList->parentFont());
@@ -241,8 +302,7 @@ void TestFormConversion::exclusions()
     QCOMPARE(f.sbStatus->panels()->at(0)->text(), QStringLiteral("资料"));
 }
 
-void TestFormConversion::noServiceLeavesFormAlone()
-{
+void TestFormConversion::noServiceLeavesFormAlone() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("936"));
     SampleForm f;
     conversion::ScreenFonts::instance().setMenuFont(platform::Font(QStringLiteral("Arial"), 9));
@@ -253,6 +313,25 @@ void TestFormConversion::noServiceLeavesFormAlone()
     QCOMPARE(f.cboDropDown->style(), platform::csDropDown);
     QVERIFY(!f.pmMain->ownerDraw());
     QCOMPARE(conversion::ScreenFonts::instance().menuFont().name(), QStringLiteral("Arial"));
+}
+
+void TestFormConversion::classesKnownByName() {
+    CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
+    SampleForm f;
+    auto* navigator = new Navigator(&f.form);
+    navigator->setHints({"開啟", "", "關閉"});
+    auto* menu = new MainMenu(&f.form);
+    auto* grid = new Grid(&f.form);
+    auto service = attach(f.converter);
+    f.converter->ConvertForm(&f.form, false);
+
+    QCOMPARE(navigator->hints(), (QStringList{"开启", "", "关闭"}));
+    QVERIFY(menu->ownerDraw());
+    QCOMPARE(grid->titleFont().name(), QStringLiteral("SimSun"));
+    QCOMPARE(grid->titleFont().charset(), int(platform::GB2312_CHARSET));
+    // Navigator hints go through the plain-text call, the empty one not at all.
+    QVERIFY(service->arguments.contains(Variant("開啟")));
+    QVERIFY(!service->arguments.contains(Variant("")));
 }
 
 QTEST_MAIN(TestFormConversion)

@@ -17,16 +17,13 @@ using platform::Variant;
 
 namespace {
 
-std::shared_ptr<RecordingConversionService> attach(TKTForm& form)
-{
+std::shared_ptr<RecordingConversionService> attach(TKTForm& form) {
     auto service = std::make_shared<RecordingConversionService>();
     form.SetConverterService(Variant(std::static_pointer_cast<platform::AutomationObject>(service)));
     return service;
 }
 
-template <class C>
-C* place(TKTForm& form, C* c, const char* name, int x, int y, int w, int h)
-{
+template <class C> C* place(TKTForm& form, C* c, const char* name, int x, int y, int w, int h) {
     c->setName(QString::fromUtf8(name));
     c->setParentControl(&form);
     c->setBounds(x, y, w, h);
@@ -44,8 +41,7 @@ private slots:
     void simplifiedScreenshot();
 };
 
-void TestKTForm::formResource()
-{
+void TestKTForm::formResource() {
     CodePageInstallation install(QStringLiteral("950"), QStringLiteral("950"), QStringLiteral("950"));
     TKTForm form;
     QCOMPARE(form.caption(), QStringLiteral("KTForm"));
@@ -60,21 +56,24 @@ void TestKTForm::formResource()
     QVERIFY(form.keyPreview());
     QCOMPARE(form.position(), platform::FormPosition::ScreenCenter);
     QVERIFY(form.showHint());
-    QCOMPARE(form.OnCreate, platform::NotifyEvent::bind(&form, &TKTForm::FormCreate, QStringLiteral("FormCreate")));
+    QCOMPARE(form.OnCreate,
+             platform::NotifyEvent::bind(&form, &TKTForm::FormCreate, QStringLiteral("FormCreate")));
     QVERIFY(!form.Converted);
 
     QVERIFY(form.KtConverter);
     QCOMPARE(form.findComponent(QStringLiteral("KtConverter")), form.KtConverter);
     QCOMPARE(form.KtConverter->owner(), &form);
-    QCOMPARE(form.KtConverter->propertyValue(QStringLiteral("DesignType")).toInt(), int(conversion::dtClient));
+    QCOMPARE(form.KtConverter->propertyValue(QStringLiteral("DesignType")).toInt(),
+             int(conversion::dtClient));
 
     // The Windows faces the forms name are drawn with the installed CJK faces.
-    QCOMPARE(QFont::substitute(QStringLiteral("細明體")).toLower(), QString::fromLatin1(platform::kMingFace).toLower());
-    QCOMPARE(QFont::substitute(QStringLiteral("SimSun")).toLower(), QString::fromLatin1(platform::kSongFace).toLower());
+    QCOMPARE(QFont::substitute(QStringLiteral("細明體")).toLower(),
+             QString::fromLatin1(platform::kMingFace).toLower());
+    QCOMPARE(QFont::substitute(QStringLiteral("SimSun")).toLower(),
+             QString::fromLatin1(platform::kSongFace).toLower());
 }
 
-void TestKTForm::passThroughs()
-{
+void TestKTForm::passThroughs() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("936"));
     TKTForm form;
     form.setCaption(QStringLiteral("單據列印"));
@@ -101,8 +100,7 @@ void TestKTForm::passThroughs()
     QCOMPARE(text, QStringLiteral("是否列印      "));
 }
 
-void TestKTForm::convertOnce()
-{
+void TestKTForm::convertOnce() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
     TKTForm form;
     auto* label = place(form, new platform::Label(&form), "lblTitle", 8, 8, 120, 20);
@@ -122,8 +120,7 @@ void TestKTForm::convertOnce()
 
 // Converts a small form to GB and keeps a picture of it for a person to look at; the checks are
 // on the texts and fonts.
-void TestKTForm::simplifiedScreenshot()
-{
+void TestKTForm::simplifiedScreenshot() {
     CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
     TKTForm form;
     form.setCaption(QStringLiteral("模具訂單列印"));

@@ -188,6 +188,7 @@ void TfrmBaseGene::createControls()
     ObjBroker->setName(QStringLiteral("ObjBroker"));
     PopupMenu1 = new PopupMenu(this);
     PopupMenu1->setName(QStringLiteral("PopupMenu1"));
+    createUserDefPanel();
 
     pgOption->setActivePage(tsOption1);
 
@@ -284,20 +285,6 @@ void TfrmBaseGene::btnOkClick(Component*) {}
 void TfrmBaseGene::btnCancelClick(Component*)
 {
     close();
-}
-
-void TfrmBaseGene::USERBTN01Click(Component*)
-{
-    USERPAN03->setVisible(true);
-    USERBTN01->setVisible(false);
-    USERBTN02->setVisible(true);
-}
-
-void TfrmBaseGene::USERBTN02Click(Component*)
-{
-    USERPAN03->setVisible(false);
-    USERBTN02->setVisible(false);
-    USERBTN01->setVisible(true);
 }
 
 Variant TfrmBaseGene::toDatabase(const Variant& v)

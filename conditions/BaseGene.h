@@ -13,7 +13,9 @@
 namespace platform {
 class Button;
 class Label;
+class ListView;
 class MaskEdit;
+class MenuItem;
 class PageControl;
 class Panel;
 class PopupMenu;
@@ -55,6 +57,16 @@ public:
     conditions::TSocketConnection* MainMidas;
     platform::Component* ObjBroker;
     platform::PopupMenu* PopupMenu1;
+
+    // The saved-condition panel inside USERPAN03
+    platform::Panel* USERPAN01;
+    platform::Panel* USERPAN02;
+    controls::TF2Button* USERF2004;
+    controls::TF2Button* USERF201;
+    controls::TF2Button* USERF202;
+    platform::ListView* USERLV01;
+    platform::MenuItem* N1;
+    platform::MenuItem* N2;
 
     // From the host's parameter array
     QString UserID;
@@ -112,7 +124,7 @@ public:
     QStringList SavedColors;
     conditions::HandlerStore SavedDateHandlers;
     conditions::HandlerStore SavedButtonHandlers;
-    QStringList UserDefFieldNames; // filled by the saved-condition panel
+    QStringList UserDefFields; // the controls a saved condition set covers, collected once
 
     // Run request
     platform::Variant RunRequest = platform::Variant::null();
@@ -185,6 +197,10 @@ public:
     bool ConnectAppServer();
     void ShowHelp();
 
+    // Saved condition sets
+    bool CollectUserDefFields();
+    void LoadUserDefList();
+
     // Condition capture
     void PutDateRange(const QString& from, const QString& to, int index, platform::Variant& data);
     void PutPanelData(controls::TSelectPanel* panel, platform::Variant& data, int index);
@@ -220,6 +236,10 @@ protected:
     void btnCancelClick(platform::Component* sender);
     void USERBTN01Click(platform::Component* sender);
     void USERBTN02Click(platform::Component* sender);
+    void USERF201Click(platform::Component* sender);
+    void USERF202Click(platform::Component* sender);
+    void USERF2004Click(platform::Component* sender);
+    void USERLV01DblClick(platform::Component* sender);
     void DateFieldEnter(platform::Component* sender);
     void DateFieldExit(platform::Component* sender);
     void RequiredExit(platform::Component* sender);
@@ -230,6 +250,10 @@ protected:
 
 private:
     void createControls();
+    void createUserDefPanel();
+    void collectUserDefFieldsOf(platform::Control* container);
+    bool ensureCounter();
+    QString display(const QString& text);
     void hookDateField(platform::Component* c);
     void unhookDateField(platform::Component* c);
     void runDateHandler(platform::Component* sender, bool entering);

@@ -93,7 +93,7 @@ bool TfrmBaseGene::OpenWithParams(const Variant& params)
             }
         }
 
-        UserDefFieldNames.clear();
+        UserDefFields.clear();
         return true;
     } catch (const std::exception& e) {
         ReportError(QString::fromUtf8(e.what()));

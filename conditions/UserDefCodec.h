@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/variant/Variant.h"
+
+#include <QString>
+
+class TfrmBaseGene;
+
+namespace platform {
+class Component;
+}
+
+namespace controls {
+class TSelectPanel;
+}
+
+namespace conditions {
+
+// The kinds a saved selection-panel value is stored under.
+QString UserDefKindRange();
+QString UserDefKindDiscrete();
+QString UserDefKindUserChoice();
+
+// The stored row of one condition control: [name, value, kind, flag]. The value follows the
+// control's class (text, index, "Y"/"N", a range "begin~end", list rows, grid column); kind and
+// flag are empty except for selection panels. A name naming no component stores an empty value.
+platform::Variant EncodeUserDefRow(TfrmBaseGene& form, const QString& name);
+
+// Puts a stored row back into the control it names and runs the control's own handlers as a
+// user's change would. False (and nothing changed) when the form has no such control.
+bool ApplyUserDefRow(TfrmBaseGene& form, const platform::Variant& row);
+
+// Empties the control as the panel's clear button does; combo boxes, check boxes and grids keep
+// their values.
+void ClearUserDefControl(TfrmBaseGene& form, platform::Component* c);
+
+// The panel's list rows as [0..n-1] of [caption, sub-item 1, ...]; empty text without rows.
+platform::Variant PanelRowsValue(controls::TSelectPanel* panel);
+
+// Empties the panel's list, then adds a row for every element of `value` that is an array with
+// a caption (entry 0) and any sub-items (entries 1..).
+void LoadListRows(controls::TSelectPanel* panel, const platform::Variant& value);
+
+} // namespace conditions

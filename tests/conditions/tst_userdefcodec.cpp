@@ -1,0 +1,257 @@
+#include "UserDefTestForm.h"
+
+#include "conditions/PanelAccess.h"
+#include "conditions/UserDefCodec.h"
+#include "platform/components/MaskEdit.h"
+#include "platform/components/MessageDialog.h"
+
+#include <QPointer>
+#include <QtTest>
+
+using platform::Variant;
+
+namespace {
+
+// A stored value as text: lists as [caption|sub-item][...], anything else as its text.
+QString render(const Variant& v)
+{
+    if (!v.isArray())
+        return v.isEmpty() ? QStringLiteral("<empty>") : v.toText();
+    QString out;
+    for (const Variant& row : v.elements()) {
+        QStringList parts;
+        for (const Variant& p : row.elements())
+            parts << p.toText();
+        out += QLatin1Char('[') + parts.join(QLatin1Char('|')) + QLatin1Char(']');
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_UserDefCodec : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void encodesByClass_data();
+    void encodesByClass();
+    void loadGivesTheValueBack_data();
+    void loadGivesTheValueBack();
+    void loadByKind_data();
+    void loadByKind();
+    void loadListRowsTakesArraysOnly();
+
+private:
+    std::unique_ptr<DemoInstallation> m_inst;
+    QPointer<TfrmZezSets> m_form;
+    TfrmZezSets* openForm();
+    void prepare(TfrmZezSets* f, const QString& tag);
+    static void addCases();
+};
+
+void tst_UserDefCodec::initTestCase()
+{
+    TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
+    platform::setMessageDialogResponder([](const platform::MessageDialogRequest&) { return int(platform::mrOk); });
+}
+
+void tst_UserDefCodec::init()
+{
+    m_inst = std::make_unique<DemoInstallation>();
+}
+
+void tst_UserDefCodec::cleanup()
+{
+    if (m_form)
+        m_form->free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host::unregisterHostServices();
+    m_inst.reset();
+}
+
+TfrmZezSets* tst_UserDefCodec::openForm()
+{
+    m_form = new TfrmZezSets;
+    m_form->HostServices = DemoInstallation::services();
+    m_form->OpenWithParams(m_form->openParams());
+    return m_form;
+}
+
+// Puts the control named by the case into the state the case describes.
+void tst_UserDefCodec::prepare(TfrmZezSets* f, const QString& tag)
+{
+    if (tag == QLatin1String("edit"))
+        f->edtTA001->setText(QStringLiteral("N01-0001 "));
+    else if (tag == QLatin1String("masked date"))
+        f->edPrintDate->setText(QStringLiteral("2004/03/05"));
+    else if (tag == QLatin1String("range")) {
+        f->splTA002->edBegin->setText(QStringLiteral("C1"));
+        f->splTA002->edFinal->setText(QStringLiteral("C9"));
+    } else if (tag == QLatin1String("date range, end open")) {
+        f->splDate->setEditMask(f->DateMask());
+        f->splDate->edBegin->setText(QStringLiteral("2004/02/01"));
+    } else if (tag == QLatin1String("list")) {
+        f->splTA003->ListBox->AddRow({QStringLiteral("M01"), QStringLiteral("一號")});
+        f->splTA003->ListBox->AddRow({QStringLiteral("M02"), QStringLiteral("二號")});
+    } else if (tag == QLatin1String("user choice, range")) {
+        f->splTA002->setStyle(controls::sp_UserChoice);
+        f->splTA002->setUserChoice(true);
+        f->splTA002->edBegin->setText(QStringLiteral("C1"));
+        f->splTA002->edFinal->setText(QStringLiteral("C2"));
+    } else if (tag == QLatin1String("user choice, list")) {
+        f->splTA002->setStyle(controls::sp_UserChoice);
+        f->splTA002->setUserChoice(false);
+        f->splTA002->ListBox->AddRow({QStringLiteral("C5"), QStringLiteral("五")});
+    } else if (tag == QLatin1String("combo item"))
+        f->cboType->setItemIndex(2);
+    else if (tag == QLatin1String("combo text"))
+        f->cboKind->setText(QStringLiteral("壓鑄模"));
+    else if (tag == QLatin1String("check box on"))
+        f->chkPrinted->setChecked(true);
+    else if (tag == QLatin1String("grid")) {
+        f->grdMolds->setCell(1, 1, QStringLiteral("G01"));
+        f->grdMolds->setCell(1, 2, QStringLiteral("G02"));
+        f->grdMolds->setCell(0, 1, QStringLiteral("not column 1"));
+    }
+}
+
+void tst_UserDefCodec::addCases()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("edit") << "edtTA001" << "N01-0001 " << "" << "";
+    QTest::newRow("masked date") << "edPrintDate" << "20040305" << "" << "";
+    QTest::newRow("masked date, blank") << "edPrintDate" << "" << "" << "";
+    QTest::newRow("range") << "splTA002" << "C1~C9" << "sp_Range" << "";
+    QTest::newRow("date range, end open") << "splDate" << "20040201~" << "sp_Range" << "";
+    QTest::newRow("list") << "splTA003" << "[M01|一號][M02|二號]" << "sp_Discrete" << "";
+    QTest::newRow("list, empty") << "splTA003" << "" << "sp_Discrete" << "";
+    QTest::newRow("user choice, range") << "splTA002" << "C1~C2" << "sp_UserChoice" << "Y";
+    QTest::newRow("user choice, list") << "splTA002" << "[C5|五]" << "sp_UserChoice" << "N";
+    QTest::newRow("combo item") << "cboType" << "2" << "" << "";
+    QTest::newRow("combo text") << "cboKind" << "壓鑄模" << "" << "";
+    QTest::newRow("check box on") << "chkPrinted" << "Y" << "" << "";
+    QTest::newRow("check box off") << "chkPrinted" << "N" << "" << "";
+    QTest::newRow("grid") << "grdMolds" << "G01;G02;;" << "" << "";
+}
+
+void tst_UserDefCodec::encodesByClass_data()
+{
+    addCases();
+    QTest::newRow("no such control") << "edtNothing" << "" << "" << "";
+}
+
+void tst_UserDefCodec::encodesByClass()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, kind);
+    QFETCH(QString, flag);
+    TfrmZezSets* f = openForm();
+    prepare(f, QString::fromUtf8(QTest::currentDataTag()));
+    const Variant row = conditions::EncodeUserDefRow(*f, QStringLiteral(" ") + control + QStringLiteral(" "));
+    QCOMPARE(row.count(), 4);
+    QCOMPARE(row.at(0).toText(), control);
+    QCOMPARE(render(row.at(1)), value);
+    QCOMPARE(row.at(2).toText(), kind);
+    QCOMPARE(row.at(3).toText(), flag);
+}
+
+void tst_UserDefCodec::loadGivesTheValueBack_data()
+{
+    addCases();
+}
+
+// Stored, then loaded into a fresh form, each value encodes the same again.
+void tst_UserDefCodec::loadGivesTheValueBack()
+{
+    QFETCH(QString, control);
+    TfrmZezSets* f = openForm();
+    prepare(f, QString::fromUtf8(QTest::currentDataTag()));
+    const Variant row = conditions::EncodeUserDefRow(*f, control);
+    // The form's design gives a panel its style; the fresh form is of the same design.
+    auto* panel = qobject_cast<controls::TSelectPanel*>(f->findComponent(control));
+    const controls::TSelectStyle style = panel ? panel->style() : controls::sp_Range;
+    f->free();
+    f = openForm();
+    if (auto* fresh = qobject_cast<controls::TSelectPanel*>(f->findComponent(control)))
+        fresh->setStyle(style);
+    // Something else in the list, to show loading replaces it.
+    f->splTA003->ListBox->AddRow({QStringLiteral("X"), QStringLiteral("別的")});
+    f->cboKind->setItemIndex(1);
+    f->chkPrinted->setChecked(!row.at(1).isArray() && row.at(1).toText() == QLatin1String("N"));
+    QVERIFY(conditions::ApplyUserDefRow(*f, row));
+    QCOMPARE(render(conditions::EncodeUserDefRow(*f, control).at(1)), render(row.at(1)));
+}
+
+void tst_UserDefCodec::loadByKind_data()
+{
+    QTest::addColumn<QString>("sys001");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("begin");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("userChoice");
+    // A range leaves the list alone (one old row); a list value replaces the list.
+    QTest::newRow("date range in kind 4") << "4" << "splDate" << "20040105~20040131" << "sp_Range" << "" << "93/01/05" << "93/01/31" << 1 << true;
+    QTest::newRow("date range in kind 3, begin open") << "3" << "splDate" << "~20040131" << "sp_Range" << "" << "" << "31/01/2004" << 1 << true;
+    QTest::newRow("empty list empties the list") << "1" << "splTA003" << "" << "sp_Discrete" << "" << "" << "" << 0 << true;
+    QTest::newRow("user choice Y takes the range") << "1" << "splTA002" << "C1~C2" << "sp_UserChoice" << "Y" << "C1" << "C2" << 1 << true;
+    QTest::newRow("user choice N takes the list") << "1" << "splTA002" << "" << "sp_UserChoice" << "N" << "" << "" << 0 << false;
+}
+
+void tst_UserDefCodec::loadByKind()
+{
+    QFETCH(QString, sys001);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, kind);
+    QFETCH(QString, flag);
+    QFETCH(QString, begin);
+    QFETCH(QString, end);
+    QFETCH(int, rows);
+    QFETCH(bool, userChoice);
+    TfrmZezSets* f = openForm();
+    f->setSysInfo(QStringLiteral("Sys001"), sys001);
+    auto* panel = qobject_cast<controls::TSelectPanel*>(f->findComponent(control));
+    QVERIFY(panel);
+    panel->setStyle(kind == QLatin1String("sp_Discrete") ? controls::sp_Discrete
+                    : kind == QLatin1String("sp_UserChoice") ? controls::sp_UserChoice
+                                                              : controls::sp_Range);
+    panel->ListBox->AddRow({QStringLiteral("old"), QStringLiteral("舊")});
+    panel->edBegin->setText(QStringLiteral("old"));
+    QVERIFY(conditions::ApplyUserDefRow(*f, Variant(QList<Variant>{control, value, kind, flag})));
+    if (userChoice && kind != QLatin1String("sp_Discrete")) {
+        // An open bound shows the empty picture.
+        QCOMPARE(begin.isEmpty() ? f->NormalizeDate(panel->edBegin->text()) : panel->edBegin->text(), begin);
+        QCOMPARE(end.isEmpty() ? f->NormalizeDate(panel->edFinal->text()) : panel->edFinal->text(), end);
+    }
+    QCOMPARE(panel->ListBox->items()->count(), rows);
+    if (kind == QLatin1String("sp_UserChoice"))
+        QCOMPARE(panel->userChoice(), userChoice);
+}
+
+void tst_UserDefCodec::loadListRowsTakesArraysOnly()
+{
+    TfrmZezSets* f = openForm();
+    const Variant value(QList<Variant>{
+        Variant(QList<Variant>{"M01", "一號", "甲"}),
+        Variant("not a row"),
+        Variant(QList<Variant>{"M02"}),
+        Variant(QList<Variant>{}),
+    });
+    conditions::LoadListRows(f->splTA003, value);
+    QCOMPARE(conditions::PanelRows(f->splTA003), (QList<QStringList>{{"M01", "一號", "甲"}, {"M02", "", ""}}));
+    conditions::LoadListRows(f->splTA003, Variant(QStringLiteral("M01")));
+    QCOMPARE(f->splTA003->ListBox->items()->count(), 0);
+}
+
+QTEST_MAIN(tst_UserDefCodec)
+#include "tst_userdefcodec.moc"

@@ -1,0 +1,507 @@
+#include "UserDefTestForm.h"
+
+#include "conditions/UserDefOptCF.h"
+#include "controls/BtChkBox.h"
+#include "controls/F2Button.h"
+#include "platform/components/ListView.h"
+#include "platform/components/MenuItem.h"
+#include "platform/components/PageControl.h"
+#include "platform/components/PopupMenu.h"
+#include "conditions/PanelAccess.h"
+#include "platform/components/MessageDialog.h"
+#include "platform/components/Panel.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using platform::Variant;
+
+namespace {
+
+bool showActive(platform::Form* f)
+{
+    f->show();
+    QApplication::setActiveWindow(f->widget());
+    return QTest::qWaitForWindowActive(f->widget());
+}
+
+void drain()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+struct StoredHead {
+    int count = 0;
+    QString name;
+    QString shared;
+};
+
+StoredHead storedHead(const DemoInstallation& inst, const QString& owner, const QString& code)
+{
+    host::Database db(inst.dbPath);
+    host::Statement s = db.prepare(QStringLiteral(
+        "SELECT MU005, MU006 FROM ADMMU WHERE MU001 = 'SDTest' AND MU002 = ?1 AND MU003 = ?2 AND MU004 = 'ZEZE02'"));
+    s.bindValue(1, owner);
+    s.bindValue(2, code);
+    StoredHead h;
+    while (s.step()) {
+        ++h.count;
+        h.name = s.value(0).toString();
+        h.shared = s.value(1).toString();
+    }
+    return h;
+}
+
+QStringList listRow(platform::ListView* view, int i)
+{
+    platform::ListItem* item = view->items()->at(i);
+    return item ? QStringList{item->caption()} + item->subItems() : QStringList();
+}
+
+// What the user types into the naming dialog when it comes up.
+struct DialogInput {
+    QString code;      // typed into the code edit, unless an existing set is picked
+    QString name;
+    int pick = 0;      // index in the code box; 0 is a new set
+    bool share = false;
+    bool cancel = false;
+};
+
+} // namespace
+
+class tst_UserDefSets : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void panelShowsAndHides();
+    void savedSetComesBackAfterRestart();
+    void sameCodeOfAnotherOwner_data();
+    void sameCodeOfAnotherOwner();
+    void deleteRights_data();
+    void deleteRights();
+    void sharedOnlyBySuperUser_data();
+    void sharedOnlyBySuperUser();
+    void noAnswerOrNoFocusedRow();
+    void rowForMissingControlIsSkipped();
+    void clearEmptiesEditsAndPanels();
+
+private:
+    std::unique_ptr<DemoInstallation> m_inst;
+    QList<platform::MessageDialogRequest> m_dialogs;
+    int m_answer = platform::mrYes;
+    QPointer<TfrmZezSets> m_form;
+    QString m_dialogCaption;
+
+    TfrmZezSets* openForm(const QString& role = QStringLiteral("000100"));
+    void saveThroughDialog(TfrmZezSets* f, const DialogInput& in);
+    void selectRow(TfrmZezSets* f, const QString& code, const QString& owner);
+};
+
+void tst_UserDefSets::initTestCase()
+{
+    TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
+    platform::setMessageDialogResponder([this](const platform::MessageDialogRequest& r) {
+        m_dialogs << r;
+        return r.buttons & platform::mbYes ? m_answer : int(platform::mrOk);
+    });
+}
+
+void tst_UserDefSets::init()
+{
+    m_inst = std::make_unique<DemoInstallation>();
+    m_dialogs.clear();
+    m_answer = platform::mrYes;
+}
+
+void tst_UserDefSets::cleanup()
+{
+    if (m_form)
+        m_form->free();
+    drain();
+    host::unregisterHostServices();
+    m_inst.reset();
+}
+
+TfrmZezSets* tst_UserDefSets::openForm(const QString& role)
+{
+    m_form = new TfrmZezSets;
+    m_form->HostServices = DemoInstallation::services();
+    if (!m_form->OpenWithParams(m_form->openParams()))
+        qWarning("the test form did not open: %s", qPrintable(m_form->ErrorCodes + m_form->ErrorTexts));
+    m_form->UserRole = role;
+    return m_form;
+}
+
+void tst_UserDefSets::saveThroughDialog(TfrmZezSets* f, const DialogInput& in)
+{
+    bool seen = false;
+    QTimer::singleShot(0, f, [&] {
+        auto* d = qobject_cast<TfrmUserDefOpt*>(f->findComponent(QStringLiteral("frmUserDefOpt")));
+        if (!d)
+            return;
+        seen = d->isVisible();
+        m_dialogCaption = d->caption();
+        if (in.cancel) {
+            QTest::mouseClick(d->UserbtnCancel->widget(), Qt::LeftButton);
+            return;
+        }
+        if (in.pick > 0) {
+            d->UserCbo01->setItemIndex(in.pick);
+            d->UserCbo01Change(d->UserCbo01);
+        } else {
+            QTest::keyClicks(d->Usered01->widget(), in.code);
+        }
+        // Chinese text cannot be typed as key clicks; it is put in as an input method would.
+        d->Usered02->setText(in.name);
+        if (in.share)
+            QTest::mouseClick(d->UserChk01->widget(), Qt::LeftButton);
+        QTest::mouseClick(d->UserbtnOk->widget(), Qt::LeftButton);
+        // Refused input leaves the dialog open; end it so the test goes on.
+        if (d->isVisible())
+            d->close();
+    });
+    QTest::mouseClick(f->USERF201->widget(), Qt::LeftButton);
+    QVERIFY2(seen, "the naming dialog was shown");
+    QVERIFY2(!f->findComponent(QStringLiteral("frmUserDefOpt")), "the dialog is freed afterwards");
+}
+
+void tst_UserDefSets::selectRow(TfrmZezSets* f, const QString& code, const QString& owner)
+{
+    platform::ListItems* items = f->USERLV01->items();
+    for (int i = 0; i < items->count(); ++i)
+        if (items->at(i)->caption() == code && items->at(i)->subItem(2) == owner) {
+            f->USERLV01->setItemFocused(items->at(i));
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no row %1 of %2").arg(code, owner)));
+}
+
+void tst_UserDefSets::panelShowsAndHides()
+{
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    const int width = f->width();
+    const int pageWidth = f->pgOption->width();
+    f->pgOption->setActivePage(f->tsOption2);
+
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QCOMPARE(f->width(), width + 188);
+    QVERIFY(f->USERPAN03->visible());
+    QCOMPARE(f->USERPAN03->width(), 188);
+    QCOMPARE(f->pgOption->width(), pageWidth); // the conditions keep their room
+    QCOMPARE(f->pgOption->activePage(), f->tsOption1);
+    QVERIFY(!f->USERBTN01->visible());
+    QVERIFY(f->USERBTN02->visible());
+    // Every value control of the pages, in page and child order; labels and buttons are not.
+    QCOMPARE(f->UserDefFields, (QStringList{"splDate", "edtTA001", "cboType", "splTA002", "splTA003", "cboKind",
+                                            "chkPrinted", "edPrintDate", "grdMolds"}));
+    // The demo's shared set of another user is listed.
+    QCOMPARE(f->USERLV01->items()->count(), 1);
+    QCOMPARE(listRow(f->USERLV01, 0), (QStringList{"01", "新模未列印", "Y", "DS"}));
+    QCOMPARE(f->USERLV01->columns()->count(), 4);
+    QCOMPARE(f->USERLV01->columns()->at(3)->caption(), QStringLiteral("擁有者"));
+    QCOMPARE(f->USERLV01->popupMenu(), f->PopupMenu1);
+    QCOMPARE(f->PopupMenu1->count(), 2);
+
+    QTest::mouseClick(f->USERBTN02->widget(), Qt::LeftButton);
+    QCOMPARE(f->width(), width);
+    QVERIFY(!f->USERPAN03->visible());
+    QVERIFY(f->USERBTN01->visible());
+    QVERIFY(!f->USERBTN02->visible());
+
+    // Shown again: the fields are not collected twice, the list is read again.
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QCOMPARE(f->UserDefFields.size(), 9);
+    QCOMPARE(f->USERLV01->items()->count(), 1);
+}
+
+void tst_UserDefSets::savedSetComesBackAfterRestart()
+{
+    TfrmZezSets* f = openForm(QStringLiteral("000000"));
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+
+    f->splTA002->edBegin->setText(QStringLiteral("C001"));
+    f->splTA002->edFinal->setText(QStringLiteral("C099"));
+    f->splTA003->ListBox->AddRow({QStringLiteral("M01"), QStringLiteral("射出模一號")});
+    f->splTA003->ListBox->AddRow({QStringLiteral("M02"), QStringLiteral("沖壓模二號")});
+    f->splTA003->ListBox->AddRow({QStringLiteral("M03"), QStringLiteral("修模三號")});
+    f->splDate->setEditMask(f->DateMask());
+    f->splDate->edBegin->setText(QStringLiteral("2004/01/05"));
+    f->splDate->edFinal->setText(QStringLiteral("2004/02/29"));
+    f->edtTA001->setText(QStringLiteral("N01-0001"));
+    f->cboKind->setText(QStringLiteral("壓鑄模")); // not one of the items
+    QCOMPARE(f->cboKind->itemIndex(), -1);
+    f->cboType->setItemIndex(2);
+    f->chkPrinted->setChecked(true);
+    f->grdMolds->setCell(1, 1, QStringLiteral("G01"));
+    f->grdMolds->setCell(1, 2, QStringLiteral("G02"));
+
+    saveThroughDialog(f, {QStringLiteral("A1"), QStringLiteral("一月新模"), 0, true});
+    QCOMPARE(m_dialogCaption, QStringLiteral("使用者自訂條件"));
+    QVERIFY2(m_dialogs.isEmpty(), "a new code asks nothing");
+    QCOMPARE(f->USERLV01->items()->count(), 2);
+    QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"A1", "一月新模", "Y", "KT"}));
+    const StoredHead head = storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("A1"));
+    QCOMPARE(head.count, 1);
+    QCOMPARE(head.name, QStringLiteral("一月新模"));
+    QCOMPARE(head.shared, QStringLiteral("Y"));
+
+    // The program ends and starts again, with the user's dates now shown month first.
+    f->free();
+    drain();
+    host::unregisterHostServices();
+    host::registerHostServices(m_inst->dbPath, m_inst->dir.filePath(QStringLiteral("Help")));
+    f = openForm();
+    f->setSysInfo(QStringLiteral("Sys001"), QStringLiteral("2"));
+    f->setSysInfo(QStringLiteral("Sys002"), QStringLiteral("-"));
+    QVERIFY(showActive(f));
+    f->grdMolds->setCell(1, 3, QStringLiteral("OLD"));
+    f->splTA003->ListBox->AddRow({QStringLiteral("X9"), QStringLiteral("別的")});
+    f->pgOption->setActivePage(f->tsOption2);
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QCOMPARE(f->USERLV01->items()->count(), 2); // shared sets of DS and KT, for this user too
+    selectRow(f, QStringLiteral("A1"), QStringLiteral("KT"));
+    f->pgOption->setActivePage(f->tsOption2);
+    f->N1->click();
+
+    QCOMPARE(f->pgOption->activePage(), f->tsOption1);
+    QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("C001"));
+    QCOMPARE(f->splTA002->edFinal->text(), QStringLiteral("C099"));
+    QCOMPARE(conditions::PanelRows(f->splTA003),
+             (QList<QStringList>{{"M01", "射出模一號"}, {"M02", "沖壓模二號"}, {"M03", "修模三號"}}));
+    QCOMPARE(f->splDate->editMask(), QStringLiteral("99-99-9999;1; "));
+    QCOMPARE(f->splDate->edBegin->text(), QStringLiteral("01-05-2004"));
+    QCOMPARE(f->splDate->edFinal->text(), QStringLiteral("02-29-2004"));
+    QCOMPARE(f->edtTA001->text(), QStringLiteral("N01-0001"));
+    QCOMPARE(f->cboType->itemIndex(), 2);
+    QCOMPARE(f->cboKind->itemIndex(), -1);
+    QCOMPARE(f->cboKind->text(), QStringLiteral("壓鑄模"));
+    QVERIFY(f->kindChanges > 0); // the box's own change handling ran
+    QVERIFY(f->chkPrinted->checked());
+    QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G01"));
+    QCOMPARE(f->grdMolds->cell(1, 2), QStringLiteral("G02"));
+    QCOMPARE(f->grdMolds->cell(1, 3), QString());
+    QVERIFY2(f->ErrorCodes.isEmpty(), qPrintable(f->ErrorCodes));
+}
+
+void tst_UserDefSets::sameCodeOfAnotherOwner_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("expectedName");
+    QTest::newRow("overwrite on Yes") << int(platform::mrYes) << "改過的";
+    QTest::newRow("kept on No") << int(platform::mrNo) << "第一次";
+}
+
+void tst_UserDefSets::sameCodeOfAnotherOwner()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, expectedName);
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+
+    // DS's shared set has code 01: this user's set of the same code is a second row, unasked.
+    f->edtTA001->setText(QStringLiteral("N01-0002"));
+    saveThroughDialog(f, {QStringLiteral("01"), QStringLiteral("第一次")});
+    QVERIFY(m_dialogs.isEmpty());
+    QCOMPARE(f->USERLV01->items()->count(), 2);
+    QCOMPARE(listRow(f->USERLV01, 0), (QStringList{"01", "新模未列印", "Y", "DS"}));
+    QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"01", "第一次", "N", "KT"}));
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).name, QStringLiteral("新模未列印"));
+
+    // Saving the own code again asks first; picked from the box, the code is the existing one.
+    m_answer = answer;
+    saveThroughDialog(f, {QString(), QStringLiteral("改過的"), 1});
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtConfirmation);
+    QCOMPARE(m_dialogs[0].buttons, int(platform::mbYes | platform::mbNo));
+    QCOMPARE(m_dialogs[0].text, QStringLiteral("此條件代號:[01]已存在，是否覆蓋? "));
+    QCOMPARE(f->USERLV01->items()->count(), 2);
+    QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"01", expectedName, "N", "KT"}));
+    const StoredHead own = storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("01"));
+    QCOMPARE(own.count, 1);
+    QCOMPARE(own.name, expectedName);
+    QCOMPARE(own.shared, QStringLiteral("N"));
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).name, QStringLiteral("新模未列印"));
+}
+
+void tst_UserDefSets::deleteRights_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("own set, Yes") << "000100" << "KT" << int(platform::mrYes) << false << true;
+    QTest::newRow("own set, No") << "000100" << "KT" << int(platform::mrNo) << false << false;
+    QTest::newRow("another's set, plain user") << "000100" << "DS" << int(platform::mrYes) << true << false;
+    QTest::newRow("another's set, no role") << "" << "DS" << int(platform::mrYes) << true << false;
+    QTest::newRow("another's set, super user") << "000000" << "DS" << int(platform::mrYes) << false << true;
+}
+
+void tst_UserDefSets::deleteRights()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, owner);
+    QFETCH(int, answer);
+    QFETCH(bool, refused);
+    QFETCH(bool, deleted);
+    TfrmZezSets* f = openForm(role);
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    saveThroughDialog(f, {QStringLiteral("B2"), QStringLiteral("自己的")});
+    QCOMPARE(f->USERLV01->items()->count(), 2);
+    const QString code = owner == QLatin1String("KT") ? QStringLiteral("B2") : QStringLiteral("01");
+
+    selectRow(f, code, owner);
+    m_answer = answer;
+    QTest::mouseClick(f->USERF202->widget(), Qt::LeftButton);
+    QCOMPARE(m_dialogs.size(), 1);
+    if (refused) {
+        QCOMPARE(m_dialogs[0].type, platform::mtError);
+        QCOMPARE(m_dialogs[0].buttons, int(platform::mbOK));
+        QCOMPARE(m_dialogs[0].text, QStringLiteral("非此自定條件擁有者OR超級使用者，\r無法刪除此筆自訂資料!"));
+    } else {
+        QCOMPARE(m_dialogs[0].type, platform::mtConfirmation);
+        QCOMPARE(m_dialogs[0].text, QStringLiteral("確定要刪除此筆條件設定？"));
+    }
+    QCOMPARE(f->USERLV01->items()->count(), deleted ? 1 : 2);
+    QCOMPARE(storedHead(*m_inst, owner, code).count, deleted ? 0 : 1);
+    // The other row is untouched.
+    const QString otherOwner = owner == QLatin1String("KT") ? QStringLiteral("DS") : QStringLiteral("KT");
+    QCOMPARE(storedHead(*m_inst, otherOwner, otherOwner == QLatin1String("KT") ? QStringLiteral("B2") : QStringLiteral("01")).count, 1);
+}
+
+void tst_UserDefSets::sharedOnlyBySuperUser_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("super user") << "000000" << true;
+    QTest::newRow("plain user") << "000100" << false;
+    QTest::newRow("no role") << "" << false;
+}
+
+void tst_UserDefSets::sharedOnlyBySuperUser()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, enabled);
+    TfrmZezSets* f = openForm(role);
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    // A click on a disabled box does nothing; the set is then stored unshared.
+    saveThroughDialog(f, {QStringLiteral("S1"), QStringLiteral("共用嗎"), 0, true});
+    const QString shared = enabled ? QStringLiteral("Y") : QStringLiteral("N");
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("S1")).shared, shared);
+    QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"S1", "共用嗎", shared, "KT"}));
+
+    // Another user sees the set only when it was shared.
+    f->free();
+    drain();
+    f = openForm();
+    f->UserID = QStringLiteral("AMY");
+    f->LoadUserDefList();
+    QCOMPARE(f->USERLV01->items()->count(), enabled ? 2 : 1);
+}
+
+void tst_UserDefSets::noAnswerOrNoFocusedRow()
+{
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QCOMPARE(f->USERLV01->items()->count(), 1);
+
+    // Rows present, none focused: neither load nor delete does anything.
+    f->USERLV01->treeWidget()->setCurrentItem(nullptr);
+    QVERIFY(!f->USERLV01->itemFocused());
+    f->edtTA001->setText(QStringLiteral("keep"));
+    f->N1->click();
+    QTest::mouseClick(f->USERF202->widget(), Qt::LeftButton);
+    QVERIFY(m_dialogs.isEmpty());
+    QCOMPARE(f->edtTA001->text(), QStringLiteral("keep"));
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).count, 1);
+
+    // A server function that cannot be reached answers nothing: the list is empty.
+    f->Counter = Variant();
+    f->HostServices = Variant();
+    f->LoadUserDefList();
+    QCOMPARE(f->USERLV01->items()->count(), 0);
+    // Nothing to load or delete in an empty list.
+    f->N1->click();
+    f->N2->click();
+    QVERIFY(m_dialogs.isEmpty());
+
+    // Nothing stored either: the list does not pretend the set was saved.
+    saveThroughDialog(f, {QStringLiteral("Z9"), QStringLiteral("存不進去")});
+    QCOMPARE(f->USERLV01->items()->count(), 0);
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z9")).count, 0);
+
+    // A cancelled dialog saves nothing.
+    f->HostServices = DemoInstallation::services();
+    saveThroughDialog(f, {QStringLiteral("Z8"), QStringLiteral("取消"), 0, false, true});
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z8")).count, 0);
+}
+
+void tst_UserDefSets::rowForMissingControlIsSkipped()
+{
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    // A set stored when the form still had a control it has no more.
+    const Variant data(QList<Variant>{
+        Variant(QList<Variant>{"edtTA001", "N09-0009", "", ""}),
+        Variant(QList<Variant>{"edtGone", "whatever", "", ""}),
+        Variant(QList<Variant>{"splGone", "A~B", "sp_Range", ""}),
+        Variant(QList<Variant>{"splTA002", "C1~C2", "sp_Range", ""}),
+    });
+    Variant stored;
+    f->CallServerFunction(QStringLiteral("InsertUserDEFOption"),
+                          Variant(QList<Variant>{"SDTest", "KT", "OLD", "舊的", "ZEZE02", data, "N"}), stored);
+    QVERIFY(stored.toBool());
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    selectRow(f, QStringLiteral("OLD"), QStringLiteral("KT"));
+    // A real double click on the row loads it.
+    QTreeWidget* tree = f->USERLV01->treeWidget();
+    const QRect rect = tree->visualItemRect(tree->currentItem());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QCOMPARE(f->edtTA001->text(), QStringLiteral("N09-0009"));
+    QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("C1"));
+    QCOMPARE(f->splTA002->edFinal->text(), QStringLiteral("C2"));
+    QVERIFY(!f->findComponent(QStringLiteral("edtGone")));
+}
+
+void tst_UserDefSets::clearEmptiesEditsAndPanels()
+{
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    f->edtTA001->setText(QStringLiteral("N01"));
+    f->edPrintDate->setText(QStringLiteral("2004/03/05"));
+    f->splTA002->edBegin->setText(QStringLiteral("C1"));
+    f->splTA002->edFinal->setText(QStringLiteral("C9"));
+    f->splTA003->ListBox->AddRow({QStringLiteral("M01"), QStringLiteral("一號")});
+    f->cboKind->setItemIndex(1);
+    f->chkPrinted->setChecked(true);
+    f->grdMolds->setCell(1, 1, QStringLiteral("G01"));
+
+    QTest::mouseClick(f->USERF2004->widget(), Qt::LeftButton);
+    QCOMPARE(f->edtTA001->text(), QString());
+    QCOMPARE(f->NormalizeDate(f->edPrintDate->text()), QString());
+    QCOMPARE(f->splTA002->edBegin->text().trimmed(), QString());
+    QCOMPARE(f->splTA002->edFinal->text().trimmed(), QString());
+    QCOMPARE(f->splTA003->ListBox->items()->count(), 0);
+    // Combo boxes, check boxes and grids keep their values.
+    QCOMPARE(f->cboKind->itemIndex(), 1);
+    QVERIFY(f->chkPrinted->checked());
+    QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G01"));
+}
+
+QTEST_MAIN(tst_UserDefSets)
+#include "tst_userdefsets.moc"

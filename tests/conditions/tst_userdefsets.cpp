@@ -92,6 +92,9 @@ private slots:
     void noAnswerOrNoFocusedRow();
     void rowForMissingControlIsSkipped();
     void clearEmptiesEditsAndPanels();
+    void dialogRefusesEmptyFields_data();
+    void dialogRefusesEmptyFields();
+    void dialogOffersExistingSets();
 
 private:
     std::unique_ptr<DemoInstallation> m_inst;
@@ -501,6 +504,81 @@ void tst_UserDefSets::clearEmptiesEditsAndPanels()
     QCOMPARE(f->cboKind->itemIndex(), 1);
     QVERIFY(f->chkPrinted->checked());
     QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G01"));
+}
+
+void tst_UserDefSets::dialogRefusesEmptyFields_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no code") << "" << "名稱" << "[自訂代號] 欄位不可空白 !" << "Usered01";
+    QTest::newRow("blank code") << "   " << "名稱" << "[自訂代號] 欄位不可空白 !" << "Usered01";
+    QTest::newRow("no name") << "A1" << "" << "[自訂名稱] 欄位不可空白 !" << "Usered02";
+    QTest::newRow("both missing: code first") << "" << " " << "[自訂代號] 欄位不可空白 !" << "Usered01";
+    QTest::newRow("accepted as typed") << " A1" << "名稱 " << "" << "";
+}
+
+void tst_UserDefSets::dialogRefusesEmptyFields()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    auto* d = new TfrmUserDefOpt(nullptr);
+    QVERIFY(showActive(d));
+    QCOMPARE(d->Usered01->color(), 0xAFFFFF);
+    QVERIFY(d->Usered01->focused()); // no existing sets
+    d->Usered01->setText(code);
+    d->Usered02->setText(name);
+    QTest::mouseClick(d->UserbtnOk->widget(), Qt::LeftButton);
+    if (message.isEmpty()) {
+        QVERIFY(m_dialogs.isEmpty());
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->UserDefResult, Variant(QList<Variant>{code, name, "N"}));
+    } else {
+        QCOMPARE(m_dialogs.size(), 1);
+        QCOMPARE(m_dialogs[0].text, message);
+        QCOMPARE(m_dialogs[0].type, platform::mtError);
+        QCOMPARE(m_dialogs[0].buttons, int(platform::mbOK));
+        QVERIFY(d->isVisible());
+        QVERIFY(d->UserDefResult.isEmpty());
+        QVERIFY(qobject_cast<platform::Control*>(d->findComponent(focus))->focused());
+    }
+    d->free();
+}
+
+void tst_UserDefSets::dialogOffersExistingSets()
+{
+    auto* d = new TfrmUserDefOpt(nullptr);
+    d->SuperUserMark = QStringLiteral("000000");
+    d->ExistingSets = Variant(QList<Variant>{Variant(QList<Variant>{"01", "新模未列印"}), Variant(QList<Variant>{"A1", "一月"})});
+    QVERIFY(showActive(d));
+    QCOMPARE(d->UserCbo01->items(), (QStringList{"[新增]", "01", "A1"}));
+    QCOMPARE(d->UserCbo01->itemIndex(), 0);
+    QVERIFY(d->UserChk01->enabled());
+
+    // Picking a set puts its code (fixed) and name in; back to a new set empties both.
+    QTest::keyClick(d->UserCbo01->widget(), Qt::Key_Down);
+    QTest::keyClick(d->UserCbo01->widget(), Qt::Key_Down);
+    QCOMPARE(d->UserCbo01->itemIndex(), 2);
+    QCOMPARE(d->Usered01->text(), QStringLiteral("A1"));
+    QVERIFY(!d->Usered01->enabled());
+    QCOMPARE(d->Usered02->text(), QStringLiteral("一月"));
+    QVERIFY(d->Usered02->focused());
+    d->UserCbo01->setItemIndex(0);
+    d->UserCbo01Change(d->UserCbo01);
+    QVERIFY(d->Usered01->enabled());
+    QCOMPARE(d->Usered01->text(), QString());
+    QCOMPARE(d->Usered02->text(), QString());
+
+    // Cancel leaves no result.
+    d->Usered01->setText(QStringLiteral("B1"));
+    d->Usered02->setText(QStringLiteral("x"));
+    QTest::mouseClick(d->UserbtnCancel->widget(), Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QVERIFY(d->UserDefResult.isEmpty());
+    d->free();
 }
 
 QTEST_MAIN(tst_UserDefSets)

@@ -10,7 +10,7 @@
 
 namespace corvane {
 
-bool registerInstallationServices(QString* error)
+bool registerInstallationServices(const QString& signedInUser, QString* error)
 {
     host::AppServerSettings settings;
     try {
@@ -22,7 +22,7 @@ bool registerInstallationServices(QString* error)
     }
     // The help pages of an installation sit beside its database folder.
     const QString helpFolder = QFileInfo(settings.databaseFile).dir().absoluteFilePath(QStringLiteral("../Help"));
-    host::registerHostServices(settings.databaseFile, QDir::cleanPath(helpFolder));
+    host::registerHostServices(settings.databaseFile, QDir::cleanPath(helpFolder), signedInUser);
     host::registerAppServer();
     return true;
 }

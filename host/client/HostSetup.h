@@ -6,7 +6,9 @@ namespace corvane {
 
 // Registers what this host program provides to a module, for the installation that
 // CORVANE_REGISTRY names: the host services object over the installation's database and the
-// in-process application server. Returns false and says why when the installation is unusable.
-bool registerInstallationServices(QString* error);
+// in-process application server. signedInUser is the user the host program runs for: the services
+// check the rights of the server functions against it. Returns false and says why when the
+// installation is unusable.
+bool registerInstallationServices(const QString& signedInUser, QString* error);
 
 } // namespace corvane

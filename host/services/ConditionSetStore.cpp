@@ -33,24 +33,57 @@ Variant answer(const QList<Variant>& rows)
     return a;
 }
 
+const QString SuperUserRole = QStringLiteral("000000");
+
 } // namespace
+
+bool ConditionSetStore::isSuperUser(const QString& company)
+{
+    if (m_user.isEmpty())
+        return false;
+    Statement s = m_db.prepare(QStringLiteral("SELECT MF003 FROM ADMMF WHERE MF001 = ?1 AND COMPANY = ?2"));
+    s.bind(1, m_user).bind(2, company);
+    return s.step() && s.text(0).trimmed() == SuperUserRole;
+}
+
+void ConditionSetStore::requireChangeRight(const char* function, const QString& company, const QString& owner)
+{
+    if (m_user.isEmpty())
+        throw platform::AutomationError(QStringLiteral("%1: refused, no user is signed in").arg(QLatin1String(function)));
+    if (owner != m_user && !isSuperUser(company))
+        throw platform::AutomationError(QStringLiteral("%1: refused, user \"%2\" is neither the owner \"%3\" nor a super user of company \"%4\"")
+                                            .arg(QLatin1String(function), m_user, owner, company));
+}
 
 Variant ConditionSetStore::get(const Variant& params)
 {
     const QList<Variant> p = QueryCatalogue::parameterList(params);
     const QString mode = textAt(p, 0);
     QList<Variant> rows;
+    const QString company = textAt(p, 1), user = textAt(p, 2);
     if (mode == QLatin1String("1")) {
+        // Another user's list would show that user's private sets.
+        if (m_user.isEmpty())
+            throw platform::AutomationError(QStringLiteral("GETUSERDEFOPTION: refused, no user is signed in"));
+        if (user != m_user && !isSuperUser(company))
+            throw platform::AutomationError(QStringLiteral("GETUSERDEFOPTION: refused, user \"%1\" may not list the sets of \"%2\"").arg(m_user, user));
         Statement s = m_db.prepare(QStringLiteral(
             "SELECT MU003, MU005, MU006, MU002 FROM ADMMU WHERE MU001 = ?1 AND MU004 = ?3 AND (MU002 = ?2 OR MU006 = 'Y')"
             " ORDER BY CASE WHEN MU002 = ?2 THEN 0 ELSE 1 END, MU003, MU002"));
-        s.bind(1, textAt(p, 1)).bind(2, textAt(p, 2)).bind(3, textAt(p, 3));
+        s.bind(1, company).bind(2, user).bind(3, textAt(p, 3));
         while (s.step())
             rows.append(QueryCatalogue::rowValues(s));
     } else if (mode == QLatin1String("2")) {
+        if (m_user.isEmpty() || (user != m_user && !isSuperUser(company))) {
+            Statement head = m_db.prepare(QStringLiteral("SELECT MU006 FROM ADMMU WHERE MU001 = ?1 AND MU002 = ?2 AND MU004 = ?3 AND MU003 = ?4"));
+            head.bind(1, company).bind(2, user).bind(3, textAt(p, 3)).bind(4, textAt(p, 4));
+            if (!head.step() || head.text(0).trimmed().toUpper() != QLatin1String("Y"))
+                throw platform::AutomationError(QStringLiteral("GETUSERDEFOPTION: refused, the set \"%1\" of \"%2\" is not shared with \"%3\"")
+                                                    .arg(textAt(p, 4), user, m_user));
+        }
         Statement s = m_db.prepare(QStringLiteral(
             "SELECT MV006, MV007, MV008, MV009, MV010 FROM ADMMV WHERE MV001 = ?1 AND MV002 = ?2 AND MV004 = ?3 AND MV003 = ?4 ORDER BY MV005"));
-        s.bind(1, textAt(p, 1)).bind(2, textAt(p, 2)).bind(3, textAt(p, 3)).bind(4, textAt(p, 4));
+        s.bind(1, company).bind(2, user).bind(3, textAt(p, 3)).bind(4, textAt(p, 4));
         while (s.step()) {
             Variant row = Variant::array(0, 3);
             row[0] = Variant(s.text(0));
@@ -72,6 +105,7 @@ Variant ConditionSetStore::insert(const Variant& params)
     const QString shared = textAt(p, 6).toUpper() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
     if (company.isEmpty() || user.isEmpty() || code.isEmpty() || program.isEmpty())
         throw platform::AutomationError(QStringLiteral("INSERTUSERDEFOPTION: company, user, code and program are required"));
+    requireChangeRight("INSERTUSERDEFOPTION", company, user);
     const Variant data = p.size() > 5 ? p[5].deref() : Variant();
 
     Transaction tx(m_db);
@@ -105,6 +139,7 @@ Variant ConditionSetStore::remove(const Variant& params)
 {
     const QList<Variant> p = QueryCatalogue::parameterList(params);
     const QString company = textAt(p, 0), owner = textAt(p, 1), code = textAt(p, 2), program = textAt(p, 3);
+    requireChangeRight("DELUSERDEFOPTION", company, owner);
     Transaction tx(m_db);
     Statement rows = m_db.prepare(QStringLiteral("DELETE FROM ADMMV WHERE MV001 = ?1 AND MV002 = ?2 AND MV003 = ?3 AND MV004 = ?4"));
     rows.bind(1, company).bind(2, owner).bind(3, code).bind(4, program);

@@ -2,15 +2,21 @@
 
 #include "platform/variant/Variant.h"
 
+#include <QString>
+
 namespace host {
 
 class Database;
 
 // The saved condition sets behind the server functions GETUSERDEFOPTION, INSERTUSERDEFOPTION and
 // DELUSERDEFOPTION. A set's key is company, owner, code and program.
+// Rights are checked here, for the signed-in user: a set is stored or deleted only by its owner or
+// by a super user (role "000000" in the set's company); another owner's rows are read only when the
+// set is shared. With no signed-in user nothing is changed. A refused call raises AutomationError
+// naming the reason, and nothing is stored, deleted or answered.
 class ConditionSetStore {
 public:
-    explicit ConditionSetStore(Database& db) : m_db(db) {}
+    ConditionSetStore(Database& db, QString signedInUser) : m_db(db), m_user(std::move(signedInUser)) {}
 
     // params ["1", company, user, program]: [n, [code, name, shared, owner], ...]: the user's own
     //   sets, then the shared sets of other users, each group by code.
@@ -24,7 +30,11 @@ public:
     platform::Variant remove(const platform::Variant& params);
 
 private:
+    bool isSuperUser(const QString& company);
+    void requireChangeRight(const char* function, const QString& company, const QString& owner);
+
     Database& m_db;
+    QString m_user;
 };
 
 } // namespace host

@@ -15,11 +15,11 @@ Counter::Counter(ServiceContextPtr context) : DispatchObject(QStringLiteral("Cou
         const Variant params = args.size() > 1 ? args[1].deref() : Variant();
         try {
             if (name == QLatin1String("GETUSERDEFOPTION"))
-                return ConditionSetStore(m_context->database()).get(params);
+                return ConditionSetStore(m_context->database(), m_context->signedInUser()).get(params);
             if (name == QLatin1String("INSERTUSERDEFOPTION"))
-                return ConditionSetStore(m_context->database()).insert(params);
+                return ConditionSetStore(m_context->database(), m_context->signedInUser()).insert(params);
             if (name == QLatin1String("DELUSERDEFOPTION"))
-                return ConditionSetStore(m_context->database()).remove(params);
+                return ConditionSetStore(m_context->database(), m_context->signedInUser()).remove(params);
             qWarning("GetCounter: unknown server function \"%s\"", qPrintable(name));
         } catch (const std::exception& e) {
             qWarning("GetCounter %s: %s", qPrintable(name), e.what());

@@ -9,11 +9,11 @@
 
 namespace host {
 
-void registerHostServices(const QString& databasePath, const QString& helpFolder)
+void registerHostServices(const QString& databasePath, const QString& helpFolder, const QString& signedInUser)
 {
     const QString help = helpFolder.isEmpty() ? QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("Help")) : helpFolder;
-    platform::ProgIdRegistry::instance().add(QStringLiteral("AnvorWorkCenter.Manager"), [databasePath, help] {
-        return std::make_shared<HostServicesObject>(std::make_shared<ServiceContext>(databasePath, help));
+    platform::ProgIdRegistry::instance().add(QStringLiteral("AnvorWorkCenter.Manager"), [databasePath, help, signedInUser] {
+        return std::make_shared<HostServicesObject>(std::make_shared<ServiceContext>(databasePath, help, signedInUser));
     });
     platform::ProgIdRegistry::instance().add(QStringLiteral("RidevUvaR.Class1"), [] { return std::make_shared<DatePicker>(); });
 }

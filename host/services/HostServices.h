@@ -8,8 +8,10 @@ namespace host {
 //   "AnvorWorkCenter.Manager" (services object on the ERP database at databasePath),
 //   "RidevUvaR.Class1" (date picker).
 // helpFolder holds the programs' help pages; empty means "Help" beside the database file.
+// signedInUser is the user signed in to the host program: the saved condition sets may be changed
+// or read only as that user's rights allow; empty refuses every change.
 // Each creation gives a new services object with its own connection.
-void registerHostServices(const QString& databasePath, const QString& helpFolder = QString());
+void registerHostServices(const QString& databasePath, const QString& helpFolder, const QString& signedInUser);
 void unregisterHostServices();
 
 } // namespace host

@@ -4,8 +4,8 @@
 
 namespace host {
 
-ServiceContext::ServiceContext(QString databasePath, QString helpFolder)
-    : m_path(std::move(databasePath)), m_helpFolder(std::move(helpFolder))
+ServiceContext::ServiceContext(QString databasePath, QString helpFolder, QString signedInUser)
+    : m_path(std::move(databasePath)), m_helpFolder(std::move(helpFolder)), m_signedInUser(std::move(signedInUser).trimmed())
 {
 }
 

@@ -24,6 +24,7 @@
 struct DemoInstallation {
     QTemporaryDir dir;
     QString dbPath;
+    QString user = QStringLiteral("KT"); // signed in to the host program, as the test form opens
 
     DemoInstallation()
     {
@@ -43,7 +44,7 @@ struct DemoInstallation {
         w.save();
         qputenv("CORVANE_REGISTRY", registry.toLocal8Bit());
         setServerAddress(QStringLiteral("127.0.0.1"));
-        host::registerHostServices(dbPath, dir.filePath(QStringLiteral("Help")));
+        signIn(user);
         const QString file = dbPath;
         host::registerAppServer([file] {
             host::AppServerSettings s;
@@ -51,6 +52,13 @@ struct DemoInstallation {
             s.databaseFile = file;
             return s;
         });
+    }
+
+    // Registers the host services again, as the host program signed in as another user would.
+    void signIn(const QString& who)
+    {
+        user = who;
+        host::registerHostServices(dbPath, dir.filePath(QStringLiteral("Help")), user);
     }
 
     void setServerAddress(const QString& address)

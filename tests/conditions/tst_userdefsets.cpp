@@ -262,7 +262,7 @@ void tst_UserDefSets::savedSetComesBackAfterRestart()
     f->free();
     drain();
     host::unregisterHostServices();
-    host::registerHostServices(m_inst->dbPath, m_inst->dir.filePath(QStringLiteral("Help")));
+    m_inst->signIn(QStringLiteral("KT"));
     f = openForm();
     f->setSysInfo(QStringLiteral("Sys001"), QStringLiteral("2"));
     f->setSysInfo(QStringLiteral("Sys002"), QStringLiteral("-"));
@@ -406,9 +406,10 @@ void tst_UserDefSets::sharedOnlyBySuperUser()
     QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("S1")).shared, shared);
     QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"S1", "共用嗎", shared, "KT"}));
 
-    // Another user sees the set only when it was shared.
+    // Another user, signed in to the host program, sees the set only when it was shared.
     f->free();
     drain();
+    m_inst->signIn(QStringLiteral("AMY"));
     f = openForm();
     f->UserID = QStringLiteral("AMY");
     f->LoadUserDefList();

@@ -84,7 +84,7 @@ int runOpen(const QStringList& args)
     };
     // The host's services and the application server, when an installation is configured.
     QString setupError;
-    if (registerInstallationServices(&setupError))
+    if (registerInstallationServices(user, &setupError))
         controller->HostServices = Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
     else
         out(QStringLiteral("no installation services: %1").arg(setupError));

@@ -14,6 +14,7 @@
 struct ServiceFixture {
     QTemporaryDir dir;
     QString dbPath;
+    QString user = QStringLiteral("KT"); // signed in to the host program
 
     void setUp(int orders = 60)
     {
@@ -23,7 +24,14 @@ struct ServiceFixture {
         o.orders = orders;
         o.seed = 9;
         host::DemoData::generate(db, o);
-        host::registerHostServices(dbPath, dir.filePath(QStringLiteral("Help")));
+        signIn(user);
+    }
+
+    // Registers the services again, for another signed-in user (empty: nobody).
+    void signIn(const QString& who)
+    {
+        user = who;
+        host::registerHostServices(dbPath, dir.filePath(QStringLiteral("Help")), user);
     }
 
     static platform::Variant manager()

@@ -43,7 +43,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        host::registerHostServices(path);
+        host::registerHostServices(path, QString(), f.user);
         Variant m(platform::CreateAutomationObject("AnvorWorkCenter.Manager"));
         try {
             platform::invoke(m, "Connect");
@@ -55,7 +55,7 @@ private slots:
         Variant result;
         VariantArgs args{Variant("CMSMQ"), Variant("08"), Variant("SDTest"), array({"A1"}), Variant::reference(result)};
         QCOMPARE(platform::invoke(platform::invoke(m, "Com_Validator"), "CheckValue", args).toBool(), false);
-        host::registerHostServices(f.dbPath, f.dir.filePath("Help"));
+        f.signIn(f.user);
     }
 
     void serviceObjectsAreKept()
@@ -163,11 +163,11 @@ private slots:
             host::Database db(copy);
             db.exec("DROP TABLE CMSMQ");
         }
-        host::registerHostServices(copy);
+        host::registerHostServices(copy, QString(), f.user);
         const auto [found, record] = check("CheckValue", "CMSMQ", "08", array({"A1"}));
         QVERIFY(!found);
         QVERIFY(record.isEmpty());
-        host::registerHostServices(f.dbPath, f.dir.filePath("Help"));
+        f.signIn(f.user);
     }
 
     void messagesComeFromTheCatalogue()

@@ -45,7 +45,12 @@ private:
 
 private slots:
     void initTestCase() { f.setUp(); }
-    void cleanup() { host::ServiceHooks::setLookupHook({}); }
+    void cleanup()
+    {
+        host::ServiceHooks::setLookupHook({});
+        if (f.user != QLatin1String("KT"))
+            f.signIn("KT");
+    }
 
     void lookupAnswersChosenRows_data()
     {
@@ -157,6 +162,7 @@ private slots:
         const Variant listRows = array({array({"A1", "新模訂單"}), array({"A2", "修模訂單"}), array({"A3", "外銷"})});
         const Variant data = array({array({"edtTA001", "A1", "", ""}), array({"splTA002", "20040101001~20041231999", "sp_Range", ""}),
                                     array({"splTA003", listRows, "sp_Discrete", ""}), array({"cboTA027", "0", "", ""})});
+        f.signIn("AMY");
         QVERIFY(counter("InsertUserDEFOption", array({"SDTest", "AMY", "X1", "我的條件", "ZEZE02", data, "N"})).toBool());
 
         const Variant one = counter("GETUSERDEFOPTION", array({"2", "SDTest", "AMY", "ZEZE02", "X1"}));
@@ -173,7 +179,9 @@ private slots:
         QCOMPARE(replaced.at(1), smaller.at(0));
 
         // The list: the user's own sets first, then others' shared ones; others' private sets never.
-        counter("InsertUserDEFOption", array({"SDTest", "JOHN", "P1", "私人", "ZEZE02", smaller, "N"}));
+        f.signIn("JOHN");
+        QVERIFY(counter("InsertUserDEFOption", array({"SDTest", "JOHN", "P1", "私人", "ZEZE02", smaller, "N"})).toBool());
+        f.signIn("AMY");
         const Variant list = counter("GetUserDEFOption", array({"1", "SDTest", "AMY", "ZEZE02"}));
         QCOMPARE(list.at(0).toInteger(), qint64(list.highBound()));
         QStringList rows;

@@ -297,7 +297,9 @@ void TfrmBaseGene::USERF201Click(Component*)
         ReportError(QString::fromUtf8(e.what()));
         return;
     }
-    if (IsNullValue(stored.deref())) {
+    // An explicit false is a refusal too; the list must not show a set that was not stored.
+    const Variant& reply = stored.deref();
+    if (IsNullValue(reply) || (reply.type() == Variant::Type::Boolean && !reply.toBool())) {
         ReportError(QStringLiteral("InsertUserDEFOption: the set [%1] was not stored").arg(code));
         return;
     }
@@ -361,7 +363,8 @@ void TfrmBaseGene::USERF202Click(Component*)
         ReportError(QString::fromUtf8(e.what()));
         return;
     }
-    // No answer at all means the server did not run the deletion; the row stays.
+    // No answer at all means the server did not run the deletion; the row stays. A false answer
+    // means there was no such set any more, so the row goes either way.
     if (answer.deref().isEmpty()) {
         ReportError(QStringLiteral("DelUserDEFOption: the set [%1] was not deleted").arg(item->caption()));
         return;

@@ -448,6 +448,18 @@ void tst_UserDefSets::noAnswerOrNoFocusedRow()
     QCOMPARE(f->USERLV01->items()->count(), 0);
     QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z9")).count, 0);
 
+    // A counter that answers an explicit false: the set is not shown as saved either.
+    class RefusingCounter : public platform::DispatchObject {
+    public:
+        RefusingCounter() : DispatchObject(QStringLiteral("RefusingCounter"))
+        {
+            addMethod(QStringLiteral("GetCounter"), [](platform::VariantArgs&) { return Variant(false); });
+        }
+    };
+    f->Counter = Variant(platform::AutomationPtr(std::make_shared<RefusingCounter>()));
+    saveThroughDialog(f, {QStringLiteral("Z7"), QStringLiteral("被拒絕")});
+    QCOMPARE(f->USERLV01->items()->count(), 0);
+
     // A cancelled dialog saves nothing.
     f->HostServices = DemoInstallation::services();
     saveThroughDialog(f, {QStringLiteral("Z8"), QStringLiteral("取消"), 0, false, true});

@@ -19,18 +19,6 @@ namespace conditions {
 
 namespace {
 
-QString textOf(const Variant& v)
-{
-    const Variant& d = v.deref();
-    if (IsNullValue(d) || d.isArray() || d.isObject())
-        return QString();
-    try {
-        return d.toText();
-    } catch (const platform::VariantError&) {
-        return QString();
-    }
-}
-
 int numberOr(const QString& text, int fallback)
 {
     bool ok = false;
@@ -105,12 +93,12 @@ void applyPanel(TfrmBaseGene& form, controls::TSelectPanel* panel, const Variant
                 const QString& flag, bool date)
 {
     if (kind == UserDefKindRange()) {
-        applyRange(form, panel, textOf(value), date);
+        applyRange(form, panel, platform::ScalarText(value), date);
     } else if (kind == UserDefKindDiscrete()) {
         LoadListRows(panel, value);
     } else if (kind == UserDefKindUserChoice()) {
         if (flag == QLatin1String("Y")) {
-            applyRange(form, panel, textOf(value), date);
+            applyRange(form, panel, platform::ScalarText(value), date);
             panel->setUserChoice(true);
         } else {
             panel->setUserChoice(false);
@@ -164,7 +152,7 @@ void LoadListRows(controls::TSelectPanel* panel, const Variant& value)
             continue;
         QStringList texts;
         for (const Variant& part : e.elements())
-            texts << textOf(part);
+            texts << platform::ScalarText(part);
         panel->ListBox->AddRow(texts);
     }
 }
@@ -212,12 +200,12 @@ bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored)
         return false;
     const int low = row.lowBound();
     auto part = [&](int i) -> Variant { return low + i <= row.highBound() ? row.at(low + i).deref() : Variant(); };
-    const QString name = textOf(part(0)).trimmed();
+    const QString name = platform::ScalarText(part(0)).trimmed();
     platform::Component* c = name.isEmpty() ? nullptr : form.findComponent(name);
     if (!c)
         return false;
     const Variant value = part(1);
-    const QString text = textOf(value);
+    const QString text = platform::ScalarText(value);
     const bool date = isDateField(form, name);
 
     if (auto* masked = qobject_cast<platform::MaskEdit*>(c)) {
@@ -238,7 +226,7 @@ bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored)
     } else if (auto* spin = qobject_cast<platform::SpinEdit*>(c)) {
         spin->setValue(numberOr(text, 0));
     } else if (auto* panel = qobject_cast<controls::TSelectPanel*>(c)) {
-        applyPanel(form, panel, value, textOf(part(2)), textOf(part(3)), date);
+        applyPanel(form, panel, value, platform::ScalarText(part(2)), platform::ScalarText(part(3)), date);
     } else if (auto* combo = qobject_cast<platform::ComboBox*>(c)) {
         combo->setItemIndex(0);
         combo->setItemIndex(numberOr(text, -1));

@@ -14,17 +14,6 @@ namespace {
 
 constexpr TColor EditColor = 0xAFFFFF;
 
-QString textOf(const Variant& v)
-{
-    const Variant& d = v.deref();
-    if (IsNullValue(d) || d.isArray() || d.isObject())
-        return QString();
-    try {
-        return d.toText();
-    } catch (const VariantError&) {
-        return QString();
-    }
-}
 
 } // namespace
 
@@ -132,7 +121,7 @@ void TfrmUserDefOpt::FormShow(Component*)
     }
     for (const Variant& set : sets) {
         const Variant& s = set.deref();
-        UserCbo01->addItem(s.isArray() && s.count() > 0 ? textOf(s.at(s.lowBound())) : textOf(s));
+        UserCbo01->addItem(s.isArray() && s.count() > 0 ? platform::ScalarText(s.at(s.lowBound())) : platform::ScalarText(s));
     }
 }
 
@@ -153,7 +142,7 @@ void TfrmUserDefOpt::UserCbo01Change(Component*)
     if (i - 1 < sets.size()) {
         const Variant& s = sets[i - 1].deref();
         if (s.isArray() && s.count() > 1)
-            name = textOf(s.at(s.lowBound() + 1));
+            name = platform::ScalarText(s.at(s.lowBound() + 1));
     }
     Usered02->setText(name);
     Usered02->setFocus();

@@ -27,17 +27,6 @@ namespace {
 
 constexpr int PanelWidth = 188;
 
-QString textOf(const Variant& v)
-{
-    const Variant& d = v.deref();
-    if (IsNullValue(d) || d.isArray() || d.isObject())
-        return QString();
-    try {
-        return d.toText();
-    } catch (const VariantError&) {
-        return QString();
-    }
-}
 
 // The rows of a server answer [n, row 1, ..., row n]; none for anything else. Rows beyond the
 // array are not trusted to exist, whatever n says.
@@ -61,7 +50,7 @@ QList<Variant> answerRows(const Variant& answer)
 QString field(const Variant& row, int i)
 {
     return row.isArray() && row.dimensions() == 1 && row.lowBound() + i <= row.highBound()
-               ? textOf(row.at(row.lowBound() + i))
+               ? platform::ScalarText(row.at(row.lowBound() + i))
                : QString();
 }
 
@@ -346,7 +335,7 @@ void TfrmBaseGene::USERF202Click(Component*)
     if (!item)
         return;
     const QString owner = item->subItem(2);
-    if (textOf(KtConverter->ToDatabase(Variant(owner))) != UserID && UserRole != TfrmUserDefOpt::SuperUserRole()) {
+    if (platform::ScalarText(KtConverter->ToDatabase(Variant(owner))) != UserID && UserRole != TfrmUserDefOpt::SuperUserRole()) {
         MessageDialog(display(QStringLiteral("非此自定條件擁有者OR超級使用者，\r無法刪除此筆自訂資料!")), mtError, mbOK);
         return;
     }

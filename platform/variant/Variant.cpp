@@ -439,6 +439,18 @@ bool IsNullValue(const Variant& v)
     return v.isEmpty() || v.isNull();
 }
 
+QString ScalarText(const Variant& v)
+{
+    const Variant& d = v.deref();
+    if (IsNullValue(d) || d.isArray() || d.isObject())
+        return QString();
+    try {
+        return d.toText();
+    } catch (const VariantError&) {
+        return QString();
+    }
+}
+
 bool IsEmptyOrNull(const Variant& v)
 {
     return IsNullValue(v);

@@ -127,7 +127,7 @@ private slots:
             p << Variant(s);
             q << s;
         }
-        for (const QString op : {QStringLiteral("CheckValue"), QStringLiteral("QueryData")}) {
+        for (const QString& op : {QStringLiteral("CheckValue"), QStringLiteral("QueryData")}) {
             const auto [found, record] = check(op, table, number, Variant(p));
             QCOMPARE(found, !sql.isEmpty());
             if (!found) {

@@ -19,6 +19,7 @@ class MenuItem;
 class PageControl;
 class Panel;
 class PopupMenu;
+class StringGrid;
 class TabSheet;
 } // namespace platform
 
@@ -258,6 +259,7 @@ private:
     void unhookDateField(platform::Component* c);
     void runDateHandler(platform::Component* sender, bool entering);
     bool isPageEnd(platform::Control* active) const;
+    void moveGridCell(platform::StringGrid* grid);
     bool checkByNames(const platform::Variant& values);
     void showDetails();
     void openModuleFolder();

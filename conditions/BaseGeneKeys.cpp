@@ -10,6 +10,7 @@
 #include "platform/components/MaskEdit.h"
 #include "platform/components/Memo.h"
 #include "platform/components/PageControl.h"
+#include "platform/components/StringGrid.h"
 #include "platform/components/TabSheet.h"
 #include "platform/components/VirtualKeys.h"
 #include "platform/system/ShellExecute.h"
@@ -111,17 +112,46 @@ void TfrmBaseGene::FormKeyPress(Component*, QChar& ch)
     auto* memo = qobject_cast<Memo*>(active);
     // Lines one and two of a memo take a new line; from the third on Enter moves on.
     const bool memoKeepsKey = memo && memo->caretLine() < 2;
+    auto* grid = qobject_cast<StringGrid*>(active);
     if (active && isPageEnd(active)) {
         if (memoKeepsKey)
             return;
         ch = QChar();
-        MovePage(true);
+        // A grid closing a page hands on to the next control rather than turning the page.
+        if (grid)
+            selectNext(active, true, true);
+        else
+            MovePage(true);
+        return;
+    }
+    if (grid) {
+        ch = QChar();
+        moveGridCell(grid);
         return;
     }
     if (memoKeepsKey)
         return;
     ch = QChar();
     selectNext(active, true, true);
+}
+
+// Enter walks a grid row by row: one column right, or from the last column to the first
+// editable column of the next row, adding a row at the bottom.
+void TfrmBaseGene::moveGridCell(StringGrid* grid)
+{
+    const int col = grid->currentCol();
+    const int row = qMax(grid->currentRow(), grid->fixedRows());
+    if (col < 0) {
+        grid->setCurrent(grid->fixedCols(), row);
+        return;
+    }
+    if (col < grid->colCount() - 1) {
+        grid->setCurrent(col + 1, row);
+        return;
+    }
+    if (row >= grid->rowCount() - 1)
+        grid->setRowCount(row + 2);
+    grid->setCurrent(grid->fixedCols(), row + 1);
 }
 
 bool TfrmBaseGene::MovePage(bool forward)

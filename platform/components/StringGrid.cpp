@@ -3,6 +3,8 @@
 #include "platform/components/ComponentFactory.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace platform {
@@ -22,6 +24,28 @@ const bool registered = [] {
     return true;
 }();
 
+// Enter ends an edit at once, not after the event loop's next turn: whoever handles the key
+// next (the form moving to another cell) finds the text already in the cell.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && object->isWidgetType()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto* editor = static_cast<QWidget*>(object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return false;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
 } // namespace
 
 StringGrid::StringGrid(Component* owner) : Control(owner, new QTableWidget)
@@ -30,6 +54,7 @@ StringGrid::StringGrid(Component* owner) : Control(owner, new QTableWidget)
     widget()->resize(320, 120);
     setColor(clWindow);
     QTableWidget* t = tableWidget();
+    t->setItemDelegate(new CellDelegate(t));
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
     t->horizontalHeader()->setDefaultSectionSize(64);
@@ -58,9 +83,34 @@ void StringGrid::setRowCount(int n)
     n = qMax(0, n);
     if (n == m_rowCount)
         return;
+    const int before = m_rowCount;
     m_rowCount = n;
     m_fixedRows = qMin(m_fixedRows, qMax(0, n - 1));
-    rebuild();
+    // Growing only appends rows: a cell being edited and the current cell stay as they are.
+    if (n > before && before > 0 && widget())
+        addRows(before);
+    else
+        rebuild();
+}
+
+void StringGrid::addRows(int from)
+{
+    Quiet q(m_quiet);
+    QTableWidget* t = tableWidget();
+    t->setRowCount(m_rowCount);
+    for (int r = from; r < m_rowCount; ++r)
+        for (int c = 0; c < m_colCount; ++c)
+            t->setItem(r, c, newItem(c, r));
+}
+
+QTableWidgetItem* StringGrid::newItem(int col, int row) const
+{
+    auto* item = new QTableWidgetItem(cell(col, row));
+    if (row < m_fixedRows || col < m_fixedCols) {
+        item->setFlags(item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsSelectable));
+        item->setBackground(toQColor(clBtnFace));
+    }
+    return item;
 }
 
 void StringGrid::setFixedCols(int n)
@@ -148,17 +198,9 @@ void StringGrid::rebuild()
     t->clear();
     t->setColumnCount(m_colCount);
     t->setRowCount(m_rowCount);
-    const QColor fixed = toQColor(clBtnFace);
-    for (int r = 0; r < m_rowCount; ++r) {
-        for (int c = 0; c < m_colCount; ++c) {
-            auto* item = new QTableWidgetItem(cell(c, r));
-            if (r < m_fixedRows || c < m_fixedCols) {
-                item->setFlags(item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsSelectable));
-                item->setBackground(fixed);
-            }
-            t->setItem(r, c, item);
-        }
-    }
+    for (int r = 0; r < m_rowCount; ++r)
+        for (int c = 0; c < m_colCount; ++c)
+            t->setItem(r, c, newItem(c, r));
 }
 
 void StringGrid::userEdited(int row, int col)

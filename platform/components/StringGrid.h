@@ -6,6 +6,7 @@
 #include <QPoint>
 
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace platform {
 
@@ -43,6 +44,8 @@ public:
 
 private:
     void rebuild();
+    void addRows(int from);
+    QTableWidgetItem* newItem(int col, int row) const;
     void userEdited(int row, int col);
 
     int m_colCount = 5;

@@ -105,6 +105,9 @@ TSelectPanel::TSelectPanel(Component* owner) : GroupBox(owner)
         QStringLiteral("ListBoxSelectItem"));
     ListBox->OnItemChange = LVChangeEvent([this](Component* s, ListItem* item, int change) { OnItemChange(s, item, change); },
                                           this, QStringLiteral("ListBoxChange"));
+    ListBox->OnItemChanging = LVChangingEvent(
+        [this](Component* s, ListItem* item, int change, bool& allow) { OnItemChanging(s, item, change, allow); }, this,
+        QStringLiteral("ListBoxChanging"));
 
     setChildHints(defaultChildHints());
     m_inLayout = false;

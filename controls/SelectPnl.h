@@ -18,7 +18,7 @@ using DeleteClickEvent = platform::Event<platform::Component*, bool& /*accept*/>
 using StyleChangingEvent = platform::Event<platform::Component*, TSelectStyle /*now*/, TSelectStyle& /*new*/, bool& /*accept*/>;
 using StyleChangeEvent = platform::Event<platform::Component*, TSelectStyle /*old*/, TSelectStyle /*new*/>;
 using ListViewSelectItemEvent = platform::Event<platform::Component*, platform::ListItem*, int /*index*/, bool /*selected*/>;
-using ListViewChangingEvent = platform::Event<platform::Component*, platform::ListItem*, int /*change*/, bool& /*allow*/>;
+using ListViewChangingEvent = platform::LVChangingEvent;
 
 // The control that states one condition of a report: a range of values (two bound edits with
 // lookup buttons), a list of chosen values, or the user's choice between the two.
@@ -168,4 +168,3 @@ Q_DECLARE_METATYPE(controls::OpenWinClickEvent)
 Q_DECLARE_METATYPE(controls::StyleChangingEvent)
 Q_DECLARE_METATYPE(controls::StyleChangeEvent)
 Q_DECLARE_METATYPE(controls::ListViewSelectItemEvent)
-Q_DECLARE_METATYPE(controls::ListViewChangingEvent)

@@ -3,6 +3,8 @@
 #include "platform/components/PropertyHelpers.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -10,10 +12,106 @@
 
 namespace platform {
 
+namespace {
+
+// Asks before the current row moves. A refused move during a click or key stroke also holds the
+// selection that the view would change next in the same stroke, so the refused row stays unselected.
+class CurrentGuard : public QItemSelectionModel {
+public:
+    using Ask = std::function<bool(const QModelIndex&)>;
+    CurrentGuard(QAbstractItemModel* model, QObject* parent, Ask ask) : QItemSelectionModel(model, parent), m_ask(std::move(ask)) {}
+
+    void beginStroke()
+    {
+        m_inStroke = true;
+        m_refused = false;
+    }
+    void endStroke()
+    {
+        m_inStroke = false;
+        m_refused = false;
+    }
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
+    {
+        const QModelIndex now = currentIndex();
+        const bool moves = index.isValid() != now.isValid() || (index.isValid() && index.row() != now.row());
+        if (m_refused || (moves && !m_ask(index))) {
+            m_refused = m_inStroke;
+            return;
+        }
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+    void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (!m_refused)
+            QItemSelectionModel::select(index, command);
+    }
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (!m_refused)
+            QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    Ask m_ask;
+    bool m_inStroke = false;
+    bool m_refused = false;
+};
+
+// The view with the user's strokes marked for the guard.
+class GuardedTree : public QTreeWidget {
+public:
+    CurrentGuard* guard = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (guard)
+            guard->beginStroke();
+        QTreeWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QTreeWidget::mouseReleaseEvent(e);
+        if (guard)
+            guard->endStroke();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (guard)
+            guard->beginStroke();
+        QTreeWidget::keyPressEvent(e);
+        if (guard)
+            guard->endStroke();
+    }
+};
+
+struct Counter {
+    int& n;
+    explicit Counter(int& counter) : n(counter) { ++n; }
+    ~Counter() { --n; }
+};
+
+} // namespace
+
 ListView::ListView(Component* owner)
-    : Control(owner, new QTreeWidget), m_columns(new ListColumns(this)), m_items(new ListItems(this))
+    : Control(owner, new GuardedTree), m_columns(new ListColumns(this)), m_items(new ListItems(this))
 {
     QTreeWidget* t = treeWidget();
+    QItemSelectionModel* plain = t->selectionModel();
+    auto* guard = new CurrentGuard(t->model(), t, [this](const QModelIndex& index) {
+        return allowCurrent(index.isValid() ? itemOfRow(treeWidget()->topLevelItem(index.row())) : nullptr);
+    });
+    t->setSelectionModel(guard);
+    delete plain;
+    // The tree keeps its rows' selected flags from its selection model's signals, wired once to
+    // the model it made itself; wire them to the guard as well.
+    connect(guard, SIGNAL(selectionChanged(QItemSelection, QItemSelection)), t,
+            SLOT(_q_selectionChanged(QItemSelection, QItemSelection)), Qt::UniqueConnection);
+    connect(guard, SIGNAL(currentChanged(QModelIndex, QModelIndex)), t,
+            SLOT(_q_emitCurrentItemChanged(QModelIndex, QModelIndex)), Qt::UniqueConnection);
+    static_cast<GuardedTree*>(t)->guard = guard;
     widget()->resize(250, 150);
     setColor(clWindow);
     t->setRootIsDecorated(false);
@@ -210,8 +308,22 @@ void ListView::clearSelection()
         treeWidget()->clearSelection();
 }
 
+bool ListView::allowCurrent(ListItem* next)
+{
+    if (m_quiet || m_asking || !OnItemChanging)
+        return true;
+    Counter asking(m_asking);
+    bool allow = true;
+    OnItemChanging(this, next, 1, allow);
+    return allow;
+}
+
 void ListView::setSelected(ListItem* item)
 {
+    // Asked once, before anything changes: a refusal keeps selection and current row.
+    if (item && item->listView() == this && !item->focused() && !allowCurrent(item))
+        return;
+    Counter allowed(m_asking);
     clearSelection();
     if (item && item->listView() == this) {
         item->m_row->setSelected(true);
@@ -348,6 +460,7 @@ const PropertyTable& ListView::staticProperties()
         t.addEvent(QStringLiteral("OnCompare"), QStringLiteral("TLVCompareEvent"), &ListView::OnCompare);
         t.addEvent(QStringLiteral("OnSelectItem"), QStringLiteral("TLVSelectItemEvent"), &ListView::OnSelectItem);
         t.addEvent(QStringLiteral("OnChange"), QStringLiteral("TLVChangeEvent"), &ListView::OnItemChange);
+        t.addEvent(QStringLiteral("OnChanging"), QStringLiteral("TLVChangingEvent"), &ListView::OnItemChanging);
         return t;
     }();
     return table;

@@ -13,6 +13,9 @@ namespace platform {
 using LVCompareEvent = Event<Component*, ListItem*, ListItem*, int /*data*/, int& /*compare*/>;
 using LVSelectItemEvent = Event<Component*, ListItem*, bool /*selected*/>;
 using LVChangeEvent = Event<Component*, ListItem*, int /*change: 0 text, 1 state*/>;
+// Before the current row changes: the row about to become current (none when it is cleared),
+// the change (1, state) and whether to let it happen.
+using LVChangingEvent = Event<Component*, ListItem*, int /*change*/, bool& /*allow*/>;
 
 // A list of rows with columns (the report view). Only the report view is drawn; ViewStyle is kept
 // as set. With SortType other than stNone the list sorts itself after every change (OnCompare
@@ -65,6 +68,7 @@ public:
     LVCompareEvent OnCompare;
     LVSelectItemEvent OnSelectItem;
     LVChangeEvent OnItemChange;
+    LVChangingEvent OnItemChanging;
 
     QTreeWidget* treeWidget() const;
     ListItem* itemOfRow(QTreeWidgetItem* row) const;
@@ -83,6 +87,7 @@ private:
     void columnsChanged();
     void itemChanged(ListItem* item);
     void sortIfNeeded();
+    bool allowCurrent(ListItem* next);
 
     ListColumns* m_columns;
     ListItems* m_items;
@@ -94,6 +99,7 @@ private:
     ViewStyle m_viewStyle = vsIcon;
     SortType m_sortType = stNone;
     int m_quiet = 0;
+    int m_asking = 0; // inside OnItemChanging, or a change already allowed
 };
 
 } // namespace platform
@@ -101,3 +107,4 @@ private:
 Q_DECLARE_METATYPE(platform::LVCompareEvent)
 Q_DECLARE_METATYPE(platform::LVSelectItemEvent)
 Q_DECLARE_METATYPE(platform::LVChangeEvent)
+Q_DECLARE_METATYPE(platform::LVChangingEvent)

@@ -69,6 +69,7 @@ private slots:
     void sortByHeaderWithTieBreaks();
     void deleteVetoAndAccept();
     void clearButton();
+    void itemChangingVeto();
     void lookupRequest();
     void userChoiceSwitch();
     void childHints();
@@ -324,6 +325,40 @@ void tst_SelectPanel::clearButton()
     QTest::mouseClick(f.spl->btnClear->widget(), Qt::LeftButton);
     QCOMPARE(f.spl->ListBox->items()->count(), 0);
     QVERIFY(listFocusedAtEvent);
+}
+
+// The list's changing notice reaches the panel's OnItemChanging, and its refusal holds the row.
+void tst_SelectPanel::itemChangingVeto()
+{
+    Fixture f;
+    f.spl->setStyle(sp_Discrete);
+    for (const char* v : {"A", "B", "C"})
+        f.spl->ListBox->AddRow({QString::fromLatin1(v)});
+    TOrloListView* list = f.spl->ListBox;
+    list->setItemIndex(0);
+    bool allow = false;
+    QList<QPair<Component*, QString>> asked;
+    f.spl->OnItemChanging = ListViewChangingEvent([&](Component* sender, ListItem* next, int change, bool& ok) {
+        asked.append({sender, next ? next->caption() : QString()});
+        QCOMPARE(change, 1);
+        ok = allow;
+    });
+
+    QTreeWidget* t = list->treeWidget();
+    list->setFocus();
+    const QPoint rowB = t->visualItemRect(t->topLevelItem(1)).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, rowB);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].first, list);
+    QCOMPARE(asked[0].second, QStringLiteral("B"));
+    QCOMPARE(list->itemFocused()->caption(), QStringLiteral("A"));
+    QCOMPARE(list->selectedItems(), QList<ListItem*>{list->items()->at(0)});
+
+    allow = true;
+    QTest::keyClick(t, Qt::Key_Down);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].second, QStringLiteral("B"));
+    QCOMPARE(list->itemFocused()->caption(), QStringLiteral("B"));
 }
 
 void tst_SelectPanel::lookupRequest()

@@ -25,6 +25,8 @@ private slots:
     void listBoxSelection();
     void listViewRowsAndSorting();
     void listViewColumnClickAndKeys();
+    void listViewChangingMayRefuse_data();
+    void listViewChangingMayRefuse();
 
 private:
     template <class T>
@@ -267,6 +269,75 @@ void tst_ListControls::listViewColumnClickAndKeys()
     QVERIFY(selections.contains(qMakePair(QStringLiteral("c3"), false)));
     lv->setShowColumnHeaders(false);
     QVERIFY(t->isHeaderHidden());
+}
+
+void tst_ListControls::listViewChangingMayRefuse_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("multi");
+    QTest::addColumn<bool>("allow");
+    for (const char* how : {"click", "ctrl click", "key down", "item index", "item focused"}) {
+        for (bool multi : {false, true}) {
+            if (QByteArray(how) == "ctrl click" && !multi)
+                continue;
+            QTest::addRow("%s, %s, allowed", how, multi ? "multi" : "single") << how << multi << true;
+            QTest::addRow("%s, %s, refused", how, multi ? "multi" : "single") << how << multi << false;
+        }
+    }
+}
+
+void tst_ListControls::listViewChangingMayRefuse()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, multi);
+    QFETCH(bool, allow);
+    auto* lv = place<ListView>();
+    lv->setMultiSelect(multi);
+    lv->setRowSelect(true);
+    fill(lv);
+    lv->setItemIndex(0);
+    QCOMPARE(lv->itemFocused(), lv->items()->at(0));
+
+    QStringList asked; // the row about to become current, as the handler saw it
+    QList<QPair<QString, bool>> selections;
+    lv->OnItemChanging = LVChangingEvent([&](Component* sender, ListItem* next, int change, bool& ok) {
+        QCOMPARE(sender, lv);
+        QCOMPARE(change, 1);
+        asked << (next ? next->caption() : QStringLiteral("<none>"));
+        QCOMPARE(lv->itemFocused(), lv->items()->at(0)); // not moved yet
+        ok = allow;
+    });
+    lv->OnSelectItem = LVSelectItemEvent([&](Component*, ListItem* i, bool on) { selections.append({i->caption(), on}); });
+
+    QTreeWidget* t = lv->treeWidget();
+    lv->setFocus();
+    const QPoint row1 = t->visualItemRect(t->topLevelItem(1)).center();
+    if (how == QLatin1String("click"))
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, row1);
+    else if (how == QLatin1String("ctrl click"))
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, row1);
+    else if (how == QLatin1String("key down"))
+        QTest::keyClick(t, Qt::Key_Down);
+    else if (how == QLatin1String("item index"))
+        lv->setItemIndex(1);
+    else
+        lv->items()->at(1)->setFocused(true);
+
+    QCOMPARE(asked, QStringList{QStringLiteral("A1")});
+    ListItem* next = lv->items()->at(1);
+    QCOMPARE(lv->itemFocused(), allow ? next : lv->items()->at(0));
+    if (!allow) {
+        // A refusal leaves the selection as it was: the first row, alone.
+        QCOMPARE(lv->selectedItems(), QList<ListItem*>{lv->items()->at(0)});
+        QVERIFY(selections.isEmpty());
+    } else if (how != QLatin1String("item focused")) {
+        QVERIFY(next->selected());
+    }
+
+    // Staying on the current row asks nothing.
+    asked.clear();
+    lv->setItemIndex(lv->itemFocused()->index());
+    QVERIFY(asked.isEmpty());
 }
 
 QTEST_MAIN(tst_ListControls)

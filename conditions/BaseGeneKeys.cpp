@@ -80,7 +80,8 @@ void TfrmBaseGene::F2Pressed(int, Control* control)
     if (!control || !control->canFocus())
         return;
     control->setFocus();
-    if (control == edPrintDate)
+    // Without a date picker there is no answer, and the typed date must not be wiped by it.
+    if (control == edPrintDate && !IsNullValue(DatePicker))
         edPrintDate->setText(PickDate(edPrintDate->text()));
 }
 

@@ -259,14 +259,14 @@ void TfrmBaseGene::ApplyRunRequest(const Variant& request)
         return;
     AutoRun = false;
     if (v.count() >= 2) {
-        const Variant& spec = v.at(v.lowBound() + 1);
-        if (spec.isArray() && spec.count() >= 2) {
+        const Variant& proper = v.at(v.lowBound() + 1);
+        if (proper.isArray() && proper.count() >= 2) {
             try {
-                ByNames = spec.at(spec.lowBound()).toBool();
+                ByNames = proper.at(proper.lowBound()).toBool();
             } catch (const VariantError&) {
                 ByNames = false;
             }
-            const Variant& values = spec.at(spec.lowBound() + 1);
+            const Variant& values = proper.at(proper.lowBound() + 1);
             if (values.isArray()) {
                 const bool ok = ByNames ? checkByNames(values) : ApplyRunValues(values);
                 qint64 mode = 0;

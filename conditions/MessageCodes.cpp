@@ -25,10 +25,10 @@ bool FormatMessageTemplate(const QString& templ, const QStringList& args, QStrin
         }
         if (i + 1 >= templ.size())
             return false;
-        const QChar spec = templ.at(++i);
-        if (spec == QLatin1Char('%')) {
-            result += spec;
-        } else if (spec == QLatin1Char('s') || spec == QLatin1Char('S')) {
+        const QChar conversion = templ.at(++i);
+        if (conversion == QLatin1Char('%')) {
+            result += conversion;
+        } else if (conversion == QLatin1Char('s') || conversion == QLatin1Char('S')) {
             if (next >= args.size())
                 return false;
             result += args.at(next++);

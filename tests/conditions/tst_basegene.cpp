@@ -1,4 +1,5 @@
 #include "ConditionTestForm.h"
+#include "FormTestSupport.h"
 
 #include "platform/components/Button.h"
 #include "platform/components/MaskEdit.h"
@@ -22,23 +23,8 @@ QString messageTemplate(const DemoInstallation& inst, const QString& type, const
     return s.step() ? s.value(0).toString() : QString();
 }
 
-// Shows the form as the active window, so focus changes really happen offscreen.
-bool showActive(platform::Form* f)
-{
-    f->show();
-    QApplication::setActiveWindow(f->widget());
-    return QTest::qWaitForWindowActive(f->widget());
-}
-
-// Lets the queued messages (posted closes, deferred frees) run.
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using formtest::drain;
+using formtest::showActive;
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "FormTestSupport.h"
 #include "UserDefTestForm.h"
 
 #include "conditions/UserDefOptCF.h"
@@ -20,21 +21,8 @@ using platform::Variant;
 
 namespace {
 
-bool showActive(platform::Form* f)
-{
-    f->show();
-    QApplication::setActiveWindow(f->widget());
-    return QTest::qWaitForWindowActive(f->widget());
-}
-
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using formtest::drain;
+using formtest::showActive;
 
 struct StoredHead {
     int count = 0;

@@ -120,7 +120,7 @@ CREATE TABLE IF NOT EXISTS MTMMB (
   MB001 TEXT NOT NULL PRIMARY KEY, -- mold number
   MB002 TEXT,                 -- name (Chinese)
   MB003 TEXT,                 -- name (English)
-  MB004 TEXT,                 -- specification
+  MB004 TEXT,                 -- technical description (size, material)
   MB005 INTEGER,              -- cavities
   MB006 TEXT,                 -- drawing number
   MB007 TEXT,                 -- customer code (COPMA.MA001)

@@ -88,22 +88,31 @@ SqlRunner::StatementPtr SqlRunner::prepareOne(const QString& sql) const {
     return st;
 }
 
-qint64 SqlRunner::forEachRow(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
+SqlRunner::StatementPtr SqlRunner::prepareQuery(const QString& sql) const {
     StatementPtr st = prepareOne(sql);
     if (!sqlite3_stmt_readonly(st.get()) || sqlite3_column_count(st.get()) == 0)
         throw SqlError(QStringLiteral("Only a query is accepted here"));
+    return st;
+}
+
+qint64 SqlRunner::stepRows(sqlite3_stmt* st, const std::function<void(sqlite3_stmt*)>& row) const {
     qint64 n = 0;
     for (;;) {
-        const int rc = sqlite3_step(st.get());
+        const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             fail(QStringLiteral("The query failed"));
         if (row)
-            row(st.get());
+            row(st);
         ++n;
     }
     return n;
+}
+
+qint64 SqlRunner::forEachRow(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
+    StatementPtr st = prepareQuery(sql);
+    return stepRows(st.get(), row);
 }
 
 platform::Variant SqlRunner::columnValue(sqlite3_stmt* st, int c) {
@@ -125,9 +134,7 @@ platform::Variant SqlRunner::columnValue(sqlite3_stmt* st, int c) {
 }
 
 platform::Variant SqlRunner::query(const QString& sql) const {
-    StatementPtr st = prepareOne(sql);
-    if (!sqlite3_stmt_readonly(st.get()) || sqlite3_column_count(st.get()) == 0)
-        throw SqlError(QStringLiteral("Only a query is accepted here"));
+    StatementPtr st = prepareQuery(sql);
     const int columns = sqlite3_column_count(st.get());
     QList<Field> fields;
     QList<platform::Variant> names;
@@ -137,20 +144,13 @@ platform::Variant SqlRunner::query(const QString& sql) const {
     }
     const QList<Field> declared = fields;
     QList<platform::Variant> cells;
-    qint64 rows = 0;
-    for (;;) {
-        const int rc = sqlite3_step(st.get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(QStringLiteral("The query failed"));
+    const qint64 rows = stepRows(st.get(), [&](sqlite3_stmt* row) {
         for (int c = 0; c < columns; ++c) {
             if (declared[c] == Field::Unknown)
-                fields[c] = widen(fields[c], sqlite3_column_type(st.get(), c));
-            cells.append(columnValue(st.get(), c));
+                fields[c] = widen(fields[c], sqlite3_column_type(row, c));
+            cells.append(columnValue(row, c));
         }
-        ++rows;
-    }
+    });
     if (rows > std::numeric_limits<int>::max() / std::max(1, columns))
         throw SqlError(QStringLiteral("The query answers too many rows"));
 

@@ -38,6 +38,10 @@ public:
     static platform::Variant columnValue(sqlite3_stmt* st, int c);
 
 private:
+    // One statement that only reads and answers columns; raises SqlError otherwise.
+    StatementPtr prepareQuery(const QString& sql) const;
+    // Steps through the rows, calling `row` (when set) on each; answers the count.
+    qint64 stepRows(sqlite3_stmt* st, const std::function<void(sqlite3_stmt*)>& row) const;
     [[noreturn]] void fail(const QString& what) const;
     sqlite3* m_db;
 };

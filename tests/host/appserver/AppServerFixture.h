@@ -31,6 +31,14 @@ struct AppServerFixture {
         return s;
     }
 
+    // The first column of the first row, read straight from the database file.
+    qint64 scalar(const QString& sql) const {
+        host::Database db(file);
+        host::Statement st = db.prepare(sql);
+        st.step();
+        return st.integer(0);
+    }
+
     std::shared_ptr<host::AppServer> connected(const QString& user = QStringLiteral("KT")) const {
         auto server = std::make_shared<host::AppServer>(settings());
         server->call(

@@ -32,13 +32,6 @@ class TestAppServer : public QObject {
 
     AppServerFixture m_fx;
 
-    qint64 count(const QString& sql) {
-        host::Database db(m_fx.file);
-        host::Statement st = db.prepare(sql);
-        st.step();
-        return st.integer(0);
-    }
-
 private slots:
     void initTestCase() {
         m_fx.create(60);
@@ -177,7 +170,7 @@ private slots:
         QCOMPARE(packet.fields[1].type, platform::FieldType::Integer);
         QCOMPARE(packet.fields[2].type, platform::FieldType::Float);
         QCOMPARE(packet.fields[3].type, platform::FieldType::String);
-        QCOMPARE(packet.rows.size(), count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'")));
+        QCOMPARE(packet.rows.size(), m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'")));
         QVERIFY(packet.rows[0][3].toText().startsWith(QLatin1String("A1-")));
 
         const Variant empty = server->call(QStringLiteral("AS_DataRequest"),
@@ -210,16 +203,16 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, error);
         auto server = m_fx.connected();
-        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA025 = 99"));
+        const qint64 before = m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA025 = 99"));
         const QString got = errorOf([&] { server->call(QStringLiteral("AS_DataRequest"), {provider, sql}); });
         QVERIFY2(got.contains(error), qPrintable(got));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA025 = 99")), before);
-        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM MTMTA")) > 0);
+        QCOMPARE(m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA025 = 99")), before);
+        QVERIFY(m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA")) > 0);
     }
 
     void runFreeSql() {
         auto server = m_fx.connected();
-        const qint64 a1 = count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'"));
+        const qint64 a1 = m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'"));
         QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {"SELECT * FROM $$MTMTA WHERE TA001='A1'"})
                      .toInteger(),
                  a1);
@@ -234,9 +227,9 @@ private slots:
                     "Complete !',"
                     "'10:00:00','20240101')");
         QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {Variant::reference(sql)}).toInteger(), 1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ADMTA WHERE TA002 = 'O''Brien; x'")), 1);
+        QCOMPARE(m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM ADMTA WHERE TA002 = 'O''Brien; x'")), 1);
 
-        const qint64 a2 = count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2'"));
+        const qint64 a2 = m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2'"));
         QCOMPARE(
             server->call(QStringLiteral("RunFreeSQL"), {"UPDATE $$MTMTA SET TA023=TA023 WHERE TA001='A2'"})
                 .toInteger(),
@@ -263,8 +256,8 @@ private slots:
         auto server = m_fx.connected();
         const QString got = errorOf([&] { server->call(QStringLiteral("RunFreeSQL"), {sql}); });
         QVERIFY2(got.contains(error), qPrintable(got));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA025 = 77")), 0);
-        QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM MTMTA")) > 0);
+        QCOMPARE(m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA025 = 77")), 0);
+        QVERIFY(m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA")) > 0);
     }
 
     void updatePrintCount() {
@@ -282,7 +275,7 @@ private slots:
             list({"$$MTMTA", "TA025", QStringLiteral("TA001='A2' and TA002='%1'").arg(one.mid(3))});
         QCOMPARE(server->call(QStringLiteral("UpdatePrintCount"), {Variant::reference(params)}).toInteger(),
                  1);
-        const qint64 a3 = count(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A3'"));
+        const qint64 a3 = m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A3'"));
         QCOMPARE(server->call(QStringLiteral("UpdatePrintCount"), {list({"MTMTA", "ta025", "TA001='A3'"})})
                      .toInteger(),
                  a3);
@@ -319,10 +312,10 @@ private slots:
         QFETCH(Variant, params);
         QFETCH(QString, error);
         auto server = m_fx.connected();
-        const qint64 sum = count(QStringLiteral("SELECT TOTAL(TA025) + TOTAL(TA024) FROM MTMTA"));
+        const qint64 sum = m_fx.scalar(QStringLiteral("SELECT TOTAL(TA025) + TOTAL(TA024) FROM MTMTA"));
         const QString got = errorOf([&] { server->call(QStringLiteral("UpdatePrintCount"), {params}); });
         QVERIFY2(got.contains(error), qPrintable(got));
-        QCOMPARE(count(QStringLiteral("SELECT TOTAL(TA025) + TOTAL(TA024) FROM MTMTA")), sum);
+        QCOMPARE(m_fx.scalar(QStringLiteral("SELECT TOTAL(TA025) + TOTAL(TA024) FROM MTMTA")), sum);
     }
 
     void signOffData() {

@@ -66,13 +66,6 @@ class TestMoldQuery : public QObject {
             m_fx.connected()->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}));
     }
 
-    qint64 scalar(const QString& sql) {
-        host::Database db(m_fx.file);
-        host::Statement st = db.prepare(sql);
-        st.step();
-        return st.integer(0);
-    }
-
 private slots:
     void initTestCase() {
         m_fx.create(120);
@@ -119,7 +112,7 @@ private slots:
         const platform::DataPacket d1 = request(moldQuery(1, conditions));
 
         // One row per payment stage, and one for an order without stages.
-        const qint64 expected = scalar(QStringLiteral("SELECT COALESCE(SUM(MAX(1, (SELECT COUNT(*) FROM "
+        const qint64 expected = m_fx.scalar(QStringLiteral("SELECT COALESCE(SUM(MAX(1, (SELECT COUNT(*) FROM "
                                                       "MTMTB WHERE TB001=TA001 AND TB002=TA002))), 0) "
                                                       "FROM MTMTA WHERE ") +
                                        oracleWhere);
@@ -156,7 +149,7 @@ private slots:
             const qint64 without = std::count_if(d.rows.begin(), d.rows.end(),
                                                  [&](const QList<Variant>& r) { return r[tb003].isNull(); });
             QCOMPARE(without,
-                     scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2' AND NOT EXISTS "
+                     m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2' AND NOT EXISTS "
                                            "(SELECT 1 FROM MTMTB WHERE TB001=TA001 AND TB002=TA002)")));
             QVERIFY(without > 0);
         }

@@ -28,15 +28,13 @@ namespace {
 constexpr int kFields = 30;
 constexpr int kColumns = 10;
 
-long peakKb()
-{
+long peakKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
 
-QImage makeBackground()
-{
+QImage makeBackground() {
     QImage img(723, 357, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -48,20 +46,18 @@ QImage makeBackground()
     return img;
 }
 
-QRect fieldRect(int i)
-{
+QRect fieldRect(int i) {
     return QRect(10 + (i % 3) * 240, 10 + (i / 3) * 30, 220, 16);
 }
 
-void printLine(const char* what, int pages, qint64 ms)
-{
+void printLine(const char* what, int pages, qint64 ms) {
     const double rate = ms > 0 ? pages * 1000.0 / ms : 0;
-    std::printf("  %-28s %7d pages %8lld ms %10.0f pages/s   peak %7ld KB\n", what, pages, static_cast<long long>(ms), rate, peakKb());
+    std::printf("  %-28s %7d pages %8lld ms %10.0f pages/s   peak %7ld KB\n", what, pages,
+                static_cast<long long>(ms), rate, peakKb());
     std::fflush(stdout);
 }
 
-void runEngine(int pages, const QImage& background)
-{
+void runEngine(int pages, const QImage& background) {
     Component owner;
     auto* ds = new ClientDataSet(&owner);
     ds->setName("ClientDataSet1");
@@ -125,8 +121,7 @@ void runEngine(int pages, const QImage& background)
     std::printf("  %-28s %lld KB\n", "PDF size", static_cast<long long>(QFileInfo(path).size() / 1024));
 }
 
-void runBarePainter(int pages, const QImage& background)
-{
+void runBarePainter(int pages, const QImage& background) {
     QFont font(QStringLiteral("新細明體"));
     font.setPixelSize(12);
     QElapsedTimer timer;
@@ -146,8 +141,7 @@ void runBarePainter(int pages, const QImage& background)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

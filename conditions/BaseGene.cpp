@@ -20,8 +20,7 @@ using namespace platform;
 
 namespace {
 
-QString& moduleFileOverride()
-{
+QString& moduleFileOverride() {
     static QString name;
     return name;
 }
@@ -31,30 +30,27 @@ void moduleAnchor() {}
 
 } // namespace
 
-void TfrmBaseGene::SetModuleFileNameOverride(const QString& fileName)
-{
+void TfrmBaseGene::SetModuleFileNameOverride(const QString& fileName) {
     moduleFileOverride() = fileName;
 }
 
-QString TfrmBaseGene::ModuleFileName()
-{
+QString TfrmBaseGene::ModuleFileName() {
     if (!moduleFileOverride().isEmpty())
         return moduleFileOverride();
     return platform::moduleFileName(reinterpret_cast<const void*>(&moduleAnchor));
 }
 
-bool TfrmBaseGene::IsStandAlone()
-{
+bool TfrmBaseGene::IsStandAlone() {
     return conditions::IsStandAloneModule(ModuleFileName());
 }
 
-TfrmBaseGene::TfrmBaseGene(Component* owner) : conversion::TKTForm(owner)
-{
+TfrmBaseGene::TfrmBaseGene(Component* owner) : conversion::TKTForm(owner) {
     createControls();
 
     FormVersion = QStringLiteral("870401-0.00.00");
     RunKind = QStringLiteral("R");
-    OnDateFieldEnter = NotifyEvent::bind(this, &TfrmBaseGene::DateFieldEnter, QStringLiteral("DateFieldEnter"));
+    OnDateFieldEnter =
+        NotifyEvent::bind(this, &TfrmBaseGene::DateFieldEnter, QStringLiteral("DateFieldEnter"));
     OnDateFieldExit = NotifyEvent::bind(this, &TfrmBaseGene::DateFieldExit, QStringLiteral("DateFieldExit"));
     OnRequiredExit = NotifyEvent::bind(this, &TfrmBaseGene::RequiredExit, QStringLiteral("RequiredExit"));
     LastFocused = this;
@@ -81,8 +77,7 @@ TfrmBaseGene::TfrmBaseGene(Component* owner) : conversion::TKTForm(owner)
 
 TfrmBaseGene::~TfrmBaseGene() = default;
 
-void TfrmBaseGene::createControls()
-{
+void TfrmBaseGene::createControls() {
     setName(QStringLiteral("frmBaseGene"));
     setBounds(0, 0, 496, 276);
     setPosition(FormPosition::ScreenCenter);
@@ -119,8 +114,10 @@ void TfrmBaseGene::createControls()
     pgOption->setParentControl(baseGeenPA01);
     pgOption->setAlign(Align::Client);
     pgOption->setHint(QStringLiteral("請輸入選項條件"));
-    pgOption->OnChange = NotifyEvent::bind(this, &TfrmBaseGene::pgOptionChange, QStringLiteral("pgOptionChange"));
-    pgOption->OnChanging = ChangingEvent::bind(this, &TfrmBaseGene::pgOptionChanging, QStringLiteral("pgOptionChanging"));
+    pgOption->OnChange =
+        NotifyEvent::bind(this, &TfrmBaseGene::pgOptionChange, QStringLiteral("pgOptionChange"));
+    pgOption->OnChanging =
+        ChangingEvent::bind(this, &TfrmBaseGene::pgOptionChanging, QStringLiteral("pgOptionChanging"));
 
     tsOption1 = new TabSheet(this);
     tsOption1->setName(QStringLiteral("tsOption1"));
@@ -134,7 +131,8 @@ void TfrmBaseGene::createControls()
     Font small = font();
     small.setHeight(-12);
     tsOption2->setFont(small);
-    tsOption2->OnShow = NotifyEvent::bind(this, &TfrmBaseGene::tsOption2Show, QStringLiteral("tsOption2Show"));
+    tsOption2->OnShow =
+        NotifyEvent::bind(this, &TfrmBaseGene::tsOption2Show, QStringLiteral("tsOption2Show"));
 
     lblToday = new Label(this);
     lblToday->setName(QStringLiteral("lblToday"));
@@ -173,14 +171,17 @@ void TfrmBaseGene::createControls()
     btnOk->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::btnOkClick, QStringLiteral("btnOkClick"));
     btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("取消"), 7, 45, 72, 26);
     btnCancel->setCancel(true);
-    btnCancel->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::btnCancelClick, QStringLiteral("btnCancelClick"));
+    btnCancel->OnClick =
+        NotifyEvent::bind(this, &TfrmBaseGene::btnCancelClick, QStringLiteral("btnCancelClick"));
     USERBTN01 = button(QStringLiteral("USERBTN01"), QStringLiteral("自訂"), 7, 84, 72, 28);
     USERBTN01->setHint(QStringLiteral("顯示使用者自訂條件式畫面"));
-    USERBTN01->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::USERBTN01Click, QStringLiteral("USERBTN01Click"));
+    USERBTN01->OnClick =
+        NotifyEvent::bind(this, &TfrmBaseGene::USERBTN01Click, QStringLiteral("USERBTN01Click"));
     USERBTN02 = button(QStringLiteral("USERBTN02"), QStringLiteral("隱藏"), 8, 128, 72, 28);
     USERBTN02->setHint(QStringLiteral("隱藏使用者自訂條件式畫面"));
     USERBTN02->setVisible(false);
-    USERBTN02->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::USERBTN02Click, QStringLiteral("USERBTN02Click"));
+    USERBTN02->OnClick =
+        NotifyEvent::bind(this, &TfrmBaseGene::USERBTN02Click, QStringLiteral("USERBTN02Click"));
 
     MainMidas = new conditions::TSocketConnection(this);
     MainMidas->setName(QStringLiteral("MainMidas"));
@@ -198,31 +199,29 @@ void TfrmBaseGene::createControls()
     OnClose = CloseEvent::bind(this, &TfrmBaseGene::FormCloseHandler, QStringLiteral("FormClose"));
     OnDestroy = NotifyEvent::bind(this, &TfrmBaseGene::FormDestroyHandler, QStringLiteral("FormDestroy"));
 
-    setMessageHandler(WM_F2REQUEST, [this](WindowMessage& m) {
-        F2Pressed(VK_F2, reinterpret_cast<Control*>(m.lParam));
-    });
-    setMessageHandler(controls::WM_LOOKUPREQUEST, [this](WindowMessage& m) {
-        F2Pressed(VK_F2, reinterpret_cast<Control*>(m.lParam));
-    });
-    setMessageHandler(WM_F3REQUEST, [this](WindowMessage& m) {
-        F3Pressed(VK_F3, reinterpret_cast<Control*>(m.lParam));
-    });
+    setMessageHandler(WM_F2REQUEST,
+                      [this](WindowMessage& m) { F2Pressed(VK_F2, reinterpret_cast<Control*>(m.lParam)); });
+    setMessageHandler(controls::WM_LOOKUPREQUEST,
+                      [this](WindowMessage& m) { F2Pressed(VK_F2, reinterpret_cast<Control*>(m.lParam)); });
+    setMessageHandler(WM_F3REQUEST,
+                      [this](WindowMessage& m) { F3Pressed(VK_F3, reinterpret_cast<Control*>(m.lParam)); });
 }
 
-const PropertyTable& TfrmBaseGene::staticProperties()
-{
+const PropertyTable& TfrmBaseGene::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TfrmBaseGene"), &conversion::TKTForm::staticProperties());
-        t.addEvent(QStringLiteral("OnDateFieldEnter"), QStringLiteral("TNotifyEvent"), &TfrmBaseGene::OnDateFieldEnter);
-        t.addEvent(QStringLiteral("OnDateFieldExit"), QStringLiteral("TNotifyEvent"), &TfrmBaseGene::OnDateFieldExit);
-        t.addEvent(QStringLiteral("OnRequiredExit"), QStringLiteral("TNotifyEvent"), &TfrmBaseGene::OnRequiredExit);
+        t.addEvent(QStringLiteral("OnDateFieldEnter"), QStringLiteral("TNotifyEvent"),
+                   &TfrmBaseGene::OnDateFieldEnter);
+        t.addEvent(QStringLiteral("OnDateFieldExit"), QStringLiteral("TNotifyEvent"),
+                   &TfrmBaseGene::OnDateFieldExit);
+        t.addEvent(QStringLiteral("OnRequiredExit"), QStringLiteral("TNotifyEvent"),
+                   &TfrmBaseGene::OnRequiredExit);
         return t;
     }();
     return table;
 }
 
-void TfrmBaseGene::FormShowHandler(Component*)
-{
+void TfrmBaseGene::FormShowHandler(Component*) {
     setCaption(ProgramCaption + QLatin1Char('[') + CaptionSuffix + QLatin1Char(']'));
     pgOption->setActivePage(pgOption->pageForTab(0));
     pgOptionChange(pgOption);
@@ -233,8 +232,7 @@ void TfrmBaseGene::FormShowHandler(Component*)
     }
 }
 
-void TfrmBaseGene::FormCloseHandler(Component*, CloseAction& action)
-{
+void TfrmBaseGene::FormCloseHandler(Component*, CloseAction& action) {
     try {
         MainMidas->close();
     } catch (...) {
@@ -242,8 +240,7 @@ void TfrmBaseGene::FormCloseHandler(Component*, CloseAction& action)
     action = CloseAction::Free;
 }
 
-void TfrmBaseGene::FormDestroyHandler(Component*)
-{
+void TfrmBaseGene::FormDestroyHandler(Component*) {
     SysInfo.clear();
     PageEndControls.clear();
     SavedColors.clear();
@@ -256,16 +253,14 @@ void TfrmBaseGene::FormDestroyHandler(Component*)
     HostServices = Variant();
 }
 
-void TfrmBaseGene::tsOption2Show(Component*)
-{
+void TfrmBaseGene::tsOption2Show(Component*) {
     if (SystemPageReady)
         return;
     SystemPageReady = true;
     InitSystemPage();
 }
 
-void TfrmBaseGene::InitSystemPage()
-{
+void TfrmBaseGene::InitSystemPage() {
     Font f = font();
     f.setSize(9);
     tsOption2->setFont(f);
@@ -282,22 +277,18 @@ void TfrmBaseGene::InitSystemPage()
 
 void TfrmBaseGene::btnOkClick(Component*) {}
 
-void TfrmBaseGene::btnCancelClick(Component*)
-{
+void TfrmBaseGene::btnCancelClick(Component*) {
     close();
 }
 
-Variant TfrmBaseGene::toDatabase(const Variant& v)
-{
+Variant TfrmBaseGene::toDatabase(const Variant& v) {
     return KtConverter->ToDatabase(v);
 }
 
-Variant TfrmBaseGene::fromDatabase(const Variant& v)
-{
+Variant TfrmBaseGene::fromDatabase(const Variant& v) {
     return KtConverter->FromDatabase(v);
 }
 
-Variant TfrmBaseGene::fromDatabaseIfConverted(const Variant& v)
-{
+Variant TfrmBaseGene::fromDatabaseIfConverted(const Variant& v) {
     return Converted ? fromDatabase(v) : v;
 }

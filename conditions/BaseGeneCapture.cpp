@@ -20,8 +20,7 @@ const QString DataName = QStringLiteral("選擇條件資料");
 
 } // namespace
 
-bool TfrmBaseGene::CollectConditions()
-{
+bool TfrmBaseGene::CollectConditions() {
     if (EnvCount <= 0 || (ConditionCount <= 0 && !AutoRun)) {
         ShowCodeMessage(QStringLiteral("I"), QStringLiteral("000003"), 0, {QString()});
         return false;
@@ -33,8 +32,9 @@ bool TfrmBaseGene::CollectConditions()
     // Each array must come back with its declared count and every item assigned.
     auto complete = [this](const Variant& a, const QString& name, int count) {
         if (!a.isArray() || a.highBound() != count) {
-            ShowCodeMessage(QStringLiteral("W"), QStringLiteral("000002"), 0,
-                            {name, QString::number(count), QString::number(a.isArray() ? a.highBound() : -1)});
+            ShowCodeMessage(
+                QStringLiteral("W"), QStringLiteral("000002"), 0,
+                {name, QString::number(count), QString::number(a.isArray() ? a.highBound() : -1)});
             return false;
         }
         for (int i = 1; i <= count; ++i) {
@@ -59,8 +59,7 @@ bool TfrmBaseGene::CollectConditions()
     return true;
 }
 
-bool TfrmBaseGene::PutEnvironment(Variant& env, int count)
-{
+bool TfrmBaseGene::PutEnvironment(Variant& env, int count) {
     if (count < 9 || !env.isArray() || env.lowBound() > 1 || env.highBound() < 9)
         return false;
     env[1] = ProgramID.toUpper();
@@ -75,8 +74,7 @@ bool TfrmBaseGene::PutEnvironment(Variant& env, int count)
     return true;
 }
 
-bool TfrmBaseGene::PutSystemTexts(Variant& texts, int optionItems)
-{
+bool TfrmBaseGene::PutSystemTexts(Variant& texts, int optionItems) {
     QString code;
     bool ok = true;
     try {
@@ -89,8 +87,7 @@ bool TfrmBaseGene::PutSystemTexts(Variant& texts, int optionItems)
     return ok;
 }
 
-bool TfrmBaseGene::PutSystemData(Variant& data, int optionItems)
-{
+bool TfrmBaseGene::PutSystemData(Variant& data, int optionItems) {
     QString code;
     bool ok = true;
     try {
@@ -108,8 +105,7 @@ bool TfrmBaseGene::PutSystemData(Variant& data, int optionItems)
     return ok;
 }
 
-void TfrmBaseGene::PutDateRange(const QString& from, const QString& to, int index, Variant& data)
-{
+void TfrmBaseGene::PutDateRange(const QString& from, const QString& to, int index, Variant& data) {
     QString f = NormalizeDate(from);
     QString t = NormalizeDate(to);
     if (!f.isEmpty() && !t.isEmpty() && f.compare(t, Qt::CaseInsensitive) > 0)
@@ -117,8 +113,7 @@ void TfrmBaseGene::PutDateRange(const QString& from, const QString& to, int inde
     data[index] = conditions::MakeRange(f, t);
 }
 
-void TfrmBaseGene::PutPanelData(controls::TSelectPanel* panel, Variant& data, int index)
-{
+void TfrmBaseGene::PutPanelData(controls::TSelectPanel* panel, Variant& data, int index) {
     if (!panel)
         return;
     const Variant item = conditions::PanelIsRange(panel)
@@ -130,8 +125,7 @@ void TfrmBaseGene::PutPanelData(controls::TSelectPanel* panel, Variant& data, in
         data[index] = item;
 }
 
-QString TfrmBaseGene::NormalizeDate(const QString& text)
-{
+QString TfrmBaseGene::NormalizeDate(const QString& text) {
     try {
         return conditions::NormalizeDateText(text, DateKind(), DateSeparator());
     } catch (...) {
@@ -139,12 +133,10 @@ QString TfrmBaseGene::NormalizeDate(const QString& text)
     }
 }
 
-QString TfrmBaseGene::DateMask()
-{
+QString TfrmBaseGene::DateMask() {
     return conditions::DateMaskFor(DateKind(), DateSeparator());
 }
 
-QString TfrmBaseGene::BlankDate()
-{
+QString TfrmBaseGene::BlankDate() {
     return conditions::BlankDateFor(DateKind(), DateSeparator());
 }

@@ -14,15 +14,13 @@
 #include "platform/components/TabSheet.h"
 #include "runtime/DateFormats.h"
 
-
 using namespace platform;
 
 namespace {
 
 constexpr TColor RequiredColor = 0xAFFFFF; // light yellow
 
-QStringList listItems(const QString& list)
-{
+QStringList listItems(const QString& list) {
     QStringList items;
     for (const QString& s : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (!s.trimmed().isEmpty())
@@ -31,23 +29,20 @@ QStringList listItems(const QString& list)
 }
 
 // A flag that marks without requiring: a number or "N".
-bool markOnly(const QString& flag)
-{
+bool markOnly(const QString& flag) {
     bool number = false;
     flag.trimmed().toDouble(&number);
     return number || flag.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
 }
 
 // Controls without a window of their own have no colour worth keeping.
-bool windowless(const Control* c)
-{
+bool windowless(const Control* c) {
     return qobject_cast<const Label*>(c) || qobject_cast<const SpeedButton*>(c);
 }
 
 } // namespace
 
-void TfrmBaseGene::hookDateField(Component* c)
-{
+void TfrmBaseGene::hookDateField(Component* c) {
     const QString n = c->name();
     for (const auto& [event, handler] : {std::pair{QStringLiteral("OnEnter"), OnDateFieldEnter},
                                          std::pair{QStringLiteral("OnExit"), OnDateFieldExit}}) {
@@ -67,15 +62,13 @@ void TfrmBaseGene::hookDateField(Component* c)
     }
 }
 
-void TfrmBaseGene::unhookDateField(Component* c)
-{
+void TfrmBaseGene::unhookDateField(Component* c) {
     const QString n = c->name();
     for (const QString& event : {QStringLiteral("OnEnter"), QStringLiteral("OnExit")})
         conditions::SetMethodProp(c, event, SavedDateHandlers.find(n + QLatin1Char('.') + event));
 }
 
-void TfrmBaseGene::SetDateFields(const QString& list)
-{
+void TfrmBaseGene::SetDateFields(const QString& list) {
     QString s = list.trimmed();
     if (s == DateFields)
         return;
@@ -92,8 +85,7 @@ void TfrmBaseGene::SetDateFields(const QString& list)
             hookDateField(c);
 }
 
-void TfrmBaseGene::runDateHandler(Component* sender, bool entering)
-{
+void TfrmBaseGene::runDateHandler(Component* sender, bool entering) {
     CheckFailed = false;
     auto* control = qobject_cast<Control*>(sender);
     if (!control)
@@ -102,24 +94,21 @@ void TfrmBaseGene::runDateHandler(Component* sender, bool entering)
     if (DateFields.contains(control->name()))
         CheckFailed = !DateCheck(control, entering);
     if (!CheckFailed) {
-        const NotifyEvent own =
-            SavedDateHandlers.find(control->name() + (entering ? QStringLiteral(".OnEnter") : QStringLiteral(".OnExit")));
+        const NotifyEvent own = SavedDateHandlers.find(
+            control->name() + (entering ? QStringLiteral(".OnEnter") : QStringLiteral(".OnExit")));
         own(sender);
     }
 }
 
-void TfrmBaseGene::DateFieldEnter(Component* sender)
-{
+void TfrmBaseGene::DateFieldEnter(Component* sender) {
     runDateHandler(sender, true);
 }
 
-void TfrmBaseGene::DateFieldExit(Component* sender)
-{
+void TfrmBaseGene::DateFieldExit(Component* sender) {
     runDateHandler(sender, false);
 }
 
-bool TfrmBaseGene::DateCheck(Control* control, bool entering)
-{
+bool TfrmBaseGene::DateCheck(Control* control, bool entering) {
     QList<Control*> tested;
     if (auto* panel = qobject_cast<controls::TSelectPanel*>(control)) {
         if (entering) {
@@ -142,8 +131,10 @@ bool TfrmBaseGene::DateCheck(Control* control, bool entering)
     } else {
         MessageDialogOptions plain;
         plain.caption = caption();
-        messageDialog(QStringLiteral("判斷日期的函數第一個參數錯誤, 只能傳下列三種物件:\rTSelectPanel, TMaskedit, TEdit"),
-                      mtCustom, mbOK, plain);
+        messageDialog(
+            QStringLiteral(
+                "判斷日期的函數第一個參數錯誤, 只能傳下列三種物件:\rTSelectPanel, TMaskedit, TEdit"),
+            mtCustom, mbOK, plain);
         return false;
     }
     QString code;
@@ -161,12 +152,12 @@ bool TfrmBaseGene::DateCheck(Control* control, bool entering)
     return code.isEmpty();
 }
 
-void TfrmBaseGene::SetRequiredFields(const QString& list)
-{
+void TfrmBaseGene::SetRequiredFields(const QString& list) {
     const QString s = list.trimmed();
     if (!RequiredFields.isEmpty()) {
         RestoreColors(this);
-        conditions::SetMethodProp(btnOk, QStringLiteral("OnClick"), SavedButtonHandlers.find(QStringLiteral("btnOk.OnClick")));
+        conditions::SetMethodProp(btnOk, QStringLiteral("OnClick"),
+                                  SavedButtonHandlers.find(QStringLiteral("btnOk.OnClick")));
         if (Component* period = findComponent(QStringLiteral("btnPeriod")))
             conditions::SetMethodProp(period, QStringLiteral("OnClick"),
                                       SavedButtonHandlers.find(QStringLiteral("btnPeriod.OnClick")));
@@ -203,8 +194,7 @@ void TfrmBaseGene::SetRequiredFields(const QString& list)
     }
 }
 
-void TfrmBaseGene::RequiredExit(Component* sender)
-{
+void TfrmBaseGene::RequiredExit(Component* sender) {
     CheckFailed = false;
     auto* period = qobject_cast<SpeedButton*>(findComponent(QStringLiteral("btnPeriod")));
     const bool isPeriod = period && sender == period;
@@ -221,8 +211,7 @@ void TfrmBaseGene::RequiredExit(Component* sender)
         SavedButtonHandlers.find(sender->name() + QStringLiteral(".OnClick"))(sender);
 }
 
-bool TfrmBaseGene::RequiredCheck(const QString& list)
-{
+bool TfrmBaseGene::RequiredCheck(const QString& list) {
     for (const QString& item : listItems(list)) {
         const QStringList f = item.split(QLatin1Char(';'));
         if (f.size() > 1 && markOnly(f.value(1)))
@@ -262,8 +251,7 @@ bool TfrmBaseGene::RequiredCheck(const QString& list)
     return false;
 }
 
-bool TfrmBaseGene::IsBlank(Control* control)
-{
+bool TfrmBaseGene::IsBlank(Control* control) {
     if (!conditions::HasProp(control, QStringLiteral("Text")))
         return false;
     const QString t = conditions::GetTextProp(control, QStringLiteral("Text"));
@@ -283,15 +271,15 @@ bool TfrmBaseGene::IsBlank(Control* control)
     return t.trimmed() == picture.trimmed();
 }
 
-void TfrmBaseGene::SaveColors(Control* container)
-{
+void TfrmBaseGene::SaveColors(Control* container) {
     if (!container)
         return;
     for (Control* c : container->controls()) {
         if (auto* panel = qobject_cast<controls::TSelectPanel*>(c)) {
-            SavedColors << panel->name() + QStringLiteral(".edBegin=") + QString::number(panel->edBegin->color())
-                        << panel->name() + QStringLiteral(".edFinal=") + QString::number(panel->edFinal->color())
-                        << panel->name() + QStringLiteral(".ListBox=") + QString::number(panel->ListBox->color());
+            SavedColors
+                << panel->name() + QStringLiteral(".edBegin=") + QString::number(panel->edBegin->color())
+                << panel->name() + QStringLiteral(".edFinal=") + QString::number(panel->edFinal->color())
+                << panel->name() + QStringLiteral(".ListBox=") + QString::number(panel->ListBox->color());
         } else if (windowless(c)) {
             continue;
         } else if (!c->controls().isEmpty() && !qobject_cast<controls::TKtSpinEdit*>(c)) {
@@ -302,8 +290,7 @@ void TfrmBaseGene::SaveColors(Control* container)
     }
 }
 
-void TfrmBaseGene::RestoreColors(Control* container)
-{
+void TfrmBaseGene::RestoreColors(Control* container) {
     if (!container)
         return;
     auto saved = [this](const QString& key) {

@@ -19,8 +19,7 @@
 
 using namespace platform;
 
-void TfrmBaseGene::FormKeyDown(Component*, int& key, ShiftState shift)
-{
+void TfrmBaseGene::FormKeyDown(Component*, int& key, ShiftState shift) {
     switch (conditions::FormKeyActionOf(key, shift)) {
     case conditions::FormKeyAction::Close:
         key = 0;
@@ -54,29 +53,28 @@ void TfrmBaseGene::FormKeyDown(Component*, int& key, ShiftState shift)
         key = 0;
         openModuleFolder();
         break;
-    case conditions::FormKeyAction::None: break;
+    case conditions::FormKeyAction::None:
+        break;
     }
 }
 
-void TfrmBaseGene::showDetails()
-{
-    const QString text = QStringLiteral("Last Common Group Message :\r\n") + QStringLiteral("DBVersion  : ") + DBVersion +
-                         QStringLiteral("\r\nF2Window   : ") + LastLookup + QStringLiteral("\r\nCheckValue : ") +
-                         LastCheck + QStringLiteral("\r\nMessage    : ") + LastMessage;
+void TfrmBaseGene::showDetails() {
+    const QString text = QStringLiteral("Last Common Group Message :\r\n") + QStringLiteral("DBVersion  : ") +
+                         DBVersion + QStringLiteral("\r\nF2Window   : ") + LastLookup +
+                         QStringLiteral("\r\nCheckValue : ") + LastCheck +
+                         QStringLiteral("\r\nMessage    : ") + LastMessage;
     ShowMessageText(text, mtInformation, mbOK);
 }
 
 // The desktop's file-properties dialog has no counterpart here; the module's folder is opened
 // instead, and nothing happens when the file cannot be found.
-void TfrmBaseGene::openModuleFolder()
-{
+void TfrmBaseGene::openModuleFolder() {
     const QFileInfo file(ModuleFileName());
     if (file.exists())
         openDocument(file.absolutePath());
 }
 
-void TfrmBaseGene::F2Pressed(int, Control* control)
-{
+void TfrmBaseGene::F2Pressed(int, Control* control) {
     if (!control || !control->canFocus())
         return;
     control->setFocus();
@@ -85,14 +83,12 @@ void TfrmBaseGene::F2Pressed(int, Control* control)
         edPrintDate->setText(PickDate(edPrintDate->text()));
 }
 
-void TfrmBaseGene::F3Pressed(int, Control* control)
-{
+void TfrmBaseGene::F3Pressed(int, Control* control) {
     if (control && control->canFocus())
         control->setFocus();
 }
 
-bool TfrmBaseGene::isPageEnd(Control* active) const
-{
+bool TfrmBaseGene::isPageEnd(Control* active) const {
     for (const QPointer<Control>& c : PageEndControls) {
         if (!c)
             continue;
@@ -105,8 +101,7 @@ bool TfrmBaseGene::isPageEnd(Control* active) const
     return false;
 }
 
-void TfrmBaseGene::FormKeyPress(Component*, QChar& ch)
-{
+void TfrmBaseGene::FormKeyPress(Component*, QChar& ch) {
     if (ch != QLatin1Char('\r'))
         return;
     Control* active = activeControl();
@@ -138,8 +133,7 @@ void TfrmBaseGene::FormKeyPress(Component*, QChar& ch)
 
 // Enter walks a grid row by row: one column right, or from the last column to the first
 // editable column of the next row, adding a row at the bottom.
-void TfrmBaseGene::moveGridCell(StringGrid* grid)
-{
+void TfrmBaseGene::moveGridCell(StringGrid* grid) {
     const int col = grid->currentCol();
     const int row = qMax(grid->currentRow(), grid->fixedRows());
     if (col < 0) {
@@ -155,8 +149,7 @@ void TfrmBaseGene::moveGridCell(StringGrid* grid)
     grid->setCurrent(grid->fixedCols(), row + 1);
 }
 
-bool TfrmBaseGene::MovePage(bool forward)
-{
+bool TfrmBaseGene::MovePage(bool forward) {
     const int step = forward ? 1 : -1;
     for (int i = pgOption->activePageIndex() + step; i >= 0 && i < pgOption->pageCount(); i += step) {
         TabSheet* page = pgOption->page(i);
@@ -174,8 +167,7 @@ bool TfrmBaseGene::MovePage(bool forward)
     return false;
 }
 
-void TfrmBaseGene::FocusFirstOnPage(TabSheet* page)
-{
+void TfrmBaseGene::FocusFirstOnPage(TabSheet* page) {
     if (!page)
         return;
     for (Control* c : tabOrderedControls()) {
@@ -189,7 +181,8 @@ void TfrmBaseGene::FocusFirstOnPage(TabSheet* page)
             continue;
         // A selection panel takes the focus in its begin edit (range) or its list.
         if (auto* panel = conditions::SelectPanelOf(c)) {
-            Control* target = conditions::PanelIsRange(panel) ? conditions::PanelBegin(panel) : conditions::PanelList(panel);
+            Control* target = conditions::PanelIsRange(panel) ? conditions::PanelBegin(panel)
+                                                              : conditions::PanelList(panel);
             if (target && target->canFocus()) {
                 target->setFocus();
                 return;
@@ -200,13 +193,11 @@ void TfrmBaseGene::FocusFirstOnPage(TabSheet* page)
     }
 }
 
-void TfrmBaseGene::pgOptionChange(Component*)
-{
+void TfrmBaseGene::pgOptionChange(Component*) {
     FocusFirstOnPage(pgOption->activePage());
 }
 
-void TfrmBaseGene::pgOptionChanging(Component*, bool& allow)
-{
+void TfrmBaseGene::pgOptionChanging(Component*, bool& allow) {
     // A stale failure of an earlier check must not hold the pages.
     CheckFailed = false;
     LeavingPage = true;
@@ -220,8 +211,7 @@ void TfrmBaseGene::pgOptionChanging(Component*, bool& allow)
     allow = !CheckFailed;
 }
 
-bool TfrmBaseGene::checkByNames(const Variant& values)
-{
+bool TfrmBaseGene::checkByNames(const Variant& values) {
     bool ok = values.isArray() && values.count() >= 2;
     if (ok) {
         const Variant& pairs = values.at(values.lowBound());
@@ -231,7 +221,8 @@ bool TfrmBaseGene::checkByNames(const Variant& values)
                 const Variant& pair = pairs.at(i);
                 QString name;
                 try {
-                    name = pair.isArray() && pair.count() >= 2 ? pair.at(pair.lowBound() + 1).toText() : QString();
+                    name = pair.isArray() && pair.count() >= 2 ? pair.at(pair.lowBound() + 1).toText()
+                                                               : QString();
                 } catch (const VariantError&) {
                 }
                 Component* c = name.isEmpty() ? nullptr : findComponent(name);
@@ -248,8 +239,7 @@ bool TfrmBaseGene::checkByNames(const Variant& values)
     return ok;
 }
 
-void TfrmBaseGene::ApplyRunRequest(const Variant& request)
-{
+void TfrmBaseGene::ApplyRunRequest(const Variant& request) {
     const Variant& r = request.deref();
     Variant v;
     if (r.isArray() && r.dimensions() == 1 && r.lowBound() <= 1 && r.highBound() >= 1)

@@ -13,8 +13,7 @@ using namespace platform;
 
 namespace {
 
-QString asText(const Variant& v)
-{
+QString asText(const Variant& v) {
     try {
         return IsNullValue(v) ? QString() : v.toText();
     } catch (const VariantError&) {
@@ -24,8 +23,7 @@ QString asText(const Variant& v)
 
 } // namespace
 
-QString TfrmBaseGene::GetMessageText(const QString& type, const QString& id)
-{
+QString TfrmBaseGene::GetMessageText(const QString& type, const QString& id) {
     LastMessage = type + QLatin1Char('-') + id;
     const QString fallback = QStringLiteral("Can not Get Message\rType= %1, ID= %2 ").arg(type, id);
     if (IsNullValue(HostServices))
@@ -37,8 +35,7 @@ QString TfrmBaseGene::GetMessageText(const QString& type, const QString& id)
     }
 }
 
-void TfrmBaseGene::ReportCode(const QString& code)
-{
+void TfrmBaseGene::ReportCode(const QString& code) {
     if (code.isEmpty()) {
         ErrorCodes.clear();
         ErrorTexts.clear();
@@ -64,8 +61,7 @@ void TfrmBaseGene::ReportCode(const QString& code)
         ShowMessageText(text, conditions::MessageKindOf(m.type).dialogType, mbOK);
 }
 
-void TfrmBaseGene::ReportError(const QString& text)
-{
+void TfrmBaseGene::ReportError(const QString& text) {
     if (text.trimmed().isEmpty()) {
         ErrorCodes.clear();
         ErrorTexts.clear();
@@ -76,8 +72,8 @@ void TfrmBaseGene::ReportError(const QString& text)
         ErrorTexts += text + QStringLiteral("; ");
 }
 
-int TfrmBaseGene::ShowCodeMessage(const QString& type, const QString& id, int buttons, const QStringList& args)
-{
+int TfrmBaseGene::ShowCodeMessage(const QString& type, const QString& id, int buttons,
+                                  const QStringList& args) {
     const QString templ = GetMessageText(type, id);
     QString text;
     if (!conditions::FormatMessageTemplate(templ, args, &text))
@@ -86,8 +82,7 @@ int TfrmBaseGene::ShowCodeMessage(const QString& type, const QString& id, int bu
     return ShowMessageText(text, kind.dialogType, buttons != 0 ? buttons : kind.defaultButtons);
 }
 
-int TfrmBaseGene::ShowMessageText(const QString& text, DialogType type, int buttons)
-{
+int TfrmBaseGene::ShowMessageText(const QString& text, DialogType type, int buttons) {
     // A page change being tested shows only errors.
     if (LeavingPage && type != mtError)
         return 0;
@@ -99,8 +94,7 @@ int TfrmBaseGene::ShowMessageText(const QString& text, DialogType type, int butt
 }
 
 bool TfrmBaseGene::CheckData(const QString& table, const QString& query, bool queryFlag, Variant& result,
-                             const Variant& params)
-{
+                             const Variant& params) {
     LastCheck = table + QLatin1Char('-') + query;
     if (IsNullValue(Validator))
         return false;
@@ -115,8 +109,7 @@ bool TfrmBaseGene::CheckData(const QString& table, const QString& query, bool qu
     }
 }
 
-void TfrmBaseGene::CallServerFunction(const QString& name, const Variant& params, Variant& result)
-{
+void TfrmBaseGene::CallServerFunction(const QString& name, const Variant& params, Variant& result) {
     result = Variant();
     if (IsNullValue(Counter))
         return;
@@ -124,9 +117,9 @@ void TfrmBaseGene::CallServerFunction(const QString& name, const Variant& params
     result = fromDatabaseIfConverted(invoke(Counter, QStringLiteral("GetCounter"), args));
 }
 
-void TfrmBaseGene::OpenLookup(const QString& table, const QString& query, Variant& result, const QString& version,
-                              bool multiSelect, const Variant& current, const Variant& params)
-{
+void TfrmBaseGene::OpenLookup(const QString& table, const QString& query, Variant& result,
+                              const QString& version, bool multiSelect, const Variant& current,
+                              const Variant& params) {
     LastLookup = table + QLatin1Char('-') + query;
     result = Variant();
     if (IsNullValue(F2Window))
@@ -148,8 +141,7 @@ void TfrmBaseGene::OpenLookup(const QString& table, const QString& query, Varian
     result = fromDatabaseIfConverted(invoke(F2Window, QStringLiteral("F2GetData"), {request}));
 }
 
-void TfrmBaseGene::FillPhrase(Control* control)
-{
+void TfrmBaseGene::FillPhrase(Control* control) {
     if (!control || IsNullValue(Phrase))
         return;
     const QString text = asText(fromDatabaseIfConverted(
@@ -158,23 +150,20 @@ void TfrmBaseGene::FillPhrase(Control* control)
         control->setText(text);
 }
 
-QString TfrmBaseGene::PickDate(const QString& text)
-{
+QString TfrmBaseGene::PickDate(const QString& text) {
     if (IsNullValue(DatePicker))
         return QString();
     const QString start = text.size() == 8 ? text : QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const int kind = DateKind();
-    const QString answer =
-        asText(invoke(DatePicker, QStringLiteral("ShowInputDay"),
-                      {Variant(QList<Variant>{kind > 3, start, DBName})}))
-            .trimmed();
+    const QString answer = asText(invoke(DatePicker, QStringLiteral("ShowInputDay"),
+                                         {Variant(QList<Variant>{kind > 3, start, DBName})}))
+                               .trimmed();
     if (answer.isEmpty())
         return text;
     return runtime::FormatDateByOrder(kind, DateSeparator(), runtime::YmdToDate(answer));
 }
 
-void TfrmBaseGene::ShowHelp()
-{
+void TfrmBaseGene::ShowHelp() {
     QString module, helpId;
     if (!conditions::HelpRequestFor(ProgramID, &module, &helpId) || IsNullValue(HostServices))
         return;

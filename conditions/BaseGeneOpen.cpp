@@ -13,17 +13,14 @@ using namespace platform;
 namespace {
 
 // Runs one step of attaching a service; a failure leaves its slot as it was.
-template <class F>
-void guarded(F step)
-{
+template <class F> void guarded(F step) {
     try {
         step();
     } catch (...) {
     }
 }
 
-QString asText(const Variant& v)
-{
+QString asText(const Variant& v) {
     try {
         return IsNullValue(v) ? QString() : v.toText();
     } catch (const VariantError&) {
@@ -33,8 +30,7 @@ QString asText(const Variant& v)
 
 } // namespace
 
-bool TfrmBaseGene::OpenWithParams(const Variant& params)
-{
+bool TfrmBaseGene::OpenWithParams(const Variant& params) {
     if (!CompanyID.isEmpty())
         return false;
     try {
@@ -101,8 +97,7 @@ bool TfrmBaseGene::OpenWithParams(const Variant& params)
     }
 }
 
-void TfrmBaseGene::ConnectHost()
-{
+void TfrmBaseGene::ConnectHost() {
     SavedColors.clear();
     SaveColors(this);
     AttachHostServices();
@@ -111,11 +106,12 @@ void TfrmBaseGene::ConnectHost()
     AttachOptionalServices();
 }
 
-void TfrmBaseGene::AttachHostServices()
-{
+void TfrmBaseGene::AttachHostServices() {
     if (IsStandAlone()) {
         HostServices = Variant();
-        guarded([&] { HostServices = Variant(CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager"))); });
+        guarded([&] {
+            HostServices = Variant(CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
+        });
     }
     SetConverterService(HostServices);
     guarded([&] { VarManager = invoke(HostServices, QStringLiteral("Com_VarManager")); });
@@ -124,8 +120,7 @@ void TfrmBaseGene::AttachHostServices()
     guarded([&] { Validator = invoke(HostServices, QStringLiteral("Com_Validator")); });
 }
 
-void TfrmBaseGene::AttachOptionalServices()
-{
+void TfrmBaseGene::AttachOptionalServices() {
     if (ServiceFlags & 4) {
         guarded([&] { F2Window = invoke(HostServices, QStringLiteral("Com_F2Window")); });
         guarded([&] { DatePicker = Variant(CreateAutomationObject(QStringLiteral("RidevUvaR.Class1"))); });
@@ -136,8 +131,7 @@ void TfrmBaseGene::AttachOptionalServices()
         guarded([&] { Phrase = invoke(HostServices, QStringLiteral("Com_Phrase")); });
 }
 
-QString TfrmBaseGene::GetSysInfoValue(const QString& key)
-{
+QString TfrmBaseGene::GetSysInfoValue(const QString& key) {
     if (key.isEmpty()) {
         SysInfo.clear();
         Variant info = invoke(VarManager, QStringLiteral("GetSysInfo"), {CompanyID});
@@ -147,7 +141,8 @@ QString TfrmBaseGene::GetSysInfoValue(const QString& key)
             const ArrayBounds cols = info.bounds(2);
             if (rows.count() >= 2)
                 for (int i = cols.low; i <= cols.high; ++i)
-                    SysInfo << asText(info.at(rows.low, i)) + QLatin1Char('=') + asText(info.at(rows.low + 1, i));
+                    SysInfo << asText(info.at(rows.low, i)) + QLatin1Char('=') +
+                                   asText(info.at(rows.low + 1, i));
         }
         return QString();
     }
@@ -166,21 +161,18 @@ QString TfrmBaseGene::GetSysInfoValue(const QString& key)
     }
 }
 
-int TfrmBaseGene::DateKind()
-{
+int TfrmBaseGene::DateKind() {
     bool ok = false;
     const int kind = GetSysInfoValue(QStringLiteral("Sys001")).trimmed().toInt(&ok);
     return ok ? kind : 1;
 }
 
-QString TfrmBaseGene::DateSeparator()
-{
+QString TfrmBaseGene::DateSeparator() {
     const QString s = GetSysInfoValue(QStringLiteral("Sys002"));
     return s.isEmpty() ? QStringLiteral("/") : s;
 }
 
-void TfrmBaseGene::LoadSystemOptions()
-{
+void TfrmBaseGene::LoadSystemOptions() {
     RunKind = QStringLiteral("R");
     EnvCount = 9;
     ServiceFlags = 0;
@@ -206,13 +198,13 @@ void TfrmBaseGene::LoadSystemOptions()
     SetConditionCount(0);
 }
 
-void TfrmBaseGene::SetProgram(const QString& programId)
-{
+void TfrmBaseGene::SetProgram(const QString& programId) {
     ProgramID = programId.toUpper();
     ServerClass = ProgramID + QStringLiteral("S.Class1");
     try {
         Variant result;
-        if (CheckData(QStringLiteral("ADMMB"), QStringLiteral("01"), false, result, Variant(QList<Variant>{ProgramID}))) {
+        if (CheckData(QStringLiteral("ADMMB"), QStringLiteral("01"), false, result,
+                      Variant(QList<Variant>{ProgramID}))) {
             const Variant& r = result.deref();
             ProgramName = r.isArray() && r.count() > 0 ? asText(r.at(r.lowBound())) : asText(r);
         } else {
@@ -227,13 +219,11 @@ void TfrmBaseGene::SetProgram(const QString& programId)
     setCaption(ProgramCaption + QLatin1Char('[') + CaptionSuffix + QLatin1Char(']'));
 }
 
-void TfrmBaseGene::SetConditionCount(int n)
-{
+void TfrmBaseGene::SetConditionCount(int n) {
     ConditionCount = ConditionCount > SysItemCount ? n : n + SysItemCount;
 }
 
-bool TfrmBaseGene::ConfigureConnection()
-{
+bool TfrmBaseGene::ConfigureConnection() {
     try {
         MainMidas->close();
         runtime::TCorvaneIniC ini;
@@ -259,8 +249,7 @@ bool TfrmBaseGene::ConfigureConnection()
     }
 }
 
-bool TfrmBaseGene::ConnectAppServer()
-{
+bool TfrmBaseGene::ConnectAppServer() {
     AppServer = Variant();
     try {
         if (MainMidas->connected())
@@ -282,8 +271,7 @@ bool TfrmBaseGene::ConnectAppServer()
 
 void TfrmBaseGene::BeforeServerConnect(conditions::TSocketConnection*) {}
 
-void TfrmBaseGene::ParsePowerData(const Variant& powerData)
-{
+void TfrmBaseGene::ParsePowerData(const Variant& powerData) {
     const conditions::UserRights r = conditions::ParseUserRights(powerData);
     UserRole = r.userRole;
     Permissions = r.permissions;
@@ -295,7 +283,6 @@ void TfrmBaseGene::ParsePowerData(const Variant& powerData)
 
 void TfrmBaseGene::ApplyRights() {}
 
-bool TfrmBaseGene::ApplyRunValues(const Variant&)
-{
+bool TfrmBaseGene::ApplyRunValues(const Variant&) {
     return false;
 }

@@ -2,23 +2,19 @@
 
 namespace conditions {
 
-QString RangeMarker()
-{
+QString RangeMarker() {
     return QString(QChar(4));
 }
 
-QString ListMarker()
-{
+QString ListMarker() {
     return QString(QChar(5));
 }
 
-platform::Variant MakeRange(const QString& from, const QString& to)
-{
+platform::Variant MakeRange(const QString& from, const QString& to) {
     return platform::Variant(QList<platform::Variant>{RangeMarker(), from, to});
 }
 
-platform::Variant MakeList(const QList<QStringList>& rows)
-{
+platform::Variant MakeList(const QList<QStringList>& rows) {
     platform::Variant list = platform::Variant::array(0, int(rows.size()));
     list[0] = ListMarker();
     for (int i = 0; i < rows.size(); ++i) {

@@ -2,8 +2,7 @@
 
 namespace conditions {
 
-void HandlerStore::store(const QString& key, const platform::NotifyEvent& handler)
-{
+void HandlerStore::store(const QString& key, const platform::NotifyEvent& handler) {
     for (int i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].first.compare(key, Qt::CaseInsensitive) == 0) {
             m_entries.removeAt(i);
@@ -14,16 +13,14 @@ void HandlerStore::store(const QString& key, const platform::NotifyEvent& handle
         m_entries.append({key, handler});
 }
 
-platform::NotifyEvent HandlerStore::find(const QString& key) const
-{
+platform::NotifyEvent HandlerStore::find(const QString& key) const {
     for (const auto& e : m_entries)
         if (e.first.compare(key, Qt::CaseInsensitive) == 0)
             return e.second;
     return {};
 }
 
-bool HandlerStore::contains(const QString& key) const
-{
+bool HandlerStore::contains(const QString& key) const {
     return bool(find(key));
 }
 

@@ -2,8 +2,7 @@
 
 namespace conditions {
 
-MessageCode ParseMessageCode(const QString& code)
-{
+MessageCode ParseMessageCode(const QString& code) {
     const QStringList fields = code.split(QLatin1Char(';'));
     MessageCode m;
     m.type = fields.value(0);
@@ -13,8 +12,7 @@ MessageCode ParseMessageCode(const QString& code)
     return m;
 }
 
-bool FormatMessageTemplate(const QString& templ, const QStringList& args, QString* out)
-{
+bool FormatMessageTemplate(const QString& templ, const QStringList& args, QString* out) {
     QString result;
     int next = 0;
     for (int i = 0; i < templ.size(); ++i) {
@@ -40,8 +38,7 @@ bool FormatMessageTemplate(const QString& templ, const QStringList& args, QStrin
     return true;
 }
 
-MessageKind MessageKindOf(const QString& typeLetter)
-{
+MessageKind MessageKindOf(const QString& typeLetter) {
     using namespace platform;
     const QString t = typeLetter.toUpper();
     if (t == QLatin1String("C"))

@@ -5,8 +5,7 @@
 
 namespace conditions {
 
-controls::TSelectPanel* SelectPanelOf(platform::Component* c)
-{
+controls::TSelectPanel* SelectPanelOf(platform::Component* c) {
     auto* control = qobject_cast<platform::Control*>(c);
     for (; control; control = control->parentControl())
         if (auto* panel = qobject_cast<controls::TSelectPanel*>(control))
@@ -14,28 +13,23 @@ controls::TSelectPanel* SelectPanelOf(platform::Component* c)
     return nullptr;
 }
 
-bool PanelIsRange(controls::TSelectPanel* panel)
-{
+bool PanelIsRange(controls::TSelectPanel* panel) {
     return panel && panel->IsRangeMode();
 }
 
-platform::Control* PanelBegin(controls::TSelectPanel* panel)
-{
+platform::Control* PanelBegin(controls::TSelectPanel* panel) {
     return panel ? panel->edBegin : nullptr;
 }
 
-platform::Control* PanelFinal(controls::TSelectPanel* panel)
-{
+platform::Control* PanelFinal(controls::TSelectPanel* panel) {
     return panel ? panel->edFinal : nullptr;
 }
 
-platform::Control* PanelList(controls::TSelectPanel* panel)
-{
+platform::Control* PanelList(controls::TSelectPanel* panel) {
     return panel ? panel->ListBox : nullptr;
 }
 
-QList<QStringList> PanelRows(controls::TSelectPanel* panel)
-{
+QList<QStringList> PanelRows(controls::TSelectPanel* panel) {
     QList<QStringList> rows;
     if (!panel)
         return rows;

@@ -4,14 +4,12 @@
 
 namespace conditions {
 
-bool IsStandAloneModule(const QString& moduleFileName)
-{
+bool IsStandAloneModule(const QString& moduleFileName) {
     const QString suffix = QFileInfo(moduleFileName).suffix().toLower();
     return suffix != QLatin1String("dll") && suffix != QLatin1String("so");
 }
 
-QString ProgramIdFromModule(const QString& moduleFileName, bool standAlone)
-{
+QString ProgramIdFromModule(const QString& moduleFileName, bool standAlone) {
     // Both separators: stored names may be Windows-style.
     QString name = moduleFileName;
     const int slash = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
@@ -24,8 +22,7 @@ QString ProgramIdFromModule(const QString& moduleFileName, bool standAlone)
     return name.left(keep).toUpper();
 }
 
-bool HelpRequestFor(const QString& programId, QString* module, QString* helpId)
-{
+bool HelpRequestFor(const QString& programId, QString* module, QString* helpId) {
     const QString id = programId.toUpper();
     QString prefix;
     int testAt = 3; // letter 4

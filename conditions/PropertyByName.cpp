@@ -6,29 +6,25 @@ using platform::Component;
 using platform::NotifyEvent;
 using platform::PropertyError;
 
-bool HasProp(const Component* c, const QString& name)
-{
+bool HasProp(const Component* c, const QString& name) {
     return c && c->hasProperty(name);
 }
 
-NotifyEvent GetMethodProp(const Component* c, const QString& name)
-{
+NotifyEvent GetMethodProp(const Component* c, const QString& name) {
     if (!HasProp(c, name))
         return {};
     const QVariant v = c->propertyValue(name);
     return v.canConvert<NotifyEvent>() ? v.value<NotifyEvent>() : NotifyEvent();
 }
 
-QString GetTextProp(const Component* c, const QString& name)
-{
+QString GetTextProp(const Component* c, const QString& name) {
     if (!HasProp(c, name))
         return {};
     const QVariant v = c->propertyValue(name);
     return v.canConvert<QString>() ? v.toString() : QString();
 }
 
-qint64 GetOrdProp(const Component* c, const QString& name)
-{
+qint64 GetOrdProp(const Component* c, const QString& name) {
     if (!HasProp(c, name))
         return 0;
     bool ok = false;
@@ -36,8 +32,7 @@ qint64 GetOrdProp(const Component* c, const QString& name)
     return ok ? v : 0;
 }
 
-void SetMethodProp(Component* c, const QString& name, const NotifyEvent& handler)
-{
+void SetMethodProp(Component* c, const QString& name, const NotifyEvent& handler) {
     if (!HasProp(c, name))
         return;
     try {
@@ -46,8 +41,7 @@ void SetMethodProp(Component* c, const QString& name, const NotifyEvent& handler
     }
 }
 
-void SetTextProp(Component* c, const QString& name, const QString& text)
-{
+void SetTextProp(Component* c, const QString& name, const QString& text) {
     if (!HasProp(c, name))
         return;
     try {
@@ -56,8 +50,7 @@ void SetTextProp(Component* c, const QString& name, const QString& text)
     }
 }
 
-void SetOrdProp(Component* c, const QString& name, qint64 value)
-{
+void SetOrdProp(Component* c, const QString& name, qint64 value) {
     if (!HasProp(c, name))
         return;
     try {

@@ -19,38 +19,32 @@ namespace conditions {
 
 namespace {
 
-int numberOr(const QString& text, int fallback)
-{
+int numberOr(const QString& text, int fallback) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     return ok ? n : fallback;
 }
 
-QString yesNo(bool on)
-{
+QString yesNo(bool on) {
     return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-bool isDateField(TfrmBaseGene& form, const QString& name)
-{
+bool isDateField(TfrmBaseGene& form, const QString& name) {
     // A substring test, as the date-field list is kept everywhere.
     return !name.isEmpty() && form.DateFields.contains(name);
 }
 
-QString rangeValue(TfrmBaseGene& form, controls::TSelectPanel* panel, bool date)
-{
+QString rangeValue(TfrmBaseGene& form, controls::TSelectPanel* panel, bool date) {
     const QString b = panel->edBegin->text();
     const QString e = panel->edFinal->text();
     return date ? form.NormalizeDate(b) + QLatin1Char('~') + form.NormalizeDate(e) : b + QLatin1Char('~') + e;
 }
 
-QString shownDate(TfrmBaseGene& form, const QString& ymd)
-{
+QString shownDate(TfrmBaseGene& form, const QString& ymd) {
     return runtime::FormatDateByOrder(form.DateKind(), form.DateSeparator(), runtime::YmdToDate(ymd));
 }
 
-void applyRange(TfrmBaseGene& form, controls::TSelectPanel* panel, const QString& value, bool date)
-{
+void applyRange(TfrmBaseGene& form, controls::TSelectPanel* panel, const QString& value, bool date) {
     const int tilde = value.indexOf(QLatin1Char('~'));
     const QString before = tilde < 0 ? value : value.left(tilde);
     const QString after = tilde < 0 ? QString() : value.mid(tilde + 1);
@@ -70,8 +64,7 @@ void applyRange(TfrmBaseGene& form, controls::TSelectPanel* panel, const QString
     }
 }
 
-void encodePanel(TfrmBaseGene& form, controls::TSelectPanel* panel, bool date, Variant& row)
-{
+void encodePanel(TfrmBaseGene& form, controls::TSelectPanel* panel, bool date, Variant& row) {
     switch (panel->style()) {
     case controls::sp_Range:
         row[1] = rangeValue(form, panel, date);
@@ -90,8 +83,7 @@ void encodePanel(TfrmBaseGene& form, controls::TSelectPanel* panel, bool date, V
 }
 
 void applyPanel(TfrmBaseGene& form, controls::TSelectPanel* panel, const Variant& value, const QString& kind,
-                const QString& flag, bool date)
-{
+                const QString& flag, bool date) {
     if (kind == UserDefKindRange()) {
         applyRange(form, panel, platform::ScalarText(value), date);
     } else if (kind == UserDefKindDiscrete()) {
@@ -110,23 +102,19 @@ void applyPanel(TfrmBaseGene& form, controls::TSelectPanel* panel, const Variant
 
 } // namespace
 
-QString UserDefKindRange()
-{
+QString UserDefKindRange() {
     return QStringLiteral("sp_Range");
 }
 
-QString UserDefKindDiscrete()
-{
+QString UserDefKindDiscrete() {
     return QStringLiteral("sp_Discrete");
 }
 
-QString UserDefKindUserChoice()
-{
+QString UserDefKindUserChoice() {
     return QStringLiteral("sp_UserChoice");
 }
 
-Variant PanelRowsValue(controls::TSelectPanel* panel)
-{
+Variant PanelRowsValue(controls::TSelectPanel* panel) {
     platform::ListItems* items = panel->ListBox->items();
     if (items->count() == 0)
         return Variant(QString());
@@ -140,8 +128,7 @@ Variant PanelRowsValue(controls::TSelectPanel* panel)
     return rows;
 }
 
-void LoadListRows(controls::TSelectPanel* panel, const Variant& value)
-{
+void LoadListRows(controls::TSelectPanel* panel, const Variant& value) {
     panel->ListBox->ClearRows();
     const Variant& v = value.deref();
     if (!v.isArray() || v.dimensions() != 1)
@@ -157,8 +144,7 @@ void LoadListRows(controls::TSelectPanel* panel, const Variant& value)
     }
 }
 
-Variant EncodeUserDefRow(TfrmBaseGene& form, const QString& name)
-{
+Variant EncodeUserDefRow(TfrmBaseGene& form, const QString& name) {
     const QString trimmed = name.trimmed();
     Variant row(QList<Variant>{trimmed, QString(), QString(), QString()});
     platform::Component* c = form.findComponent(trimmed);
@@ -193,13 +179,14 @@ Variant EncodeUserDefRow(TfrmBaseGene& form, const QString& name)
     return row;
 }
 
-bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored)
-{
+bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored) {
     const Variant& row = stored.deref();
     if (!row.isArray() || row.dimensions() != 1 || row.count() < 1)
         return false;
     const int low = row.lowBound();
-    auto part = [&](int i) -> Variant { return low + i <= row.highBound() ? row.at(low + i).deref() : Variant(); };
+    auto part = [&](int i) -> Variant {
+        return low + i <= row.highBound() ? row.at(low + i).deref() : Variant();
+    };
     const QString name = platform::ScalarText(part(0)).trimmed();
     platform::Component* c = name.isEmpty() ? nullptr : form.findComponent(name);
     if (!c)
@@ -249,8 +236,7 @@ bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored)
     return true;
 }
 
-void ClearUserDefControl(TfrmBaseGene&, platform::Component* c)
-{
+void ClearUserDefControl(TfrmBaseGene&, platform::Component* c) {
     if (auto* edit = qobject_cast<platform::Edit*>(c)) {
         edit->setText(QString());
         edit->OnExit(edit);

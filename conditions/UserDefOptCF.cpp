@@ -14,18 +14,15 @@ namespace {
 
 constexpr TColor EditColor = 0xAFFFFF;
 
-
 } // namespace
 
-TfrmUserDefOpt::TfrmUserDefOpt(Component* owner) : conversion::TKTForm(owner)
-{
+TfrmUserDefOpt::TfrmUserDefOpt(Component* owner) : conversion::TKTForm(owner) {
     createControls();
     OnShow = NotifyEvent::bind(this, &TfrmUserDefOpt::FormShow, QStringLiteral("FormShow"));
     FormCreate(this);
 }
 
-void TfrmUserDefOpt::createControls()
-{
+void TfrmUserDefOpt::createControls() {
     setName(QStringLiteral("frmUserDefOpt"));
     setCaption(QStringLiteral("使用者自訂條件"));
     setBounds(0, 0, 350, 235);
@@ -48,7 +45,8 @@ void TfrmUserDefOpt::createControls()
     UserCbo01->setParentControl(this);
     UserCbo01->setStyle(csDropDownList);
     UserCbo01->setBounds(101, 11, 220, 24);
-    UserCbo01->OnChange = NotifyEvent::bind(this, &TfrmUserDefOpt::UserCbo01Change, QStringLiteral("UserCbo01Change"));
+    UserCbo01->OnChange =
+        NotifyEvent::bind(this, &TfrmUserDefOpt::UserCbo01Change, QStringLiteral("UserCbo01Change"));
 
     GroupBox1 = new GroupBox(this);
     GroupBox1->setName(QStringLiteral("GroupBox1"));
@@ -82,7 +80,8 @@ void TfrmUserDefOpt::createControls()
     UserbtnOk->setParentControl(this);
     UserbtnOk->setCaption(QStringLiteral("確定"));
     UserbtnOk->setBounds(90, 173, 75, 25);
-    UserbtnOk->OnClick = NotifyEvent::bind(this, &TfrmUserDefOpt::UserbtnOkClick, QStringLiteral("UserbtnOkClick"));
+    UserbtnOk->OnClick =
+        NotifyEvent::bind(this, &TfrmUserDefOpt::UserbtnOkClick, QStringLiteral("UserbtnOkClick"));
 
     UserbtnCancel = new Button(this);
     UserbtnCancel->setName(QStringLiteral("UserbtnCancel"));
@@ -94,22 +93,19 @@ void TfrmUserDefOpt::createControls()
         NotifyEvent::bind(this, &TfrmUserDefOpt::UserbtnCancelClick, QStringLiteral("UserbtnCancelClick"));
 }
 
-void TfrmUserDefOpt::FormCreate(Component*)
-{
+void TfrmUserDefOpt::FormCreate(Component*) {
     Usered01->setColor(EditColor);
     Usered02->setColor(EditColor);
 }
 
-QList<Variant> TfrmUserDefOpt::existingSets() const
-{
+QList<Variant> TfrmUserDefOpt::existingSets() const {
     const Variant& sets = ExistingSets.deref();
     if (!sets.isArray() || sets.dimensions() != 1)
         return {};
     return sets.elements();
 }
 
-void TfrmUserDefOpt::FormShow(Component*)
-{
+void TfrmUserDefOpt::FormShow(Component*) {
     UserCbo01->addItem(QStringLiteral("[新增]"));
     ConvertOnce();
     UserChk01->setEnabled(SuperUserMark == SuperUserRole());
@@ -121,12 +117,12 @@ void TfrmUserDefOpt::FormShow(Component*)
     }
     for (const Variant& set : sets) {
         const Variant& s = set.deref();
-        UserCbo01->addItem(s.isArray() && s.count() > 0 ? platform::ScalarText(s.at(s.lowBound())) : platform::ScalarText(s));
+        UserCbo01->addItem(s.isArray() && s.count() > 0 ? platform::ScalarText(s.at(s.lowBound()))
+                                                        : platform::ScalarText(s));
     }
 }
 
-void TfrmUserDefOpt::UserCbo01Change(Component*)
-{
+void TfrmUserDefOpt::UserCbo01Change(Component*) {
     const int i = UserCbo01->itemIndex();
     if (i <= 0) {
         Usered01->setEnabled(true);
@@ -148,13 +144,11 @@ void TfrmUserDefOpt::UserCbo01Change(Component*)
     Usered02->setFocus();
 }
 
-QString TfrmUserDefOpt::display(const QString& text)
-{
+QString TfrmUserDefOpt::display(const QString& text) {
     return KtConverter->ToDisplay(Variant(text)).toText();
 }
 
-void TfrmUserDefOpt::UserbtnOkClick(Component*)
-{
+void TfrmUserDefOpt::UserbtnOkClick(Component*) {
     if (Usered01->text().trimmed().isEmpty()) {
         MessageDialog(display(QStringLiteral("[自訂代號] 欄位不可空白 !")), mtError, mbOK);
         Usered01->setFocus();
@@ -171,7 +165,6 @@ void TfrmUserDefOpt::UserbtnOkClick(Component*)
     close();
 }
 
-void TfrmUserDefOpt::UserbtnCancelClick(Component*)
-{
+void TfrmUserDefOpt::UserbtnCancelClick(Component*) {
     close();
 }

@@ -5,9 +5,9 @@
 #include "conditions/UserDefCodec.h"
 #include "conditions/UserDefOptCF.h"
 #include "controls/F2Button.h"
-#include "platform/automation/AutomationObject.h"
 #include "controls/KtRadioGroup.h"
 #include "controls/SelectPnl.h"
+#include "platform/automation/AutomationObject.h"
 #include "platform/components/Button.h"
 #include "platform/components/GroupBox.h"
 #include "platform/components/Label.h"
@@ -27,11 +27,9 @@ namespace {
 
 constexpr int PanelWidth = 188;
 
-
 // The rows of a server answer [n, row 1, ..., row n]; none for anything else. Rows beyond the
 // array are not trusted to exist, whatever n says.
-QList<Variant> answerRows(const Variant& answer)
-{
+QList<Variant> answerRows(const Variant& answer) {
     const Variant& a = answer.deref();
     if (!a.isArray() || a.dimensions() != 1 || a.count() < 1)
         return {};
@@ -47,15 +45,14 @@ QList<Variant> answerRows(const Variant& answer)
     return rows;
 }
 
-QString field(const Variant& row, int i)
-{
+QString field(const Variant& row, int i) {
     return row.isArray() && row.dimensions() == 1 && row.lowBound() + i <= row.highBound()
                ? platform::ScalarText(row.at(row.lowBound() + i))
                : QString();
 }
 
-void addListRow(ListView* view, const QString& code, const QString& name, const QString& shared, const QString& owner)
-{
+void addListRow(ListView* view, const QString& code, const QString& name, const QString& shared,
+                const QString& owner) {
     ListItem* item = view->items()->add();
     item->setCaption(code);
     item->setSubItems({name, shared, owner});
@@ -63,8 +60,7 @@ void addListRow(ListView* view, const QString& code, const QString& name, const 
 
 } // namespace
 
-void TfrmBaseGene::createUserDefPanel()
-{
+void TfrmBaseGene::createUserDefPanel() {
     Font small = font();
     small.setHeight(-13);
 
@@ -97,17 +93,21 @@ void TfrmBaseGene::createUserDefPanel()
         return b;
     };
     USERF2004 = tool(QStringLiteral("USERF2004"), 2, 47, QStringLiteral("清除畫面選項內容"));
-    USERF2004->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::USERF2004Click, QStringLiteral("USERF2004Click"));
+    USERF2004->OnClick =
+        NotifyEvent::bind(this, &TfrmBaseGene::USERF2004Click, QStringLiteral("USERF2004Click"));
     USERF201 = tool(QStringLiteral("USERF201"), 26, 85, QStringLiteral("儲存"));
-    USERF201->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::USERF201Click, QStringLiteral("USERF201Click"));
+    USERF201->OnClick =
+        NotifyEvent::bind(this, &TfrmBaseGene::USERF201Click, QStringLiteral("USERF201Click"));
     USERF202 = tool(QStringLiteral("USERF202"), 50, 4, QStringLiteral("刪除自訂"));
     USERF202->setNumGlyphs(2);
-    USERF202->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::USERF202Click, QStringLiteral("USERF202Click"));
+    USERF202->OnClick =
+        NotifyEvent::bind(this, &TfrmBaseGene::USERF202Click, QStringLiteral("USERF202Click"));
 
     N1 = new MenuItem(this);
     N1->setName(QStringLiteral("N1"));
     N1->setCaption(QStringLiteral("顯示條件內容"));
-    N1->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::USERLV01DblClick, QStringLiteral("USERLV01DblClick"));
+    N1->OnClick =
+        NotifyEvent::bind(this, &TfrmBaseGene::USERLV01DblClick, QStringLiteral("USERLV01DblClick"));
     PopupMenu1->items()->add(N1);
     N2 = new MenuItem(this);
     N2->setName(QStringLiteral("N2"));
@@ -124,27 +124,28 @@ void TfrmBaseGene::createUserDefPanel()
     USERLV01->setReadOnly(true);
     USERLV01->setRowSelect(true);
     USERLV01->setFont(small);
-    const QList<std::pair<QString, int>> columns{
-        {QStringLiteral("代號"), 45}, {QStringLiteral("名稱"), 55}, {QStringLiteral("共用"), 38}, {QStringLiteral("擁有者"), 60}};
+    const QList<std::pair<QString, int>> columns{{QStringLiteral("代號"), 45},
+                                                 {QStringLiteral("名稱"), 55},
+                                                 {QStringLiteral("共用"), 38},
+                                                 {QStringLiteral("擁有者"), 60}};
     for (const auto& [caption, width] : columns) {
         ListColumn* c = USERLV01->columns()->add();
         c->setCaption(caption);
         c->setWidth(width);
     }
     USERLV01->setPopupMenu(PopupMenu1);
-    USERLV01->setHint(QStringLiteral("查看此自訂條件選項值\n1.請用滑鼠點擊二下\n2.或按右鍵選擇\"") + N1->caption() +
-                      QStringLiteral("\""));
+    USERLV01->setHint(QStringLiteral("查看此自訂條件選項值\n1.請用滑鼠點擊二下\n2.或按右鍵選擇\"") +
+                      N1->caption() + QStringLiteral("\""));
     USERLV01->setShowHint(true);
-    USERLV01->OnDblClick = NotifyEvent::bind(this, &TfrmBaseGene::USERLV01DblClick, QStringLiteral("USERLV01DblClick"));
+    USERLV01->OnDblClick =
+        NotifyEvent::bind(this, &TfrmBaseGene::USERLV01DblClick, QStringLiteral("USERLV01DblClick"));
 }
 
-QString TfrmBaseGene::display(const QString& text)
-{
+QString TfrmBaseGene::display(const QString& text) {
     return KtConverter->ToDisplay(Variant(text)).toText();
 }
 
-bool TfrmBaseGene::ensureCounter()
-{
+bool TfrmBaseGene::ensureCounter() {
     if (IsNullValue(Counter)) {
         try {
             Counter = invoke(HostServices, QStringLiteral("Com_Counter"));
@@ -155,8 +156,7 @@ bool TfrmBaseGene::ensureCounter()
     return !IsNullValue(Counter);
 }
 
-void TfrmBaseGene::USERBTN01Click(Component*)
-{
+void TfrmBaseGene::USERBTN01Click(Component*) {
     Panel1->setFocus();
     pgOption->setActivePage(pgOption->pageForTab(0));
     USERBTN01->setVisible(false);
@@ -168,8 +168,7 @@ void TfrmBaseGene::USERBTN01Click(Component*)
         LoadUserDefList();
 }
 
-void TfrmBaseGene::USERBTN02Click(Component*)
-{
+void TfrmBaseGene::USERBTN02Click(Component*) {
     pgOption->setFocus();
     pgOption->setActivePage(pgOption->pageForTab(0));
     USERBTN01->setVisible(true);
@@ -179,8 +178,7 @@ void TfrmBaseGene::USERBTN02Click(Component*)
     USERPAN03->setVisible(false);
 }
 
-void TfrmBaseGene::collectUserDefFieldsOf(Control* container)
-{
+void TfrmBaseGene::collectUserDefFieldsOf(Control* container) {
     for (Control* c : container->controls()) {
         if (qobject_cast<controls::TSelectPanel*>(c)) {
             UserDefFields << c->name();
@@ -189,7 +187,8 @@ void TfrmBaseGene::collectUserDefFieldsOf(Control* container)
             UserDefFields << c->name();
         } else if (qobject_cast<GroupBox*>(c) || qobject_cast<Panel*>(c)) {
             collectUserDefFieldsOf(c);
-        } else if (qobject_cast<Label*>(c) || qobject_cast<controls::TF2Button*>(c) || qobject_cast<Button*>(c)) {
+        } else if (qobject_cast<Label*>(c) || qobject_cast<controls::TF2Button*>(c) ||
+                   qobject_cast<Button*>(c)) {
             continue;
         } else {
             UserDefFields << c->name();
@@ -197,8 +196,7 @@ void TfrmBaseGene::collectUserDefFieldsOf(Control* container)
     }
 }
 
-bool TfrmBaseGene::CollectUserDefFields()
-{
+bool TfrmBaseGene::CollectUserDefFields() {
     if (!UserDefFields.isEmpty())
         return true;
     try {
@@ -214,8 +212,7 @@ bool TfrmBaseGene::CollectUserDefFields()
     }
 }
 
-void TfrmBaseGene::LoadUserDefList()
-{
+void TfrmBaseGene::LoadUserDefList() {
     ensureCounter();
     Variant answer;
     try {
@@ -230,8 +227,7 @@ void TfrmBaseGene::LoadUserDefList()
         addListRow(USERLV01, field(row, 0), field(row, 1), field(row, 2), field(row, 3));
 }
 
-void TfrmBaseGene::USERF201Click(Component*)
-{
+void TfrmBaseGene::USERF201Click(Component*) {
     Variant chosen;
     {
         auto* dialog = new TfrmUserDefOpt(this);
@@ -264,7 +260,8 @@ void TfrmBaseGene::USERF201Click(Component*)
         if (items->at(i)->caption().trimmed() == code.trimmed() && items->at(i)->subItem(2) == UserID)
             own << items->at(i);
     if (!own.isEmpty()) {
-        const QString question = display(QStringLiteral("此條件代號:[")) + code + display(QStringLiteral("]已存在，是否覆蓋? "));
+        const QString question =
+            display(QStringLiteral("此條件代號:[")) + code + display(QStringLiteral("]已存在，是否覆蓋? "));
         if (MessageDialog(question, mtConfirmation, mbYes | mbNo) != mrYes)
             return;
     }
@@ -301,8 +298,7 @@ void TfrmBaseGene::USERF201Click(Component*)
     }
 }
 
-void TfrmBaseGene::USERLV01DblClick(Component*)
-{
+void TfrmBaseGene::USERLV01DblClick(Component*) {
     if (USERLV01->items()->count() == 0)
         return;
     ListItem* item = USERLV01->itemFocused();
@@ -311,10 +307,11 @@ void TfrmBaseGene::USERLV01DblClick(Component*)
     ensureCounter();
     Variant answer;
     try {
-        CallServerFunction(QStringLiteral("GetUserDEFOption"),
-                           Variant(QList<Variant>{"2", CompanyID, KtConverter->ToDatabase(Variant(item->subItem(2))),
-                                                  ProgramID, KtConverter->ToDatabase(Variant(item->caption()))}),
-                           answer);
+        CallServerFunction(
+            QStringLiteral("GetUserDEFOption"),
+            Variant(QList<Variant>{"2", CompanyID, KtConverter->ToDatabase(Variant(item->subItem(2))),
+                                   ProgramID, KtConverter->ToDatabase(Variant(item->caption()))}),
+            answer);
     } catch (const std::exception& e) {
         ReportError(QString::fromUtf8(e.what()));
         return;
@@ -327,27 +324,30 @@ void TfrmBaseGene::USERLV01DblClick(Component*)
         conditions::ApplyUserDefRow(*this, row);
 }
 
-void TfrmBaseGene::USERF202Click(Component*)
-{
+void TfrmBaseGene::USERF202Click(Component*) {
     if (USERLV01->items()->count() == 0)
         return;
     ListItem* item = USERLV01->itemFocused();
     if (!item)
         return;
     const QString owner = item->subItem(2);
-    if (platform::ScalarText(KtConverter->ToDatabase(Variant(owner))) != UserID && UserRole != TfrmUserDefOpt::SuperUserRole()) {
-        MessageDialog(display(QStringLiteral("非此自定條件擁有者OR超級使用者，\r無法刪除此筆自訂資料!")), mtError, mbOK);
+    if (platform::ScalarText(KtConverter->ToDatabase(Variant(owner))) != UserID &&
+        UserRole != TfrmUserDefOpt::SuperUserRole()) {
+        MessageDialog(display(QStringLiteral("非此自定條件擁有者OR超級使用者，\r無法刪除此筆自訂資料!")),
+                      mtError, mbOK);
         return;
     }
-    if (MessageDialog(display(QStringLiteral("確定要刪除此筆條件設定？")), mtConfirmation, mbYes | mbNo) != mrYes)
+    if (MessageDialog(display(QStringLiteral("確定要刪除此筆條件設定？")), mtConfirmation, mbYes | mbNo) !=
+        mrYes)
         return;
     ensureCounter();
     Variant answer;
     try {
-        CallServerFunction(QStringLiteral("DelUserDEFOption"),
-                           Variant(QList<Variant>{CompanyID, KtConverter->ToDatabase(Variant(owner)),
-                                                  KtConverter->ToDatabase(Variant(item->caption())), ProgramID}),
-                           answer);
+        CallServerFunction(
+            QStringLiteral("DelUserDEFOption"),
+            Variant(QList<Variant>{CompanyID, KtConverter->ToDatabase(Variant(owner)),
+                                   KtConverter->ToDatabase(Variant(item->caption())), ProgramID}),
+            answer);
     } catch (const std::exception& e) {
         ReportError(QString::fromUtf8(e.what()));
         return;
@@ -361,8 +361,7 @@ void TfrmBaseGene::USERF202Click(Component*)
     USERLV01->items()->remove(item->index());
 }
 
-void TfrmBaseGene::USERF2004Click(Component*)
-{
+void TfrmBaseGene::USERF2004Click(Component*) {
     for (const QString& name : UserDefFields)
         if (Component* c = findComponent(name.trimmed()))
             conditions::ClearUserDefControl(*this, c);

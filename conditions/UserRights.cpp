@@ -6,8 +6,7 @@ namespace conditions {
 
 namespace {
 
-QString elementText(const platform::Variant& a, int index)
-{
+QString elementText(const platform::Variant& a, int index) {
     if (!a.isArray() || a.dimensions() != 1 || index < a.lowBound() || index > a.highBound())
         return QString();
     const platform::Variant& v = a.at(index);
@@ -20,15 +19,13 @@ QString elementText(const platform::Variant& a, int index)
     }
 }
 
-bool letterAllows(const QString& permissions, int letter)
-{
+bool letterAllows(const QString& permissions, int letter) {
     return permissions.size() < letter || permissions.at(letter - 1) != QLatin1Char('N');
 }
 
 } // namespace
 
-UserRights ParseUserRights(const platform::Variant& powerData)
-{
+UserRights ParseUserRights(const platform::Variant& powerData) {
     const platform::Variant& a = powerData.deref();
     UserRights r;
     const QString fields = elementText(a, 1);

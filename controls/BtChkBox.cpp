@@ -22,27 +22,29 @@ public:
     explicit BitCheckBoxWidget(TBitCheckBox* box) : m_box(box) { setFocusPolicy(Qt::StrongFocus); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         TBitCheckBox::paint(p, m_box->paintOption());
     }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
+    void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             m_box->click();
     }
-    void keyPressEvent(QKeyEvent* e) override
-    {
+    void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier)
             m_box->click();
         else
             QWidget::keyPressEvent(e);
     }
-    void focusInEvent(QFocusEvent* e) override { update(); QWidget::focusInEvent(e); }
-    void focusOutEvent(QFocusEvent* e) override { update(); QWidget::focusOutEvent(e); }
-    void changeEvent(QEvent* e) override
-    {
+    void focusInEvent(QFocusEvent* e) override {
+        update();
+        QWidget::focusInEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        update();
+        QWidget::focusOutEvent(e);
+    }
+    void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::PaletteChange || e->type() == QEvent::EnabledChange)
             update();
         QWidget::changeEvent(e);
@@ -56,8 +58,7 @@ namespace {
 const char* const kResourceNames[3] = {"UNCHECKED", "CHECKED", "GRAYED"};
 
 // Pictures without an alpha channel are drawn with their bottom-left colour transparent.
-QImage withTransparentColour(const QImage& picture)
-{
+QImage withTransparentColour(const QImage& picture) {
     if (picture.isNull() || picture.hasAlphaChannel())
         return picture;
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);
@@ -72,15 +73,13 @@ QImage withTransparentColour(const QImage& picture)
 }
 } // namespace
 
-TBitCheckBox::TBitCheckBox(Component* owner) : Control(owner, new BitCheckBoxWidget(this))
-{
+TBitCheckBox::TBitCheckBox(Component* owner) : Control(owner, new BitCheckBoxWidget(this)) {
     widget()->resize(97, 17);
     for (int s = 0; s < 3; ++s)
         setGlyph(CheckBoxState(s), QImage());
 }
 
-void TBitCheckBox::setCaption(const QString& c)
-{
+void TBitCheckBox::setCaption(const QString& c) {
     if (c == m_caption)
         return;
     m_caption = c;
@@ -88,8 +87,7 @@ void TBitCheckBox::setCaption(const QString& c)
     widget()->update();
 }
 
-void TBitCheckBox::updateShortcut()
-{
+void TBitCheckBox::updateShortcut() {
     delete m_shortcut;
     m_shortcut = nullptr;
     const QKeySequence key = QKeySequence::mnemonic(m_caption);
@@ -106,8 +104,7 @@ void TBitCheckBox::updateShortcut()
     });
 }
 
-void TBitCheckBox::setAlignment(Alignment a)
-{
+void TBitCheckBox::setAlignment(Alignment a) {
     a = a == taLeftJustify ? taLeftJustify : taRightJustify;
     if (a == m_alignment)
         return;
@@ -115,24 +112,21 @@ void TBitCheckBox::setAlignment(Alignment a)
     widget()->update();
 }
 
-void TBitCheckBox::setState(CheckBoxState s)
-{
+void TBitCheckBox::setState(CheckBoxState s) {
     if (s == m_state)
         return;
     m_state = s;
     widget()->update();
 }
 
-void TBitCheckBox::setCtl3D(bool on)
-{
+void TBitCheckBox::setCtl3D(bool on) {
     if (on == m_ctl3D)
         return;
     m_ctl3D = on;
     widget()->update();
 }
 
-void TBitCheckBox::setGlyph(CheckBoxState s, const QImage& picture)
-{
+void TBitCheckBox::setGlyph(CheckBoxState s, const QImage& picture) {
     QImage img = picture.isNull() ? loadBitmapResource(QString::fromLatin1(kResourceNames[s])) : picture;
     m_glyph[s] = withTransparentColour(img);
     if (!img.isNull() && img.height() > 0 && img.width() % img.height() == 0)
@@ -140,46 +134,42 @@ void TBitCheckBox::setGlyph(CheckBoxState s, const QImage& picture)
     widget()->update();
 }
 
-void TBitCheckBox::setNumGlyphs(CheckBoxState s, int n)
-{
+void TBitCheckBox::setNumGlyphs(CheckBoxState s, int n) {
     m_numGlyphs[s] = qBound(1, n, 2);
     widget()->update();
 }
 
-void TBitCheckBox::setEnabled(bool on)
-{
+void TBitCheckBox::setEnabled(bool on) {
     Control::setEnabled(on);
     widget()->update();
 }
 
-void TBitCheckBox::setColor(TColor c)
-{
+void TBitCheckBox::setColor(TColor c) {
     Control::setColor(c);
     widget()->update();
 }
 
-void TBitCheckBox::fontChanged()
-{
+void TBitCheckBox::fontChanged() {
     widget()->update();
 }
 
-CheckBoxState TBitCheckBox::nextState() const
-{
+CheckBoxState TBitCheckBox::nextState() const {
     switch (m_state) {
-    case cbUnchecked: return m_allowGrayed ? cbGrayed : cbChecked;
-    case cbChecked: return cbUnchecked;
-    case cbGrayed: return cbChecked;
+    case cbUnchecked:
+        return m_allowGrayed ? cbGrayed : cbChecked;
+    case cbChecked:
+        return cbUnchecked;
+    case cbGrayed:
+        return cbChecked;
     }
     return cbUnchecked;
 }
 
-void TBitCheckBox::toggle()
-{
+void TBitCheckBox::toggle() {
     setState(nextState());
 }
 
-void TBitCheckBox::click()
-{
+void TBitCheckBox::click() {
     if (!enabled())
         return;
     toggle();
@@ -188,8 +178,7 @@ void TBitCheckBox::click()
         setFocus();
 }
 
-BitCheckPaintOption TBitCheckBox::paintOption() const
-{
+BitCheckPaintOption TBitCheckBox::paintOption() const {
     BitCheckPaintOption o;
     QWidget* w = widget();
     o.client = w->rect();
@@ -208,9 +197,11 @@ BitCheckPaintOption TBitCheckBox::paintOption() const
     const int textHeight = fm.height();
     const int left = m_alignment == taRightJustify ? imageWidth + 4 : 1;
     const int top = (o.client.height() - textHeight) / 2 - 2;
-    o.textRect = QRect(QPoint(left, top), QPoint(left + fm.horizontalAdvance(shown) - 1, top + textHeight + 3 - 1))
-                     .intersected(o.client);
-    o.textColor = enabled() ? toQColor(font().color()) : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    o.textRect =
+        QRect(QPoint(left, top), QPoint(left + fm.horizontalAdvance(shown) - 1, top + textHeight + 3 - 1))
+            .intersected(o.client);
+    o.textColor = enabled() ? toQColor(font().color())
+                            : QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
     o.embossed = !enabled() && m_ctl3D;
     o.embossColor = QApplication::palette().color(QPalette::Light);
     o.focusFrame = focused();
@@ -220,8 +211,7 @@ BitCheckPaintOption TBitCheckBox::paintOption() const
     return o;
 }
 
-void TBitCheckBox::paint(QPainter& p, const BitCheckPaintOption& o)
-{
+void TBitCheckBox::paint(QPainter& p, const BitCheckPaintOption& o) {
     p.fillRect(o.client, o.background);
     p.setFont(o.font);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
@@ -240,31 +230,41 @@ void TBitCheckBox::paint(QPainter& p, const BitCheckPaintOption& o)
     p.drawImage(o.imagePos, o.image);
 }
 
-const PropertyTable& TBitCheckBox::staticProperties()
-{
+const PropertyTable& TBitCheckBox::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TBitCheckBox"), &Control::staticProperties());
-        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &TBitCheckBox::caption, &TBitCheckBox::setCaption);
+        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &TBitCheckBox::caption,
+              &TBitCheckBox::setCaption);
         addEnum(t, QStringLiteral("Alignment"), QStringLiteral("TLeftRight"), &TBitCheckBox::alignment,
                 &TBitCheckBox::setAlignment, alignmentNames());
-        t.add(QStringLiteral("AllowGrayed"), QStringLiteral("Boolean"), &TBitCheckBox::allowGrayed, &TBitCheckBox::setAllowGrayed);
-        t.add(QStringLiteral("Checked"), QStringLiteral("Boolean"), &TBitCheckBox::checked, &TBitCheckBox::setChecked);
-        addEnum(t, QStringLiteral("State"), QStringLiteral("TCheckBoxState"), &TBitCheckBox::state, &TBitCheckBox::setState,
-                checkBoxStateNames());
-        t.add(QStringLiteral("Ctl3D"), QStringLiteral("Boolean"), &TBitCheckBox::ctl3D, &TBitCheckBox::setCtl3D);
-        const QString names[3] = {QStringLiteral("Unchecked"), QStringLiteral("Checked"), QStringLiteral("Grayed")};
+        t.add(QStringLiteral("AllowGrayed"), QStringLiteral("Boolean"), &TBitCheckBox::allowGrayed,
+              &TBitCheckBox::setAllowGrayed);
+        t.add(QStringLiteral("Checked"), QStringLiteral("Boolean"), &TBitCheckBox::checked,
+              &TBitCheckBox::setChecked);
+        addEnum(t, QStringLiteral("State"), QStringLiteral("TCheckBoxState"), &TBitCheckBox::state,
+                &TBitCheckBox::setState, checkBoxStateNames());
+        t.add(QStringLiteral("Ctl3D"), QStringLiteral("Boolean"), &TBitCheckBox::ctl3D,
+              &TBitCheckBox::setCtl3D);
+        const QString names[3] = {QStringLiteral("Unchecked"), QStringLiteral("Checked"),
+                                  QStringLiteral("Grayed")};
         for (int s = 0; s < 3; ++s) {
             const auto state = CheckBoxState(s);
-            t.addRaw(names[s] + QStringLiteral("Glyph"), QStringLiteral("TBitmap"),
-                     [state](const Component& c) { return QVariant::fromValue(static_cast<const TBitCheckBox&>(c).glyph(state)); },
-                     [state](Component& c, const QVariant& v) {
-                         static_cast<TBitCheckBox&>(c).setGlyph(state, v.value<QImage>());
-                     });
-            t.addRaw(names[s] + QStringLiteral("NumGlyphs"), QStringLiteral("TNumGlyphs"),
-                     [state](const Component& c) { return QVariant(static_cast<const TBitCheckBox&>(c).numGlyphs(state)); },
-                     [state](Component& c, const QVariant& v) {
-                         static_cast<TBitCheckBox&>(c).setNumGlyphs(state, v.toInt());
-                     });
+            t.addRaw(
+                names[s] + QStringLiteral("Glyph"), QStringLiteral("TBitmap"),
+                [state](const Component& c) {
+                    return QVariant::fromValue(static_cast<const TBitCheckBox&>(c).glyph(state));
+                },
+                [state](Component& c, const QVariant& v) {
+                    static_cast<TBitCheckBox&>(c).setGlyph(state, v.value<QImage>());
+                });
+            t.addRaw(
+                names[s] + QStringLiteral("NumGlyphs"), QStringLiteral("TNumGlyphs"),
+                [state](const Component& c) {
+                    return QVariant(static_cast<const TBitCheckBox&>(c).numGlyphs(state));
+                },
+                [state](Component& c, const QVariant& v) {
+                    static_cast<TBitCheckBox&>(c).setNumGlyphs(state, v.toInt());
+                });
         }
         return t;
     }();

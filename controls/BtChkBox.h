@@ -23,7 +23,7 @@ struct BitCheckPaintOption {
     QColor embossColor;
     bool focusFrame = false;
     QRect focusRect;
-    QImage image;          // the strip's image for the current state (enabled or disabled)
+    QImage image; // the strip's image for the current state (enabled or disabled)
     QPoint imagePos;
 };
 

@@ -15,11 +15,13 @@ struct PaintAccess : QWidget {
 };
 } // namespace
 
-int captionIndent(int pointSize)
-{
-    struct Step { int upTo; int indent; };
-    static const Step steps[] = {{8, 17}, {15, 19}, {17, 20}, {23, 21}, {29, 23}, {35, 25},
-                                 {41, 27}, {43, 29}, {60, 31}, {80, 39}};
+int captionIndent(int pointSize) {
+    struct Step {
+        int upTo;
+        int indent;
+    };
+    static const Step steps[] = {{8, 17},  {15, 19}, {17, 20}, {23, 21}, {29, 23},
+                                 {35, 25}, {41, 27}, {43, 29}, {60, 31}, {80, 39}};
     if (pointSize < 1)
         return 44;
     for (const Step& s : steps)
@@ -28,8 +30,7 @@ int captionIndent(int pointSize)
     return 44;
 }
 
-void paintCaption(QPainter& p, const CaptionPaintOption& o)
-{
+void paintCaption(QPainter& p, const CaptionPaintOption& o) {
     p.save();
     p.setPen(o.background);
     p.setBrush(o.background);
@@ -41,13 +42,11 @@ void paintCaption(QPainter& p, const CaptionPaintOption& o)
 }
 
 CaptionOverlay::CaptionOverlay(QWidget* widget, std::function<CaptionPaintOption()> option)
-    : QObject(widget), m_widget(widget), m_option(std::move(option))
-{
+    : QObject(widget), m_widget(widget), m_option(std::move(option)) {
     widget->installEventFilter(this);
 }
 
-bool CaptionOverlay::eventFilter(QObject* watched, QEvent* event)
-{
+bool CaptionOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_widget || event->type() != QEvent::Paint)
         return false;
     PaintAccess::paint(m_widget, static_cast<QPaintEvent*>(event));
@@ -56,8 +55,7 @@ bool CaptionOverlay::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-QColor captionTextColor(platform::TColor fontColor, bool enabled)
-{
+QColor captionTextColor(platform::TColor fontColor, bool enabled) {
     if (!enabled)
         return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
     return platform::toQColor(fontColor);

@@ -20,13 +20,13 @@ int captionIndent(int pointSize);
 
 // What a self-painted caption draws over the system's look.
 struct CaptionPaintOption {
-    QRect fillRect;  // filled and outlined in the control's colour first
-    QRect textRect;  // the caption goes in here
+    QRect fillRect; // filled and outlined in the control's colour first
+    QRect textRect; // the caption goes in here
     QColor background;
     QColor textColor;
     QFont font;
     QString text;
-    int flags = 0;   // Qt alignment and text flags
+    int flags = 0; // Qt alignment and text flags
 };
 
 void paintCaption(QPainter& p, const CaptionPaintOption& o);

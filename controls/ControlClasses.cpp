@@ -12,17 +12,13 @@
 namespace controls {
 
 namespace {
-template <class T>
-void add(platform::ComponentFactory& f)
-{
-    f.registerClass(T::staticProperties().className(), [](platform::Component* owner) -> platform::Component* {
-        return new T(owner);
-    });
+template <class T> void add(platform::ComponentFactory& f) {
+    f.registerClass(T::staticProperties().className(),
+                    [](platform::Component* owner) -> platform::Component* { return new T(owner); });
 }
 } // namespace
 
-void registerControlClasses()
-{
+void registerControlClasses() {
     auto& f = platform::ComponentFactory::instance();
     add<TGSpeedButton>(f);
     add<TF2Button>(f);

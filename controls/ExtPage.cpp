@@ -14,8 +14,7 @@ using namespace platform;
 class TExtPageControl::TabPainter : public QObject {
 public:
     TabPainter(TExtPageControl* pc, QTabBar* bar) : QObject(bar), m_pc(pc), m_bar(bar) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_bar && event->type() == QEvent::Paint && m_pc->widget()) {
             m_pc->paintTabs();
             return true;
@@ -28,13 +27,11 @@ private:
     QTabBar* m_bar;
 };
 
-TExtPageControl::TExtPageControl(Component* owner) : PageControl(owner)
-{
+TExtPageControl::TExtPageControl(Component* owner) : PageControl(owner) {
     tabBar()->installEventFilter(new TabPainter(this, tabBar()));
 }
 
-QList<TabPaintOption> TExtPageControl::tabPaintOptions() const
-{
+QList<TabPaintOption> TExtPageControl::tabPaintOptions() const {
     QList<TabPaintOption> out;
     const QPalette pal = QApplication::palette();
     for (int t = 0; t < tabCount(); ++t) {
@@ -62,8 +59,7 @@ QList<TabPaintOption> TExtPageControl::tabPaintOptions() const
     return out;
 }
 
-void TExtPageControl::paintTab(QPainter& p, const QFont& font, const TabPaintOption& o)
-{
+void TExtPageControl::paintTab(QPainter& p, const QFont& font, const TabPaintOption& o) {
     p.fillRect(o.rect, o.background);
     QFont f = font;
     f.setBold(o.bold);
@@ -72,8 +68,7 @@ void TExtPageControl::paintTab(QPainter& p, const QFont& font, const TabPaintOpt
     p.drawText(o.textRect, Qt::AlignCenter | Qt::TextSingleLine, o.caption);
 }
 
-void TExtPageControl::paintTabs()
-{
+void TExtPageControl::paintTabs() {
     const QList<TabPaintOption> options = tabPaintOptions();
     if (OnDrawTab) {
         for (const TabPaintOption& o : options) {
@@ -87,8 +82,7 @@ void TExtPageControl::paintTabs()
         paintTab(p, tabBar()->font(), o);
 }
 
-const PropertyTable& TExtPageControl::staticProperties()
-{
+const PropertyTable& TExtPageControl::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TExtPageControl"), &PageControl::staticProperties());
         t.addEvent(QStringLiteral("OnDrawTab"), QStringLiteral("TDrawTabEvent"), &TExtPageControl::OnDrawTab);

@@ -4,12 +4,13 @@
 
 namespace controls {
 
-using DrawTabEvent = platform::Event<platform::Component*, int /*tab index*/, const QRect& /*tab rect*/, bool /*active*/>;
+using DrawTabEvent =
+    platform::Event<platform::Component*, int /*tab index*/, const QRect& /*tab rect*/, bool /*active*/>;
 
 // How one tab is drawn when no OnDrawTab handler is assigned; rectangles in the tab bar's coordinates.
 struct TabPaintOption {
     int tabIndex = 0;
-    QRect rect;      // the tab's rectangle (shrunk by 2 for the active tab)
+    QRect rect; // the tab's rectangle (shrunk by 2 for the active tab)
     QRect textRect;
     bool active = false;
     QColor background;

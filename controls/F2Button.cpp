@@ -7,13 +7,11 @@
 
 namespace controls {
 
-QString duplicateF2ButtonText()
-{
+QString duplicateF2ButtonText() {
     return QStringLiteral("不能同時有兩個 F2Button 指到同一個 Edit.");
 }
 
-platform::Form* ownerFormOf(platform::Control* c)
-{
+platform::Form* ownerFormOf(platform::Control* c) {
     if (!c)
         return nullptr;
     for (platform::Component* o = c->owner(); o; o = o->owner()) {
@@ -23,8 +21,7 @@ platform::Form* ownerFormOf(platform::Control* c)
     return c->parentForm();
 }
 
-bool sendLookupRequest(platform::Control* target)
-{
+bool sendLookupRequest(platform::Control* target) {
     platform::Form* form = ownerFormOf(target);
     if (!form)
         return false;
@@ -32,15 +29,13 @@ bool sendLookupRequest(platform::Control* target)
     return true;
 }
 
-TF2Button::TF2Button(platform::Component* owner) : TGSpeedButton(owner)
-{
+TF2Button::TF2Button(platform::Component* owner) : TGSpeedButton(owner) {
     setGlyphIndex(8);
     // Connected after the speed button's own handling, so OnClick runs first.
     connect(static_cast<QToolButton*>(widget()), &QToolButton::clicked, this, [this] { clicked(); });
 }
 
-void TF2Button::clicked()
-{
+void TF2Button::clicked() {
     platform::Control* c = m_f2Control;
     if (!c || !c->enabled())
         return;
@@ -50,20 +45,17 @@ void TF2Button::clicked()
         sendLookupRequest(c);
 }
 
-void TF2Button::setAutoAlign(bool on)
-{
+void TF2Button::setAutoAlign(bool on) {
     m_autoAlign = on;
     align();
 }
 
-void TF2Button::setGap(int pixels)
-{
+void TF2Button::setGap(int pixels) {
     m_gap = quint8(qBound(0, pixels, 255));
     align();
 }
 
-void TF2Button::setF2Control(platform::Control* c)
-{
+void TF2Button::setF2Control(platform::Control* c) {
     if (c) {
         QList<platform::Component*> near;
         if (platform::Control* p = parentControl()) {
@@ -85,19 +77,18 @@ void TF2Button::setF2Control(platform::Control* c)
     align();
 }
 
-void TF2Button::align()
-{
+void TF2Button::align() {
     if (!m_f2Control || !m_autoAlign)
         return;
     const int h = m_f2Control->height();
     setBounds(m_f2Control->left() + m_f2Control->width() + m_gap, m_f2Control->top(), h, h);
 }
 
-const platform::PropertyTable& TF2Button::staticProperties()
-{
+const platform::PropertyTable& TF2Button::staticProperties() {
     static const platform::PropertyTable table = [] {
         platform::PropertyTable t(QStringLiteral("TF2Button"), &TGSpeedButton::staticProperties());
-        t.add(QStringLiteral("AutoAlign"), QStringLiteral("Boolean"), &TF2Button::autoAlign, &TF2Button::setAutoAlign);
+        t.add(QStringLiteral("AutoAlign"), QStringLiteral("Boolean"), &TF2Button::autoAlign,
+              &TF2Button::setAutoAlign);
         t.addObject(QStringLiteral("F2Control"), QStringLiteral("TWinControl"), &TF2Button::f2Control,
                     &TF2Button::setF2Control);
         t.add(QStringLiteral("Gap"), QStringLiteral("Byte"), &TF2Button::gap, &TF2Button::setGap);

@@ -7,18 +7,15 @@
 
 namespace controls {
 
-QString bmpErrorText()
-{
+QString bmpErrorText() {
     return QStringLiteral("讀取 BMP 發生錯誤");
 }
 
-TGSpeedButton::TGSpeedButton(platform::Component* owner) : platform::SpeedButton(owner)
-{
+TGSpeedButton::TGSpeedButton(platform::Component* owner) : platform::SpeedButton(owner) {
     setFlat(true);
 }
 
-void TGSpeedButton::setGlyphIndex(int n)
-{
+void TGSpeedButton::setGlyphIndex(int n) {
     if (n == m_glyphIndex)
         return;
     m_glyphIndex = n;
@@ -43,10 +40,10 @@ void TGSpeedButton::setGlyphIndex(int n)
     }
 }
 
-const platform::PropertyTable& TGSpeedButton::staticProperties()
-{
+const platform::PropertyTable& TGSpeedButton::staticProperties() {
     static const platform::PropertyTable table = [] {
-        platform::PropertyTable t(QStringLiteral("TGSpeedButton"), &platform::SpeedButton::staticProperties());
+        platform::PropertyTable t(QStringLiteral("TGSpeedButton"),
+                                  &platform::SpeedButton::staticProperties());
         t.add(QStringLiteral("GlyphIndex"), QStringLiteral("Integer"), &TGSpeedButton::glyphIndex,
               &TGSpeedButton::setGlyphIndex);
         t.add(QStringLiteral("HintIndex"), QStringLiteral("Integer"), &TGSpeedButton::hintIndex,

@@ -4,20 +4,19 @@
 
 namespace controls {
 
-TKtRadioButton::TKtRadioButton(platform::Component* owner) : platform::RadioButton(owner)
-{
+TKtRadioButton::TKtRadioButton(platform::Component* owner) : platform::RadioButton(owner) {
     widget()->resize(113, 17);
     setTabStop(false);
     new CaptionOverlay(widget(), [this] { return captionOption(); });
 }
 
-CaptionPaintOption TKtRadioButton::captionOption() const
-{
+CaptionPaintOption TKtRadioButton::captionOption() const {
     CaptionPaintOption o;
     const QRect client = widget()->rect();
     o.textRect = QRect(client.left() + captionIndent(font().size()), client.top(), 0, client.height());
     o.textRect.setRight(client.right());
-    o.fillRect = QRect(QPoint(o.textRect.left() - 4, client.top() - 4), QPoint(client.right() + 4, client.bottom() + 4));
+    o.fillRect = QRect(QPoint(o.textRect.left() - 4, client.top() - 4),
+                       QPoint(client.right() + 4, client.bottom() + 4));
     o.background = platform::toQColor(color());
     o.textColor = captionTextColor(font().color(), enabled());
     o.font = widget()->font();
@@ -26,9 +25,9 @@ CaptionPaintOption TKtRadioButton::captionOption() const
     return o;
 }
 
-const platform::PropertyTable& TKtRadioButton::staticProperties()
-{
-    static const platform::PropertyTable table(QStringLiteral("TKtRadioButton"), &platform::RadioButton::staticProperties());
+const platform::PropertyTable& TKtRadioButton::staticProperties() {
+    static const platform::PropertyTable table(QStringLiteral("TKtRadioButton"),
+                                               &platform::RadioButton::staticProperties());
     return table;
 }
 

@@ -10,15 +10,14 @@ namespace controls {
 
 using namespace platform;
 
-TKtGroupButton::TKtGroupButton(TKtRadioGroup* group) : TKtRadioButton(group), m_group(group)
-{
+TKtGroupButton::TKtGroupButton(TKtRadioGroup* group) : TKtRadioButton(group), m_group(group) {
     setVisible(false);
     setParentControl(group);
-    OnClick = NotifyEvent([this](Component*) { m_group->buttonClicked(this); }, this, QStringLiteral("ButtonClick"));
+    OnClick = NotifyEvent([this](Component*) { m_group->buttonClicked(this); }, this,
+                          QStringLiteral("ButtonClick"));
 }
 
-bool TKtGroupButton::keyDown(int& key, ShiftState shift)
-{
+bool TKtGroupButton::keyDown(int& key, ShiftState shift) {
     // Arrow and space keys go to the group first.
     if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_SPACE) {
         m_group->OnKeyDown(m_group, key, shift);
@@ -28,15 +27,13 @@ bool TKtGroupButton::keyDown(int& key, ShiftState shift)
     return TKtRadioButton::keyDown(key, shift);
 }
 
-const PropertyTable& TKtGroupButton::staticProperties()
-{
+const PropertyTable& TKtGroupButton::staticProperties() {
     static const PropertyTable table(QStringLiteral("TKtGroupButton"), &TKtRadioButton::staticProperties());
     return table;
 }
 
-RadioGroupArrangement arrangeRadioGroup(int count, int columns, int groupWidth, int groupHeight, int textHeight,
-                                        bool rightToLeft)
-{
+RadioGroupArrangement arrangeRadioGroup(int count, int columns, int groupWidth, int groupHeight,
+                                        int textHeight, bool rightToLeft) {
     RadioGroupArrangement a;
     if (count <= 0)
         return a;
@@ -50,21 +47,20 @@ RadioGroupArrangement arrangeRadioGroup(int count, int columns, int groupWidth, 
         int left = (k / a.rows) * a.buttonWidth + 8;
         if (rightToLeft)
             left = groupWidth - left - a.buttonWidth;
-        a.bounds.append(QRect(left, (k % a.rows) * a.buttonHeight + a.topMargin, a.buttonWidth, a.buttonHeight));
+        a.bounds.append(
+            QRect(left, (k % a.rows) * a.buttonHeight + a.topMargin, a.buttonWidth, a.buttonHeight));
     }
     return a;
 }
 
 TKtRadioGroup::TKtRadioGroup(Component* owner) : GroupBox(owner) {}
 
-void TKtRadioGroup::setItems(const QStringList& items)
-{
+void TKtRadioGroup::setItems(const QStringList& items) {
     m_items = items;
     updateButtons();
 }
 
-void TKtRadioGroup::updateButtons()
-{
+void TKtRadioGroup::updateButtons() {
     ++m_updating;
     while (m_buttons.size() < m_items.size())
         m_buttons.append(new TKtGroupButton(this));
@@ -82,13 +78,13 @@ void TKtRadioGroup::updateButtons()
     arrangeButtons();
 }
 
-void TKtRadioGroup::arrangeButtons()
-{
+void TKtRadioGroup::arrangeButtons() {
     if (m_buttons.isEmpty() || !widget())
         return;
     const int textHeight = QFontMetrics(widget()->font()).height();
-    const RadioGroupArrangement a = arrangeRadioGroup(int(m_buttons.size()), m_columns, width(), height(), textHeight,
-                                                      widget()->layoutDirection() == Qt::RightToLeft);
+    const RadioGroupArrangement a =
+        arrangeRadioGroup(int(m_buttons.size()), m_columns, width(), height(), textHeight,
+                          widget()->layoutDirection() == Qt::RightToLeft);
     for (int k = 0; k < m_buttons.size(); ++k) {
         const QRect& r = a.bounds.at(k);
         m_buttons[k]->setBounds(r.x(), r.y(), r.width(), r.height());
@@ -96,8 +92,7 @@ void TKtRadioGroup::arrangeButtons()
     }
 }
 
-void TKtRadioGroup::setItemIndex(int index)
-{
+void TKtRadioGroup::setItemIndex(int index) {
     index = qBound(-1, index, int(m_buttons.size()) - 1);
     if (index == m_itemIndex)
         return;
@@ -110,16 +105,14 @@ void TKtRadioGroup::setItemIndex(int index)
     --m_updating;
 }
 
-void TKtRadioGroup::buttonClicked(TKtGroupButton* b)
-{
+void TKtRadioGroup::buttonClicked(TKtGroupButton* b) {
     if (m_updating || !b->checked())
         return;
     m_itemIndex = int(m_buttons.indexOf(b));
     OnClick(this);
 }
 
-void TKtRadioGroup::setColumns(int n)
-{
+void TKtRadioGroup::setColumns(int n) {
     n = qBound(1, n, 16);
     if (n == m_columns)
         return;
@@ -127,31 +120,30 @@ void TKtRadioGroup::setColumns(int n)
     arrangeButtons();
 }
 
-void TKtRadioGroup::setBounds(int left, int top, int width, int height)
-{
+void TKtRadioGroup::setBounds(int left, int top, int width, int height) {
     GroupBox::setBounds(left, top, width, height);
     arrangeButtons();
 }
 
-void TKtRadioGroup::setEnabled(bool on)
-{
+void TKtRadioGroup::setEnabled(bool on) {
     GroupBox::setEnabled(on);
     for (TKtGroupButton* b : m_buttons)
         b->setEnabled(on);
 }
 
-void TKtRadioGroup::fontChanged()
-{
+void TKtRadioGroup::fontChanged() {
     arrangeButtons();
 }
 
-const PropertyTable& TKtRadioGroup::staticProperties()
-{
+const PropertyTable& TKtRadioGroup::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TKtRadioGroup"), &GroupBox::staticProperties());
-        addStrings(t, QStringLiteral("Items"), QStringLiteral("TStrings"), &TKtRadioGroup::items, &TKtRadioGroup::setItems);
-        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &TKtRadioGroup::itemIndex, &TKtRadioGroup::setItemIndex);
-        t.add(QStringLiteral("Columns"), QStringLiteral("Integer"), &TKtRadioGroup::columns, &TKtRadioGroup::setColumns);
+        addStrings(t, QStringLiteral("Items"), QStringLiteral("TStrings"), &TKtRadioGroup::items,
+                   &TKtRadioGroup::setItems);
+        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &TKtRadioGroup::itemIndex,
+              &TKtRadioGroup::setItemIndex);
+        t.add(QStringLiteral("Columns"), QStringLiteral("Integer"), &TKtRadioGroup::columns,
+              &TKtRadioGroup::setColumns);
         return t;
     }();
     return table;

@@ -33,8 +33,8 @@ struct RadioGroupArrangement {
     int topMargin = 0;
     QList<QRect> bounds; // one per button, in the group's coordinates
 };
-RadioGroupArrangement arrangeRadioGroup(int count, int columns, int groupWidth, int groupHeight, int textHeight,
-                                        bool rightToLeft = false);
+RadioGroupArrangement arrangeRadioGroup(int count, int columns, int groupWidth, int groupHeight,
+                                        int textHeight, bool rightToLeft = false);
 
 // A radio group rebuilt on self-painted buttons: items from a string list, one button per item.
 class TKtRadioGroup : public platform::GroupBox {

@@ -6,8 +6,7 @@ namespace controls {
 
 TKtSpinEdit::TKtSpinEdit(platform::Component* owner) : platform::SpinEdit(owner) {}
 
-void TKtSpinEdit::textChanged()
-{
+void TKtSpinEdit::textChanged() {
     const QString t = lineEdit()->text();
     if (t.indexOf(QLatin1Char('+'), 1) > 0 || t.indexOf(QLatin1Char('-'), 1) > 0) {
         // Setting the shorter text runs this again.
@@ -18,9 +17,9 @@ void TKtSpinEdit::textChanged()
         notifyChange();
 }
 
-const platform::PropertyTable& TKtSpinEdit::staticProperties()
-{
-    static const platform::PropertyTable table(QStringLiteral("TKtSpinEdit"), &platform::SpinEdit::staticProperties());
+const platform::PropertyTable& TKtSpinEdit::staticProperties() {
+    static const platform::PropertyTable table(QStringLiteral("TKtSpinEdit"),
+                                               &platform::SpinEdit::staticProperties());
     return table;
 }
 

@@ -10,26 +10,22 @@ namespace controls {
 
 using namespace platform;
 
-const PropertyTable& TOrloCheckBox::staticProperties()
-{
+const PropertyTable& TOrloCheckBox::staticProperties() {
     static const PropertyTable table(QStringLiteral("TOrloCheckBox"), &TBitCheckBox::staticProperties());
     return table;
 }
 
-void TOrloMaskEdit::textChanged()
-{
+void TOrloMaskEdit::textChanged() {
     if (!m_suppress)
         MaskEdit::textChanged();
 }
 
-const PropertyTable& TOrloMaskEdit::staticProperties()
-{
+const PropertyTable& TOrloMaskEdit::staticProperties() {
     static const PropertyTable table(QStringLiteral("TOrloMaskEdit"), &MaskEdit::staticProperties());
     return table;
 }
 
-TOrloListView::TOrloListView(Component* owner) : ListView(owner)
-{
+TOrloListView::TOrloListView(Component* owner) : ListView(owner) {
     OnCompare = LVCompareEvent(
         [this](Component*, ListItem* a, ListItem* b, int, int& result) { result = compareRows(a, b); }, this,
         QStringLiteral("CompareRows"));
@@ -37,8 +33,7 @@ TOrloListView::TOrloListView(Component* owner) : ListView(owner)
                                      QStringLiteral("ColumnClick"));
 }
 
-bool TOrloListView::AddRow(const QStringList& values)
-{
+bool TOrloListView::AddRow(const QStringList& values) {
     if (values.isEmpty())
         return false;
     try {
@@ -73,13 +68,11 @@ bool TOrloListView::AddRow(const QStringList& values)
     }
 }
 
-void TOrloListView::ClearRows()
-{
+void TOrloListView::ClearRows() {
     items()->clear();
 }
 
-void TOrloListView::removeDuplicates()
-{
+void TOrloListView::removeDuplicates() {
     if (m_checkDuplicate == cd_None)
         return;
     const bool upper = m_checkDuplicate == cd_CaseInsensitive;
@@ -95,8 +88,7 @@ void TOrloListView::removeDuplicates()
     }
 }
 
-void TOrloListView::sizeColumns()
-{
+void TOrloListView::sizeColumns() {
     const int w = QFontMetrics(widget()->font()).horizontalAdvance(QLatin1Char('W'));
     for (int k = 0; k < columns()->count(); ++k) {
         ListColumn* c = columns()->at(k);
@@ -109,8 +101,7 @@ void TOrloListView::sizeColumns()
     }
 }
 
-void TOrloListView::sortByColumn(int column)
-{
+void TOrloListView::sortByColumn(int column) {
     if (column == m_sortColumn)
         m_descending = !m_descending;
     else {
@@ -120,10 +111,13 @@ void TOrloListView::sortByColumn(int column)
     alphaSort();
 }
 
-int TOrloListView::compareRows(const ListItem* a, const ListItem* b) const
-{
-    auto text = [](const ListItem* r, int column) { return column == 0 ? r->caption() : r->subItem(column - 1); };
-    auto cmp = [&](int column) { return QString::compare(text(a, column), text(b, column), Qt::CaseInsensitive); };
+int TOrloListView::compareRows(const ListItem* a, const ListItem* b) const {
+    auto text = [](const ListItem* r, int column) {
+        return column == 0 ? r->caption() : r->subItem(column - 1);
+    };
+    auto cmp = [&](int column) {
+        return QString::compare(text(a, column), text(b, column), Qt::CaseInsensitive);
+    };
     int order[3] = {0, 1, -1};
     if (m_sortColumn == 1)
         order[0] = 1, order[1] = 0;
@@ -138,8 +132,7 @@ int TOrloListView::compareRows(const ListItem* a, const ListItem* b) const
     return m_descending ? -result : result;
 }
 
-bool TOrloListView::eventFilter(QObject* watched, QEvent* event)
-{
+bool TOrloListView::eventFilter(QObject* watched, QEvent* event) {
     // A left press takes the focus first and goes on only when it got it.
     if (event->type() == QEvent::MouseButtonPress && watched == treeWidget()->viewport() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -153,8 +146,7 @@ bool TOrloListView::eventFilter(QObject* watched, QEvent* event)
     return ListView::eventFilter(watched, event);
 }
 
-const PropertyTable& TOrloListView::staticProperties()
-{
+const PropertyTable& TOrloListView::staticProperties() {
     static const PropertyTable table(QStringLiteral("TOrloListView"), &ListView::staticProperties());
     return table;
 }

@@ -7,8 +7,7 @@ namespace controls {
 
 using namespace runtime;
 
-double readBoundAsDate(const QString& text, const QString& sign, TDateType order, const QString& blankText)
-{
+double readBoundAsDate(const QString& text, const QString& sign, TDateType order, const QString& blankText) {
     QString s = text.trimmed();
     if (s.isEmpty() || s == blankText.trimmed() || sign.isEmpty())
         return 0;
@@ -16,10 +15,17 @@ double readBoundAsDate(const QString& text, const QString& sign, TDateType order
         switch (order) {
         case dt_YYYYMMDD:
         case dt_YYMMDD:
-        case dt_YYYMMDD: s = s + sign + QStringLiteral("01"); break;
-        case dt_MMDDYYYY: s = s.left(2) + sign + QStringLiteral("01") + s.mid(2); break;
-        case dt_DDMMYYYY: s = QStringLiteral("01") + sign + s; break;
-        default: return 0;
+        case dt_YYYMMDD:
+            s = s + sign + QStringLiteral("01");
+            break;
+        case dt_MMDDYYYY:
+            s = s.left(2) + sign + QStringLiteral("01") + s.mid(2);
+            break;
+        case dt_DDMMYYYY:
+            s = QStringLiteral("01") + sign + s;
+            break;
+        default:
+            return 0;
         }
     }
     const QStringList parts = s.split(sign);
@@ -34,20 +40,28 @@ double readBoundAsDate(const QString& text, const QString& sign, TDateType order
     }
     int y = 0, m = 0, d = 0;
     switch (order) {
-    case dt_YYYYMMDD: y = v[0], m = v[1], d = v[2]; break;
-    case dt_MMDDYYYY: m = v[0], d = v[1], y = v[2]; break;
-    case dt_DDMMYYYY: d = v[0], m = v[1], y = v[2]; break;
+    case dt_YYYYMMDD:
+        y = v[0], m = v[1], d = v[2];
+        break;
+    case dt_MMDDYYYY:
+        m = v[0], d = v[1], y = v[2];
+        break;
+    case dt_DDMMYYYY:
+        d = v[0], m = v[1], y = v[2];
+        break;
     case dt_YYMMDD:
-    case dt_YYYMMDD: y = v[0] + 1911, m = v[1], d = v[2]; break;
-    default: return 0;
+    case dt_YYYMMDD:
+        y = v[0] + 1911, m = v[1], d = v[2];
+        break;
+    default:
+        return 0;
     }
     const QDate date(y, m, d);
     return date.isValid() ? DateToDayNumber(date) : 0;
 }
 
 namespace {
-bool isLeftAlone(const QString& lower, const QString& upper, const BoundsCheck& c)
-{
+bool isLeftAlone(const QString& lower, const QString& upper, const BoundsCheck& c) {
     const QString blank = c.blankText.trimmed();
     if (lower == blank || upper == blank || lower == c.blankText || upper == c.blankText)
         return true;
@@ -55,27 +69,25 @@ bool isLeftAlone(const QString& lower, const QString& upper, const BoundsCheck& 
     return c.useDiscard && (lower.trimmed() == discard || upper.trimmed() == discard);
 }
 
-long long integerOf(const QString& s)
-{
+long long integerOf(const QString& s) {
     bool ok = false;
     const long long v = s.trimmed().toLongLong(&ok);
     return ok ? v : 0;
 }
 
-double floatOf(const QString& s)
-{
+double floatOf(const QString& s) {
     bool ok = false;
     const double v = s.trimmed().toDouble(&ok);
     return ok ? v : 0;
 }
 } // namespace
 
-bool boundsNeedExchange(const QString& lower, const QString& upper, const BoundsCheck& c)
-{
+bool boundsNeedExchange(const QString& lower, const QString& upper, const BoundsCheck& c) {
     if (lower.isEmpty() || upper.isEmpty())
         return false;
     switch (c.valueType) {
-    case vt_Number: return integerOf(upper) < integerOf(lower);
+    case vt_Number:
+        return integerOf(upper) < integerOf(lower);
     case vt_Date:
         if (!c.autoChangeDateSite || isLeftAlone(lower, upper, c))
             return false;
@@ -88,8 +100,10 @@ bool boundsNeedExchange(const QString& lower, const QString& upper, const Bounds
         if (isLeftAlone(lower, upper, c))
             return false;
         return QString::compare(lower, upper) > 0;
-    case vt_Float: return floatOf(lower) > floatOf(upper);
-    case vt_OtherMask: return false;
+    case vt_Float:
+        return floatOf(lower) > floatOf(upper);
+    case vt_OtherMask:
+        return false;
     }
     return false;
 }

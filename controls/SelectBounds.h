@@ -11,7 +11,8 @@ enum TValueType { vt_String = 0, vt_Number = 1, vt_Date = 2, vt_Time = 3, vt_Flo
 // A bound of a selection panel read as a date in the given order: a day number, or 0 for no date
 // (empty, the blank-mask text, unreadable, impossible). One separator means year and month: the
 // first day is added.
-double readBoundAsDate(const QString& text, const QString& sign, runtime::TDateType order, const QString& blankText);
+double readBoundAsDate(const QString& text, const QString& sign, runtime::TDateType order,
+                       const QString& blankText);
 
 struct BoundsCheck {
     TValueType valueType = vt_String;

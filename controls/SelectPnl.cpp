@@ -7,16 +7,16 @@ namespace controls {
 
 using namespace platform;
 
-QStringList defaultChildHints()
-{
-    return {QStringLiteral("使用者自定輸入方式"), QStringLiteral("區間選擇-起始資料"), QStringLiteral("區間選擇-起始資料開窗"),
-            QStringLiteral("區間選擇-截止資料"), QStringLiteral("區間選擇-截止資料開窗"), QStringLiteral("多選-己選擇的資料"),
-            QStringLiteral("多選-資料開窗"), QStringLiteral("多選-刪除一筆資料"), QStringLiteral("多選-刪除己選資料")};
+QStringList defaultChildHints() {
+    return {QStringLiteral("使用者自定輸入方式"),    QStringLiteral("區間選擇-起始資料"),
+            QStringLiteral("區間選擇-起始資料開窗"), QStringLiteral("區間選擇-截止資料"),
+            QStringLiteral("區間選擇-截止資料開窗"), QStringLiteral("多選-己選擇的資料"),
+            QStringLiteral("多選-資料開窗"),         QStringLiteral("多選-刪除一筆資料"),
+            QStringLiteral("多選-刪除己選資料")};
 }
 
 namespace {
-Panel* plainPanel(Component* owner, Control* parent, const QString& name)
-{
+Panel* plainPanel(Component* owner, Control* parent, const QString& name) {
     auto* p = new Panel(owner);
     p->setName(name);
     p->setBevelOuter(bvNone);
@@ -26,25 +26,21 @@ Panel* plainPanel(Component* owner, Control* parent, const QString& name)
     return p;
 }
 
-template <class T>
-T* child(Component* owner, Control* parent, const QString& name)
-{
+template <class T> T* child(Component* owner, Control* parent, const QString& name) {
     auto* c = new T(owner);
     c->setName(name);
     c->setParentControl(parent);
     return c;
 }
 
-void lookupButtonLook(TGSpeedButton* b, int glyph)
-{
+void lookupButtonLook(TGSpeedButton* b, int glyph) {
     b->setFlat(true);
     b->setBounds(b->left(), b->top(), 23, 23);
     b->setGlyphIndex(glyph);
 }
 } // namespace
 
-TSelectPanel::TSelectPanel(Component* owner) : GroupBox(owner)
-{
+TSelectPanel::TSelectPanel(Component* owner) : GroupBox(owner) {
     m_beginWords = {QStringLiteral("起"), QStringLiteral("起")};
     m_finalWords = {QStringLiteral("迄"), QStringLiteral("迄")};
     m_inLayout = true; // nothing to lay out until every inner control exists
@@ -87,27 +83,35 @@ TSelectPanel::TSelectPanel(Component* owner) : GroupBox(owner)
     ListBox->widget()->setCursor(Qt::PointingHandCursor);
     ListBox->columns()->add()->setCaption(QStringLiteral("Data"));
 
-    btnBegin->OnClick = NotifyEvent([this](Component*) { lookupClicked(edBegin); }, this, QStringLiteral("btnBeginClick"));
-    btnFinal->OnClick = NotifyEvent([this](Component*) { lookupClicked(edFinal); }, this, QStringLiteral("btnFinalClick"));
-    btnList->OnClick = NotifyEvent([this](Component*) { lookupClicked(ListBox); }, this, QStringLiteral("btnListClick"));
-    btnDelete->OnClick = NotifyEvent([this](Component*) { deleteClicked(); }, this, QStringLiteral("btnDeleteClick"));
-    btnClear->OnClick = NotifyEvent([this](Component*) { clearClicked(); }, this, QStringLiteral("btnClearClick"));
-    chkUserChoice->OnClick = NotifyEvent([this](Component*) { userChoiceClicked(); }, this, QStringLiteral("chkUserChoiceClick"));
+    btnBegin->OnClick =
+        NotifyEvent([this](Component*) { lookupClicked(edBegin); }, this, QStringLiteral("btnBeginClick"));
+    btnFinal->OnClick =
+        NotifyEvent([this](Component*) { lookupClicked(edFinal); }, this, QStringLiteral("btnFinalClick"));
+    btnList->OnClick =
+        NotifyEvent([this](Component*) { lookupClicked(ListBox); }, this, QStringLiteral("btnListClick"));
+    btnDelete->OnClick =
+        NotifyEvent([this](Component*) { deleteClicked(); }, this, QStringLiteral("btnDeleteClick"));
+    btnClear->OnClick =
+        NotifyEvent([this](Component*) { clearClicked(); }, this, QStringLiteral("btnClearClick"));
+    chkUserChoice->OnClick =
+        NotifyEvent([this](Component*) { userChoiceClicked(); }, this, QStringLiteral("chkUserChoiceClick"));
 
     forwardEvents(edBegin, true);
     forwardEvents(edFinal, true);
     forwardEvents(ListBox, true);
-    for (Control* c : QList<Control*>{chkUserChoice, pnlRange, pnlList, lblBegin, lblFinal, btnBegin, btnFinal, btnList,
-                                      btnDelete, btnClear})
+    for (Control* c : QList<Control*>{chkUserChoice, pnlRange, pnlList, lblBegin, lblFinal, btnBegin,
+                                      btnFinal, btnList, btnDelete, btnClear})
         forwardEvents(c, false);
-    ListBox->OnSelectItem = LVSelectItemEvent(
-        [this](Component* s, ListItem* item, bool on) { OnItemSelect(s, item, item ? item->index() : -1, on); }, this,
-        QStringLiteral("ListBoxSelectItem"));
-    ListBox->OnItemChange = LVChangeEvent([this](Component* s, ListItem* item, int change) { OnItemChange(s, item, change); },
-                                          this, QStringLiteral("ListBoxChange"));
-    ListBox->OnItemChanging = LVChangingEvent(
-        [this](Component* s, ListItem* item, int change, bool& allow) { OnItemChanging(s, item, change, allow); }, this,
-        QStringLiteral("ListBoxChanging"));
+    ListBox->OnSelectItem =
+        LVSelectItemEvent([this](Component* s, ListItem* item,
+                                 bool on) { OnItemSelect(s, item, item ? item->index() : -1, on); },
+                          this, QStringLiteral("ListBoxSelectItem"));
+    ListBox->OnItemChange =
+        LVChangeEvent([this](Component* s, ListItem* item, int change) { OnItemChange(s, item, change); },
+                      this, QStringLiteral("ListBoxChange"));
+    ListBox->OnItemChanging = LVChangingEvent([this](Component* s, ListItem* item, int change,
+                                                     bool& allow) { OnItemChanging(s, item, change, allow); },
+                                              this, QStringLiteral("ListBoxChanging"));
 
     setChildHints(defaultChildHints());
     m_inLayout = false;
@@ -119,15 +123,15 @@ TSelectPanel::TSelectPanel(Component* owner) : GroupBox(owner)
                                 [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
-TSelectPanel::~TSelectPanel()
-{
+TSelectPanel::~TSelectPanel() {
     disconnect(m_focusConnection);
 }
 
-void TSelectPanel::forwardEvents(Control* c, bool ownSender)
-{
+void TSelectPanel::forwardEvents(Control* c, bool ownSender) {
     // Inner controls report as the panel; the edits and the list keep themselves as sender.
-    auto sender = [this, c, ownSender]() -> Component* { return ownSender ? static_cast<Component*>(c) : this; };
+    auto sender = [this, c, ownSender]() -> Component* {
+        return ownSender ? static_cast<Component*>(c) : this;
+    };
     auto point = [this, c, ownSender](int& x, int& y) {
         if (ownSender || !c->widget() || !widget())
             return;
@@ -136,35 +140,41 @@ void TSelectPanel::forwardEvents(Control* c, bool ownSender)
         y = p.y();
     };
     if (ownSender || qobject_cast<Label*>(c) || qobject_cast<Panel*>(c))
-        c->OnClick = NotifyEvent([this, sender](Component*) { OnClick(sender()); }, this, QStringLiteral("ChildClick"));
-    c->OnDblClick = NotifyEvent([this, sender](Component*) { OnDblClick(sender()); }, this, QStringLiteral("ChildDblClick"));
-    c->OnMouseDown = MouseEvent([this, sender, point](Component*, MouseButton b, ShiftState s, int x, int y) {
-        point(x, y);
-        OnMouseDown(sender(), b, s, x, y);
-    }, this, QStringLiteral("ChildMouseDown"));
-    c->OnMouseUp = MouseEvent([this, sender, point](Component*, MouseButton b, ShiftState s, int x, int y) {
-        point(x, y);
-        OnMouseUp(sender(), b, s, x, y);
-    }, this, QStringLiteral("ChildMouseUp"));
-    c->OnMouseMove = MouseMoveEvent([this, sender, point](Component*, ShiftState s, int x, int y) {
-        point(x, y);
-        OnMouseMove(sender(), s, x, y);
-    }, this, QStringLiteral("ChildMouseMove"));
-    c->OnKeyDown = KeyEvent([this](Component* s, int& key, ShiftState shift) { OnKeyDown(s, key, shift); }, this,
-                            QStringLiteral("ChildKeyDown"));
+        c->OnClick = NotifyEvent([this, sender](Component*) { OnClick(sender()); }, this,
+                                 QStringLiteral("ChildClick"));
+    c->OnDblClick = NotifyEvent([this, sender](Component*) { OnDblClick(sender()); }, this,
+                                QStringLiteral("ChildDblClick"));
+    c->OnMouseDown = MouseEvent(
+        [this, sender, point](Component*, MouseButton b, ShiftState s, int x, int y) {
+            point(x, y);
+            OnMouseDown(sender(), b, s, x, y);
+        },
+        this, QStringLiteral("ChildMouseDown"));
+    c->OnMouseUp = MouseEvent(
+        [this, sender, point](Component*, MouseButton b, ShiftState s, int x, int y) {
+            point(x, y);
+            OnMouseUp(sender(), b, s, x, y);
+        },
+        this, QStringLiteral("ChildMouseUp"));
+    c->OnMouseMove = MouseMoveEvent(
+        [this, sender, point](Component*, ShiftState s, int x, int y) {
+            point(x, y);
+            OnMouseMove(sender(), s, x, y);
+        },
+        this, QStringLiteral("ChildMouseMove"));
+    c->OnKeyDown = KeyEvent([this](Component* s, int& key, ShiftState shift) { OnKeyDown(s, key, shift); },
+                            this, QStringLiteral("ChildKeyDown"));
     c->OnKeyUp = KeyEvent([this](Component* s, int& key, ShiftState shift) { OnKeyUp(s, key, shift); }, this,
                           QStringLiteral("ChildKeyUp"));
     c->OnKeyPress = KeyPressEvent([this](Component* s, QChar& ch) { OnKeyPress(s, ch); }, this,
                                   QStringLiteral("ChildKeyPress"));
 }
 
-bool TSelectPanel::IsRangeMode() const
-{
+bool TSelectPanel::IsRangeMode() const {
     return m_style == sp_Range || (m_style == sp_UserChoice && chkUserChoice->checked());
 }
 
-void TSelectPanel::setStyle(TSelectStyle s)
-{
+void TSelectPanel::setStyle(TSelectStyle s) {
     bool accept = true;
     TSelectStyle target = s;
     OnStyleChanging(this, m_style, target, accept);
@@ -181,16 +191,14 @@ void TSelectPanel::setStyle(TSelectStyle s)
     OnStyleChange(this, old, target);
 }
 
-void TSelectPanel::applyVisibility()
-{
+void TSelectPanel::applyVisibility() {
     chkUserChoice->setVisible(m_style == sp_UserChoice);
     const bool range = m_style == sp_Range || (chkUserChoice->visible() && chkUserChoice->checked());
     pnlRange->setVisible(range);
     pnlList->setVisible(!range);
 }
 
-void TSelectPanel::exchangeSize()
-{
+void TSelectPanel::exchangeSize() {
     const int w = width(), h = height();
     const int nw = m_otherWidth, nh = m_otherHeight;
     m_otherWidth = w;
@@ -198,24 +206,21 @@ void TSelectPanel::exchangeSize()
     setBounds(left(), top(), nw, nh);
 }
 
-void TSelectPanel::endLoading()
-{
+void TSelectPanel::endLoading() {
     if (m_loading > 0)
         --m_loading;
     if (m_loading == 0)
         layoutPanel();
 }
 
-void TSelectPanel::setUserChoice(bool on)
-{
+void TSelectPanel::setUserChoice(bool on) {
     if (m_style != sp_UserChoice)
         return;
     chkUserChoice->setChecked(on);
     userChoiceClicked();
 }
 
-void TSelectPanel::userChoiceClicked()
-{
+void TSelectPanel::userChoiceClicked() {
     if (m_style != sp_UserChoice)
         return;
     m_userChoice = chkUserChoice->checked();
@@ -224,8 +229,7 @@ void TSelectPanel::userChoiceClicked()
     OnTypeClick(this);
 }
 
-void TSelectPanel::setUseVertical(bool on)
-{
+void TSelectPanel::setUseVertical(bool on) {
     if (m_style != sp_Range || on == m_useVertical)
         return;
     m_useVertical = on;
@@ -234,22 +238,19 @@ void TSelectPanel::setUseVertical(bool on)
     layoutPanel();
 }
 
-void TSelectPanel::setBeginWords(const QStringList& w)
-{
+void TSelectPanel::setBeginWords(const QStringList& w) {
     m_beginWords = w.mid(0, 2);
     showWords();
     layoutPanel();
 }
 
-void TSelectPanel::setFinalWords(const QStringList& w)
-{
+void TSelectPanel::setFinalWords(const QStringList& w) {
     m_finalWords = w.mid(0, 2);
     showWords();
     layoutPanel();
 }
 
-void TSelectPanel::showWords()
-{
+void TSelectPanel::showWords() {
     // One entry serves both layouts; the user-choice layout takes entry 1.
     auto word = [this](const QStringList& words) {
         if (words.isEmpty())
@@ -261,14 +262,12 @@ void TSelectPanel::showWords()
     lblFinal->setCaption(word(m_finalWords));
 }
 
-void TSelectPanel::setHintWord(const QString& w)
-{
+void TSelectPanel::setHintWord(const QString& w) {
     chkUserChoice->setCaption(w);
     sizeCheckBox();
 }
 
-void TSelectPanel::setEditMask(const QString& mask)
-{
+void TSelectPanel::setEditMask(const QString& mask) {
     m_editMask = mask;
     edBegin->setChangeSuppressed(true);
     const QString saved = edBegin->text();
@@ -280,8 +279,7 @@ void TSelectPanel::setEditMask(const QString& mask)
     edBegin->setChangeSuppressed(false);
 }
 
-void TSelectPanel::setCanOpenWin(bool on)
-{
+void TSelectPanel::setCanOpenWin(bool on) {
     if (on == m_canOpenWin)
         return;
     m_canOpenWin = on;
@@ -291,8 +289,7 @@ void TSelectPanel::setCanOpenWin(bool on)
     layoutPanel();
 }
 
-void TSelectPanel::setGlyphIndex(int n)
-{
+void TSelectPanel::setGlyphIndex(int n) {
     if (n == m_glyphIndex)
         return;
     m_glyphIndex = n;
@@ -301,8 +298,7 @@ void TSelectPanel::setGlyphIndex(int n)
     btnList->setGlyphIndex(n);
 }
 
-void TSelectPanel::setCheckDuplicate(TCheckDuplicate c)
-{
+void TSelectPanel::setCheckDuplicate(TCheckDuplicate c) {
     ListBox->setCheckDuplicate(c);
     if (c == cd_None)
         return;
@@ -311,21 +307,18 @@ void TSelectPanel::setCheckDuplicate(TCheckDuplicate c)
         ListBox->removeDuplicates();
 }
 
-void TSelectPanel::setSortListBox(bool on)
-{
+void TSelectPanel::setSortListBox(bool on) {
     ListBox->setSortType(on ? stText : stNone);
 }
 
-QStringList TSelectPanel::columnCaptions() const
-{
+QStringList TSelectPanel::columnCaptions() const {
     QStringList out;
     for (int k = 0; k < ListBox->columns()->count(); ++k)
         out.append(ListBox->columns()->at(k)->caption());
     return out;
 }
 
-void TSelectPanel::setColumnCaptions(const QStringList& captions)
-{
+void TSelectPanel::setColumnCaptions(const QStringList& captions) {
     ListColumns* cols = ListBox->columns();
     while (cols->count() < captions.size())
         cols->add();
@@ -335,45 +328,39 @@ void TSelectPanel::setColumnCaptions(const QStringList& captions)
         ListBox->sizeColumns();
 }
 
-QList<Control*> TSelectPanel::hintTargets() const
-{
+QList<Control*> TSelectPanel::hintTargets() const {
     return {chkUserChoice, edBegin, btnBegin, edFinal, btnFinal, ListBox, btnList, btnDelete, btnClear};
 }
 
-void TSelectPanel::setChildHints(const QStringList& hints)
-{
+void TSelectPanel::setChildHints(const QStringList& hints) {
     m_childHints = hints;
     const QList<Control*> targets = hintTargets();
     for (int k = 0; k < targets.size() && k < hints.size(); ++k)
         targets[k]->setHint(hints[k]);
 }
 
-void TSelectPanel::setEnabled(bool on)
-{
+void TSelectPanel::setEnabled(bool on) {
     GroupBox::setEnabled(on);
     for (Component* c : allComponents(this))
         if (auto* ctl = qobject_cast<Control*>(c); ctl && ctl != this)
             ctl->setEnabled(on);
 }
 
-void TSelectPanel::setFocus()
-{
+void TSelectPanel::setFocus() {
     if (IsRangeMode())
         edBegin->setFocus();
     else
         ListBox->setFocus();
 }
 
-void TSelectPanel::lookupClicked(Control* target)
-{
+void TSelectPanel::lookupClicked(Control* target) {
     if (target->canFocus())
         target->setFocus();
     sendLookupRequest(target);
     OnOpenWinClick(this, target);
 }
 
-void TSelectPanel::deleteClicked()
-{
+void TSelectPanel::deleteClicked() {
     bool accept = true;
     OnDeleteClick(this, accept);
     if (!accept)
@@ -384,16 +371,14 @@ void TSelectPanel::deleteClicked()
             items->remove(i);
 }
 
-void TSelectPanel::clearClicked()
-{
+void TSelectPanel::clearClicked() {
     ListBox->ClearRows();
     if (ListBox->canFocus())
         ListBox->setFocus();
     OnClearClick(this);
 }
 
-void TSelectPanel::focusChanged(QWidget* old, QWidget* now)
-{
+void TSelectPanel::focusChanged(QWidget* old, QWidget* now) {
     QWidget* w = widget();
     if (!w)
         return;
@@ -405,8 +390,7 @@ void TSelectPanel::focusChanged(QWidget* old, QWidget* now)
         OnEnter(this);
 }
 
-void TSelectPanel::exitCheck()
-{
+void TSelectPanel::exitCheck() {
     QString lower = edBegin->text();
     QString upper = edFinal->text();
     if (!edBegin->editMask().startsWith(QLatin1Char('!'))) {
@@ -424,8 +408,7 @@ void TSelectPanel::exitCheck()
     OnExit(this);
 }
 
-void TSelectPanel::fontChanged()
-{
+void TSelectPanel::fontChanged() {
     layoutPanel();
 }
 

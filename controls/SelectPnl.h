@@ -15,9 +15,11 @@ enum TSelectStyle { sp_Range = 0, sp_Discrete = 1, sp_UserChoice = 2 };
 
 using OpenWinClickEvent = platform::Event<platform::Component* /*panel*/, platform::Component* /*target*/>;
 using DeleteClickEvent = platform::Event<platform::Component*, bool& /*accept*/>;
-using StyleChangingEvent = platform::Event<platform::Component*, TSelectStyle /*now*/, TSelectStyle& /*new*/, bool& /*accept*/>;
+using StyleChangingEvent =
+    platform::Event<platform::Component*, TSelectStyle /*now*/, TSelectStyle& /*new*/, bool& /*accept*/>;
 using StyleChangeEvent = platform::Event<platform::Component*, TSelectStyle /*old*/, TSelectStyle /*new*/>;
-using ListViewSelectItemEvent = platform::Event<platform::Component*, platform::ListItem*, int /*index*/, bool /*selected*/>;
+using ListViewSelectItemEvent =
+    platform::Event<platform::Component*, platform::ListItem*, int /*index*/, bool /*selected*/>;
 using ListViewChangingEvent = platform::LVChangingEvent;
 
 // The control that states one condition of a report: a range of values (two bound edits with

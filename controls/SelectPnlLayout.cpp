@@ -8,40 +8,35 @@ namespace controls {
 using namespace platform;
 
 namespace {
-int textHeight(const Control* c)
-{
+int textHeight(const Control* c) {
     return QFontMetrics(c->widget()->font()).height();
 }
 
-int rightOf(const Control* c)
-{
+int rightOf(const Control* c) {
     return c->left() + c->width();
 }
 } // namespace
 
-void TSelectPanel::setBounds(int left, int top, int width, int height)
-{
+void TSelectPanel::setBounds(int left, int top, int width, int height) {
     GroupBox::setBounds(left, top, width, height);
     layoutPanel();
 }
 
-void TSelectPanel::sizeCheckBox()
-{
+void TSelectPanel::sizeCheckBox() {
     const QFontMetrics fm(chkUserChoice->widget()->font());
     const QString shown = QString(chkUserChoice->caption()).remove(QLatin1Char('&'));
-    chkUserChoice->setBounds(chkUserChoice->left(), chkUserChoice->top(), fm.horizontalAdvance(shown) + 24, fm.height() + 2);
+    chkUserChoice->setBounds(chkUserChoice->left(), chkUserChoice->top(), fm.horizontalAdvance(shown) + 24,
+                             fm.height() + 2);
 }
 
-void TSelectPanel::placeFrontAndBack(Panel* front, Panel* back, int top, int height, int width)
-{
+void TSelectPanel::placeFrontAndBack(Panel* front, Panel* back, int top, int height, int width) {
     front->setBounds(2, top, width, height);
     back->setBounds(2, top, width, height);
     front->widget()->raise();
     back->widget()->lower();
 }
 
-void TSelectPanel::layoutPanel()
-{
+void TSelectPanel::layoutPanel() {
     if (m_inLayout || !widget())
         return;
     m_inLayout = true;
@@ -83,14 +78,13 @@ void TSelectPanel::layoutPanel()
     m_inLayout = false;
 }
 
-void TSelectPanel::horizontalRangeLayout()
-{
+void TSelectPanel::horizontalRangeLayout() {
     const int top = (pnlRange->height() - edBegin->height()) / 2;
     lblBegin->setBounds(2, top, lblBegin->width(), lblBegin->height());
     int edWidth = 0;
     if (m_canOpenWin) {
-        const int free = pnlRange->width() - lblBegin->left() - lblBegin->width() - btnBegin->width() - lblFinal->width() -
-                         btnFinal->width() - 8;
+        const int free = pnlRange->width() - lblBegin->left() - lblBegin->width() - btnBegin->width() -
+                         lblFinal->width() - btnFinal->width() - 8;
         edWidth = free / 2;
         edBegin->setBounds(rightOf(lblBegin) + 1, top, edWidth, edBegin->height());
         btnBegin->setBounds(rightOf(edBegin) + 2, top, btnBegin->width(), btnBegin->height());
@@ -105,8 +99,7 @@ void TSelectPanel::horizontalRangeLayout()
     btnFinal->setBounds(rightOf(edFinal) + 2, top, btnFinal->width(), btnFinal->height());
 }
 
-void TSelectPanel::verticalRangeLayout()
-{
+void TSelectPanel::verticalRangeLayout() {
     const int gap = (pnlRange->height() - edBegin->height() - edFinal->height()) / 3;
     lblBegin->setBounds(2, gap, lblBegin->width(), lblBegin->height());
     const int buttons = m_canOpenWin ? btnBegin->width() + 4 : 2;
@@ -119,13 +112,14 @@ void TSelectPanel::verticalRangeLayout()
     btnFinal->setBounds(btnBegin->left(), finalTop, btnFinal->width(), btnFinal->height());
 }
 
-void TSelectPanel::listLayout()
-{
+void TSelectPanel::listLayout() {
     const int listWidth = pnlList->width() - ListBox->left() - btnList->width() - 3;
     ListBox->setBounds(ListBox->left(), 0, listWidth, pnlList->height());
     btnList->setBounds(ListBox->width() + 2, ListBox->top(), btnList->width(), btnList->height());
-    btnDelete->setBounds(btnList->left(), btnList->top() + btnList->height(), btnDelete->width(), btnDelete->height());
-    btnClear->setBounds(btnList->left(), btnDelete->top() + btnDelete->height(), btnClear->width(), btnClear->height());
+    btnDelete->setBounds(btnList->left(), btnList->top() + btnList->height(), btnDelete->width(),
+                         btnDelete->height());
+    btnClear->setBounds(btnList->left(), btnDelete->top() + btnDelete->height(), btnClear->width(),
+                        btnClear->height());
 }
 
 } // namespace controls

@@ -3,5 +3,7 @@
 TDLLControllerClass DLLControllerClass = nullptr;
 TfrmVRBaseOptClass frmVRBaseOptClass = nullptr;
 
-const char* const kNoControllerClassError = "NRV DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible";
-const char* const kNoOptionFormClassError = "NRV DLL Internal Error :\rNot Assign \"frmVRBaseOptClass\" varible";
+const char* const kNoControllerClassError =
+    "NRV DLL Internal Error :\rNot Assign \"DLLControllerClass\" varible";
+const char* const kNoOptionFormClassError =
+    "NRV DLL Internal Error :\rNot Assign \"frmVRBaseOptClass\" varible";

@@ -3,8 +3,7 @@
 #include <stdexcept>
 
 namespace {
-[[noreturn]] void abstractCall()
-{
+[[noreturn]] void abstractCall() {
     throw std::runtime_error("Abstract Error");
 }
 } // namespace
@@ -12,45 +11,61 @@ namespace {
 TDLLBaseController::TDLLBaseController() = default;
 TDLLBaseController::~TDLLBaseController() = default;
 
-void TDLLBaseController::GetFormVersion(QString&) { abstractCall(); }
-int TDLLBaseController::IsFormVisible() { abstractCall(); }
-void TDLLBaseController::SetFormVisible(short) { abstractCall(); }
-quintptr TDLLBaseController::GetFormHandle() { abstractCall(); }
-int TDLLBaseController::OpenForm(platform::Variant) { abstractCall(); }
-int TDLLBaseController::SendRunRequest(platform::Variant) { abstractCall(); }
-int TDLLBaseController::ExecuteCommand(int, int, platform::Variant) { abstractCall(); }
-platform::Variant TDLLBaseController::ShowFormModal() { abstractCall(); }
-void TDLLBaseController::FreeForm(int) { abstractCall(); }
-int TDLLBaseController::GetFormInfo(platform::Variant&) { abstractCall(); }
-bool TDLLBaseController::HasNoForm() { abstractCall(); }
+void TDLLBaseController::GetFormVersion(QString&) {
+    abstractCall();
+}
+int TDLLBaseController::IsFormVisible() {
+    abstractCall();
+}
+void TDLLBaseController::SetFormVisible(short) {
+    abstractCall();
+}
+quintptr TDLLBaseController::GetFormHandle() {
+    abstractCall();
+}
+int TDLLBaseController::OpenForm(platform::Variant) {
+    abstractCall();
+}
+int TDLLBaseController::SendRunRequest(platform::Variant) {
+    abstractCall();
+}
+int TDLLBaseController::ExecuteCommand(int, int, platform::Variant) {
+    abstractCall();
+}
+platform::Variant TDLLBaseController::ShowFormModal() {
+    abstractCall();
+}
+void TDLLBaseController::FreeForm(int) {
+    abstractCall();
+}
+int TDLLBaseController::GetFormInfo(platform::Variant&) {
+    abstractCall();
+}
+bool TDLLBaseController::HasNoForm() {
+    abstractCall();
+}
 
-void TDLLBaseController::NotifyFormCreated(platform::Component*)
-{
+void TDLLBaseController::NotifyFormCreated(platform::Component*) {
     Notify(DLLN_FormCreated, this);
 }
 
-void TDLLBaseController::NotifyFormShown(platform::Component*)
-{
+void TDLLBaseController::NotifyFormShown(platform::Component*) {
     Notify(DLLN_FormShown, this);
 }
 
-void TDLLBaseController::NotifyFormHidden(platform::Component*)
-{
+void TDLLBaseController::NotifyFormHidden(platform::Component*) {
     Notify(DLLN_FormHidden, this);
 }
 
-void TDLLBaseController::NotifyFormDestroyed(platform::Component*)
-{
+void TDLLBaseController::NotifyFormDestroyed(platform::Component*) {
     Notify(DLLN_FormDestroyed, this);
 }
 
-void TDLLBaseController::NotifyReserved()
-{
+void TDLLBaseController::NotifyReserved() {
     Notify(DLLN_Reserved, this);
 }
 
-void TDLLBaseController::Notify(int code, TDLLBaseController* sender)
-{
+void TDLLBaseController::Notify(int code, TDLLBaseController* sender) {
     if (OnNotify)
         OnNotify(code, sender);
 }

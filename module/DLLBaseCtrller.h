@@ -41,24 +41,24 @@ public:
     TDLLNotifyEvent OnNotify;
 
     // Slots 0 to 17. In this class 0 to 10 raise an abstract-call error.
-    virtual void GetFormVersion(QString& version);                    // 0: left untouched without a form
-    virtual int IsFormVisible();                                      // 1: -1 true, 0 false
-    virtual void SetFormVisible(short visible);                       // 2: nonzero = true
-    virtual quintptr GetFormHandle();                                 // 3
-    virtual int OpenForm(platform::Variant params);                   // 4: 0 success, -1 failure
-    virtual int SendRunRequest(platform::Variant request);            // 5
+    virtual void GetFormVersion(QString& version);         // 0: left untouched without a form
+    virtual int IsFormVisible();                           // 1: -1 true, 0 false
+    virtual void SetFormVisible(short visible);            // 2: nonzero = true
+    virtual quintptr GetFormHandle();                      // 3
+    virtual int OpenForm(platform::Variant params);        // 4: 0 success, -1 failure
+    virtual int SendRunRequest(platform::Variant request); // 5
     virtual int ExecuteCommand(int command, int reserved, platform::Variant params); // 6
-    virtual platform::Variant ShowFormModal();                        // 7: modal result as an integer
-    virtual void FreeForm(int reserved);                              // 8
-    virtual int GetFormInfo(platform::Variant& info);                 // 9
-    virtual bool HasNoForm();                                         // 10
-    virtual void NotifyFormCreated(platform::Component* sender);      // 11
-    virtual void NotifyFormShown(platform::Component* sender);        // 12
-    virtual void NotifyFormHidden(platform::Component* sender);       // 13
-    virtual void NotifyFormDestroyed(platform::Component* sender);    // 14
-    virtual void NotifyReserved();                                    // 15
-    virtual void Notify(int code, TDLLBaseController* sender);        // 16
-    virtual void EndDesign();                                         // 17
+    virtual platform::Variant ShowFormModal();                     // 7: modal result as an integer
+    virtual void FreeForm(int reserved);                           // 8
+    virtual int GetFormInfo(platform::Variant& info);              // 9
+    virtual bool HasNoForm();                                      // 10
+    virtual void NotifyFormCreated(platform::Component* sender);   // 11
+    virtual void NotifyFormShown(platform::Component* sender);     // 12
+    virtual void NotifyFormHidden(platform::Component* sender);    // 13
+    virtual void NotifyFormDestroyed(platform::Component* sender); // 14
+    virtual void NotifyReserved();                                 // 15
+    virtual void Notify(int code, TDLLBaseController* sender);     // 16
+    virtual void EndDesign();                                      // 17
 
     // After the slots, so that slot n stays at position n of the table.
     virtual ~TDLLBaseController();

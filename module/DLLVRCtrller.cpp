@@ -8,8 +8,7 @@
 using platform::Variant;
 
 namespace {
-TDLLBaseController* createVRController()
-{
+TDLLBaseController* createVRController() {
     return new TDLLVRCtrller;
 }
 
@@ -25,25 +24,21 @@ constexpr int kDefaultResolution = 96;
 
 TDLLVRCtrller::TDLLVRCtrller() = default;
 
-TDLLVRCtrller::~TDLLVRCtrller()
-{
+TDLLVRCtrller::~TDLLVRCtrller() {
     if (OptionForm)
         FreeForm(0);
 }
 
-void TDLLVRCtrller::GetFormVersion(QString& version)
-{
+void TDLLVRCtrller::GetFormVersion(QString& version) {
     if (OptionForm)
         version = OptionForm->FormVersion();
 }
 
-int TDLLVRCtrller::IsFormVisible()
-{
+int TDLLVRCtrller::IsFormVisible() {
     return OptionForm && OptionForm->isVisible() ? -1 : 0;
 }
 
-void TDLLVRCtrller::SetFormVisible(short visible)
-{
+void TDLLVRCtrller::SetFormVisible(short visible) {
     if (!OptionForm)
         return;
     if (visible) {
@@ -56,13 +51,11 @@ void TDLLVRCtrller::SetFormVisible(short visible)
     }
 }
 
-quintptr TDLLVRCtrller::GetFormHandle()
-{
+quintptr TDLLVRCtrller::GetFormHandle() {
     return OptionForm ? OptionForm->handle() : 0;
 }
 
-int TDLLVRCtrller::OpenForm(Variant params)
-{
+int TDLLVRCtrller::OpenForm(Variant params) {
     const Variant copy = params.deref();
     // The form refuses a second start, and chaining again would put our own handlers behind themselves.
     if (OptionForm)
@@ -74,11 +67,11 @@ int TDLLVRCtrller::OpenForm(Variant params)
     NotifyFormCreated(OptionForm);
 
     SavedOnShow = OptionForm->OnShow;
-    OptionForm->OnShow = platform::NotifyEvent::bind<TDLLBaseController>(this, &TDLLBaseController::NotifyFormShown,
-                                                                       QStringLiteral("NotifyFormShown"));
+    OptionForm->OnShow = platform::NotifyEvent::bind<TDLLBaseController>(
+        this, &TDLLBaseController::NotifyFormShown, QStringLiteral("NotifyFormShown"));
     SavedOnHide = OptionForm->OnHide;
-    OptionForm->OnHide = platform::NotifyEvent::bind<TDLLBaseController>(this, &TDLLBaseController::NotifyFormHidden,
-                                                                       QStringLiteral("NotifyFormHidden"));
+    OptionForm->OnHide = platform::NotifyEvent::bind<TDLLBaseController>(
+        this, &TDLLBaseController::NotifyFormHidden, QStringLiteral("NotifyFormHidden"));
     SavedOnDestroy = OptionForm->OnDestroy;
     OptionForm->OnDestroy = platform::NotifyEvent::bind<TDLLBaseController>(
         this, &TDLLBaseController::NotifyFormDestroyed, QStringLiteral("NotifyFormDestroyed"));
@@ -86,8 +79,7 @@ int TDLLVRCtrller::OpenForm(Variant params)
     return OptionForm->OpenWithParams(copy) ? 0 : -1;
 }
 
-int TDLLVRCtrller::SendRunRequest(Variant request)
-{
+int TDLLVRCtrller::SendRunRequest(Variant request) {
     if (!OptionForm || platform::IsNullValue(request.deref()))
         return -1;
     try {
@@ -98,8 +90,7 @@ int TDLLVRCtrller::SendRunRequest(Variant request)
     }
 }
 
-int TDLLVRCtrller::ExecuteCommand(int command, int, Variant params)
-{
+int TDLLVRCtrller::ExecuteCommand(int command, int, Variant params) {
     const Variant copy = params.deref();
     if (!OptionForm)
         return -1;
@@ -126,25 +117,23 @@ int TDLLVRCtrller::ExecuteCommand(int command, int, Variant params)
                    ? 0
                    : -1;
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 
-Variant TDLLVRCtrller::ShowFormModal()
-{
+Variant TDLLVRCtrller::ShowFormModal() {
     if (!OptionForm)
         return Variant(kCancelResult);
     return Variant(OptionForm->showModal());
 }
 
-void TDLLVRCtrller::FreeForm(int)
-{
+void TDLLVRCtrller::FreeForm(int) {
     if (OptionForm && !OptionForm->isDestroying())
         OptionForm->free();
 }
 
-int TDLLVRCtrller::GetFormInfo(Variant& info)
-{
+int TDLLVRCtrller::GetFormInfo(Variant& info) {
     if (!OptionForm)
         return -1;
     info.assign(Variant(QList<Variant>{OptionForm->UserID(), OptionForm->CompanyID(), OptionForm->ProgramID(),
@@ -152,25 +141,21 @@ int TDLLVRCtrller::GetFormInfo(Variant& info)
     return 0;
 }
 
-bool TDLLVRCtrller::HasNoForm()
-{
+bool TDLLVRCtrller::HasNoForm() {
     return OptionForm == nullptr;
 }
 
-void TDLLVRCtrller::NotifyFormShown(platform::Component* sender)
-{
+void TDLLVRCtrller::NotifyFormShown(platform::Component* sender) {
     SavedOnShow(sender);
     TDLLBaseController::NotifyFormShown(sender);
 }
 
-void TDLLVRCtrller::NotifyFormHidden(platform::Component* sender)
-{
+void TDLLVRCtrller::NotifyFormHidden(platform::Component* sender) {
     SavedOnHide(sender);
     TDLLBaseController::NotifyFormHidden(sender);
 }
 
-void TDLLVRCtrller::NotifyFormDestroyed(platform::Component* sender)
-{
+void TDLLVRCtrller::NotifyFormDestroyed(platform::Component* sender) {
     if (OptionForm) {
         ResultCode = OptionForm->ReturnCode;
         ResultValue = OptionForm->ReturnValue;
@@ -180,8 +165,7 @@ void TDLLVRCtrller::NotifyFormDestroyed(platform::Component* sender)
     OptionForm = nullptr;
 }
 
-void TDLLVRCtrller::EndDesign()
-{
+void TDLLVRCtrller::EndDesign() {
     if (OptionForm)
         OptionForm->EndDesign();
 }

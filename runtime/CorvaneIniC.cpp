@@ -46,7 +46,8 @@ void TCorvaneIniC::reset() {
 
 bool TCorvaneIniC::LoadSettings() {
     reset();
-    const InstallationFiles files = LocateInstallationFiles(QStringLiteral("ClientPath"), QStringLiteral("CorvaneC.ini"));
+    const InstallationFiles files =
+        LocateInstallationFiles(QStringLiteral("ClientPath"), QStringLiteral("CorvaneC.ini"));
     if (!files.keyFound) {
         ErrorCode = ErrorNoInstallationKey;
         return false;

@@ -58,7 +58,8 @@ void TCorvaneIniS::reset() {
 
 bool TCorvaneIniS::LoadSettings() {
     reset();
-    const InstallationFiles files = LocateInstallationFiles(QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
+    const InstallationFiles files =
+        LocateInstallationFiles(QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
     if (!files.keyFound) {
         ErrorCode = ErrorNoInstallationKey;
         return false;

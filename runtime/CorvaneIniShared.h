@@ -51,7 +51,7 @@ QString ProfileUserName();
 // the file is there, else the folder itself.
 struct InstallationFiles {
     bool keyFound = false;
-    QString basePath;    // the registry value with a trailing ""; empty when not set
+    QString basePath; // the registry value with a trailing ""; empty when not set
     QString profileType;
     bool profilesOn = false;
     QString profileName; // set whenever profiles are on, even when the profile file is missing

@@ -6,8 +6,7 @@ namespace controls {
 
 namespace {
 // A 13 x 13 sunken box at the left of a 19 x 14 picture; the rest is the transparent colour.
-QImage checkPicture(int state)
-{
+QImage checkPicture(int state) {
     QImage img(19, 14, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -35,8 +34,7 @@ QImage checkPicture(int state)
 }
 } // namespace
 
-QImage loadBitmapResource(const QString& name)
-{
+QImage loadBitmapResource(const QString& name) {
     const QString n = name.toUpper();
     if (n == QLatin1String("UNCHECKED"))
         return checkPicture(0);

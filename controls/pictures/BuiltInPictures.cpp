@@ -9,8 +9,7 @@ namespace {
 constexpr int S = BuiltInPictures::kSize;
 
 // The disabled image: the normal one in light grey, keeping its transparent parts.
-QImage disabledOf(const QImage& normal)
-{
+QImage disabledOf(const QImage& normal) {
     QImage out = normal.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -25,15 +24,13 @@ QImage disabledOf(const QImage& normal)
     return out;
 }
 
-void paintCross(QPainter& p)
-{
+void paintCross(QPainter& p) {
     p.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
     p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
 }
 
-void paintMagnifier(QPainter& p)
-{
+void paintMagnifier(QPainter& p) {
     p.setPen(QPen(QColor(0, 0, 128), 1.6));
     p.setBrush(QColor(200, 230, 255));
     p.drawEllipse(QRectF(2, 2, 8, 8));
@@ -41,8 +38,7 @@ void paintMagnifier(QPainter& p)
     p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
 }
 
-void paintEllipsisBox(QPainter& p)
-{
+void paintEllipsisBox(QPainter& p) {
     p.setPen(QColor(0, 0, 128));
     p.setBrush(QColor(255, 255, 225));
     p.drawRect(QRectF(1.5, 3.5, 13, 9));
@@ -52,8 +48,7 @@ void paintEllipsisBox(QPainter& p)
         p.drawRect(QRectF(4 + i * 3, 9, 2, 2));
 }
 
-void paintCalendar(QPainter& p)
-{
+void paintCalendar(QPainter& p) {
     p.setPen(QColor(60, 60, 60));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 2.5, 13, 12));
@@ -65,8 +60,7 @@ void paintCalendar(QPainter& p)
             p.drawRect(QRectF(3 + c * 3, 7 + r * 2.5, 1.6, 1.6));
 }
 
-void paintRowRemove(QPainter& p)
-{
+void paintRowRemove(QPainter& p) {
     p.setPen(QColor(90, 90, 90));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 1.5, 10, 13));
@@ -77,8 +71,7 @@ void paintRowRemove(QPainter& p)
     p.drawLine(QPointF(8.5, 11.5), QPointF(14.5, 11.5));
 }
 
-void paintDisk(QPainter& p)
-{
+void paintDisk(QPainter& p) {
     p.setPen(QColor(0, 0, 90));
     p.setBrush(QColor(40, 70, 160));
     p.drawRect(QRectF(1.5, 1.5, 13, 13));
@@ -87,20 +80,14 @@ void paintDisk(QPainter& p)
 }
 } // namespace
 
-BuiltInPictures::BuiltInPictures()
-{
+BuiltInPictures::BuiltInPictures() {
     m_painters = {
-        {4, paintCross},
-        {8, paintMagnifier},
-        {9, paintCalendar},
-        {47, paintRowRemove},
-        {81, paintEllipsisBox},
-        {85, paintDisk},
+        {4, paintCross},      {8, paintMagnifier},    {9, paintCalendar},
+        {47, paintRowRemove}, {81, paintEllipsisBox}, {85, paintDisk},
     };
 }
 
-bool BuiltInPictures::LoadBmp(QImage& bmp, int number) const
-{
+bool BuiltInPictures::LoadBmp(QImage& bmp, int number) const {
     const auto it = m_painters.find(number);
     if (it == m_painters.end())
         return false;

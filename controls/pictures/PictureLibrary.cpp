@@ -5,20 +5,17 @@
 namespace controls {
 
 namespace {
-std::shared_ptr<PictureLibrary>& installed()
-{
+std::shared_ptr<PictureLibrary>& installed() {
     static std::shared_ptr<PictureLibrary> library = std::make_shared<BuiltInPictures>();
     return library;
 }
 } // namespace
 
-PictureLibrary& pictureLibrary()
-{
+PictureLibrary& pictureLibrary() {
     return *installed();
 }
 
-std::shared_ptr<PictureLibrary> setPictureLibrary(std::shared_ptr<PictureLibrary> library)
-{
+std::shared_ptr<PictureLibrary> setPictureLibrary(std::shared_ptr<PictureLibrary> library) {
     std::shared_ptr<PictureLibrary> previous = installed();
     installed() = library ? std::move(library) : std::make_shared<BuiltInPictures>();
     return previous;

@@ -11,8 +11,8 @@ namespace corvane {
 // Each command lives in its own file under commands/ and registers itself with a CommandRegistration.
 struct Command {
     QString name;
-    QString usage;   // one line: arguments
-    QString summary; // one line: what it does
+    QString usage;                                   // one line: arguments
+    QString summary;                                 // one line: what it does
     std::function<int(const QStringList& args)> run; // returns the exit status
 };
 

@@ -10,8 +10,7 @@
 
 namespace corvane {
 
-bool registerInstallationServices(const QString& signedInUser, QString* error)
-{
+bool registerInstallationServices(const QString& signedInUser, QString* error) {
     host::AppServerSettings settings;
     try {
         settings = host::AppServerSettings::fromConfiguration();
@@ -21,7 +20,8 @@ bool registerInstallationServices(const QString& signedInUser, QString* error)
         return false;
     }
     // The help pages of an installation sit beside its database folder.
-    const QString helpFolder = QFileInfo(settings.databaseFile).dir().absoluteFilePath(QStringLiteral("../Help"));
+    const QString helpFolder =
+        QFileInfo(settings.databaseFile).dir().absoluteFilePath(QStringLiteral("../Help"));
     host::registerHostServices(settings.databaseFile, QDir::cleanPath(helpFolder), signedInUser);
     host::registerAppServer();
     return true;

@@ -7,18 +7,15 @@
 
 namespace corvane {
 
-ModuleLoader::~ModuleLoader()
-{
+ModuleLoader::~ModuleLoader() {
     // The module stays mapped: Qt keeps type data registered by it until the process ends.
 }
 
-QString ModuleLoader::defaultModulePath()
-{
+QString ModuleLoader::defaultModulePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Zeze02Z.so");
 }
 
-bool ModuleLoader::load(const QString& path)
-{
+bool ModuleLoader::load(const QString& path) {
     m_path = QFileInfo(path).absoluteFilePath();
     if (!QFileInfo::exists(m_path)) {
         m_error = QStringLiteral("module %1 does not exist").arg(m_path);
@@ -38,8 +35,7 @@ bool ModuleLoader::load(const QString& path)
     return true;
 }
 
-std::unique_ptr<TDLLBaseController> ModuleLoader::createController() const
-{
+std::unique_ptr<TDLLBaseController> ModuleLoader::createController() const {
     if (!m_getController)
         return nullptr;
     return std::unique_ptr<TDLLBaseController>(m_getController());

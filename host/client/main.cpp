@@ -8,28 +8,24 @@
 
 namespace corvane {
 
-QList<Command>& commands()
-{
+QList<Command>& commands() {
     static QList<Command> list;
     return list;
 }
 
-void out(const QString& line)
-{
+void out(const QString& line) {
     fputs(line.toUtf8().constData(), stdout);
     fputc('\n', stdout);
     fflush(stdout);
 }
 
-void err(const QString& line)
-{
+void err(const QString& line) {
     fputs(line.toUtf8().constData(), stderr);
     fputc('\n', stderr);
     fflush(stderr);
 }
 
-static void usage()
-{
+static void usage() {
     out(QStringLiteral("usage: corvane COMMAND [ARGS...]"));
     QList<Command> list = commands();
     std::sort(list.begin(), list.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
@@ -39,8 +35,7 @@ static void usage()
 
 } // namespace corvane
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvane"));
     QStringList args = app.arguments().mid(1);

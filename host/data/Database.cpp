@@ -6,23 +6,19 @@
 
 namespace host {
 
-Database::Database(const QString& path, Mode mode)
-{
+Database::Database(const QString& path, Mode mode) {
     open(path, mode);
 }
 
-Database::~Database()
-{
+Database::~Database() {
     close();
 }
 
-Database::Database(Database&& other) noexcept : m_db(other.m_db), m_path(std::move(other.m_path))
-{
+Database::Database(Database&& other) noexcept : m_db(other.m_db), m_path(std::move(other.m_path)) {
     other.m_db = nullptr;
 }
 
-Database& Database::operator=(Database&& other) noexcept
-{
+Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         m_db = other.m_db;
@@ -32,8 +28,7 @@ Database& Database::operator=(Database&& other) noexcept
     return *this;
 }
 
-void Database::open(const QString& path, Mode mode)
-{
+void Database::open(const QString& path, Mode mode) {
     close();
     if (path.isEmpty())
         throw DatabaseError(QStringLiteral("No database file named"));
@@ -41,14 +36,21 @@ void Database::open(const QString& path, Mode mode)
         throw DatabaseError(QStringLiteral("Database file \"%1\" does not exist").arg(path));
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
-    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case Mode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
     }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString why =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         throw DatabaseError(QStringLiteral("Cannot open database \"%1\": %2").arg(path, why));
     }
@@ -66,16 +68,14 @@ void Database::open(const QString& path, Mode mode)
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
-void Database::close()
-{
+void Database::close() {
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
 }
 
-void Database::exec(const QString& sql)
-{
+void Database::exec(const QString& sql) {
     if (!m_db)
         throw DatabaseError(QStringLiteral("Database is not open"));
     char* message = nullptr;
@@ -86,40 +86,34 @@ void Database::exec(const QString& sql)
     }
 }
 
-Statement Database::prepare(const QString& sql)
-{
+Statement Database::prepare(const QString& sql) {
     return Statement(*this, sql);
 }
 
-bool Database::tableExists(const QString& table)
-{
-    Statement s = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"));
+bool Database::tableExists(const QString& table) {
+    Statement s = prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"));
     s.bind(1, table);
     return s.step();
 }
 
-qint64 Database::lastInsertRowId() const
-{
+qint64 Database::lastInsertRowId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-int Database::changes() const
-{
+int Database::changes() const {
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
-QString Database::lastErrorText() const
-{
+QString Database::lastErrorText() const {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("Database is not open");
 }
 
-Transaction::Transaction(Database& db) : m_db(db)
-{
+Transaction::Transaction(Database& db) : m_db(db) {
     m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (!m_done) {
         try {
             m_db.exec(QStringLiteral("ROLLBACK"));
@@ -128,8 +122,7 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     m_db.exec(QStringLiteral("COMMIT"));
     m_done = true;
 }

@@ -5,16 +5,14 @@
 #include <QFile>
 #include <QRegularExpression>
 
-static void initDataResources()
-{
+static void initDataResources() {
     Q_INIT_RESOURCE(host_data);
 }
 
 namespace host::Schema {
 
 namespace {
-QString readResource(const QString& name)
-{
+QString readResource(const QString& name) {
     initDataResources();
     QFile f(QStringLiteral(":/host/data/") + name);
     if (!f.open(QIODevice::ReadOnly))
@@ -23,13 +21,11 @@ QString readResource(const QString& name)
 }
 } // namespace
 
-QString sqlText()
-{
+QString sqlText() {
     return readResource(QStringLiteral("schema.sql"));
 }
 
-QStringList tableNames()
-{
+QStringList tableNames() {
     QStringList names;
     static const QRegularExpression re(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
     auto it = re.globalMatch(sqlText());
@@ -38,13 +34,11 @@ QStringList tableNames()
     return names;
 }
 
-void create(Database& db)
-{
+void create(Database& db) {
     db.exec(sqlText());
 }
 
-QList<CatalogueMessage> messages()
-{
+QList<CatalogueMessage> messages() {
     QList<CatalogueMessage> list;
     const QStringList lines = readResource(QStringLiteral("messages.tsv")).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
@@ -58,9 +52,9 @@ QList<CatalogueMessage> messages()
     return list;
 }
 
-void installMessages(Database& db)
-{
-    Statement s = db.prepare(QStringLiteral("INSERT OR REPLACE INTO ADMMS (MS001, MS002, MS003) VALUES (?1, ?2, ?3)"));
+void installMessages(Database& db) {
+    Statement s =
+        db.prepare(QStringLiteral("INSERT OR REPLACE INTO ADMMS (MS001, MS002, MS003) VALUES (?1, ?2, ?3)"));
     for (const CatalogueMessage& m : messages()) {
         s.bind(1, m.type).bind(2, m.id).bind(3, m.text);
         s.run();

@@ -21,7 +21,7 @@ namespace Schema {
 inline constexpr const char* VersionTag = "QMDB7.2.0000";
 
 QString sqlText();
-QStringList tableNames(); // in the order the schema creates them
+QStringList tableNames();  // in the order the schema creates them
 void create(Database& db); // idempotent
 QList<CatalogueMessage> messages();
 void installMessages(Database& db); // replaces the catalogue rows

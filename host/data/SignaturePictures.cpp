@@ -7,14 +7,15 @@
 
 namespace host::SignaturePictures {
 
-QByteArray make(int variant, Format format)
-{
+QByteArray make(int variant, Format format) {
     QImage image(160, 80, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = (variant % 3 == 0) ? QColor(20, 30, 140) : (variant % 3 == 1) ? QColor(10, 10, 10) : QColor(150, 20, 20);
+        const QColor ink = (variant % 3 == 0)   ? QColor(20, 30, 140)
+                           : (variant % 3 == 1) ? QColor(10, 10, 10)
+                                                : QColor(150, 20, 20);
         p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath path;
         // A pseudo-random pen stroke; the variant picks its shape.

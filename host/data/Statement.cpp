@@ -6,8 +6,7 @@
 
 namespace host {
 
-Statement::Statement(Database& db, const QString& sql) : m_db(&db), m_sql(sql)
-{
+Statement::Statement(Database& db, const QString& sql) : m_db(&db), m_sql(sql) {
     if (!db.handle())
         throw DatabaseError(QStringLiteral("Database is not open"));
     const QByteArray text = sql.toUtf8();
@@ -20,18 +19,16 @@ Statement::Statement(Database& db, const QString& sql) : m_db(&db), m_sql(sql)
     }
 }
 
-Statement::~Statement()
-{
+Statement::~Statement() {
     sqlite3_finalize(m_stmt);
 }
 
-Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt), m_db(other.m_db), m_sql(std::move(other.m_sql))
-{
+Statement::Statement(Statement&& other) noexcept
+    : m_stmt(other.m_stmt), m_db(other.m_db), m_sql(std::move(other.m_sql)) {
     other.m_stmt = nullptr;
 }
 
-Statement& Statement::operator=(Statement&& other) noexcept
-{
+Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         sqlite3_finalize(m_stmt);
         m_stmt = other.m_stmt;
@@ -42,144 +39,141 @@ Statement& Statement::operator=(Statement&& other) noexcept
     return *this;
 }
 
-void Statement::check(int rc, const char* what)
-{
+void Statement::check(int rc, const char* what) {
     if (rc != SQLITE_OK)
-        throw DatabaseError(QStringLiteral("%1 failed: %2 (in \"%3\")")
-                                .arg(QString::fromLatin1(what), m_db->lastErrorText(), m_sql.simplified().left(200)));
+        throw DatabaseError(
+            QStringLiteral("%1 failed: %2 (in \"%3\")")
+                .arg(QString::fromLatin1(what), m_db->lastErrorText(), m_sql.simplified().left(200)));
 }
 
-Statement& Statement::bind(int index, const QString& value)
-{
+Statement& Statement::bind(int index, const QString& value) {
     const QByteArray text = value.toUtf8();
     check(sqlite3_bind_text(m_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT), "bind");
     return *this;
 }
 
-Statement& Statement::bind(int index, qint64 value)
-{
+Statement& Statement::bind(int index, qint64 value) {
     check(sqlite3_bind_int64(m_stmt, index, value), "bind");
     return *this;
 }
 
-Statement& Statement::bind(int index, double value)
-{
+Statement& Statement::bind(int index, double value) {
     check(sqlite3_bind_double(m_stmt, index, value), "bind");
     return *this;
 }
 
-Statement& Statement::bind(int index, const QByteArray& blob)
-{
+Statement& Statement::bind(int index, const QByteArray& blob) {
     check(sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT), "bind");
     return *this;
 }
 
-Statement& Statement::bindNull(int index)
-{
+Statement& Statement::bindNull(int index) {
     check(sqlite3_bind_null(m_stmt, index), "bind");
     return *this;
 }
 
-Statement& Statement::bindValue(int index, const QVariant& value)
-{
+Statement& Statement::bindValue(int index, const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return bindNull(index);
     switch (value.typeId()) {
-    case QMetaType::Bool: return bind(index, qint64(value.toBool() ? 1 : 0));
+    case QMetaType::Bool:
+        return bind(index, qint64(value.toBool() ? 1 : 0));
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return bind(index, value.toLongLong());
+    case QMetaType::ULongLong:
+        return bind(index, value.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float: return bind(index, value.toDouble());
-    case QMetaType::QByteArray: return bind(index, value.toByteArray());
-    default: return bind(index, value.toString());
+    case QMetaType::Float:
+        return bind(index, value.toDouble());
+    case QMetaType::QByteArray:
+        return bind(index, value.toByteArray());
+    default:
+        return bind(index, value.toString());
     }
 }
 
-int Statement::parameterCount() const
-{
+int Statement::parameterCount() const {
     return sqlite3_bind_parameter_count(m_stmt);
 }
 
-bool Statement::step()
-{
+bool Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DatabaseError(QStringLiteral("SQL error: %1 (in \"%2\")").arg(m_db->lastErrorText(), m_sql.simplified().left(200)));
+    throw DatabaseError(
+        QStringLiteral("SQL error: %1 (in \"%2\")").arg(m_db->lastErrorText(), m_sql.simplified().left(200)));
 }
 
-void Statement::run()
-{
+void Statement::run() {
     while (step()) {
     }
     reset();
 }
 
-void Statement::reset()
-{
+void Statement::reset() {
     sqlite3_reset(m_stmt);
 }
 
-void Statement::clearBindings()
-{
+void Statement::clearBindings() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const
-{
+int Statement::columnCount() const {
     return sqlite3_column_count(m_stmt);
 }
 
-QString Statement::columnName(int index) const
-{
+QString Statement::columnName(int index) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
-Statement::ColumnType Statement::columnType(int index) const
-{
+Statement::ColumnType Statement::columnType(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER: return ColumnType::Integer;
-    case SQLITE_FLOAT: return ColumnType::Float;
-    case SQLITE_TEXT: return ColumnType::Text;
-    case SQLITE_BLOB: return ColumnType::Blob;
-    default: return ColumnType::Null;
+    case SQLITE_INTEGER:
+        return ColumnType::Integer;
+    case SQLITE_FLOAT:
+        return ColumnType::Float;
+    case SQLITE_TEXT:
+        return ColumnType::Text;
+    case SQLITE_BLOB:
+        return ColumnType::Blob;
+    default:
+        return ColumnType::Null;
     }
 }
 
-QString Statement::text(int index) const
-{
+QString Statement::text(int index) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, index)) : QString();
 }
 
-qint64 Statement::integer(int index) const
-{
+qint64 Statement::integer(int index) const {
     return sqlite3_column_int64(m_stmt, index);
 }
 
-double Statement::real(int index) const
-{
+double Statement::real(int index) const {
     return sqlite3_column_double(m_stmt, index);
 }
 
-QByteArray Statement::blob(int index) const
-{
+QByteArray Statement::blob(int index) const {
     const void* p = sqlite3_column_blob(m_stmt, index);
     return p ? QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(m_stmt, index)) : QByteArray();
 }
 
-QVariant Statement::value(int index) const
-{
+QVariant Statement::value(int index) const {
     switch (columnType(index)) {
-    case ColumnType::Integer: return QVariant(integer(index));
-    case ColumnType::Float: return QVariant(real(index));
-    case ColumnType::Text: return QVariant(text(index));
-    case ColumnType::Blob: return QVariant(blob(index));
-    case ColumnType::Null: break;
+    case ColumnType::Integer:
+        return QVariant(integer(index));
+    case ColumnType::Float:
+        return QVariant(real(index));
+    case ColumnType::Text:
+        return QVariant(text(index));
+    case ColumnType::Blob:
+        return QVariant(blob(index));
+    case ColumnType::Null:
+        break;
     }
     return QVariant();
 }

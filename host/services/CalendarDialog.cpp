@@ -7,8 +7,8 @@
 
 namespace host {
 
-CalendarDialog::CalendarDialog(const QDate& start, bool rocYears, QWidget* parent) : QDialog(parent), m_roc(rocYears)
-{
+CalendarDialog::CalendarDialog(const QDate& start, bool rocYears, QWidget* parent)
+    : QDialog(parent), m_roc(rocYears) {
     setWindowTitle(QStringLiteral("日期快手"));
     setObjectName(QStringLiteral("CalendarDialog"));
     auto* layout = new QVBoxLayout(this);
@@ -31,27 +31,26 @@ CalendarDialog::CalendarDialog(const QDate& start, bool rocYears, QWidget* paren
     update();
 }
 
-void CalendarDialog::setSelectedDate(const QDate& date)
-{
+void CalendarDialog::setSelectedDate(const QDate& date) {
     m_calendar->setSelectedDate(date);
     update();
 }
 
-QDate CalendarDialog::selectedDate() const
-{
+QDate CalendarDialog::selectedDate() const {
     return m_calendar->selectedDate();
 }
 
-QString CalendarDialog::dateText() const
-{
+QString CalendarDialog::dateText() const {
     const QDate d = selectedDate();
     if (!m_roc)
         return d.toString(QStringLiteral("yyyy/MM/dd"));
-    return QStringLiteral("%1/%2/%3").arg(d.year() - 1911, 3, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.year() - 1911, 3, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
-void CalendarDialog::update()
-{
+void CalendarDialog::update() {
     m_label->setText((m_roc ? QStringLiteral("民國 ") : QStringLiteral("西元 ")) + dateText());
 }
 

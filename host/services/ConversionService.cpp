@@ -15,27 +15,27 @@ namespace {
 class OpenccConverter {
 public:
     explicit OpenccConverter(const char* config) : m_config(config) {}
-    ~OpenccConverter()
-    {
+    ~OpenccConverter() {
         if (m_handle != invalid())
             opencc_close(m_handle);
     }
 
-    QString convert(const QString& text)
-    {
+    QString convert(const QString& text) {
         if (text.isEmpty())
             return text;
         QMutexLocker lock(&m_mutex);
         if (m_handle == invalid()) {
             m_handle = opencc_open(m_config);
             if (m_handle == invalid())
-                throw platform::AutomationError(QStringLiteral("Text conversion is unavailable: OpenCC cannot load \"%1\" (%2)")
-                                                    .arg(QString::fromLatin1(m_config), QString::fromUtf8(opencc_error())));
+                throw platform::AutomationError(
+                    QStringLiteral("Text conversion is unavailable: OpenCC cannot load \"%1\" (%2)")
+                        .arg(QString::fromLatin1(m_config), QString::fromUtf8(opencc_error())));
         }
         const QByteArray in = text.toUtf8();
         char* out = opencc_convert_utf8(m_handle, in.constData(), size_t(in.size()));
         if (!out)
-            throw platform::AutomationError(QStringLiteral("Text conversion failed: %1").arg(QString::fromUtf8(opencc_error())));
+            throw platform::AutomationError(
+                QStringLiteral("Text conversion failed: %1").arg(QString::fromUtf8(opencc_error())));
         QString result = QString::fromUtf8(out);
         opencc_convert_utf8_free(out);
         return result;
@@ -48,20 +48,17 @@ private:
     QMutex m_mutex;
 };
 
-OpenccConverter& simplifier()
-{
+OpenccConverter& simplifier() {
     static OpenccConverter c("t2s.json");
     return c;
 }
 
-OpenccConverter& traditionaliser()
-{
+OpenccConverter& traditionaliser() {
     static OpenccConverter c("s2t.json");
     return c;
 }
 
-Variant convertValue(const Variant& value, OpenccConverter& converter)
-{
+Variant convertValue(const Variant& value, OpenccConverter& converter) {
     const Variant& v = value.deref();
     if (v.isText())
         return Variant(converter.convert(v.toText()));
@@ -81,31 +78,30 @@ Variant convertValue(const Variant& value, OpenccConverter& converter)
 
 } // namespace
 
-ConversionService::ConversionService() : DispatchObject(QStringLiteral("ConversionService"))
-{
+ConversionService::ConversionService() : DispatchObject(QStringLiteral("ConversionService")) {
     // Names are case-insensitive in the automation layer, so "Big5ToGB" and "GBToBig5" reach
     // these same members; a text argument gives a text back, as those callers expect.
-    addMethod(QStringLiteral("BIG5toGB"), [](platform::VariantArgs& a) { return toSimplified(platform::argAt(a, 0, QStringLiteral("BIG5toGB"))); });
-    addMethod(QStringLiteral("GBtoBig5"), [](platform::VariantArgs& a) { return toTraditional(platform::argAt(a, 0, QStringLiteral("GBtoBig5"))); });
+    addMethod(QStringLiteral("BIG5toGB"), [](platform::VariantArgs& a) {
+        return toSimplified(platform::argAt(a, 0, QStringLiteral("BIG5toGB")));
+    });
+    addMethod(QStringLiteral("GBtoBig5"), [](platform::VariantArgs& a) {
+        return toTraditional(platform::argAt(a, 0, QStringLiteral("GBtoBig5")));
+    });
 }
 
-QString ConversionService::toSimplified(const QString& text)
-{
+QString ConversionService::toSimplified(const QString& text) {
     return simplifier().convert(text);
 }
 
-QString ConversionService::toTraditional(const QString& text)
-{
+QString ConversionService::toTraditional(const QString& text) {
     return traditionaliser().convert(text);
 }
 
-Variant ConversionService::toSimplified(const Variant& value)
-{
+Variant ConversionService::toSimplified(const Variant& value) {
     return convertValue(value, simplifier());
 }
 
-Variant ConversionService::toTraditional(const Variant& value)
-{
+Variant ConversionService::toTraditional(const Variant& value) {
     return convertValue(value, traditionaliser());
 }
 

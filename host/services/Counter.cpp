@@ -8,10 +8,11 @@ namespace host {
 
 using platform::Variant;
 
-Counter::Counter(ServiceContextPtr context) : DispatchObject(QStringLiteral("Counter")), m_context(std::move(context))
-{
+Counter::Counter(ServiceContextPtr context)
+    : DispatchObject(QStringLiteral("Counter")), m_context(std::move(context)) {
     addMethod(QStringLiteral("GetCounter"), [this](platform::VariantArgs& args) -> Variant {
-        const QString name = platform::argAt(args, 0, QStringLiteral("GetCounter")).toText().trimmed().toUpper();
+        const QString name =
+            platform::argAt(args, 0, QStringLiteral("GetCounter")).toText().trimmed().toUpper();
         const Variant params = args.size() > 1 ? args[1].deref() : Variant();
         try {
             if (name == QLatin1String("GETUSERDEFOPTION"))

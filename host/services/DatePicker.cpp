@@ -8,16 +8,14 @@ namespace host {
 using platform::Variant;
 
 namespace {
-Variant element(const Variant& v, int i)
-{
+Variant element(const Variant& v, int i) {
     if (!v.isArray() || v.dimensions() != 1 || v.lowBound() + i > v.highBound())
         return Variant();
     return v.at(v.lowBound() + i);
 }
 } // namespace
 
-DatePicker::DatePicker() : DispatchObject(QStringLiteral("DatePicker"))
-{
+DatePicker::DatePicker() : DispatchObject(QStringLiteral("DatePicker")) {
     addMethod(QStringLiteral("ShowInputDay"), [](platform::VariantArgs& args) -> Variant {
         const Variant request = platform::argAt(args, 0, QStringLiteral("ShowInputDay"));
         bool roc = false;

@@ -12,15 +12,13 @@ using platform::Variant;
 
 namespace {
 
-Variant element(const Variant& request, int i)
-{
+Variant element(const Variant& request, int i) {
     if (!request.isArray() || request.dimensions() != 1 || request.lowBound() + i > request.highBound())
         return Variant();
     return request.at(request.lowBound() + i);
 }
 
-QString display(const Variant& v)
-{
+QString display(const Variant& v) {
     try {
         return IsNullValue(v) ? QString() : v.toText();
     } catch (const platform::VariantError&) {
@@ -30,16 +28,16 @@ QString display(const Variant& v)
 
 } // namespace
 
-F2Window::F2Window(ServiceContextPtr context) : DispatchObject(QStringLiteral("F2Window")), m_context(std::move(context))
-{
+F2Window::F2Window(ServiceContextPtr context)
+    : DispatchObject(QStringLiteral("F2Window")), m_context(std::move(context)) {
     addMethod(QStringLiteral("F2GetData"), [this](platform::VariantArgs& a) { return getData(a); });
 }
 
-Variant F2Window::getData(platform::VariantArgs& args)
-{
+Variant F2Window::getData(platform::VariantArgs& args) {
     const Variant request = platform::argAt(args, 0, QStringLiteral("F2GetData"));
     if (!request.isArray())
-        throw platform::AutomationError(QStringLiteral("F2GetData: the request must be an array of 13 elements"));
+        throw platform::AutomationError(
+            QStringLiteral("F2GetData: the request must be an array of 13 elements"));
     const QString table = display(element(request, 0));
     const QString number = display(element(request, 1));
     const auto def = QueryCatalogue::lookup(table, number);

@@ -9,17 +9,21 @@
 
 namespace host {
 
-void registerHostServices(const QString& databasePath, const QString& helpFolder, const QString& signedInUser)
-{
-    const QString help = helpFolder.isEmpty() ? QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("Help")) : helpFolder;
-    platform::ProgIdRegistry::instance().add(QStringLiteral("AnvorWorkCenter.Manager"), [databasePath, help, signedInUser] {
-        return std::make_shared<HostServicesObject>(std::make_shared<ServiceContext>(databasePath, help, signedInUser));
-    });
-    platform::ProgIdRegistry::instance().add(QStringLiteral("RidevUvaR.Class1"), [] { return std::make_shared<DatePicker>(); });
+void registerHostServices(const QString& databasePath, const QString& helpFolder,
+                          const QString& signedInUser) {
+    const QString help = helpFolder.isEmpty()
+                             ? QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("Help"))
+                             : helpFolder;
+    platform::ProgIdRegistry::instance().add(
+        QStringLiteral("AnvorWorkCenter.Manager"), [databasePath, help, signedInUser] {
+            return std::make_shared<HostServicesObject>(
+                std::make_shared<ServiceContext>(databasePath, help, signedInUser));
+        });
+    platform::ProgIdRegistry::instance().add(QStringLiteral("RidevUvaR.Class1"),
+                                             [] { return std::make_shared<DatePicker>(); });
 }
 
-void unregisterHostServices()
-{
+void unregisterHostServices() {
     platform::ProgIdRegistry::instance().remove(QStringLiteral("AnvorWorkCenter.Manager"));
     platform::ProgIdRegistry::instance().remove(QStringLiteral("RidevUvaR.Class1"));
 }

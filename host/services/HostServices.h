@@ -11,7 +11,8 @@ namespace host {
 // signedInUser is the user signed in to the host program: the saved condition sets may be changed
 // or read only as that user's rights allow; empty refuses every change.
 // Each creation gives a new services object with its own connection.
-void registerHostServices(const QString& databasePath, const QString& helpFolder, const QString& signedInUser);
+void registerHostServices(const QString& databasePath, const QString& helpFolder,
+                          const QString& signedInUser);
 void unregisterHostServices();
 
 } // namespace host

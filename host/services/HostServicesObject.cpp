@@ -18,8 +18,7 @@ namespace host {
 using platform::Variant;
 
 HostServicesObject::HostServicesObject(ServiceContextPtr context)
-    : DispatchObject(QStringLiteral("AnvorWorkCenter.Manager")), m_context(std::move(context))
-{
+    : DispatchObject(QStringLiteral("AnvorWorkCenter.Manager")), m_context(std::move(context)) {
     m_conversion = std::make_shared<ConversionService>();
     addMethod(QStringLiteral("Connect"), [this](platform::VariantArgs&) {
         m_context->database();
@@ -60,19 +59,19 @@ HostServicesObject::HostServicesObject(ServiceContextPtr context)
     }
 }
 
-Variant HostServicesObject::service(platform::AutomationPtr& slot, const std::function<platform::AutomationPtr()>& make)
-{
+Variant HostServicesObject::service(platform::AutomationPtr& slot,
+                                    const std::function<platform::AutomationPtr()>& make) {
     if (!slot)
         slot = make();
     return Variant(slot);
 }
 
-Variant HostServicesObject::getMessage(platform::VariantArgs& args)
-{
+Variant HostServicesObject::getMessage(platform::VariantArgs& args) {
     const QString type = platform::argAt(args, 0, QStringLiteral("GetMessage")).toText().trimmed().toUpper();
     const QString id = platform::argAt(args, 1, QStringLiteral("GetMessage")).toText().trimmed();
     try {
-        Statement s = m_context->database().prepare(QStringLiteral("SELECT MS003 FROM ADMMS WHERE MS001 = ?1 AND MS002 = ?2"));
+        Statement s = m_context->database().prepare(
+            QStringLiteral("SELECT MS003 FROM ADMMS WHERE MS001 = ?1 AND MS002 = ?2"));
         s.bind(1, type).bind(2, id);
         if (s.step())
             return Variant(s.text(0));
@@ -82,8 +81,7 @@ Variant HostServicesObject::getMessage(platform::VariantArgs& args)
     return Variant(QStringLiteral("訊息 %1;%2 未定義").arg(type, id));
 }
 
-Variant HostServicesObject::callHelp(platform::VariantArgs& args)
-{
+Variant HostServicesObject::callHelp(platform::VariantArgs& args) {
     const Variant request = platform::argAt(args, 0, QStringLiteral("CallHelp"));
     QString prefix, id;
     if (request.isArray() && request.dimensions() == 1 && request.count() >= 2) {
@@ -95,7 +93,8 @@ Variant HostServicesObject::callHelp(platform::VariantArgs& args)
     m_context->helpRequests << (prefix + QLatin1Char(':') + id);
     // Only plain names may reach the file system: a prefix or id with a path in it opens nothing.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]*$"));
-    if (id.isEmpty() || !plain.match(prefix).hasMatch() || !plain.match(id).hasMatch() || m_context->helpFolder().isEmpty())
+    if (id.isEmpty() || !plain.match(prefix).hasMatch() || !plain.match(id).hasMatch() ||
+        m_context->helpFolder().isEmpty())
         return Variant(false);
     const QDir folder(m_context->helpFolder());
     QStringList candidates;

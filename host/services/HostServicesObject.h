@@ -19,7 +19,8 @@ public:
     explicit HostServicesObject(ServiceContextPtr context);
 
 private:
-    platform::Variant service(platform::AutomationPtr& slot, const std::function<platform::AutomationPtr()>& make);
+    platform::Variant service(platform::AutomationPtr& slot,
+                              const std::function<platform::AutomationPtr()>& make);
     platform::Variant getMessage(platform::VariantArgs& args);
     platform::Variant callHelp(platform::VariantArgs& args);
 

@@ -9,10 +9,9 @@
 
 namespace host {
 
-LookupDialog::LookupDialog(const QString& title, const QStringList& headings, const QList<QStringList>& rows, bool multiSelect,
-                           QWidget* parent)
-    : QDialog(parent), m_rows(rows), m_multi(multiSelect)
-{
+LookupDialog::LookupDialog(const QString& title, const QStringList& headings, const QList<QStringList>& rows,
+                           bool multiSelect, QWidget* parent)
+    : QDialog(parent), m_rows(rows), m_multi(multiSelect) {
     setWindowTitle(title);
     setObjectName(QStringLiteral("LookupDialog"));
     resize(560, 420);
@@ -30,7 +29,8 @@ LookupDialog::LookupDialog(const QString& title, const QStringList& headings, co
     m_table->setObjectName(QStringLiteral("tblRows"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(m_multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    m_table->setSelectionMode(m_multi ? QAbstractItemView::MultiSelection
+                                      : QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
     m_table->setHorizontalHeaderLabels(headings);
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -53,18 +53,15 @@ LookupDialog::LookupDialog(const QString& title, const QStringList& headings, co
     applyFilter();
 }
 
-void LookupDialog::setSearchText(const QString& text)
-{
+void LookupDialog::setSearchText(const QString& text) {
     m_search->setText(text);
 }
 
-QString LookupDialog::searchText() const
-{
+QString LookupDialog::searchText() const {
     return m_search->text();
 }
 
-void LookupDialog::applyFilter()
-{
+void LookupDialog::applyFilter() {
     const QString needle = m_search->text().trimmed();
     int shown = 0;
     for (int r = 0; r < m_rows.size(); ++r) {
@@ -81,8 +78,7 @@ void LookupDialog::applyFilter()
     m_count->setText(QStringLiteral("%1 / %2").arg(shown).arg(m_rows.size()));
 }
 
-bool LookupDialog::selectCode(const QString& code)
-{
+bool LookupDialog::selectCode(const QString& code) {
     for (int r : visibleRows()) {
         if (!m_rows[r].isEmpty() && m_rows[r][0] == code) {
             selectRow(r);
@@ -92,18 +88,17 @@ bool LookupDialog::selectCode(const QString& code)
     return false;
 }
 
-void LookupDialog::selectRow(int index, bool add)
-{
+void LookupDialog::selectRow(int index, bool add) {
     if (index < 0 || index >= m_rows.size() || m_table->isRowHidden(index))
         return;
     if (!add || !m_multi)
         m_table->clearSelection();
-    m_table->selectionModel()->select(m_table->model()->index(index, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_table->selectionModel()->select(m_table->model()->index(index, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_table->setCurrentCell(index, 0, QItemSelectionModel::NoUpdate);
 }
 
-QList<int> LookupDialog::visibleRows() const
-{
+QList<int> LookupDialog::visibleRows() const {
     QList<int> list;
     for (int r = 0; r < m_rows.size(); ++r)
         if (!m_table->isRowHidden(r))
@@ -111,8 +106,7 @@ QList<int> LookupDialog::visibleRows() const
     return list;
 }
 
-QList<int> LookupDialog::chosenRows() const
-{
+QList<int> LookupDialog::chosenRows() const {
     QList<int> list;
     for (int r = 0; r < m_rows.size(); ++r)
         if (!m_table->isRowHidden(r) && m_table->selectionModel()->isRowSelected(r, QModelIndex()))

@@ -15,8 +15,8 @@ namespace host {
 class LookupDialog : public QDialog {
     Q_OBJECT
 public:
-    LookupDialog(const QString& title, const QStringList& headings, const QList<QStringList>& rows, bool multiSelect,
-                 QWidget* parent = nullptr);
+    LookupDialog(const QString& title, const QStringList& headings, const QList<QStringList>& rows,
+                 bool multiSelect, QWidget* parent = nullptr);
 
     void setSearchText(const QString& text); // filters as typing does
     QString searchText() const;

@@ -9,13 +9,14 @@ namespace host {
 
 using platform::Variant;
 
-PhraseService::PhraseService(ServiceContextPtr context) : DispatchObject(QStringLiteral("Phrase")), m_context(std::move(context))
-{
+PhraseService::PhraseService(ServiceContextPtr context)
+    : DispatchObject(QStringLiteral("Phrase")), m_context(std::move(context)) {
     addMethod(QStringLiteral("GetPhrase"), [this](platform::VariantArgs& args) -> Variant {
         const Variant& user = platform::argAt(args, 0, QStringLiteral("GetPhrase"));
         QStringList phrases;
         try {
-            Statement s = m_context->database().prepare(QStringLiteral("SELECT MP003 FROM CMSMP WHERE MP001 = ?1 ORDER BY MP002"));
+            Statement s = m_context->database().prepare(
+                QStringLiteral("SELECT MP003 FROM CMSMP WHERE MP001 = ?1 ORDER BY MP002"));
             s.bind(1, IsNullValue(user) ? QString() : user.toText().trimmed());
             while (s.step())
                 phrases << s.text(0);

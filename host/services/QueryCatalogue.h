@@ -18,9 +18,9 @@ struct QueryDefinition {
     QString table;
     QString number;
     QString sql;
-    int parameters = 0;      // how many of the caller's parameters are bound
-    QStringList headings;    // column titles of a lookup window
-    QString title;           // caption of a lookup window
+    int parameters = 0;   // how many of the caller's parameters are bound
+    QStringList headings; // column titles of a lookup window
+    QString title;        // caption of a lookup window
 };
 
 namespace QueryCatalogue {

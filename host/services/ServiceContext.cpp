@@ -5,17 +5,16 @@
 namespace host {
 
 ServiceContext::ServiceContext(QString databasePath, QString helpFolder, QString signedInUser)
-    : m_path(std::move(databasePath)), m_helpFolder(std::move(helpFolder)), m_signedInUser(std::move(signedInUser).trimmed())
-{
-}
+    : m_path(std::move(databasePath)), m_helpFolder(std::move(helpFolder)),
+      m_signedInUser(std::move(signedInUser).trimmed()) {}
 
-Database& ServiceContext::database()
-{
+Database& ServiceContext::database() {
     if (!isConnected()) {
         try {
             auto db = std::make_unique<Database>(m_path, Database::Mode::ReadWrite);
             if (!db->tableExists(QStringLiteral("ADMMS")))
-                throw DatabaseError(QStringLiteral("\"%1\" is not an ERP database (no message catalogue)").arg(m_path));
+                throw DatabaseError(
+                    QStringLiteral("\"%1\" is not an ERP database (no message catalogue)").arg(m_path));
             m_db = std::move(db);
         } catch (const DatabaseError& e) {
             throw platform::AutomationError(QStringLiteral("AnvorWorkCenter.Manager: %1").arg(e.text()));

@@ -8,14 +8,15 @@ namespace host {
 
 using platform::Variant;
 
-Validator::Validator(ServiceContextPtr context) : DispatchObject(QStringLiteral("Validator")), m_context(std::move(context))
-{
-    addMethod(QStringLiteral("CheckValue"), [this](platform::VariantArgs& a) { return check(a, QStringLiteral("CheckValue")); });
-    addMethod(QStringLiteral("QueryData"), [this](platform::VariantArgs& a) { return check(a, QStringLiteral("QueryData")); });
+Validator::Validator(ServiceContextPtr context)
+    : DispatchObject(QStringLiteral("Validator")), m_context(std::move(context)) {
+    addMethod(QStringLiteral("CheckValue"),
+              [this](platform::VariantArgs& a) { return check(a, QStringLiteral("CheckValue")); });
+    addMethod(QStringLiteral("QueryData"),
+              [this](platform::VariantArgs& a) { return check(a, QStringLiteral("QueryData")); });
 }
 
-Variant Validator::check(platform::VariantArgs& args, const QString& op)
-{
+Variant Validator::check(platform::VariantArgs& args, const QString& op) {
     const QString table = platform::argAt(args, 0, op).toText();
     const QString number = platform::argAt(args, 1, op).toText();
     const Variant params = args.size() > 3 ? args[3].deref() : Variant();

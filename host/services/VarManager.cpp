@@ -7,8 +7,8 @@ namespace host {
 
 using platform::Variant;
 
-VarManager::VarManager(ServiceContextPtr context) : DispatchObject(QStringLiteral("VarManager")), m_context(std::move(context))
-{
+VarManager::VarManager(ServiceContextPtr context)
+    : DispatchObject(QStringLiteral("VarManager")), m_context(std::move(context)) {
     addMethod(QStringLiteral("GetSysInfo"), [this](platform::VariantArgs& args) -> Variant {
         const Variant& company = platform::argAt(args, 0, QStringLiteral("GetSysInfo"));
         QList<QPair<QString, QString>> pairs;

@@ -4,38 +4,32 @@
 
 namespace platform {
 
-ProgIdRegistry& ProgIdRegistry::instance()
-{
+ProgIdRegistry& ProgIdRegistry::instance() {
     static ProgIdRegistry registry;
     return registry;
 }
 
-void ProgIdRegistry::add(const QString& progId, Factory factory)
-{
+void ProgIdRegistry::add(const QString& progId, Factory factory) {
     QMutexLocker lock(&m_mutex);
     m_factories.insert(progId.toLower(), std::move(factory));
 }
 
-void ProgIdRegistry::remove(const QString& progId)
-{
+void ProgIdRegistry::remove(const QString& progId) {
     QMutexLocker lock(&m_mutex);
     m_factories.remove(progId.toLower());
 }
 
-bool ProgIdRegistry::contains(const QString& progId) const
-{
+bool ProgIdRegistry::contains(const QString& progId) const {
     QMutexLocker lock(&m_mutex);
     return m_factories.contains(progId.toLower());
 }
 
-QStringList ProgIdRegistry::progIds() const
-{
+QStringList ProgIdRegistry::progIds() const {
     QMutexLocker lock(&m_mutex);
     return m_factories.keys();
 }
 
-AutomationPtr ProgIdRegistry::create(const QString& progId) const
-{
+AutomationPtr ProgIdRegistry::create(const QString& progId) const {
     Factory factory;
     {
         QMutexLocker lock(&m_mutex);
@@ -49,8 +43,7 @@ AutomationPtr ProgIdRegistry::create(const QString& progId) const
     return object;
 }
 
-AutomationPtr CreateAutomationObject(const QString& progId)
-{
+AutomationPtr CreateAutomationObject(const QString& progId) {
     return ProgIdRegistry::instance().create(progId);
 }
 

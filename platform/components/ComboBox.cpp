@@ -16,8 +16,7 @@ public:
     ComboBox* owner = nullptr;
 
 protected:
-    void showPopup() override
-    {
+    void showPopup() override {
         if (owner)
             owner->OnDropDown(owner);
         QComboBox::showPopup();
@@ -31,8 +30,7 @@ struct Quiet {
 };
 } // namespace
 
-ComboBox::ComboBox(Component* owner) : Control(owner, new ComboWidget)
-{
+ComboBox::ComboBox(Component* owner) : Control(owner, new ComboWidget) {
     static_cast<ComboWidget*>(widget())->owner = this;
     widget()->resize(145, 21);
     setColor(clWindow);
@@ -47,13 +45,11 @@ ComboBox::ComboBox(Component* owner) : Control(owner, new ComboWidget)
     });
 }
 
-QComboBox* ComboBox::comboBox() const
-{
+QComboBox* ComboBox::comboBox() const {
     return static_cast<QComboBox*>(widget());
 }
 
-void ComboBox::wireLineEdit()
-{
+void ComboBox::wireLineEdit() {
     if (QLineEdit* e = comboBox()->lineEdit()) {
         e->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
         connect(e, &QLineEdit::textEdited, this, [this] {
@@ -63,8 +59,7 @@ void ComboBox::wireLineEdit()
     }
 }
 
-void ComboBox::userPicked(int index)
-{
+void ComboBox::userPicked(int index) {
     if (index < 0)
         return;
     QPointer<ComboBox> guard(this);
@@ -77,8 +72,7 @@ void ComboBox::userPicked(int index)
         notifyChange();
 }
 
-QStringList ComboBox::items() const
-{
+QStringList ComboBox::items() const {
     QStringList out;
     if (!widget())
         return out;
@@ -87,8 +81,7 @@ QStringList ComboBox::items() const
     return out;
 }
 
-void ComboBox::setItems(const QStringList& items)
-{
+void ComboBox::setItems(const QStringList& items) {
     if (!widget())
         return;
     Quiet q(m_quiet);
@@ -105,15 +98,15 @@ void ComboBox::setItems(const QStringList& items)
     m_lastIndex = -1;
 }
 
-int ComboBox::addItem(const QString& s)
-{
+int ComboBox::addItem(const QString& s) {
     if (!widget())
         return -1;
     Quiet q(m_quiet);
     int at = comboBox()->count();
     if (m_sorted) {
         at = 0;
-        while (at < comboBox()->count() && QString::compare(comboBox()->itemText(at), s, Qt::CaseInsensitive) <= 0)
+        while (at < comboBox()->count() &&
+               QString::compare(comboBox()->itemText(at), s, Qt::CaseInsensitive) <= 0)
             ++at;
     }
     const QString keep = isEditable() ? comboBox()->currentText() : QString();
@@ -128,28 +121,23 @@ int ComboBox::addItem(const QString& s)
     return at;
 }
 
-void ComboBox::clear()
-{
+void ComboBox::clear() {
     setItems({});
 }
 
-int ComboBox::count() const
-{
+int ComboBox::count() const {
     return widget() ? comboBox()->count() : 0;
 }
 
-int ComboBox::indexOf(const QString& s) const
-{
+int ComboBox::indexOf(const QString& s) const {
     return widget() ? comboBox()->findText(s, Qt::MatchFixedString) : -1;
 }
 
-int ComboBox::itemIndex() const
-{
+int ComboBox::itemIndex() const {
     return widget() ? comboBox()->currentIndex() : -1;
 }
 
-void ComboBox::setItemIndex(int index)
-{
+void ComboBox::setItemIndex(int index) {
     if (!widget())
         return;
     if (index < -1 || index >= count())
@@ -161,13 +149,11 @@ void ComboBox::setItemIndex(int index)
     m_lastIndex = index;
 }
 
-QString ComboBox::text() const
-{
+QString ComboBox::text() const {
     return widget() ? comboBox()->currentText() : QString();
 }
 
-void ComboBox::setText(const QString& text)
-{
+void ComboBox::setText(const QString& text) {
     if (!widget())
         return;
     if (isEditable()) {
@@ -180,8 +166,7 @@ void ComboBox::setText(const QString& text)
         setItemIndex(i);
 }
 
-void ComboBox::setStyle(ComboBoxStyle s)
-{
+void ComboBox::setStyle(ComboBoxStyle s) {
     if (s == m_style || !widget())
         return;
     Quiet q(m_quiet);
@@ -198,8 +183,7 @@ void ComboBox::setStyle(ComboBoxStyle s)
     m_lastIndex = comboBox()->currentIndex();
 }
 
-void ComboBox::setSorted(bool on)
-{
+void ComboBox::setSorted(bool on) {
     if (on == m_sorted)
         return;
     m_sorted = on;
@@ -214,54 +198,52 @@ void ComboBox::setSorted(bool on)
     }
 }
 
-int ComboBox::dropDownCount() const
-{
+int ComboBox::dropDownCount() const {
     return widget() ? comboBox()->maxVisibleItems() : 8;
 }
 
-void ComboBox::setDropDownCount(int n)
-{
+void ComboBox::setDropDownCount(int n) {
     if (widget())
         comboBox()->setMaxVisibleItems(qMax(1, n));
 }
 
-void ComboBox::setMaxLength(int n)
-{
+void ComboBox::setMaxLength(int n) {
     m_maxLength = qMax(0, n);
     if (widget() && comboBox()->lineEdit())
         comboBox()->lineEdit()->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
 }
 
-void ComboBox::setItemHeight(int h)
-{
+void ComboBox::setItemHeight(int h) {
     m_itemHeight = qMax(1, h);
 }
 
-bool ComboBox::droppedDown() const
-{
+bool ComboBox::droppedDown() const {
     return widget() && comboBox()->view()->isVisible();
 }
 
-void ComboBox::setDroppedDown(bool on)
-{
+void ComboBox::setDroppedDown(bool on) {
     if (!widget())
         return;
     on ? comboBox()->showPopup() : comboBox()->hidePopup();
 }
 
-const PropertyTable& ComboBox::staticProperties()
-{
+const PropertyTable& ComboBox::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TComboBox"), &Control::staticProperties());
-        addStrings(t, QStringLiteral("Items"), QStringLiteral("TStrings"), &ComboBox::items, &ComboBox::setItems);
-        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &ComboBox::itemIndex, &ComboBox::setItemIndex);
+        addStrings(t, QStringLiteral("Items"), QStringLiteral("TStrings"), &ComboBox::items,
+                   &ComboBox::setItems);
+        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &ComboBox::itemIndex,
+              &ComboBox::setItemIndex);
         t.add(QStringLiteral("Text"), QStringLiteral("TCaption"), &ComboBox::text, &ComboBox::setText);
-        addEnum(t, QStringLiteral("Style"), QStringLiteral("TComboBoxStyle"), &ComboBox::style, &ComboBox::setStyle,
-                comboBoxStyleNames());
+        addEnum(t, QStringLiteral("Style"), QStringLiteral("TComboBoxStyle"), &ComboBox::style,
+                &ComboBox::setStyle, comboBoxStyleNames());
         t.add(QStringLiteral("Sorted"), QStringLiteral("Boolean"), &ComboBox::sorted, &ComboBox::setSorted);
-        t.add(QStringLiteral("DropDownCount"), QStringLiteral("Integer"), &ComboBox::dropDownCount, &ComboBox::setDropDownCount);
-        t.add(QStringLiteral("MaxLength"), QStringLiteral("Integer"), &ComboBox::maxLength, &ComboBox::setMaxLength);
-        t.add(QStringLiteral("ItemHeight"), QStringLiteral("Integer"), &ComboBox::itemHeight, &ComboBox::setItemHeight);
+        t.add(QStringLiteral("DropDownCount"), QStringLiteral("Integer"), &ComboBox::dropDownCount,
+              &ComboBox::setDropDownCount);
+        t.add(QStringLiteral("MaxLength"), QStringLiteral("Integer"), &ComboBox::maxLength,
+              &ComboBox::setMaxLength);
+        t.add(QStringLiteral("ItemHeight"), QStringLiteral("Integer"), &ComboBox::itemHeight,
+              &ComboBox::setItemHeight);
         t.addEvent(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), &Control::OnChange);
         t.addEvent(QStringLiteral("OnSelect"), QStringLiteral("TNotifyEvent"), &ComboBox::OnSelect);
         t.addEvent(QStringLiteral("OnDropDown"), QStringLiteral("TNotifyEvent"), &ComboBox::OnDropDown);

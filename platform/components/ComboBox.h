@@ -22,7 +22,7 @@ public:
     int addItem(const QString& s);           // the index it went to
     void clear();
     int count() const;
-    int indexOf(const QString& s) const;     // without regard to case
+    int indexOf(const QString& s) const; // without regard to case
 
     int itemIndex() const;
     void setItemIndex(int index);

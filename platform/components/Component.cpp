@@ -2,14 +2,12 @@
 
 namespace platform {
 
-Component::Component(Component* owner)
-{
+Component::Component(Component* owner) {
     if (owner)
         owner->insertComponent(this);
 }
 
-Component::~Component()
-{
+Component::~Component() {
     m_destroying = true;
     // Free what we own, last created first, as an owner does.
     while (!m_components.isEmpty()) {
@@ -21,8 +19,7 @@ Component::~Component()
         m_owner->removeComponent(this);
 }
 
-void Component::setName(const QString& name)
-{
+void Component::setName(const QString& name) {
     if (name == objectName())
         return;
     if (m_owner && !name.isEmpty()) {
@@ -33,8 +30,7 @@ void Component::setName(const QString& name)
     setObjectName(name);
 }
 
-Component* Component::findComponent(const QString& name) const
-{
+Component* Component::findComponent(const QString& name) const {
     if (name.isEmpty())
         return nullptr;
     for (Component* c : m_components) {
@@ -44,8 +40,7 @@ Component* Component::findComponent(const QString& name) const
     return nullptr;
 }
 
-void Component::insertComponent(Component* c)
-{
+void Component::insertComponent(Component* c) {
     if (!c || c->m_owner == this)
         return;
     if (c->m_owner)
@@ -54,39 +49,35 @@ void Component::insertComponent(Component* c)
     m_components.append(c);
 }
 
-void Component::removeComponent(Component* c)
-{
+void Component::removeComponent(Component* c) {
     if (m_components.removeOne(c))
         c->m_owner = nullptr;
 }
 
-const PropertyTable& Component::staticProperties()
-{
+const PropertyTable& Component::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TComponent"));
-        t.add(QStringLiteral("Name"), QStringLiteral("TComponentName"), &Component::name, &Component::setName);
+        t.add(QStringLiteral("Name"), QStringLiteral("TComponentName"), &Component::name,
+              &Component::setName);
         t.add(QStringLiteral("Tag"), QStringLiteral("Integer"), &Component::tag, &Component::setTag);
         return t;
     }();
     return table;
 }
 
-QString Component::propertyType(const QString& name) const
-{
+QString Component::propertyType(const QString& name) const {
     const PropertyInfo* p = properties().find(name);
     return p ? p->typeName : QString();
 }
 
-QVariant Component::propertyValue(const QString& name) const
-{
+QVariant Component::propertyValue(const QString& name) const {
     const PropertyInfo* p = properties().find(name);
     if (!p)
         throw PropertyError(QStringLiteral("%1: unknown property \"%2\"").arg(className(), name));
     return p->get(*this);
 }
 
-void Component::setPropertyValue(const QString& name, const QVariant& value)
-{
+void Component::setPropertyValue(const QString& name, const QVariant& value) {
     const PropertyInfo* p = properties().find(name);
     if (!p)
         throw PropertyError(QStringLiteral("%1: unknown property \"%2\"").arg(className(), name));
@@ -95,8 +86,7 @@ void Component::setPropertyValue(const QString& name, const QVariant& value)
     p->set(*this, value);
 }
 
-QList<Component*> allComponents(const Component* root)
-{
+QList<Component*> allComponents(const Component* root) {
     QList<Component*> out;
     for (Component* c : root->components()) {
         out.append(c);

@@ -25,15 +25,13 @@
 namespace platform {
 
 namespace {
-template <class T>
-void add(ComponentFactory& f)
-{
-    f.registerClass(T::staticProperties().className(), [](Component* owner) -> Component* { return new T(owner); });
+template <class T> void add(ComponentFactory& f) {
+    f.registerClass(T::staticProperties().className(),
+                    [](Component* owner) -> Component* { return new T(owner); });
 }
 } // namespace
 
-ComponentFactory::ComponentFactory()
-{
+ComponentFactory::ComponentFactory() {
     add<Label>(*this);
     add<Edit>(*this);
     add<MaskEdit>(*this);
@@ -57,26 +55,22 @@ ComponentFactory::ComponentFactory()
     add<Form>(*this);
 }
 
-ComponentFactory& ComponentFactory::instance()
-{
+ComponentFactory& ComponentFactory::instance() {
     static ComponentFactory factory;
     return factory;
 }
 
-void ComponentFactory::registerClass(const QString& className, Creator creator)
-{
+void ComponentFactory::registerClass(const QString& className, Creator creator) {
     if (className.isEmpty() || !creator)
         throw std::invalid_argument("A class needs a name and a creator");
     m_creators.insert(className.toUpper(), {className, std::move(creator)});
 }
 
-bool ComponentFactory::isRegistered(const QString& className) const
-{
+bool ComponentFactory::isRegistered(const QString& className) const {
     return m_creators.contains(className.toUpper());
 }
 
-QStringList ComponentFactory::classNames() const
-{
+QStringList ComponentFactory::classNames() const {
     QStringList out;
     for (const auto& entry : m_creators)
         out.append(entry.first);
@@ -84,16 +78,14 @@ QStringList ComponentFactory::classNames() const
     return out;
 }
 
-Component* ComponentFactory::create(const QString& className, Component* owner) const
-{
+Component* ComponentFactory::create(const QString& className, Component* owner) const {
     auto it = m_creators.constFind(className.toUpper());
     if (it == m_creators.constEnd())
         throw ClassNotFoundError(className);
     return it->second(owner);
 }
 
-Control* ComponentFactory::createControl(const QString& className, Component* owner, Control* parent) const
-{
+Control* ComponentFactory::createControl(const QString& className, Component* owner, Control* parent) const {
     Component* c = create(className, owner);
     auto* control = qobject_cast<Control*>(c);
     if (!control) {

@@ -16,7 +16,8 @@ class Control;
 class ClassNotFoundError : public std::runtime_error {
 public:
     explicit ClassNotFoundError(const QString& className)
-        : std::runtime_error(QStringLiteral("Class %1 not found").arg(className).toStdString()), m_className(className) {}
+        : std::runtime_error(QStringLiteral("Class %1 not found").arg(className).toStdString()),
+          m_className(className) {}
     const QString& className() const { return m_className; }
 
 private:

@@ -15,22 +15,22 @@ namespace platform {
 namespace {
 const char* const kControlMark = "platform.control";
 
-bool isControlWidget(QObject* o)
-{
+bool isControlWidget(QObject* o) {
     return o->property(kControlMark).isValid();
 }
 
-MouseButton buttonOf(Qt::MouseButton b)
-{
+MouseButton buttonOf(Qt::MouseButton b) {
     switch (b) {
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    default: return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return MouseButton::Left;
     }
 }
 
-ShiftState mouseShift(const QMouseEvent* e)
-{
+ShiftState mouseShift(const QMouseEvent* e) {
     ShiftState s = shiftFromQt(e->modifiers());
     if (e->buttons() & Qt::LeftButton)
         s |= int(ShiftFlag::Left);
@@ -41,8 +41,7 @@ ShiftState mouseShift(const QMouseEvent* e)
     return s;
 }
 
-void watchTree(QWidget* w, QObject* filter)
-{
+void watchTree(QWidget* w, QObject* filter) {
     for (QObject* child : w->children()) {
         if (child->isWidgetType() && !isControlWidget(child)) {
             child->installEventFilter(filter);
@@ -52,8 +51,7 @@ void watchTree(QWidget* w, QObject* filter)
 }
 } // namespace
 
-Control::Control(Component* owner, QWidget* widget) : Component(owner), m_widget(widget)
-{
+Control::Control(Component* owner, QWidget* widget) : Component(owner), m_widget(widget) {
     Q_ASSERT(widget);
     widget->setProperty(kControlMark, QVariant::fromValue(static_cast<QObject*>(this)));
     widget->installEventFilter(this);
@@ -62,8 +60,7 @@ Control::Control(Component* owner, QWidget* widget) : Component(owner), m_widget
     widget->setFocusPolicy(widget->focusPolicy());
 }
 
-Control::~Control()
-{
+Control::~Control() {
     markDestroying();
     if (m_parent) {
         m_parent->m_children.removeOne(this);
@@ -80,14 +77,12 @@ Control::~Control()
     }
 }
 
-void Control::widgetDestroyed()
-{
+void Control::widgetDestroyed() {
     // The parent widget went first and took ours with it; only the component is left.
     m_widget = nullptr;
 }
 
-void Control::setParentControl(Control* parent)
-{
+void Control::setParentControl(Control* parent) {
     if (parent == m_parent)
         return;
     if (m_parent) {
@@ -113,8 +108,7 @@ void Control::setParentControl(Control* parent)
     }
 }
 
-Form* Control::parentForm() const
-{
+Form* Control::parentForm() const {
     for (const Control* c = this; c; c = c->m_parent) {
         if (auto f = qobject_cast<Form*>(const_cast<Control*>(c)))
             return f;
@@ -122,15 +116,26 @@ Form* Control::parentForm() const
     return nullptr;
 }
 
-int Control::left() const { return m_widget ? m_widget->x() : 0; }
-int Control::top() const { return m_widget ? m_widget->y() : 0; }
-int Control::width() const { return m_widget ? m_widget->width() : 0; }
-int Control::height() const { return m_widget ? m_widget->height() : 0; }
-int Control::clientWidth() const { return clientWidget() ? clientWidget()->width() : 0; }
-int Control::clientHeight() const { return clientWidget() ? clientWidget()->height() : 0; }
+int Control::left() const {
+    return m_widget ? m_widget->x() : 0;
+}
+int Control::top() const {
+    return m_widget ? m_widget->y() : 0;
+}
+int Control::width() const {
+    return m_widget ? m_widget->width() : 0;
+}
+int Control::height() const {
+    return m_widget ? m_widget->height() : 0;
+}
+int Control::clientWidth() const {
+    return clientWidget() ? clientWidget()->width() : 0;
+}
+int Control::clientHeight() const {
+    return clientWidget() ? clientWidget()->height() : 0;
+}
 
-void Control::setBounds(int left, int top, int width, int height)
-{
+void Control::setBounds(int left, int top, int width, int height) {
     if (!m_widget)
         return;
     m_widget->setGeometry(left, top, qMax(0, width), qMax(0, height));
@@ -138,19 +143,16 @@ void Control::setBounds(int left, int top, int width, int height)
         m_parent->realign();
 }
 
-QString Control::text() const
-{
+QString Control::text() const {
     return m_widget ? m_widget->windowTitle() : QString();
 }
 
-void Control::setText(const QString& text)
-{
+void Control::setText(const QString& text) {
     if (m_widget)
         m_widget->setWindowTitle(text);
 }
 
-void Control::setHint(const QString& hint)
-{
+void Control::setHint(const QString& hint) {
     if (hint == m_hint)
         return;
     m_hint = hint;
@@ -158,15 +160,13 @@ void Control::setHint(const QString& hint)
         m_widget->setToolTip(m_showHint ? hint : QString());
 }
 
-void Control::setShowHint(bool on)
-{
+void Control::setShowHint(bool on) {
     m_showHint = on;
     if (m_widget)
         m_widget->setToolTip(on ? m_hint : QString());
 }
 
-void Control::setFont(const Font& font)
-{
+void Control::setFont(const Font& font) {
     m_parentFont = false;
     const bool changed = !(font == m_font);
     m_font = font;
@@ -187,16 +187,14 @@ void Control::setFont(const Font& font)
         fontChanged();
 }
 
-void Control::applyParentFont()
-{
+void Control::applyParentFont() {
     if (!m_parent)
         return;
     setFont(m_parent->m_font);
     m_parentFont = true;
 }
 
-void Control::setParentFont(bool on)
-{
+void Control::setParentFont(bool on) {
     m_parentFont = on;
     if (on)
         applyParentFont();
@@ -207,18 +205,15 @@ void Control::fontChanged() {}
 void Control::controlInserted(Control*) {}
 void Control::controlRemoved(Control*) {}
 
-PopupMenu* Control::popupMenu() const
-{
+PopupMenu* Control::popupMenu() const {
     return m_popupMenu;
 }
 
-void Control::setPopupMenu(PopupMenu* menu)
-{
+void Control::setPopupMenu(PopupMenu* menu) {
     m_popupMenu = menu;
 }
 
-void Control::setColor(TColor c)
-{
+void Control::setColor(TColor c) {
     m_color = c;
     if (!m_widget)
         return;
@@ -229,15 +224,13 @@ void Control::setColor(TColor c)
     m_widget->setAutoFillBackground(true);
 }
 
-void Control::setEnabled(bool on)
-{
+void Control::setEnabled(bool on) {
     m_enabled = on;
     if (m_widget)
         m_widget->setEnabled(on);
 }
 
-void Control::setVisible(bool on)
-{
+void Control::setVisible(bool on) {
     m_visible = on;
     // A widget without a parent would become a window of its own.
     if (m_widget && m_widget->parentWidget())
@@ -246,13 +239,11 @@ void Control::setVisible(bool on)
         m_parent->realign();
 }
 
-int Control::tabOrder() const
-{
+int Control::tabOrder() const {
     return m_parent ? int(m_parent->m_children.indexOf(const_cast<Control*>(this))) : -1;
 }
 
-void Control::setTabOrder(int order)
-{
+void Control::setTabOrder(int order) {
     if (!m_parent)
         return;
     QList<Control*>& list = m_parent->m_children;
@@ -268,15 +259,13 @@ void Control::setTabOrder(int order)
     }
 }
 
-void Control::setTabStop(bool on)
-{
+void Control::setTabStop(bool on) {
     m_tabStop = on;
     if (m_widget && !on)
         m_widget->setFocusPolicy(m_widget->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
 }
 
-void Control::setAlign(Align a)
-{
+void Control::setAlign(Align a) {
     if (a == m_align)
         return;
     m_align = a;
@@ -284,8 +273,7 @@ void Control::setAlign(Align a)
         m_parent->realign();
 }
 
-void Control::realign()
-{
+void Control::realign() {
     QWidget* area = clientWidget();
     if (!area)
         return;
@@ -296,12 +284,27 @@ void Control::realign()
                 continue;
             QWidget* w = c->m_widget;
             switch (which) {
-            case Align::Top: w->setGeometry(r.left(), r.top(), r.width(), w->height()); r.setTop(r.top() + w->height()); break;
-            case Align::Bottom: w->setGeometry(r.left(), r.bottom() - w->height() + 1, r.width(), w->height()); r.setBottom(r.bottom() - w->height()); break;
-            case Align::Left: w->setGeometry(r.left(), r.top(), w->width(), r.height()); r.setLeft(r.left() + w->width()); break;
-            case Align::Right: w->setGeometry(r.right() - w->width() + 1, r.top(), w->width(), r.height()); r.setRight(r.right() - w->width()); break;
-            case Align::Client: w->setGeometry(r); break;
-            case Align::None: break;
+            case Align::Top:
+                w->setGeometry(r.left(), r.top(), r.width(), w->height());
+                r.setTop(r.top() + w->height());
+                break;
+            case Align::Bottom:
+                w->setGeometry(r.left(), r.bottom() - w->height() + 1, r.width(), w->height());
+                r.setBottom(r.bottom() - w->height());
+                break;
+            case Align::Left:
+                w->setGeometry(r.left(), r.top(), w->width(), r.height());
+                r.setLeft(r.left() + w->width());
+                break;
+            case Align::Right:
+                w->setGeometry(r.right() - w->width() + 1, r.top(), w->width(), r.height());
+                r.setRight(r.right() - w->width());
+                break;
+            case Align::Client:
+                w->setGeometry(r);
+                break;
+            case Align::None:
+                break;
             }
         }
     };
@@ -312,8 +315,7 @@ void Control::realign()
     place(Align::Client);
 }
 
-bool Control::canFocus() const
-{
+bool Control::canFocus() const {
     for (const Control* c = this; c; c = c->m_parent) {
         if (!c->m_enabled || !c->m_visible)
             return false;
@@ -321,15 +323,13 @@ bool Control::canFocus() const
     return m_widget && m_widget->focusPolicy() != Qt::NoFocus;
 }
 
-bool Control::focused() const
-{
+bool Control::focused() const {
     QWidget* f = QApplication::focusWidget();
     return m_widget && f && (f == m_widget || m_widget->isAncestorOf(f)) &&
            (f == m_widget || !isControlWidget(f) || f->property(kControlMark).value<QObject*>() == this);
 }
 
-void Control::setFocus()
-{
+void Control::setFocus() {
     if (!m_widget)
         return;
     m_widget->setFocus(Qt::OtherFocusReason);
@@ -337,30 +337,25 @@ void Control::setFocus()
         f->noteActiveControl(this);
 }
 
-void Control::click()
-{
+void Control::click() {
     OnClick(this);
 }
 
-bool Control::keyDown(int&, ShiftState)
-{
+bool Control::keyDown(int&, ShiftState) {
     return false;
 }
 
 void Control::keyPress(QChar&) {}
 
-void Control::enter()
-{
+void Control::enter() {
     OnEnter(this);
 }
 
-void Control::exit()
-{
+void Control::exit() {
     OnExit(this);
 }
 
-bool Control::eventFilter(QObject* watched, QEvent* event)
-{
+bool Control::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ChildAdded: {
         QObject* child = static_cast<QChildEvent*>(event)->child();
@@ -488,13 +483,13 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return Component::eventFilter(watched, event);
 }
 
-const PropertyTable& Control::staticProperties()
-{
+const PropertyTable& Control::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TControl"), &Component::staticProperties());
         t.add(QStringLiteral("Left"), QStringLiteral("Integer"), &Control::left, &Control::setLeft);
@@ -502,15 +497,19 @@ const PropertyTable& Control::staticProperties()
         t.add(QStringLiteral("Width"), QStringLiteral("Integer"), &Control::width, &Control::setWidth);
         t.add(QStringLiteral("Height"), QStringLiteral("Integer"), &Control::height, &Control::setHeight);
         t.add(QStringLiteral("Hint"), QStringLiteral("string"), &Control::hint, &Control::setHint);
-        t.add(QStringLiteral("ShowHint"), QStringLiteral("Boolean"), &Control::showHint, &Control::setShowHint);
+        t.add(QStringLiteral("ShowHint"), QStringLiteral("Boolean"), &Control::showHint,
+              &Control::setShowHint);
         t.add(QStringLiteral("Font"), QStringLiteral("TFont"), &Control::font, &Control::setFont);
-        t.add(QStringLiteral("ParentFont"), QStringLiteral("Boolean"), &Control::parentFont, &Control::setParentFont);
+        t.add(QStringLiteral("ParentFont"), QStringLiteral("Boolean"), &Control::parentFont,
+              &Control::setParentFont);
         t.add(QStringLiteral("Color"), QStringLiteral("TColor"), &Control::color, &Control::setColor);
         t.add(QStringLiteral("Enabled"), QStringLiteral("Boolean"), &Control::enabled, &Control::setEnabled);
         t.add(QStringLiteral("Visible"), QStringLiteral("Boolean"), &Control::visible, &Control::setVisible);
-        t.add(QStringLiteral("TabOrder"), QStringLiteral("TTabOrder"), &Control::tabOrder, &Control::setTabOrder);
+        t.add(QStringLiteral("TabOrder"), QStringLiteral("TTabOrder"), &Control::tabOrder,
+              &Control::setTabOrder);
         t.add(QStringLiteral("TabStop"), QStringLiteral("Boolean"), &Control::tabStop, &Control::setTabStop);
-        t.addObject(QStringLiteral("PopupMenu"), QStringLiteral("TPopupMenu"), &Control::popupMenu, &Control::setPopupMenu);
+        t.addObject(QStringLiteral("PopupMenu"), QStringLiteral("TPopupMenu"), &Control::popupMenu,
+                    &Control::setPopupMenu);
         t.addEvent(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), &Control::OnClick);
         t.addEvent(QStringLiteral("OnDblClick"), QStringLiteral("TNotifyEvent"), &Control::OnDblClick);
         t.addEvent(QStringLiteral("OnEnter"), QStringLiteral("TNotifyEvent"), &Control::OnEnter);

@@ -6,40 +6,33 @@
 
 namespace platform {
 
-Edit::Edit(Component* owner) : Control(owner, new QLineEdit)
-{
+Edit::Edit(Component* owner) : Control(owner, new QLineEdit) {
     init();
 }
 
-Edit::Edit(Component* owner, QLineEdit* edit) : Control(owner, edit)
-{
+Edit::Edit(Component* owner, QLineEdit* edit) : Control(owner, edit) {
     init();
 }
 
-void Edit::init()
-{
+void Edit::init() {
     widget()->resize(121, 21);
     setColor(clWindow);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { textChanged(); });
 }
 
-QLineEdit* Edit::lineEdit() const
-{
+QLineEdit* Edit::lineEdit() const {
     return static_cast<QLineEdit*>(widget());
 }
 
-void Edit::textChanged()
-{
+void Edit::textChanged() {
     notifyChange();
 }
 
-QString Edit::text() const
-{
+QString Edit::text() const {
     return widget() ? lineEdit()->text() : QString();
 }
 
-void Edit::setText(const QString& text)
-{
+void Edit::setText(const QString& text) {
     if (!widget())
         return;
     const QString t = applyCharCase(m_maxLength > 0 ? text.left(m_maxLength) : text);
@@ -48,8 +41,7 @@ void Edit::setText(const QString& text)
     lineEdit()->setText(t);
 }
 
-void Edit::setMaxLength(int n)
-{
+void Edit::setMaxLength(int n) {
     if (n == m_maxLength)
         return;
     m_maxLength = qMax(0, n);
@@ -57,29 +49,28 @@ void Edit::setMaxLength(int n)
         lineEdit()->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
 }
 
-bool Edit::readOnly() const
-{
+bool Edit::readOnly() const {
     return widget() && lineEdit()->isReadOnly();
 }
 
-void Edit::setReadOnly(bool on)
-{
+void Edit::setReadOnly(bool on) {
     if (widget())
         lineEdit()->setReadOnly(on);
 }
 
-QString Edit::applyCharCase(const QString& s) const
-{
+QString Edit::applyCharCase(const QString& s) const {
     switch (m_charCase) {
-    case ecUpperCase: return s.toUpper();
-    case ecLowerCase: return s.toLower();
-    case ecNormal: break;
+    case ecUpperCase:
+        return s.toUpper();
+    case ecLowerCase:
+        return s.toLower();
+    case ecNormal:
+        break;
     }
     return s;
 }
 
-void Edit::setCharCase(EditCharCase c)
-{
+void Edit::setCharCase(EditCharCase c) {
     if (c == m_charCase)
         return;
     m_charCase = c;
@@ -87,16 +78,14 @@ void Edit::setCharCase(EditCharCase c)
         setText(lineEdit()->text());
 }
 
-void Edit::keyPress(QChar& ch)
-{
+void Edit::keyPress(QChar& ch) {
     if (m_charCase == ecUpperCase)
         ch = ch.toUpper();
     else if (m_charCase == ecLowerCase)
         ch = ch.toLower();
 }
 
-void Edit::setPasswordChar(const QString& c)
-{
+void Edit::setPasswordChar(const QString& c) {
     const QString pc = c.left(1);
     if (pc == m_passwordChar)
         return;
@@ -108,67 +97,61 @@ void Edit::setPasswordChar(const QString& c)
         lineEdit()->setStyleSheet(QString());
     } else {
         lineEdit()->setEchoMode(QLineEdit::Password);
-        lineEdit()->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1 }").arg(pc.at(0).unicode()));
+        lineEdit()->setStyleSheet(
+            QStringLiteral("QLineEdit { lineedit-password-character: %1 }").arg(pc.at(0).unicode()));
     }
 }
 
-bool Edit::modified() const
-{
+bool Edit::modified() const {
     return widget() && lineEdit()->isModified();
 }
 
-void Edit::setModified(bool on)
-{
+void Edit::setModified(bool on) {
     if (widget())
         lineEdit()->setModified(on);
 }
 
-void Edit::selectAll()
-{
+void Edit::selectAll() {
     if (widget())
         lineEdit()->selectAll();
 }
 
-int Edit::selStart() const
-{
+int Edit::selStart() const {
     if (!widget())
         return 0;
     return lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
 }
 
-void Edit::setSelStart(int pos)
-{
+void Edit::setSelStart(int pos) {
     if (widget())
         lineEdit()->setCursorPosition(pos);
 }
 
-int Edit::selLength() const
-{
+int Edit::selLength() const {
     return widget() ? int(lineEdit()->selectedText().size()) : 0;
 }
 
-void Edit::setSelLength(int n)
-{
+void Edit::setSelLength(int n) {
     if (widget())
         lineEdit()->setSelection(selStart(), n);
 }
 
-QString Edit::selText() const
-{
+QString Edit::selText() const {
     return widget() ? lineEdit()->selectedText() : QString();
 }
 
-const PropertyTable& Edit::staticProperties()
-{
+const PropertyTable& Edit::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TEdit"), &Control::staticProperties());
         t.add(QStringLiteral("Text"), QStringLiteral("TCaption"), &Edit::text, &Edit::setText);
         t.add(QStringLiteral("MaxLength"), QStringLiteral("Integer"), &Edit::maxLength, &Edit::setMaxLength);
         t.add(QStringLiteral("ReadOnly"), QStringLiteral("Boolean"), &Edit::readOnly, &Edit::setReadOnly);
-        addEnum(t, QStringLiteral("CharCase"), QStringLiteral("TEditCharCase"), &Edit::charCase, &Edit::setCharCase,
-                editCharCaseNames());
-        t.add(QStringLiteral("PasswordChar"), QStringLiteral("Char"), &Edit::passwordChar, &Edit::setPasswordChar);
-        t.add(QStringLiteral("AutoSelect"), QStringLiteral("Boolean"), &Edit::autoSelect, &Edit::setAutoSelect);
+        addEnum(t, QStringLiteral("CharCase"), QStringLiteral("TEditCharCase"), &Edit::charCase,
+                &Edit::setCharCase, editCharCaseNames());
+        t.add(QStringLiteral("PasswordChar"), QStringLiteral("Char"), &Edit::passwordChar,
+              &Edit::setPasswordChar);
+        t.add(QStringLiteral("AutoSelect"), QStringLiteral("Boolean"), &Edit::autoSelect,
+              &Edit::setAutoSelect);
         t.addEvent(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), &Control::OnChange);
         return t;
     }();

@@ -12,8 +12,7 @@ class Component;
 // An event handler as a value: a callable plus an identity (the object that handles it and the
 // handler's name), so a form can keep a control's own handler under a name, compare it and call
 // it later. Two handlers are equal when their identities are.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Function = std::function<void(Args...)>;
 
@@ -22,8 +21,7 @@ public:
         : m_fn(std::move(fn)), m_object(object), m_method(std::move(method)) {}
 
     // A handler bound to a member function of an object.
-    template <class T>
-    static Event bind(T* object, void (T::*member)(Args...), QString method = {}) {
+    template <class T> static Event bind(T* object, void (T::*member)(Args...), QString method = {}) {
         return Event([object, member](Args... a) { (object->*member)(a...); }, object, std::move(method));
     }
 

@@ -21,7 +21,8 @@ enum FontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 class Font {
 public:
     Font() = default;
-    Font(QString name, int size, int charset = DEFAULT_CHARSET) : m_name(std::move(name)), m_size(size), m_charset(charset) {}
+    Font(QString name, int size, int charset = DEFAULT_CHARSET)
+        : m_name(std::move(name)), m_size(size), m_charset(charset) {}
 
     const QString& name() const { return m_name; }
     void setName(const QString& n) { m_name = n; }

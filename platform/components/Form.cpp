@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -27,34 +27,29 @@ public:
 // The form's top-level widget tells the form about show, hide and close requests.
 class FormWidget : public QWidget {
 public:
-    explicit FormWidget(Form* form) : QWidget(nullptr, Qt::Window), m_form(form)
-    {
+    explicit FormWidget(Form* form) : QWidget(nullptr, Qt::Window), m_form(form) {
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
     void detach() { m_form = nullptr; }
 
 protected:
-    void showEvent(QShowEvent* e) override
-    {
+    void showEvent(QShowEvent* e) override {
         QWidget::showEvent(e);
         if (m_form && !e->spontaneous())
             m_form->widgetShown();
     }
-    void hideEvent(QHideEvent* e) override
-    {
+    void hideEvent(QHideEvent* e) override {
         QWidget::hideEvent(e);
         if (m_form && !e->spontaneous())
             m_form->widgetHidden();
     }
-    void closeEvent(QCloseEvent* e) override
-    {
+    void closeEvent(QCloseEvent* e) override {
         // The form decides what closing means (hide, free, or nothing).
         e->ignore();
         if (m_form)
             m_form->widgetCloseRequested();
     }
-    void keyPressEvent(QKeyEvent* e) override
-    {
+    void keyPressEvent(QKeyEvent* e) override {
         // Return or Escape that no control took goes to the default or cancel button.
         if (m_form && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
             pressDialogKey(m_form, virtualKeyFromQt(e->key()))) {
@@ -63,14 +58,12 @@ protected:
         }
         QWidget::keyPressEvent(e);
     }
-    void resizeEvent(QResizeEvent* e) override
-    {
+    void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         if (m_form)
             m_form->OnResize(m_form);
     }
-    void changeEvent(QEvent* e) override
-    {
+    void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (m_form && e->type() == QEvent::ActivationChange)
             isActiveWindow() ? m_form->OnActivate(m_form) : m_form->OnDeactivate(m_form);
@@ -80,14 +73,12 @@ private:
     Form* m_form;
 };
 
-Form::Form(Component* owner) : Control(owner, new FormWidget(this))
-{
+Form::Form(Component* owner) : Control(owner, new FormWidget(this)) {
     widget()->resize(320, 240);
     setColor(clBtnFace);
 }
 
-Form::~Form()
-{
+Form::~Form() {
     if (!m_destroyFired) {
         m_destroyFired = true;
         markDestroying();
@@ -98,19 +89,16 @@ Form::~Form()
         w->detach();
 }
 
-QString Form::text() const
-{
+QString Form::text() const {
     return widget() ? widget()->windowTitle() : QString();
 }
 
-void Form::setText(const QString& text)
-{
+void Form::setText(const QString& text) {
     if (widget())
         widget()->setWindowTitle(text);
 }
 
-void Form::placeOnShow()
-{
+void Form::placeOnShow() {
     if (m_placed || !widget())
         return;
     m_placed = true;
@@ -123,58 +111,48 @@ void Form::placeOnShow()
     }
 }
 
-void Form::show()
-{
+void Form::show() {
     if (!widget())
         return;
     placeOnShow();
     widget()->show();
 }
 
-void Form::hide()
-{
+void Form::hide() {
     if (widget())
         widget()->hide();
 }
 
-void Form::setVisible(bool on)
-{
+void Form::setVisible(bool on) {
     on ? show() : hide();
 }
 
-bool Form::isVisible() const
-{
+bool Form::isVisible() const {
     return widget() && widget()->isVisible();
 }
 
-void Form::widgetShown()
-{
+void Form::widgetShown() {
     doShow();
 }
 
-void Form::widgetHidden()
-{
+void Form::widgetHidden() {
     if (!isDestroying())
         doHide();
 }
 
-void Form::doShow()
-{
+void Form::doShow() {
     OnShow(this);
 }
 
-void Form::doHide()
-{
+void Form::doHide() {
     OnHide(this);
 }
 
-void Form::doDestroy()
-{
+void Form::doDestroy() {
     OnDestroy(this);
 }
 
-int Form::showModal()
-{
+int Form::showModal() {
     if (m_modalLoop || !widget())
         return mrCancel;
     m_modalResult = mrNone;
@@ -195,22 +173,19 @@ int Form::showModal()
     return result;
 }
 
-void Form::setModalResult(int r)
-{
+void Form::setModalResult(int r) {
     m_modalResult = r;
     if (r != mrNone && m_modalLoop)
         m_modalLoop->exit(r);
 }
 
-bool Form::closeQuery()
-{
+bool Form::closeQuery() {
     bool canClose = true;
     OnCloseQuery(this, canClose);
     return canClose;
 }
 
-void Form::close()
-{
+void Form::close() {
     if (isDestroying())
         return;
     if (!closeQuery())
@@ -218,8 +193,11 @@ void Form::close()
     CloseAction action = CloseAction::Hide;
     OnClose(this, action);
     switch (action) {
-    case CloseAction::None: return;
-    case CloseAction::Minimize: setWindowState(WindowState::Minimized); return;
+    case CloseAction::None:
+        return;
+    case CloseAction::Minimize:
+        setWindowState(WindowState::Minimized);
+        return;
     case CloseAction::Hide:
         if (m_modalLoop)
             setModalResult(m_modalResult == mrNone ? mrCancel : m_modalResult);
@@ -234,13 +212,11 @@ void Form::close()
     }
 }
 
-void Form::widgetCloseRequested()
-{
+void Form::widgetCloseRequested() {
     close();
 }
 
-void Form::release()
-{
+void Form::release() {
     QPointer<Form> guard(this);
     QTimer::singleShot(0, this, [guard] {
         if (guard && !guard->isDestroying())
@@ -248,8 +224,7 @@ void Form::release()
     });
 }
 
-void Form::free()
-{
+void Form::free() {
     if (m_destroyFired)
         return;
     m_destroyFired = true;
@@ -260,8 +235,7 @@ void Form::free()
     delete this;
 }
 
-WindowState Form::windowState() const
-{
+WindowState Form::windowState() const {
     if (!widget())
         return WindowState::Normal;
     const Qt::WindowStates s = widget()->windowState();
@@ -272,23 +246,28 @@ WindowState Form::windowState() const
     return WindowState::Normal;
 }
 
-void Form::setWindowState(WindowState s)
-{
+void Form::setWindowState(WindowState s) {
     if (!widget())
         return;
     switch (s) {
-    case WindowState::Normal: widget()->setWindowState(Qt::WindowNoState); break;
-    case WindowState::Minimized: widget()->setWindowState(Qt::WindowMinimized); break;
-    case WindowState::Maximized: widget()->setWindowState(Qt::WindowMaximized); break;
+    case WindowState::Normal:
+        widget()->setWindowState(Qt::WindowNoState);
+        break;
+    case WindowState::Minimized:
+        widget()->setWindowState(Qt::WindowMinimized);
+        break;
+    case WindowState::Maximized:
+        widget()->setWindowState(Qt::WindowMaximized);
+        break;
     }
 }
 
-void Form::setBorderStyle(BorderStyle b)
-{
+void Form::setBorderStyle(BorderStyle b) {
     m_borderStyle = b;
     if (!widget())
         return;
-    Qt::WindowFlags f = widget()->windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    Qt::WindowFlags f =
+        widget()->windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     if (b == BorderStyle::None)
         f |= Qt::FramelessWindowHint;
     else if (b == BorderStyle::ToolWindow || b == BorderStyle::SizeToolWin)
@@ -301,40 +280,34 @@ void Form::setBorderStyle(BorderStyle b)
         widget()->show();
 }
 
-void Form::setStayOnTop(bool on)
-{
+void Form::setStayOnTop(bool on) {
     m_stayOnTop = on;
     if (widget())
         widget()->setWindowFlag(Qt::WindowStaysOnTopHint, on);
 }
 
-quintptr Form::handle() const
-{
+quintptr Form::handle() const {
     return widget() ? quintptr(widget()->winId()) : 0;
 }
 
-void Form::bringToFront()
-{
+void Form::bringToFront() {
     if (!widget())
         return;
     widget()->raise();
     widget()->activateWindow();
 }
 
-bool Form::isForeground() const
-{
+bool Form::isForeground() const {
     return widget() && widget()->isActiveWindow();
 }
 
-void Form::setActiveControl(Control* c)
-{
+void Form::setActiveControl(Control* c) {
     if (c && c->canFocus())
         c->setFocus();
     m_activeControl = c;
 }
 
-QList<Control*> Form::tabOrderedControls() const
-{
+QList<Control*> Form::tabOrderedControls() const {
     QList<Control*> out;
     std::function<void(const Control*)> walk = [&](const Control* parent) {
         for (Control* c : parent->controls()) {
@@ -349,11 +322,11 @@ QList<Control*> Form::tabOrderedControls() const
     return out;
 }
 
-void Form::selectNext(Control* current, bool forward, bool checkTabStop)
-{
+void Form::selectNext(Control* current, bool forward, bool checkTabStop) {
     QList<Control*> list = tabOrderedControls();
     if (checkTabStop)
-        list.erase(std::remove_if(list.begin(), list.end(), [current](Control* c) { return !c->tabStop() && c != current; }),
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [current](Control* c) { return !c->tabStop() && c != current; }),
                    list.end());
     if (list.isEmpty())
         return;
@@ -370,28 +343,24 @@ void Form::selectNext(Control* current, bool forward, bool checkTabStop)
     }
 }
 
-void Form::postMessage(int msg, qintptr wParam, qintptr lParam)
-{
+void Form::postMessage(int msg, qintptr wParam, qintptr lParam) {
     QCoreApplication::postEvent(this, new MessageEvent(WindowMessage{msg, wParam, lParam, 0}));
 }
 
-qintptr Form::sendMessage(int msg, qintptr wParam, qintptr lParam)
-{
+qintptr Form::sendMessage(int msg, qintptr wParam, qintptr lParam) {
     WindowMessage m{msg, wParam, lParam, 0};
     handleMessage(m);
     return m.result;
 }
 
-void Form::setMessageHandler(int msg, MessageHandler handler)
-{
+void Form::setMessageHandler(int msg, MessageHandler handler) {
     if (handler)
         m_handlers.insert(msg, std::move(handler));
     else
         m_handlers.remove(msg);
 }
 
-void Form::handleMessage(WindowMessage& m)
-{
+void Form::handleMessage(WindowMessage& m) {
     auto it = m_handlers.constFind(m.msg);
     if (it != m_handlers.constEnd()) {
         (*it)(m);
@@ -401,8 +370,7 @@ void Form::handleMessage(WindowMessage& m)
         close();
 }
 
-bool Form::event(QEvent* e)
-{
+bool Form::event(QEvent* e) {
     if (e->type() == kMessageEvent) {
         handleMessage(static_cast<MessageEvent*>(e)->message);
         return true;
@@ -410,13 +378,14 @@ bool Form::event(QEvent* e)
     return Control::event(e);
 }
 
-const PropertyTable& Form::staticProperties()
-{
+const PropertyTable& Form::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TForm"), &Control::staticProperties());
         t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &Form::caption, &Form::setCaption);
-        t.add(QStringLiteral("KeyPreview"), QStringLiteral("Boolean"), &Form::keyPreview, &Form::setKeyPreview);
-        t.add(QStringLiteral("ModalResult"), QStringLiteral("TModalResult"), &Form::modalResult, &Form::setModalResult);
+        t.add(QStringLiteral("KeyPreview"), QStringLiteral("Boolean"), &Form::keyPreview,
+              &Form::setKeyPreview);
+        t.add(QStringLiteral("ModalResult"), QStringLiteral("TModalResult"), &Form::modalResult,
+              &Form::setModalResult);
         t.addEvent(QStringLiteral("OnCreate"), QStringLiteral("TNotifyEvent"), &Form::OnCreate);
         t.addEvent(QStringLiteral("OnShow"), QStringLiteral("TNotifyEvent"), &Form::OnShow);
         t.addEvent(QStringLiteral("OnHide"), QStringLiteral("TNotifyEvent"), &Form::OnHide);

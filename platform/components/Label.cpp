@@ -8,8 +8,7 @@ namespace platform {
 
 namespace {
 // The caption without accelerator marks, for a label that has no control to jump to.
-QString withoutAccelerator(const QString& c)
-{
+QString withoutAccelerator(const QString& c) {
     QString out;
     for (qsizetype i = 0; i < c.size(); ++i) {
         if (c.at(i) == u'&') {
@@ -23,8 +22,7 @@ QString withoutAccelerator(const QString& c)
 }
 } // namespace
 
-Label::Label(Component* owner) : Control(owner, new QLabel)
-{
+Label::Label(Component* owner) : Control(owner, new QLabel) {
     label()->setFocusPolicy(Qt::NoFocus);
     label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label()->setTextFormat(Qt::PlainText);
@@ -32,13 +30,11 @@ Label::Label(Component* owner) : Control(owner, new QLabel)
     widget()->resize(65, 17);
 }
 
-QLabel* Label::label() const
-{
+QLabel* Label::label() const {
     return static_cast<QLabel*>(widget());
 }
 
-void Label::setCaption(const QString& c)
-{
+void Label::setCaption(const QString& c) {
     if (c == m_caption)
         return;
     m_caption = c;
@@ -48,8 +44,7 @@ void Label::setCaption(const QString& c)
     adjustSize();
 }
 
-void Label::adjustSize()
-{
+void Label::adjustSize() {
     if (!m_autoSize || !widget())
         return;
     const QSize hint = label()->sizeHint();
@@ -59,16 +54,14 @@ void Label::adjustSize()
         widget()->resize(hint);
 }
 
-void Label::setAutoSize(bool on)
-{
+void Label::setAutoSize(bool on) {
     if (on == m_autoSize)
         return;
     m_autoSize = on;
     adjustSize();
 }
 
-void Label::setAlignment(Alignment a)
-{
+void Label::setAlignment(Alignment a) {
     if (a == m_alignment)
         return;
     m_alignment = a;
@@ -77,8 +70,7 @@ void Label::setAlignment(Alignment a)
         label()->setAlignment(h | Qt::AlignTop);
 }
 
-void Label::setWordWrap(bool on)
-{
+void Label::setWordWrap(bool on) {
     if (on == m_wordWrap)
         return;
     m_wordWrap = on;
@@ -87,22 +79,19 @@ void Label::setWordWrap(bool on)
     adjustSize();
 }
 
-void Label::setTransparent(bool on)
-{
+void Label::setTransparent(bool on) {
     m_transparent = on;
     if (widget())
         widget()->setAutoFillBackground(!on);
 }
 
-void Label::setColor(TColor c)
-{
+void Label::setColor(TColor c) {
     Control::setColor(c);
     if (m_transparent && widget())
         widget()->setAutoFillBackground(false);
 }
 
-void Label::setFocusControl(Control* c)
-{
+void Label::setFocusControl(Control* c) {
     m_focusControl = c;
     if (!widget())
         return;
@@ -110,21 +99,20 @@ void Label::setFocusControl(Control* c)
     label()->setText(c ? m_caption : withoutAccelerator(m_caption));
 }
 
-void Label::fontChanged()
-{
+void Label::fontChanged() {
     adjustSize();
 }
 
-const PropertyTable& Label::staticProperties()
-{
+const PropertyTable& Label::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TLabel"), &Control::staticProperties());
         t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &Label::caption, &Label::setCaption);
         t.add(QStringLiteral("AutoSize"), QStringLiteral("Boolean"), &Label::autoSize, &Label::setAutoSize);
-        addEnum(t, QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &Label::alignment, &Label::setAlignment,
-                alignmentNames());
+        addEnum(t, QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &Label::alignment,
+                &Label::setAlignment, alignmentNames());
         t.add(QStringLiteral("WordWrap"), QStringLiteral("Boolean"), &Label::wordWrap, &Label::setWordWrap);
-        t.add(QStringLiteral("Transparent"), QStringLiteral("Boolean"), &Label::transparent, &Label::setTransparent);
+        t.add(QStringLiteral("Transparent"), QStringLiteral("Boolean"), &Label::transparent,
+              &Label::setTransparent);
         t.addObject(QStringLiteral("FocusControl"), QStringLiteral("TWinControl"), &Label::focusControl,
                     &Label::setFocusControl);
         return t;

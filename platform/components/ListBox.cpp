@@ -15,14 +15,12 @@ struct Quiet {
     ~Quiet() { --n; }
 };
 
-bool textLess(const QString& a, const QString& b)
-{
+bool textLess(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
 } // namespace
 
-ListBox::ListBox(Component* owner) : Control(owner, new QListWidget)
-{
+ListBox::ListBox(Component* owner) : Control(owner, new QListWidget) {
     widget()->resize(121, 97);
     setColor(clWindow);
     applySelectionMode();
@@ -33,13 +31,11 @@ ListBox::ListBox(Component* owner) : Control(owner, new QListWidget)
     connect(listWidget(), &QListWidget::itemDoubleClicked, this, [this] { OnDblClick(this); });
 }
 
-QListWidget* ListBox::listWidget() const
-{
+QListWidget* ListBox::listWidget() const {
     return static_cast<QListWidget*>(widget());
 }
 
-QStringList ListBox::items() const
-{
+QStringList ListBox::items() const {
     QStringList out;
     if (!widget())
         return out;
@@ -48,8 +44,7 @@ QStringList ListBox::items() const
     return out;
 }
 
-void ListBox::setItems(const QStringList& items)
-{
+void ListBox::setItems(const QStringList& items) {
     if (!widget())
         return;
     Quiet q(m_quiet);
@@ -61,8 +56,7 @@ void ListBox::setItems(const QStringList& items)
     listWidget()->setCurrentRow(-1);
 }
 
-int ListBox::addItem(const QString& s)
-{
+int ListBox::addItem(const QString& s) {
     if (!widget())
         return -1;
     Quiet q(m_quiet);
@@ -76,34 +70,29 @@ int ListBox::addItem(const QString& s)
     return at;
 }
 
-void ListBox::deleteItem(int index)
-{
+void ListBox::deleteItem(int index) {
     if (!widget() || index < 0 || index >= count())
         return;
     Quiet q(m_quiet);
     delete listWidget()->takeItem(index);
 }
 
-void ListBox::clear()
-{
+void ListBox::clear() {
     setItems({});
 }
 
-int ListBox::count() const
-{
+int ListBox::count() const {
     return widget() ? listWidget()->count() : 0;
 }
 
-int ListBox::indexOf(const QString& s) const
-{
+int ListBox::indexOf(const QString& s) const {
     for (int i = 0; i < count(); ++i)
         if (QString::compare(listWidget()->item(i)->text(), s, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-int ListBox::itemIndex() const
-{
+int ListBox::itemIndex() const {
     if (!widget())
         return -1;
     QListWidgetItem* cur = listWidget()->currentItem();
@@ -113,8 +102,7 @@ int ListBox::itemIndex() const
     return cur ? listWidget()->row(cur) : -1;
 }
 
-void ListBox::setItemIndex(int index)
-{
+void ListBox::setItemIndex(int index) {
     if (!widget())
         return;
     Quiet q(m_quiet);
@@ -130,13 +118,11 @@ void ListBox::setItemIndex(int index)
         listWidget()->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
-bool ListBox::selected(int index) const
-{
+bool ListBox::selected(int index) const {
     return widget() && index >= 0 && index < count() && listWidget()->item(index)->isSelected();
 }
 
-void ListBox::setSelected(int index, bool on)
-{
+void ListBox::setSelected(int index, bool on) {
     if (!widget() || index < 0 || index >= count())
         return;
     Quiet q(m_quiet);
@@ -145,45 +131,39 @@ void ListBox::setSelected(int index, bool on)
     listWidget()->item(index)->setSelected(on);
 }
 
-int ListBox::selCount() const
-{
+int ListBox::selCount() const {
     // The platform answers -1 for a single-select list.
     if (!m_multiSelect)
         return -1;
     return widget() ? int(listWidget()->selectedItems().size()) : 0;
 }
 
-int ListBox::topIndex() const
-{
+int ListBox::topIndex() const {
     if (!widget() || count() == 0)
         return 0;
     QListWidgetItem* top = listWidget()->itemAt(1, 1);
     return top ? listWidget()->row(top) : 0;
 }
 
-void ListBox::applySelectionMode()
-{
+void ListBox::applySelectionMode() {
     if (!widget())
         return;
-    listWidget()->setSelectionMode(!m_multiSelect ? QAbstractItemView::SingleSelection
+    listWidget()->setSelectionMode(!m_multiSelect     ? QAbstractItemView::SingleSelection
                                    : m_extendedSelect ? QAbstractItemView::ExtendedSelection
                                                       : QAbstractItemView::MultiSelection);
 }
 
-void ListBox::setMultiSelect(bool on)
-{
+void ListBox::setMultiSelect(bool on) {
     m_multiSelect = on;
     applySelectionMode();
 }
 
-void ListBox::setExtendedSelect(bool on)
-{
+void ListBox::setExtendedSelect(bool on) {
     m_extendedSelect = on;
     applySelectionMode();
 }
 
-void ListBox::setSorted(bool on)
-{
+void ListBox::setSorted(bool on) {
     if (on == m_sorted)
         return;
     m_sorted = on;
@@ -196,18 +176,22 @@ void ListBox::setSorted(bool on)
     }
 }
 
-const PropertyTable& ListBox::staticProperties()
-{
+const PropertyTable& ListBox::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TListBox"), &Control::staticProperties());
-        addStrings(t, QStringLiteral("Items"), QStringLiteral("TStrings"), &ListBox::items, &ListBox::setItems);
-        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &ListBox::itemIndex, &ListBox::setItemIndex);
-        addEnum(t, QStringLiteral("Style"), QStringLiteral("TListBoxStyle"), &ListBox::style, &ListBox::setStyle,
-                listBoxStyleNames());
-        t.add(QStringLiteral("MultiSelect"), QStringLiteral("Boolean"), &ListBox::multiSelect, &ListBox::setMultiSelect);
-        t.add(QStringLiteral("ExtendedSelect"), QStringLiteral("Boolean"), &ListBox::extendedSelect, &ListBox::setExtendedSelect);
+        addStrings(t, QStringLiteral("Items"), QStringLiteral("TStrings"), &ListBox::items,
+                   &ListBox::setItems);
+        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &ListBox::itemIndex,
+              &ListBox::setItemIndex);
+        addEnum(t, QStringLiteral("Style"), QStringLiteral("TListBoxStyle"), &ListBox::style,
+                &ListBox::setStyle, listBoxStyleNames());
+        t.add(QStringLiteral("MultiSelect"), QStringLiteral("Boolean"), &ListBox::multiSelect,
+              &ListBox::setMultiSelect);
+        t.add(QStringLiteral("ExtendedSelect"), QStringLiteral("Boolean"), &ListBox::extendedSelect,
+              &ListBox::setExtendedSelect);
         t.add(QStringLiteral("Sorted"), QStringLiteral("Boolean"), &ListBox::sorted, &ListBox::setSorted);
-        t.add(QStringLiteral("ItemHeight"), QStringLiteral("Integer"), &ListBox::itemHeight, &ListBox::setItemHeight);
+        t.add(QStringLiteral("ItemHeight"), QStringLiteral("Integer"), &ListBox::itemHeight,
+              &ListBox::setItemHeight);
         return t;
     }();
     return table;

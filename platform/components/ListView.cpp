@@ -19,21 +19,19 @@ namespace {
 class CurrentGuard : public QItemSelectionModel {
 public:
     using Ask = std::function<bool(const QModelIndex&)>;
-    CurrentGuard(QAbstractItemModel* model, QObject* parent, Ask ask) : QItemSelectionModel(model, parent), m_ask(std::move(ask)) {}
+    CurrentGuard(QAbstractItemModel* model, QObject* parent, Ask ask)
+        : QItemSelectionModel(model, parent), m_ask(std::move(ask)) {}
 
-    void beginStroke()
-    {
+    void beginStroke() {
         m_inStroke = true;
         m_refused = false;
     }
-    void endStroke()
-    {
+    void endStroke() {
         m_inStroke = false;
         m_refused = false;
     }
 
-    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
-    {
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
         const QModelIndex now = currentIndex();
         const bool moves = index.isValid() != now.isValid() || (index.isValid() && index.row() != now.row());
         if (m_refused || (moves && !m_ask(index))) {
@@ -42,13 +40,11 @@ public:
         }
         QItemSelectionModel::setCurrentIndex(index, command);
     }
-    void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
-    {
+    void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
         if (!m_refused)
             QItemSelectionModel::select(index, command);
     }
-    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override
-    {
+    void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
         if (!m_refused)
             QItemSelectionModel::select(selection, command);
     }
@@ -65,20 +61,17 @@ public:
     CurrentGuard* guard = nullptr;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
+    void mousePressEvent(QMouseEvent* e) override {
         if (guard)
             guard->beginStroke();
         QTreeWidget::mousePressEvent(e);
     }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
+    void mouseReleaseEvent(QMouseEvent* e) override {
         QTreeWidget::mouseReleaseEvent(e);
         if (guard)
             guard->endStroke();
     }
-    void keyPressEvent(QKeyEvent* e) override
-    {
+    void keyPressEvent(QKeyEvent* e) override {
         if (guard)
             guard->beginStroke();
         QTreeWidget::keyPressEvent(e);
@@ -96,8 +89,7 @@ struct Counter {
 } // namespace
 
 ListView::ListView(Component* owner)
-    : Control(owner, new GuardedTree), m_columns(new ListColumns(this)), m_items(new ListItems(this))
-{
+    : Control(owner, new GuardedTree), m_columns(new ListColumns(this)), m_items(new ListItems(this)) {
     QTreeWidget* t = treeWidget();
     QItemSelectionModel* plain = t->selectionModel();
     auto* guard = new CurrentGuard(t->model(), t, [this](const QModelIndex& index) {
@@ -165,39 +157,33 @@ ListView::ListView(Component* owner)
     });
 }
 
-ListView::~ListView()
-{
+ListView::~ListView() {
     markDestroying();
     delete m_items;
     delete m_columns;
 }
 
-QTreeWidget* ListView::treeWidget() const
-{
+QTreeWidget* ListView::treeWidget() const {
     return static_cast<QTreeWidget*>(widget());
 }
 
-ListItem* ListView::itemOfRow(QTreeWidgetItem* row) const
-{
+ListItem* ListView::itemOfRow(QTreeWidgetItem* row) const {
     return row ? reinterpret_cast<ListItem*>(row->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
-void ListView::setColumns(ListColumns* other)
-{
+void ListView::setColumns(ListColumns* other) {
     if (other)
         m_columns->assign(*other);
 }
 
-void ListView::setItems(ListItems* other)
-{
+void ListView::setItems(ListItems* other) {
     if (other)
         m_items->assign(*other);
     else
         m_items->clear();
 }
 
-void ListView::columnsChanged()
-{
+void ListView::columnsChanged() {
     if (!widget())
         return;
     QTreeWidget* t = treeWidget();
@@ -211,8 +197,10 @@ void ListView::columnsChanged()
     for (int k = 0; k < n; ++k) {
         const ListColumn* c = m_columns->at(k);
         const Alignment a = c->alignment();
-        t->headerItem()->setTextAlignment(
-            k, Qt::Alignment(a == taRightJustify ? Qt::AlignRight : a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        t->headerItem()->setTextAlignment(k, Qt::Alignment(a == taRightJustify ? Qt::AlignRight
+                                                           : a == taCenter     ? Qt::AlignHCenter
+                                                                               : Qt::AlignLeft) |
+                                                 Qt::AlignVCenter);
         if (c->width() < 0)
             t->resizeColumnToContents(k);
         else
@@ -223,34 +211,29 @@ void ListView::columnsChanged()
     --m_quiet;
 }
 
-void ListView::autoSizeColumns()
-{
+void ListView::autoSizeColumns() {
     for (int k = 0; k < m_columns->count(); ++k)
         treeWidget()->resizeColumnToContents(k);
 }
 
-void ListView::itemChanged(ListItem* item)
-{
+void ListView::itemChanged(ListItem* item) {
     OnItemChange(this, item, 0);
     sortIfNeeded();
 }
 
-void ListView::sortIfNeeded()
-{
+void ListView::sortIfNeeded() {
     if (m_sortType != stNone && m_items->m_updating == 0)
         alphaSort();
 }
 
-void ListView::setSortType(SortType s)
-{
+void ListView::setSortType(SortType s) {
     if (s == m_sortType)
         return;
     m_sortType = s;
     sortIfNeeded();
 }
 
-void ListView::alphaSort()
-{
+void ListView::alphaSort() {
     customSort([this](ListItem* a, ListItem* b) {
         if (OnCompare) {
             int result = 0;
@@ -261,8 +244,7 @@ void ListView::alphaSort()
     });
 }
 
-void ListView::customSort(const Comparator& compare)
-{
+void ListView::customSort(const Comparator& compare) {
     if (!widget() || !compare)
         return;
     QList<ListItem*> order = m_items->m_items;
@@ -285,8 +267,7 @@ void ListView::customSort(const Comparator& compare)
     --m_quiet;
 }
 
-QList<ListItem*> ListView::selectedItems() const
-{
+QList<ListItem*> ListView::selectedItems() const {
     QList<ListItem*> out;
     for (ListItem* i : m_items->m_items)
         if (i->m_row->isSelected())
@@ -294,22 +275,19 @@ QList<ListItem*> ListView::selectedItems() const
     return out;
 }
 
-ListItem* ListView::selected() const
-{
+ListItem* ListView::selected() const {
     for (ListItem* i : m_items->m_items)
         if (i->m_row->isSelected())
             return i;
     return nullptr;
 }
 
-void ListView::clearSelection()
-{
+void ListView::clearSelection() {
     if (widget())
         treeWidget()->clearSelection();
 }
 
-bool ListView::allowCurrent(ListItem* next)
-{
+bool ListView::allowCurrent(ListItem* next) {
     if (m_quiet || m_asking || !OnItemChanging)
         return true;
     Counter asking(m_asking);
@@ -318,8 +296,7 @@ bool ListView::allowCurrent(ListItem* next)
     return allow;
 }
 
-void ListView::setSelected(ListItem* item)
-{
+void ListView::setSelected(ListItem* item) {
     // Asked once, before anything changes: a refusal keeps selection and current row.
     if (item && item->listView() == this && !item->focused() && !allowCurrent(item))
         return;
@@ -331,37 +308,31 @@ void ListView::setSelected(ListItem* item)
     }
 }
 
-ListItem* ListView::itemFocused() const
-{
+ListItem* ListView::itemFocused() const {
     return widget() ? itemOfRow(treeWidget()->currentItem()) : nullptr;
 }
 
-void ListView::setItemFocused(ListItem* item)
-{
+void ListView::setItemFocused(ListItem* item) {
     if (item)
         item->setFocused(true);
     else if (widget())
         treeWidget()->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
 }
 
-int ListView::itemIndex() const
-{
+int ListView::itemIndex() const {
     ListItem* s = selected();
     return s ? s->index() : -1;
 }
 
-void ListView::setItemIndex(int index)
-{
+void ListView::setItemIndex(int index) {
     setSelected(m_items->at(index));
 }
 
-int ListView::selCount() const
-{
+int ListView::selCount() const {
     return int(selectedItems().size());
 }
 
-void ListView::setReadOnly(bool on)
-{
+void ListView::setReadOnly(bool on) {
     m_readOnly = on;
     for (ListItem* i : m_items->m_items) {
         Qt::ItemFlags f = i->m_row->flags();
@@ -369,52 +340,50 @@ void ListView::setReadOnly(bool on)
     }
     if (widget())
         treeWidget()->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
-                                         : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+                                         : QAbstractItemView::EditKeyPressed |
+                                               QAbstractItemView::SelectedClicked);
 }
 
-void ListView::setHideSelection(bool on)
-{
+void ListView::setHideSelection(bool on) {
     m_hideSelection = on;
     if (!widget())
         return;
     QPalette p = widget()->palette();
     if (on) {
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
-        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   p.color(QPalette::Inactive, QPalette::Text));
     } else {
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   p.color(QPalette::Active, QPalette::HighlightedText));
     }
     widget()->setPalette(p);
 }
 
-bool ListView::showColumnHeaders() const
-{
+bool ListView::showColumnHeaders() const {
     return widget() && !treeWidget()->isHeaderHidden();
 }
 
-void ListView::setShowColumnHeaders(bool on)
-{
+void ListView::setShowColumnHeaders(bool on) {
     if (widget())
         treeWidget()->setHeaderHidden(!on);
 }
 
-void ListView::setMultiSelect(bool on)
-{
+void ListView::setMultiSelect(bool on) {
     m_multiSelect = on;
     if (widget())
-        treeWidget()->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        treeWidget()->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                                          : QAbstractItemView::SingleSelection);
 }
 
-void ListView::setColumnClick(bool on)
-{
+void ListView::setColumnClick(bool on) {
     m_columnClick = on;
     if (widget())
         treeWidget()->header()->setSectionsClickable(on);
 }
 
-bool ListView::eventFilter(QObject* watched, QEvent* event)
-{
+bool ListView::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = Control::eventFilter(watched, event);
     if (!handled && widget() && watched == treeWidget()->viewport()) {
         auto* me = static_cast<QMouseEvent*>(event);
@@ -426,41 +395,51 @@ bool ListView::eventFilter(QObject* watched, QEvent* event)
     return handled;
 }
 
-const PropertyTable& ListView::staticProperties()
-{
+const PropertyTable& ListView::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TListView"), &Control::staticProperties());
-        t.addRaw(QStringLiteral("Columns"), QStringLiteral("TListColumns"),
-                 [](const Component& c) { return QVariant::fromValue(static_cast<const ListView&>(c).columns()); },
-                 [](Component& c, const QVariant& v) {
-                     if (!v.canConvert<ListColumns*>())
-                         throw PropertyError(QStringLiteral("Invalid value for property \"Columns\""));
-                     static_cast<ListView&>(c).setColumns(v.value<ListColumns*>());
-                 });
-        t.addRaw(QStringLiteral("Items"), QStringLiteral("TListItems"),
-                 [](const Component& c) { return QVariant::fromValue(static_cast<const ListView&>(c).items()); },
-                 [](Component& c, const QVariant& v) {
-                     if (!v.canConvert<ListItems*>())
-                         throw PropertyError(QStringLiteral("Invalid value for property \"Items\""));
-                     static_cast<ListView&>(c).setItems(v.value<ListItems*>());
-                 });
-        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &ListView::itemIndex, &ListView::setItemIndex);
-        t.add(QStringLiteral("RowSelect"), QStringLiteral("Boolean"), &ListView::rowSelect, &ListView::setRowSelect);
-        t.add(QStringLiteral("ReadOnly"), QStringLiteral("Boolean"), &ListView::readOnly, &ListView::setReadOnly);
-        t.add(QStringLiteral("HideSelection"), QStringLiteral("Boolean"), &ListView::hideSelection, &ListView::setHideSelection);
+        t.addRaw(
+            QStringLiteral("Columns"), QStringLiteral("TListColumns"),
+            [](const Component& c) { return QVariant::fromValue(static_cast<const ListView&>(c).columns()); },
+            [](Component& c, const QVariant& v) {
+                if (!v.canConvert<ListColumns*>())
+                    throw PropertyError(QStringLiteral("Invalid value for property \"Columns\""));
+                static_cast<ListView&>(c).setColumns(v.value<ListColumns*>());
+            });
+        t.addRaw(
+            QStringLiteral("Items"), QStringLiteral("TListItems"),
+            [](const Component& c) { return QVariant::fromValue(static_cast<const ListView&>(c).items()); },
+            [](Component& c, const QVariant& v) {
+                if (!v.canConvert<ListItems*>())
+                    throw PropertyError(QStringLiteral("Invalid value for property \"Items\""));
+                static_cast<ListView&>(c).setItems(v.value<ListItems*>());
+            });
+        t.add(QStringLiteral("ItemIndex"), QStringLiteral("Integer"), &ListView::itemIndex,
+              &ListView::setItemIndex);
+        t.add(QStringLiteral("RowSelect"), QStringLiteral("Boolean"), &ListView::rowSelect,
+              &ListView::setRowSelect);
+        t.add(QStringLiteral("ReadOnly"), QStringLiteral("Boolean"), &ListView::readOnly,
+              &ListView::setReadOnly);
+        t.add(QStringLiteral("HideSelection"), QStringLiteral("Boolean"), &ListView::hideSelection,
+              &ListView::setHideSelection);
         t.add(QStringLiteral("ShowColumnHeaders"), QStringLiteral("Boolean"), &ListView::showColumnHeaders,
               &ListView::setShowColumnHeaders);
-        t.add(QStringLiteral("MultiSelect"), QStringLiteral("Boolean"), &ListView::multiSelect, &ListView::setMultiSelect);
-        t.add(QStringLiteral("ColumnClick"), QStringLiteral("Boolean"), &ListView::columnClick, &ListView::setColumnClick);
-        addEnum(t, QStringLiteral("ViewStyle"), QStringLiteral("TViewStyle"), &ListView::viewStyle, &ListView::setViewStyle,
-                viewStyleNames());
-        addEnum(t, QStringLiteral("SortType"), QStringLiteral("TSortType"), &ListView::sortType, &ListView::setSortType,
-                sortTypeNames());
-        t.addEvent(QStringLiteral("OnColumnClick"), QStringLiteral("TLVColumnClickEvent"), &ListView::OnColumnClick);
+        t.add(QStringLiteral("MultiSelect"), QStringLiteral("Boolean"), &ListView::multiSelect,
+              &ListView::setMultiSelect);
+        t.add(QStringLiteral("ColumnClick"), QStringLiteral("Boolean"), &ListView::columnClick,
+              &ListView::setColumnClick);
+        addEnum(t, QStringLiteral("ViewStyle"), QStringLiteral("TViewStyle"), &ListView::viewStyle,
+                &ListView::setViewStyle, viewStyleNames());
+        addEnum(t, QStringLiteral("SortType"), QStringLiteral("TSortType"), &ListView::sortType,
+                &ListView::setSortType, sortTypeNames());
+        t.addEvent(QStringLiteral("OnColumnClick"), QStringLiteral("TLVColumnClickEvent"),
+                   &ListView::OnColumnClick);
         t.addEvent(QStringLiteral("OnCompare"), QStringLiteral("TLVCompareEvent"), &ListView::OnCompare);
-        t.addEvent(QStringLiteral("OnSelectItem"), QStringLiteral("TLVSelectItemEvent"), &ListView::OnSelectItem);
+        t.addEvent(QStringLiteral("OnSelectItem"), QStringLiteral("TLVSelectItemEvent"),
+                   &ListView::OnSelectItem);
         t.addEvent(QStringLiteral("OnChange"), QStringLiteral("TLVChangeEvent"), &ListView::OnItemChange);
-        t.addEvent(QStringLiteral("OnChanging"), QStringLiteral("TLVChangingEvent"), &ListView::OnItemChanging);
+        t.addEvent(QStringLiteral("OnChanging"), QStringLiteral("TLVChangingEvent"),
+                   &ListView::OnItemChanging);
         return t;
     }();
     return table;

@@ -59,7 +59,7 @@ public:
     void setSortType(SortType s);
 
     using Comparator = std::function<int(ListItem*, ListItem*)>;
-    void alphaSort();                          // OnCompare when assigned, else captions
+    void alphaSort();                           // OnCompare when assigned, else captions
     void customSort(const Comparator& compare); // stable
     // Column widths to fit header and texts.
     void autoSizeColumns();

@@ -15,15 +15,13 @@ public:
 
     bool masked() const { return format && !format->isEmpty(); }
 
-    void replacePicture(const QString& picture, int cursor)
-    {
+    void replacePicture(const QString& picture, int cursor) {
         setText(picture);
         setCursorPosition(qBound(0, cursor, int(picture.size())));
     }
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
+    void keyPressEvent(QKeyEvent* e) override {
         if (!masked() || isReadOnly())
             return QLineEdit::keyPressEvent(e);
         QString picture = text();
@@ -74,8 +72,7 @@ protected:
         QLineEdit::keyPressEvent(e);
     }
 
-    void focusInEvent(QFocusEvent* e) override
-    {
+    void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
         if (!masked() || e->reason() == Qt::MouseFocusReason || e->reason() == Qt::PopupFocusReason)
             return;
@@ -85,27 +82,23 @@ protected:
             setCursorPosition(qMax(0, format->firstInput()));
     }
 
-    void inputMethodEvent(QInputMethodEvent* e) override
-    {
+    void inputMethodEvent(QInputMethodEvent* e) override {
         if (masked())
             return e->ignore();
         QLineEdit::inputMethodEvent(e);
     }
 };
 
-MaskEdit::MaskEdit(Component* owner) : Edit(owner, new MaskLineEdit)
-{
+MaskEdit::MaskEdit(Component* owner) : Edit(owner, new MaskLineEdit) {
     maskLine()->format = &m_format;
     maskLine()->edit = this;
 }
 
-MaskLineEdit* MaskEdit::maskLine() const
-{
+MaskLineEdit* MaskEdit::maskLine() const {
     return static_cast<MaskLineEdit*>(widget());
 }
 
-void MaskEdit::setEditMask(const QString& mask)
-{
+void MaskEdit::setEditMask(const QString& mask) {
     if (mask == m_editMask)
         return;
     const QString old = text();
@@ -128,27 +121,23 @@ void MaskEdit::setEditMask(const QString& mask)
     }
 }
 
-QString MaskEdit::text() const
-{
+QString MaskEdit::text() const {
     if (!isMasked())
         return Edit::text();
     return m_format.textFromPicture(editText());
 }
 
-void MaskEdit::setText(const QString& text)
-{
+void MaskEdit::setText(const QString& text) {
     if (!isMasked())
         return Edit::setText(text);
     setEditText(m_format.pictureFromText(text));
 }
 
-QString MaskEdit::editText() const
-{
+QString MaskEdit::editText() const {
     return widget() ? lineEdit()->text() : QString();
 }
 
-void MaskEdit::setEditText(const QString& picture)
-{
+void MaskEdit::setEditText(const QString& picture) {
     if (!widget())
         return;
     if (!isMasked())
@@ -165,11 +154,11 @@ void MaskEdit::setEditText(const QString& picture)
         maskLine()->replacePicture(p, 0);
 }
 
-const PropertyTable& MaskEdit::staticProperties()
-{
+const PropertyTable& MaskEdit::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TMaskEdit"), &Edit::staticProperties());
-        t.add(QStringLiteral("EditMask"), QStringLiteral("TEditMask"), &MaskEdit::editMask, &MaskEdit::setEditMask);
+        t.add(QStringLiteral("EditMask"), QStringLiteral("TEditMask"), &MaskEdit::editMask,
+              &MaskEdit::setEditMask);
         t.add(QStringLiteral("Text"), QStringLiteral("TMaskedText"), &MaskEdit::text, &MaskEdit::setText);
         return t;
     }();

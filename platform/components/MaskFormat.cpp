@@ -6,8 +6,7 @@ namespace platform {
 
 namespace {
 // Splits at semicolons not escaped with a backslash; the escapes stay in the fields.
-QStringList maskFields(const QString& editMask)
-{
+QStringList maskFields(const QString& editMask) {
     QStringList fields{QString()};
     for (qsizetype i = 0; i < editMask.size(); ++i) {
         const QChar c = editMask.at(i);
@@ -23,14 +22,12 @@ QStringList maskFields(const QString& editMask)
     return fields;
 }
 
-bool isInputChar(QChar c)
-{
+bool isInputChar(QChar c) {
     return QStringLiteral("09#LlAaCc").contains(c);
 }
 } // namespace
 
-MaskFormat::MaskFormat(const QString& editMask)
-{
+MaskFormat::MaskFormat(const QString& editMask) {
     const QStringList fields = maskFields(editMask);
     if (fields.size() > 1)
         m_saveLiterals = fields.at(1).trimmed() != QStringLiteral("0");
@@ -67,37 +64,39 @@ MaskFormat::MaskFormat(const QString& editMask)
     }
 }
 
-bool MaskFormat::accepts(const Position& p, QChar ch) const
-{
+bool MaskFormat::accepts(const Position& p, QChar ch) const {
     switch (p.ch.unicode()) {
     case '0':
-    case '9': return ch.isDigit();
-    case '#': return ch.isDigit() || ch == u'+' || ch == u'-';
+    case '9':
+        return ch.isDigit();
+    case '#':
+        return ch.isDigit() || ch == u'+' || ch == u'-';
     case 'L':
-    case 'l': return ch.isLetter();
+    case 'l':
+        return ch.isLetter();
     case 'A':
-    case 'a': return ch.isLetterOrNumber();
+    case 'a':
+        return ch.isLetterOrNumber();
     case 'C':
-    case 'c': return ch.isPrint();
-    default: return false;
+    case 'c':
+        return ch.isPrint();
+    default:
+        return false;
     }
 }
 
-QChar MaskFormat::applyCase(const Position& p, QChar ch) const
-{
+QChar MaskFormat::applyCase(const Position& p, QChar ch) const {
     return p.caseMode == 1 ? ch.toUpper() : p.caseMode == 2 ? ch.toLower() : ch;
 }
 
-QString MaskFormat::emptyPicture() const
-{
+QString MaskFormat::emptyPicture() const {
     QString s;
     for (const Position& p : m_positions)
         s += p.literal ? p.ch : m_blank;
     return s;
 }
 
-QString MaskFormat::pictureFromText(const QString& text) const
-{
+QString MaskFormat::pictureFromText(const QString& text) const {
     QString s;
     qsizetype j = 0;
     for (int i = 0; i < length(); ++i) {
@@ -115,8 +114,7 @@ QString MaskFormat::pictureFromText(const QString& text) const
     return s;
 }
 
-QString MaskFormat::textFromPicture(const QString& picture) const
-{
+QString MaskFormat::textFromPicture(const QString& picture) const {
     QString s;
     for (int i = 0; i < length(); ++i) {
         const Position& p = m_positions.at(i);
@@ -131,24 +129,21 @@ QString MaskFormat::textFromPicture(const QString& picture) const
     return s;
 }
 
-int MaskFormat::nextInput(int from) const
-{
+int MaskFormat::nextInput(int from) const {
     for (int i = qMax(0, from); i < length(); ++i)
         if (!m_positions.at(i).literal)
             return i;
     return -1;
 }
 
-int MaskFormat::previousInput(int before) const
-{
+int MaskFormat::previousInput(int before) const {
     for (int i = qMin(before, length()) - 1; i >= 0; --i)
         if (!m_positions.at(i).literal)
             return i;
     return -1;
 }
 
-int MaskFormat::typeChar(QString& picture, int cursor, QChar ch) const
-{
+int MaskFormat::typeChar(QString& picture, int cursor, QChar ch) const {
     const int at = nextInput(cursor);
     if (at < 0 || !accepts(m_positions.at(at), ch))
         return -1;
@@ -157,8 +152,7 @@ int MaskFormat::typeChar(QString& picture, int cursor, QChar ch) const
     return next < 0 ? at + 1 : next;
 }
 
-int MaskFormat::backspace(QString& picture, int cursor) const
-{
+int MaskFormat::backspace(QString& picture, int cursor) const {
     const int at = previousInput(cursor);
     if (at < 0)
         return -1;
@@ -166,8 +160,7 @@ int MaskFormat::backspace(QString& picture, int cursor) const
     return at;
 }
 
-int MaskFormat::deleteChar(QString& picture, int cursor) const
-{
+int MaskFormat::deleteChar(QString& picture, int cursor) const {
     const int at = nextInput(cursor);
     if (at < 0)
         return -1;
@@ -175,8 +168,7 @@ int MaskFormat::deleteChar(QString& picture, int cursor) const
     return cursor;
 }
 
-void MaskFormat::clearRange(QString& picture, int from, int to) const
-{
+void MaskFormat::clearRange(QString& picture, int from, int to) const {
     for (int i = qMax(0, from); i < qMin(to, length()); ++i)
         if (!m_positions.at(i).literal)
             picture[i] = m_blank;

@@ -39,7 +39,7 @@ public:
 
 private:
     struct Position {
-        QChar ch;          // the literal, or the mask character of an input position
+        QChar ch; // the literal, or the mask character of an input position
         bool literal = false;
         int caseMode = 0; // 1 upper, 2 lower
     };

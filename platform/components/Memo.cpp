@@ -11,8 +11,7 @@
 
 namespace platform {
 
-Memo::Memo(Component* owner) : Control(owner, new QPlainTextEdit)
-{
+Memo::Memo(Component* owner) : Control(owner, new QPlainTextEdit) {
     widget()->resize(185, 89);
     setColor(clWindow);
     textEdit()->setTabChangesFocus(true);
@@ -23,13 +22,11 @@ Memo::Memo(Component* owner) : Control(owner, new QPlainTextEdit)
     });
 }
 
-QPlainTextEdit* Memo::textEdit() const
-{
+QPlainTextEdit* Memo::textEdit() const {
     return static_cast<QPlainTextEdit*>(widget());
 }
 
-QStringList Memo::lines() const
-{
+QStringList Memo::lines() const {
     if (!widget())
         return {};
     QStringList out;
@@ -42,21 +39,18 @@ QStringList Memo::lines() const
     return out;
 }
 
-void Memo::setLines(const QStringList& lines)
-{
+void Memo::setLines(const QStringList& lines) {
     setText(lines.join(u'\n'));
 }
 
-QString Memo::text() const
-{
+QString Memo::text() const {
     QString out;
     for (const QString& l : lines())
         out += l + QStringLiteral("\r\n");
     return out;
 }
 
-void Memo::setText(const QString& text)
-{
+void Memo::setText(const QString& text) {
     if (!widget())
         return;
     QString t = splitLines(text).join(u'\n');
@@ -70,31 +64,27 @@ void Memo::setText(const QString& text)
     notifyChange();
 }
 
-void Memo::addLine(const QString& line)
-{
+void Memo::addLine(const QString& line) {
     QStringList l = lines();
     l.append(line);
     setLines(l);
 }
 
-void Memo::setWordWrap(bool on)
-{
+void Memo::setWordWrap(bool on) {
     if (on == m_wordWrap)
         return;
     m_wordWrap = on;
     applyScrollBars();
 }
 
-void Memo::setScrollBars(ScrollStyle s)
-{
+void Memo::setScrollBars(ScrollStyle s) {
     if (s == m_scrollBars)
         return;
     m_scrollBars = s;
     applyScrollBars();
 }
 
-void Memo::applyScrollBars()
-{
+void Memo::applyScrollBars() {
     if (!widget())
         return;
     const bool h = m_scrollBars == ssHorizontal || m_scrollBars == ssBoth;
@@ -105,26 +95,22 @@ void Memo::applyScrollBars()
     textEdit()->setLineWrapMode(m_wordWrap && !h ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
-void Memo::setWantTabs(bool on)
-{
+void Memo::setWantTabs(bool on) {
     m_wantTabs = on;
     if (widget())
         textEdit()->setTabChangesFocus(!on);
 }
 
-bool Memo::readOnly() const
-{
+bool Memo::readOnly() const {
     return widget() && textEdit()->isReadOnly();
 }
 
-void Memo::setReadOnly(bool on)
-{
+void Memo::setReadOnly(bool on) {
     if (widget())
         textEdit()->setReadOnly(on);
 }
 
-void Memo::setAlignment(Alignment a)
-{
+void Memo::setAlignment(Alignment a) {
     m_alignment = a;
     if (!widget())
         return;
@@ -133,19 +119,16 @@ void Memo::setAlignment(Alignment a)
     textEdit()->document()->setDefaultTextOption(o);
 }
 
-int Memo::caretLine() const
-{
+int Memo::caretLine() const {
     return widget() ? textEdit()->textCursor().blockNumber() : 0;
 }
 
-void Memo::selectAll()
-{
+void Memo::selectAll() {
     if (widget())
         textEdit()->selectAll();
 }
 
-bool Memo::keyDown(int& key, ShiftState shift)
-{
+bool Memo::keyDown(int& key, ShiftState shift) {
     if (key == VK_RETURN && !m_wantReturns && !(shift & int(ShiftFlag::Ctrl))) {
         // Return belongs to the form's default button then; without one it does nothing.
         pressDialogKey(this, VK_RETURN);
@@ -154,8 +137,7 @@ bool Memo::keyDown(int& key, ShiftState shift)
     return false;
 }
 
-void Memo::keyPress(QChar& ch)
-{
+void Memo::keyPress(QChar& ch) {
     if (ch == u'\r' && !m_wantReturns)
         ch = QChar();
     else if (m_maxLength > 0 && ch.isPrint() && textEdit()->toPlainText().size() >= m_maxLength &&
@@ -163,21 +145,21 @@ void Memo::keyPress(QChar& ch)
         ch = QChar();
 }
 
-const PropertyTable& Memo::staticProperties()
-{
+const PropertyTable& Memo::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TMemo"), &Control::staticProperties());
         addStrings(t, QStringLiteral("Lines"), QStringLiteral("TStrings"), &Memo::lines, &Memo::setLines);
         t.add(QStringLiteral("Text"), QStringLiteral("TCaption"), &Memo::text, &Memo::setText);
         t.add(QStringLiteral("WordWrap"), QStringLiteral("Boolean"), &Memo::wordWrap, &Memo::setWordWrap);
-        addEnum(t, QStringLiteral("ScrollBars"), QStringLiteral("TScrollStyle"), &Memo::scrollBars, &Memo::setScrollBars,
-                scrollStyleNames());
-        t.add(QStringLiteral("WantReturns"), QStringLiteral("Boolean"), &Memo::wantReturns, &Memo::setWantReturns);
+        addEnum(t, QStringLiteral("ScrollBars"), QStringLiteral("TScrollStyle"), &Memo::scrollBars,
+                &Memo::setScrollBars, scrollStyleNames());
+        t.add(QStringLiteral("WantReturns"), QStringLiteral("Boolean"), &Memo::wantReturns,
+              &Memo::setWantReturns);
         t.add(QStringLiteral("WantTabs"), QStringLiteral("Boolean"), &Memo::wantTabs, &Memo::setWantTabs);
         t.add(QStringLiteral("ReadOnly"), QStringLiteral("Boolean"), &Memo::readOnly, &Memo::setReadOnly);
         t.add(QStringLiteral("MaxLength"), QStringLiteral("Integer"), &Memo::maxLength, &Memo::setMaxLength);
-        addEnum(t, QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &Memo::alignment, &Memo::setAlignment,
-                alignmentNames());
+        addEnum(t, QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &Memo::alignment,
+                &Memo::setAlignment, alignmentNames());
         t.addEvent(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), &Control::OnChange);
         return t;
     }();
@@ -185,4 +167,3 @@ const PropertyTable& Memo::staticProperties()
 }
 
 } // namespace platform
-

@@ -8,8 +8,7 @@
 namespace platform {
 
 namespace {
-QKeySequence keySequence(int sc)
-{
+QKeySequence keySequence(int sc) {
     if (sc == 0)
         return {};
     int key = qtKeyFromVirtual(sc & 0x1FFF);
@@ -22,8 +21,7 @@ QKeySequence keySequence(int sc)
     return QKeySequence(key);
 }
 
-QString plain(const QString& caption)
-{
+QString plain(const QString& caption) {
     QString s = caption;
     s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     s.remove(u'&');
@@ -32,13 +30,11 @@ QString plain(const QString& caption)
 }
 } // namespace
 
-MenuItem::MenuItem(Component* owner) : Component(owner), m_action(new QAction(this))
-{
+MenuItem::MenuItem(Component* owner) : Component(owner), m_action(new QAction(this)) {
     connect(m_action, &QAction::triggered, this, [this] { click(); });
 }
 
-MenuItem::~MenuItem()
-{
+MenuItem::~MenuItem() {
     markDestroying();
     if (m_parentItem)
         m_parentItem->remove(this);
@@ -48,8 +44,7 @@ MenuItem::~MenuItem()
     delete m_menu;
 }
 
-void MenuItem::updateAction()
-{
+void MenuItem::updateAction() {
     m_action->setSeparator(isSeparator());
     m_action->setText(m_caption);
     m_action->setEnabled(m_enabled);
@@ -61,28 +56,24 @@ void MenuItem::updateAction()
     m_action->setToolTip(m_hint);
 }
 
-void MenuItem::setCaption(const QString& c)
-{
+void MenuItem::setCaption(const QString& c) {
     if (c == m_caption)
         return;
     m_caption = c;
     updateAction();
 }
 
-void MenuItem::setEnabled(bool on)
-{
+void MenuItem::setEnabled(bool on) {
     m_enabled = on;
     updateAction();
 }
 
-void MenuItem::setVisible(bool on)
-{
+void MenuItem::setVisible(bool on) {
     m_visible = on;
     updateAction();
 }
 
-void MenuItem::setChecked(bool on)
-{
+void MenuItem::setChecked(bool on) {
     if (on == m_checked)
         return;
     m_checked = on;
@@ -95,31 +86,26 @@ void MenuItem::setChecked(bool on)
     updateAction();
 }
 
-void MenuItem::setRadioItem(bool on)
-{
+void MenuItem::setRadioItem(bool on) {
     m_radioItem = on;
     updateAction();
 }
 
-void MenuItem::setShortCut(int sc)
-{
+void MenuItem::setShortCut(int sc) {
     m_shortCut = sc;
     updateAction();
 }
 
-void MenuItem::setHint(const QString& h)
-{
+void MenuItem::setHint(const QString& h) {
     m_hint = h;
     updateAction();
 }
 
-void MenuItem::add(MenuItem* item)
-{
+void MenuItem::add(MenuItem* item) {
     insert(count(), item);
 }
 
-void MenuItem::insert(int index, MenuItem* item)
-{
+void MenuItem::insert(int index, MenuItem* item) {
     if (!item || item == this || m_items.contains(item))
         return;
     if (item->m_parentItem)
@@ -129,8 +115,7 @@ void MenuItem::insert(int index, MenuItem* item)
     rebuildMenu();
 }
 
-void MenuItem::remove(MenuItem* item)
-{
+void MenuItem::remove(MenuItem* item) {
     if (!m_items.removeOne(item))
         return;
     item->m_parentItem = nullptr;
@@ -138,16 +123,14 @@ void MenuItem::remove(MenuItem* item)
         rebuildMenu();
 }
 
-MenuItem* MenuItem::find(const QString& caption) const
-{
+MenuItem* MenuItem::find(const QString& caption) const {
     for (MenuItem* i : m_items)
         if (plain(i->m_caption).compare(plain(caption), Qt::CaseInsensitive) == 0)
             return i;
     return nullptr;
 }
 
-QMenu* MenuItem::menu()
-{
+QMenu* MenuItem::menu() {
     if (!m_menu) {
         m_menu = new QMenu;
         rebuildMenu();
@@ -155,8 +138,7 @@ QMenu* MenuItem::menu()
     return m_menu;
 }
 
-void MenuItem::rebuildMenu()
-{
+void MenuItem::rebuildMenu() {
     if (m_items.isEmpty()) {
         m_action->setMenu(nullptr);
     } else if (m_parentItem || m_menu) {
@@ -176,8 +158,7 @@ void MenuItem::rebuildMenu()
         m_parentItem->rebuildMenu();
 }
 
-void MenuItem::click()
-{
+void MenuItem::click() {
     if (!m_enabled)
         return;
     QPointer<MenuItem> guard(this);
@@ -189,18 +170,25 @@ void MenuItem::click()
         OnClick(this);
 }
 
-const PropertyTable& MenuItem::staticProperties()
-{
+const PropertyTable& MenuItem::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TMenuItem"), &Component::staticProperties());
-        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &MenuItem::caption, &MenuItem::setCaption);
-        t.add(QStringLiteral("Enabled"), QStringLiteral("Boolean"), &MenuItem::enabled, &MenuItem::setEnabled);
-        t.add(QStringLiteral("Visible"), QStringLiteral("Boolean"), &MenuItem::visible, &MenuItem::setVisible);
-        t.add(QStringLiteral("Checked"), QStringLiteral("Boolean"), &MenuItem::checked, &MenuItem::setChecked);
-        t.add(QStringLiteral("AutoCheck"), QStringLiteral("Boolean"), &MenuItem::autoCheck, &MenuItem::setAutoCheck);
-        t.add(QStringLiteral("RadioItem"), QStringLiteral("Boolean"), &MenuItem::radioItem, &MenuItem::setRadioItem);
-        t.add(QStringLiteral("GroupIndex"), QStringLiteral("Byte"), &MenuItem::groupIndex, &MenuItem::setGroupIndex);
-        t.add(QStringLiteral("ShortCut"), QStringLiteral("TShortCut"), &MenuItem::shortCut, &MenuItem::setShortCut);
+        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &MenuItem::caption,
+              &MenuItem::setCaption);
+        t.add(QStringLiteral("Enabled"), QStringLiteral("Boolean"), &MenuItem::enabled,
+              &MenuItem::setEnabled);
+        t.add(QStringLiteral("Visible"), QStringLiteral("Boolean"), &MenuItem::visible,
+              &MenuItem::setVisible);
+        t.add(QStringLiteral("Checked"), QStringLiteral("Boolean"), &MenuItem::checked,
+              &MenuItem::setChecked);
+        t.add(QStringLiteral("AutoCheck"), QStringLiteral("Boolean"), &MenuItem::autoCheck,
+              &MenuItem::setAutoCheck);
+        t.add(QStringLiteral("RadioItem"), QStringLiteral("Boolean"), &MenuItem::radioItem,
+              &MenuItem::setRadioItem);
+        t.add(QStringLiteral("GroupIndex"), QStringLiteral("Byte"), &MenuItem::groupIndex,
+              &MenuItem::setGroupIndex);
+        t.add(QStringLiteral("ShortCut"), QStringLiteral("TShortCut"), &MenuItem::shortCut,
+              &MenuItem::setShortCut);
         t.add(QStringLiteral("Hint"), QStringLiteral("string"), &MenuItem::hint, &MenuItem::setHint);
         t.addEvent(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), &MenuItem::OnClick);
         return t;

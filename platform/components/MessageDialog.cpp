@@ -21,46 +21,57 @@ struct ButtonInfo {
 };
 
 constexpr ButtonInfo kButtons[] = {
-    {mbYes, "&Yes", "btnYes", mrYes},          {mbNo, "&No", "btnNo", mrNo},
-    {mbOK, "OK", "btnOK", mrOk},               {mbCancel, "Cancel", "btnCancel", mrCancel},
-    {mbAbort, "&Abort", "btnAbort", mrAbort},  {mbRetry, "&Retry", "btnRetry", mrRetry},
-    {mbIgnore, "&Ignore", "btnIgnore", mrIgnore}, {mbAll, "&All", "btnAll", mrAll},
-    {mbNoToAll, "N&o to All", "btnNoToAll", mrNoToAll}, {mbYesToAll, "Yes to &All", "btnYesToAll", mrYesToAll},
+    {mbYes, "&Yes", "btnYes", mrYes},
+    {mbNo, "&No", "btnNo", mrNo},
+    {mbOK, "OK", "btnOK", mrOk},
+    {mbCancel, "Cancel", "btnCancel", mrCancel},
+    {mbAbort, "&Abort", "btnAbort", mrAbort},
+    {mbRetry, "&Retry", "btnRetry", mrRetry},
+    {mbIgnore, "&Ignore", "btnIgnore", mrIgnore},
+    {mbAll, "&All", "btnAll", mrAll},
+    {mbNoToAll, "N&o to All", "btnNoToAll", mrNoToAll},
+    {mbYesToAll, "Yes to &All", "btnYesToAll", mrYesToAll},
     {mbHelp, "&Help", "btnHelp", mrNone},
 };
 
-MessageDialogResponder& responder()
-{
+MessageDialogResponder& responder() {
     static MessageDialogResponder r;
     return r;
 }
 
-QString typeTitle(DialogType type)
-{
+QString typeTitle(DialogType type) {
     switch (type) {
-    case mtWarning: return QStringLiteral("Warning");
-    case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Information");
-    case mtConfirmation: return QStringLiteral("Confirm");
-    case mtCustom: break;
+    case mtWarning:
+        return QStringLiteral("Warning");
+    case mtError:
+        return QStringLiteral("Error");
+    case mtInformation:
+        return QStringLiteral("Information");
+    case mtConfirmation:
+        return QStringLiteral("Confirm");
+    case mtCustom:
+        break;
     }
     return QApplication::applicationName();
 }
 
-QStyle::StandardPixmap typeIcon(DialogType type)
-{
+QStyle::StandardPixmap typeIcon(DialogType type) {
     switch (type) {
-    case mtWarning: return QStyle::SP_MessageBoxWarning;
-    case mtError: return QStyle::SP_MessageBoxCritical;
-    case mtInformation: return QStyle::SP_MessageBoxInformation;
-    case mtConfirmation: return QStyle::SP_MessageBoxQuestion;
-    case mtCustom: break;
+    case mtWarning:
+        return QStyle::SP_MessageBoxWarning;
+    case mtError:
+        return QStyle::SP_MessageBoxCritical;
+    case mtInformation:
+        return QStyle::SP_MessageBoxInformation;
+    case mtConfirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    case mtCustom:
+        break;
     }
     return QStyle::SP_CustomBase;
 }
 
-const ButtonInfo* infoOf(DialogButton b)
-{
+const ButtonInfo* infoOf(DialogButton b) {
     for (const ButtonInfo& i : kButtons)
         if (i.bit == b)
             return &i;
@@ -68,25 +79,21 @@ const ButtonInfo* infoOf(DialogButton b)
 }
 } // namespace
 
-QString messageDialogButtonCaption(DialogButton button)
-{
+QString messageDialogButtonCaption(DialogButton button) {
     const ButtonInfo* i = infoOf(button);
     return i ? QString::fromLatin1(i->caption) : QString();
 }
 
-QString messageDialogButtonName(DialogButton button)
-{
+QString messageDialogButtonName(DialogButton button) {
     const ButtonInfo* i = infoOf(button);
     return i ? QString::fromLatin1(i->name) : QString();
 }
 
-void setMessageDialogResponder(MessageDialogResponder r)
-{
+void setMessageDialogResponder(MessageDialogResponder r) {
     responder() = std::move(r);
 }
 
-int messageDialog(const QString& text, DialogType type, int buttons, const MessageDialogOptions& options)
-{
+int messageDialog(const QString& text, DialogType type, int buttons, const MessageDialogOptions& options) {
     if ((buttons & 0x7FF) == 0)
         buttons = mbOK;
     if (responder()) {

@@ -15,13 +15,22 @@ enum DialogType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation 
 
 // Button bits of a message dialog.
 enum DialogButton {
-    mbYes = 1 << 0, mbNo = 1 << 1, mbOK = 1 << 2, mbCancel = 1 << 3, mbAbort = 1 << 4, mbRetry = 1 << 5,
-    mbIgnore = 1 << 6, mbAll = 1 << 7, mbNoToAll = 1 << 8, mbYesToAll = 1 << 9, mbHelp = 1 << 10,
+    mbYes = 1 << 0,
+    mbNo = 1 << 1,
+    mbOK = 1 << 2,
+    mbCancel = 1 << 3,
+    mbAbort = 1 << 4,
+    mbRetry = 1 << 5,
+    mbIgnore = 1 << 6,
+    mbAll = 1 << 7,
+    mbNoToAll = 1 << 8,
+    mbYesToAll = 1 << 9,
+    mbHelp = 1 << 10,
 };
 
 struct MessageDialogOptions {
-    QString caption;           // empty: the type's own title ("Warning", "Error", ...)
-    std::optional<Font> font;  // the text and buttons are drawn in it
+    QString caption;          // empty: the type's own title ("Warning", "Error", ...)
+    std::optional<Font> font; // the text and buttons are drawn in it
     bool stayOnTop = false;
     QWidget* parent = nullptr;
 };
@@ -36,7 +45,8 @@ struct MessageDialogRequest {
 // Shows a modal message dialog and answers the button pressed as a modal result (1 OK, 2 Cancel,
 // 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No, 8 All, 9 No to all, 10 Yes to all). Closing the window
 // answers Cancel. No buttons at all means OK. Help does not close the dialog.
-int messageDialog(const QString& text, DialogType type, int buttons, const MessageDialogOptions& options = {});
+int messageDialog(const QString& text, DialogType type, int buttons,
+                  const MessageDialogOptions& options = {});
 
 // While a responder is set, messageDialog hands it the request and answers what it returns
 // instead of showing anything (for tests and unattended runs). An empty function restores the dialog.

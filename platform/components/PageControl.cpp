@@ -17,25 +17,21 @@ struct Quiet {
 };
 } // namespace
 
-PageControl::PageControl(Component* owner) : Control(owner, new QTabWidget)
-{
+PageControl::PageControl(Component* owner) : Control(owner, new QTabWidget) {
     widget()->resize(289, 193);
     // Every tab change by the user goes through userSelect, which asks OnChanging first.
     tabBar()->installEventFilter(this);
 }
 
-QTabWidget* PageControl::tabWidget() const
-{
+QTabWidget* PageControl::tabWidget() const {
     return static_cast<QTabWidget*>(widget());
 }
 
-QTabBar* PageControl::tabBar() const
-{
+QTabBar* PageControl::tabBar() const {
     return tabWidget()->tabBar();
 }
 
-void PageControl::controlInserted(Control* child)
-{
+void PageControl::controlInserted(Control* child) {
     auto* sheet = qobject_cast<TabSheet*>(child);
     if (!sheet || m_pages.contains(sheet) || !widget())
         return;
@@ -45,8 +41,7 @@ void PageControl::controlInserted(Control* child)
     tabWidget()->setTabVisible(i, sheet->tabVisible());
 }
 
-void PageControl::controlRemoved(Control* child)
-{
+void PageControl::controlRemoved(Control* child) {
     // Compared as controls: a sheet being destroyed is no longer a TabSheet by type.
     int i = -1;
     for (int k = 0; k < pageCount() && i < 0; ++k)
@@ -60,8 +55,7 @@ void PageControl::controlRemoved(Control* child)
         tabWidget()->removeTab(i);
 }
 
-void PageControl::sheetChanged(TabSheet* sheet)
-{
+void PageControl::sheetChanged(TabSheet* sheet) {
     const int i = int(m_pages.indexOf(sheet));
     if (i < 0 || !widget())
         return;
@@ -70,8 +64,7 @@ void PageControl::sheetChanged(TabSheet* sheet)
     tabWidget()->setTabVisible(i, sheet->tabVisible());
 }
 
-void PageControl::movePage(TabSheet* sheet, int index)
-{
+void PageControl::movePage(TabSheet* sheet, int index) {
     const int from = int(m_pages.indexOf(sheet));
     if (from < 0 || !widget())
         return;
@@ -83,13 +76,11 @@ void PageControl::movePage(TabSheet* sheet, int index)
     tabBar()->moveTab(from, to);
 }
 
-TabSheet* PageControl::activePage() const
-{
+TabSheet* PageControl::activePage() const {
     return widget() ? m_pages.value(tabWidget()->currentIndex()) : nullptr;
 }
 
-void PageControl::setActivePage(TabSheet* page)
-{
+void PageControl::setActivePage(TabSheet* page) {
     const int i = int(m_pages.indexOf(page));
     if (i < 0 || !widget())
         return;
@@ -97,26 +88,22 @@ void PageControl::setActivePage(TabSheet* page)
     tabWidget()->setCurrentIndex(i);
 }
 
-int PageControl::activePageIndex() const
-{
+int PageControl::activePageIndex() const {
     return activePage() ? int(m_pages.indexOf(activePage())) : -1;
 }
 
-void PageControl::setActivePageIndex(int index)
-{
+void PageControl::setActivePageIndex(int index) {
     setActivePage(page(index));
 }
 
-int PageControl::tabCount() const
-{
+int PageControl::tabCount() const {
     int n = 0;
     for (TabSheet* s : m_pages)
         n += s->tabVisible() ? 1 : 0;
     return n;
 }
 
-int PageControl::qtIndexOfTab(int tabIndex) const
-{
+int PageControl::qtIndexOfTab(int tabIndex) const {
     int n = 0;
     for (int i = 0; i < pageCount(); ++i) {
         if (!m_pages.at(i)->tabVisible())
@@ -128,19 +115,16 @@ int PageControl::qtIndexOfTab(int tabIndex) const
     return -1;
 }
 
-TabSheet* PageControl::pageForTab(int tabIndex) const
-{
+TabSheet* PageControl::pageForTab(int tabIndex) const {
     return m_pages.value(qtIndexOfTab(tabIndex));
 }
 
-int PageControl::tabIndex() const
-{
+int PageControl::tabIndex() const {
     TabSheet* p = activePage();
     return p ? p->tabIndex() : -1;
 }
 
-QRect PageControl::tabRect(int tabIndex) const
-{
+QRect PageControl::tabRect(int tabIndex) const {
     const int i = qtIndexOfTab(tabIndex);
     if (i < 0 || !widget())
         return {};
@@ -148,8 +132,7 @@ QRect PageControl::tabRect(int tabIndex) const
     return QRect(tabBar()->mapTo(widget(), r.topLeft()), r.size());
 }
 
-int PageControl::adjacentTab(int from, int step, bool wrap) const
-{
+int PageControl::adjacentTab(int from, int step, bool wrap) const {
     const int n = pageCount();
     for (int k = 1; k < n || (k == n && wrap); ++k) {
         int i = from + step * k;
@@ -163,8 +146,7 @@ int PageControl::adjacentTab(int from, int step, bool wrap) const
     return -1;
 }
 
-bool PageControl::userSelect(int qtIndex)
-{
+bool PageControl::userSelect(int qtIndex) {
     if (!widget() || qtIndex < 0 || qtIndex == tabWidget()->currentIndex())
         return false;
     QPointer<PageControl> guard(this);
@@ -180,15 +162,13 @@ bool PageControl::userSelect(int qtIndex)
     return true;
 }
 
-void PageControl::selectNextPage(bool forward)
-{
+void PageControl::selectNextPage(bool forward) {
     if (pageCount() == 0)
         return;
     userSelect(adjacentTab(qMax(0, activePageIndex()), forward ? 1 : -1, true));
 }
 
-bool PageControl::eventFilter(QObject* watched, QEvent* event)
-{
+bool PageControl::eventFilter(QObject* watched, QEvent* event) {
     if (Control::eventFilter(watched, event))
         return true;
     if (!widget())
@@ -210,17 +190,28 @@ bool PageControl::eventFilter(QObject* watched, QEvent* event)
             const int cur = tabWidget()->currentIndex();
             switch (ke->key()) {
             case Qt::Key_Left:
-            case Qt::Key_Up: userSelect(adjacentTab(cur, -1, false)); return true;
+            case Qt::Key_Up:
+                userSelect(adjacentTab(cur, -1, false));
+                return true;
             case Qt::Key_Right:
-            case Qt::Key_Down: userSelect(adjacentTab(cur, 1, false)); return true;
-            case Qt::Key_Home: userSelect(adjacentTab(-1, 1, false)); return true;
-            case Qt::Key_End: userSelect(adjacentTab(pageCount(), -1, false)); return true;
-            default: break;
+            case Qt::Key_Down:
+                userSelect(adjacentTab(cur, 1, false));
+                return true;
+            case Qt::Key_Home:
+                userSelect(adjacentTab(-1, 1, false));
+                return true;
+            case Qt::Key_End:
+                userSelect(adjacentTab(pageCount(), -1, false));
+                return true;
+            default:
+                break;
             }
             break;
         }
-        case QEvent::Wheel: return true;
-        default: break;
+        case QEvent::Wheel:
+            return true;
+        default:
+            break;
         }
     }
     if (event->type() == QEvent::KeyPress && (watched == widget() || watched == tabBar())) {
@@ -238,8 +229,7 @@ bool PageControl::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-const PropertyTable& PageControl::staticProperties()
-{
+const PropertyTable& PageControl::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TPageControl"), &Control::staticProperties());
         t.addObject(QStringLiteral("ActivePage"), QStringLiteral("TTabSheet"), &PageControl::activePage,
@@ -249,7 +239,8 @@ const PropertyTable& PageControl::staticProperties()
         t.add(QStringLiteral("PageCount"), QStringLiteral("Integer"), &PageControl::pageCount);
         t.add(QStringLiteral("TabIndex"), QStringLiteral("Integer"), &PageControl::tabIndex);
         t.addEvent(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), &Control::OnChange);
-        t.addEvent(QStringLiteral("OnChanging"), QStringLiteral("TTabChangingEvent"), &PageControl::OnChanging);
+        t.addEvent(QStringLiteral("OnChanging"), QStringLiteral("TTabChangingEvent"),
+                   &PageControl::OnChanging);
         return t;
     }();
     return table;

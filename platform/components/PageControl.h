@@ -26,10 +26,10 @@ public:
     int activePageIndex() const;
     void setActivePageIndex(int index);
 
-    int tabCount() const;                   // visible tabs
+    int tabCount() const;                     // visible tabs
     TabSheet* pageForTab(int tabIndex) const; // the page whose tab is at that visible position
-    int tabIndex() const;                   // visible position of the active page's tab, -1 when none
-    QRect tabRect(int tabIndex) const;      // in the control's coordinates
+    int tabIndex() const;                     // visible position of the active page's tab, -1 when none
+    QRect tabRect(int tabIndex) const;        // in the control's coordinates
     // Moves to the next (or previous) page that has a tab, as Ctrl+Tab does; asks OnChanging.
     void selectNextPage(bool forward);
 

@@ -12,8 +12,7 @@ public:
     Panel* panel = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         if (!panel)
             return;
         QPainter p(this);
@@ -42,16 +41,15 @@ protected:
         bevel(panel->m_bevelInner);
         if (panel->m_caption.isEmpty())
             return;
-        const Qt::Alignment h = panel->m_alignment == taLeftJustify ? Qt::AlignLeft
+        const Qt::Alignment h = panel->m_alignment == taLeftJustify    ? Qt::AlignLeft
                                 : panel->m_alignment == taRightJustify ? Qt::AlignRight
-                                                                        : Qt::AlignHCenter;
+                                                                       : Qt::AlignHCenter;
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, int(h | Qt::AlignVCenter | Qt::TextSingleLine), panel->m_caption);
     }
 };
 
-Panel::Panel(Component* owner) : Control(owner, new PanelWidget)
-{
+Panel::Panel(Component* owner) : Control(owner, new PanelWidget) {
     static_cast<PanelWidget*>(widget())->panel = this;
     widget()->resize(185, 41);
     widget()->setFocusPolicy(Qt::NoFocus);
@@ -59,13 +57,12 @@ Panel::Panel(Component* owner) : Control(owner, new PanelWidget)
     updateFrame();
 }
 
-int Panel::frameWidth() const
-{
-    return m_borderWidth + (m_bevelOuter != bvNone ? m_bevelWidth : 0) + (m_bevelInner != bvNone ? m_bevelWidth : 0);
+int Panel::frameWidth() const {
+    return m_borderWidth + (m_bevelOuter != bvNone ? m_bevelWidth : 0) +
+           (m_bevelInner != bvNone ? m_bevelWidth : 0);
 }
 
-void Panel::updateFrame()
-{
+void Panel::updateFrame() {
     if (!widget())
         return;
     const int f = frameWidth();
@@ -74,8 +71,7 @@ void Panel::updateFrame()
     realign();
 }
 
-void Panel::setCaption(const QString& c)
-{
+void Panel::setCaption(const QString& c) {
     if (c == m_caption)
         return;
     m_caption = c;
@@ -83,24 +79,21 @@ void Panel::setCaption(const QString& c)
         widget()->update();
 }
 
-void Panel::setBevelInner(PanelBevel b)
-{
+void Panel::setBevelInner(PanelBevel b) {
     if (b == m_bevelInner)
         return;
     m_bevelInner = b;
     updateFrame();
 }
 
-void Panel::setBevelOuter(PanelBevel b)
-{
+void Panel::setBevelOuter(PanelBevel b) {
     if (b == m_bevelOuter)
         return;
     m_bevelOuter = b;
     updateFrame();
 }
 
-void Panel::setBevelWidth(int w)
-{
+void Panel::setBevelWidth(int w) {
     w = qMax(1, w);
     if (w == m_bevelWidth)
         return;
@@ -108,8 +101,7 @@ void Panel::setBevelWidth(int w)
     updateFrame();
 }
 
-void Panel::setBorderWidth(int w)
-{
+void Panel::setBorderWidth(int w) {
     w = qMax(0, w);
     if (w == m_borderWidth)
         return;
@@ -117,8 +109,7 @@ void Panel::setBorderWidth(int w)
     updateFrame();
 }
 
-void Panel::setAlignment(Alignment a)
-{
+void Panel::setAlignment(Alignment a) {
     if (a == m_alignment)
         return;
     m_alignment = a;
@@ -126,19 +117,20 @@ void Panel::setAlignment(Alignment a)
         widget()->update();
 }
 
-const PropertyTable& Panel::staticProperties()
-{
+const PropertyTable& Panel::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TPanel"), &Control::staticProperties());
         t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &Panel::caption, &Panel::setCaption);
-        addEnum(t, QStringLiteral("BevelInner"), QStringLiteral("TPanelBevel"), &Panel::bevelInner, &Panel::setBevelInner,
-                panelBevelNames());
-        addEnum(t, QStringLiteral("BevelOuter"), QStringLiteral("TPanelBevel"), &Panel::bevelOuter, &Panel::setBevelOuter,
-                panelBevelNames());
-        t.add(QStringLiteral("BevelWidth"), QStringLiteral("TBevelWidth"), &Panel::bevelWidth, &Panel::setBevelWidth);
-        t.add(QStringLiteral("BorderWidth"), QStringLiteral("TBorderWidth"), &Panel::borderWidth, &Panel::setBorderWidth);
-        addEnum(t, QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &Panel::alignment, &Panel::setAlignment,
-                alignmentNames());
+        addEnum(t, QStringLiteral("BevelInner"), QStringLiteral("TPanelBevel"), &Panel::bevelInner,
+                &Panel::setBevelInner, panelBevelNames());
+        addEnum(t, QStringLiteral("BevelOuter"), QStringLiteral("TPanelBevel"), &Panel::bevelOuter,
+                &Panel::setBevelOuter, panelBevelNames());
+        t.add(QStringLiteral("BevelWidth"), QStringLiteral("TBevelWidth"), &Panel::bevelWidth,
+              &Panel::setBevelWidth);
+        t.add(QStringLiteral("BorderWidth"), QStringLiteral("TBorderWidth"), &Panel::borderWidth,
+              &Panel::setBorderWidth);
+        addEnum(t, QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &Panel::alignment,
+                &Panel::setAlignment, alignmentNames());
         return t;
     }();
     return table;

@@ -2,8 +2,7 @@
 
 namespace platform {
 
-QStringList stringsFromVariant(const QVariant& v, const QString& property)
-{
+QStringList stringsFromVariant(const QVariant& v, const QString& property) {
     if (v.metaType() == QMetaType::fromType<QStringList>())
         return v.toStringList();
     if (v.canConvert<StringList>() && v.metaType() == QMetaType::fromType<StringList>())
@@ -21,8 +20,7 @@ QStringList stringsFromVariant(const QVariant& v, const QString& property)
     throw PropertyError(QStringLiteral("Invalid value for property \"%1\"").arg(property));
 }
 
-int ordinalFromVariant(const QVariant& v, const QStringList& names, const QString& property)
-{
+int ordinalFromVariant(const QVariant& v, const QStringList& names, const QString& property) {
     if (v.metaType() == QMetaType::fromType<QString>()) {
         const QString s = v.toString().trimmed();
         for (int i = 0; i < names.size(); ++i)

@@ -4,8 +4,7 @@ namespace platform {
 
 PropertyTable& PropertyTable::addRaw(const QString& name, const QString& typeName,
                                      std::function<QVariant(const Component&)> get,
-                                     std::function<void(Component&, const QVariant&)> set)
-{
+                                     std::function<void(Component&, const QVariant&)> set) {
     for (PropertyInfo& e : m_entries) {
         if (e.name.compare(name, Qt::CaseInsensitive) == 0) {
             e = PropertyInfo{name, typeName, std::move(get), std::move(set)};
@@ -16,8 +15,7 @@ PropertyTable& PropertyTable::addRaw(const QString& name, const QString& typeNam
     return *this;
 }
 
-const PropertyInfo* PropertyTable::find(const QString& name) const
-{
+const PropertyInfo* PropertyTable::find(const QString& name) const {
     for (const PropertyTable* t = this; t; t = t->m_base) {
         for (const PropertyInfo& e : t->m_entries) {
             if (e.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -27,8 +25,7 @@ const PropertyInfo* PropertyTable::find(const QString& name) const
     return nullptr;
 }
 
-QList<const PropertyInfo*> PropertyTable::all() const
-{
+QList<const PropertyInfo*> PropertyTable::all() const {
     QList<const PropertyTable*> chain;
     for (const PropertyTable* t = this; t; t = t->m_base)
         chain.prepend(t);
@@ -47,8 +44,7 @@ QList<const PropertyInfo*> PropertyTable::all() const
     return out;
 }
 
-bool PropertyTable::inheritsFrom(const QString& className) const
-{
+bool PropertyTable::inheritsFrom(const QString& className) const {
     for (const PropertyTable* t = this; t; t = t->m_base) {
         if (t->m_className.compare(className, Qt::CaseInsensitive) == 0)
             return true;

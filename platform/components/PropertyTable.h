@@ -43,50 +43,58 @@ public:
     template <class C, class T>
     PropertyTable& add(const QString& name, const QString& typeName, T (C::*getter)() const,
                        void (C::*setter)(T) = nullptr) {
-        return addRaw(name, typeName,
-                      [getter](const Component& c) { return QVariant::fromValue(T((static_cast<const C&>(c).*getter)())); },
-                      setter ? std::function<void(Component&, const QVariant&)>(
-                                   [setter, name](Component& c, const QVariant& v) {
-                                       (static_cast<C&>(c).*setter)(convert<T>(v, name));
-                                   })
-                             : nullptr);
+        return addRaw(
+            name, typeName,
+            [getter](const Component& c) {
+                return QVariant::fromValue(T((static_cast<const C&>(c).*getter)()));
+            },
+            setter ? std::function<void(Component&, const QVariant&)>(
+                         [setter, name](Component& c, const QVariant& v) {
+                             (static_cast<C&>(c).*setter)(convert<T>(v, name));
+                         })
+                   : nullptr);
     }
     template <class C, class T>
     PropertyTable& add(const QString& name, const QString& typeName, T (C::*getter)() const,
                        void (C::*setter)(const T&)) {
-        return addRaw(name, typeName,
-                      [getter](const Component& c) { return QVariant::fromValue(T((static_cast<const C&>(c).*getter)())); },
-                      [setter, name](Component& c, const QVariant& v) {
-                          (static_cast<C&>(c).*setter)(convert<T>(v, name));
-                      });
+        return addRaw(
+            name, typeName,
+            [getter](const Component& c) {
+                return QVariant::fromValue(T((static_cast<const C&>(c).*getter)()));
+            },
+            [setter, name](Component& c, const QVariant& v) {
+                (static_cast<C&>(c).*setter)(convert<T>(v, name));
+            });
     }
     // An event property bound to a public member of type E.
     template <class C, class E>
     PropertyTable& addEvent(const QString& name, const QString& typeName, E C::*member) {
-        return addRaw(name, typeName,
-                      [member](const Component& c) { return QVariant::fromValue(static_cast<const C&>(c).*member); },
-                      [member, name](Component& c, const QVariant& v) {
-                          static_cast<C&>(c).*member = v.isValid() ? convert<E>(v, name) : E();
-                      });
+        return addRaw(
+            name, typeName,
+            [member](const Component& c) { return QVariant::fromValue(static_cast<const C&>(c).*member); },
+            [member, name](Component& c, const QVariant& v) {
+                static_cast<C&>(c).*member = v.isValid() ? convert<E>(v, name) : E();
+            });
     }
 
     // A reference to another component (a focus control, a pop-up menu); empty or null clears it.
     template <class C, class T>
     PropertyTable& addObject(const QString& name, const QString& typeName, T* (C::*getter)() const,
                              void (C::*setter)(T*)) {
-        return addRaw(name, typeName,
-                      [getter](const Component& c) {
-                          return QVariant::fromValue(static_cast<QObject*>((static_cast<const C&>(c).*getter)()));
-                      },
-                      [setter, name](Component& c, const QVariant& v) {
-                          T* target = nullptr;
-                          if (v.isValid() && !v.isNull()) {
-                              target = qobject_cast<T*>(v.value<QObject*>());
-                              if (!target)
-                                  throw PropertyError(QStringLiteral("Invalid value for property \"%1\"").arg(name));
-                          }
-                          (static_cast<C&>(c).*setter)(target);
-                      });
+        return addRaw(
+            name, typeName,
+            [getter](const Component& c) {
+                return QVariant::fromValue(static_cast<QObject*>((static_cast<const C&>(c).*getter)()));
+            },
+            [setter, name](Component& c, const QVariant& v) {
+                T* target = nullptr;
+                if (v.isValid() && !v.isNull()) {
+                    target = qobject_cast<T*>(v.value<QObject*>());
+                    if (!target)
+                        throw PropertyError(QStringLiteral("Invalid value for property \"%1\"").arg(name));
+                }
+                (static_cast<C&>(c).*setter)(target);
+            });
     }
 
     PropertyTable& addRaw(const QString& name, const QString& typeName,
@@ -94,12 +102,11 @@ public:
                           std::function<void(Component&, const QVariant&)> set);
 
     const PropertyInfo* find(const QString& name) const; // searches the base tables too
-    QList<const PropertyInfo*> all() const;               // base first, each name once
-    bool inheritsFrom(const QString& className) const;    // this class or one of its bases
+    QList<const PropertyInfo*> all() const;              // base first, each name once
+    bool inheritsFrom(const QString& className) const;   // this class or one of its bases
 
 private:
-    template <class T>
-    static T convert(const QVariant& v, const QString& name) {
+    template <class T> static T convert(const QVariant& v, const QString& name) {
         if (v.canConvert<T>())
             return v.value<T>();
         throw PropertyError(QStringLiteral("Invalid value for property \"%1\"").arg(name));

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-SpeedButton::SpeedButton(Component* owner) : Control(owner, new QToolButton)
-{
+SpeedButton::SpeedButton(Component* owner) : Control(owner, new QToolButton) {
     widget()->resize(23, 22);
     // Speed buttons never take the focus.
     widget()->setFocusPolicy(Qt::NoFocus);
@@ -26,21 +25,18 @@ SpeedButton::SpeedButton(Component* owner) : Control(owner, new QToolButton)
     updateLook();
 }
 
-QToolButton* SpeedButton::toolButton() const
-{
+QToolButton* SpeedButton::toolButton() const {
     return static_cast<QToolButton*>(widget());
 }
 
-void SpeedButton::setCaption(const QString& c)
-{
+void SpeedButton::setCaption(const QString& c) {
     if (c == m_caption)
         return;
     m_caption = c;
     updateLook();
 }
 
-void SpeedButton::setGlyph(const QImage& image)
-{
+void SpeedButton::setGlyph(const QImage& image) {
     m_glyph = image;
     // A strip of square images tells its own count.
     if (!image.isNull() && image.height() > 0 && image.width() % image.height() == 0) {
@@ -51,8 +47,7 @@ void SpeedButton::setGlyph(const QImage& image)
     updateLook();
 }
 
-void SpeedButton::setNumGlyphs(int n)
-{
+void SpeedButton::setNumGlyphs(int n) {
     n = qBound(1, n, 4);
     if (n == m_numGlyphs)
         return;
@@ -60,15 +55,13 @@ void SpeedButton::setNumGlyphs(int n)
     updateLook();
 }
 
-void SpeedButton::setFlat(bool on)
-{
+void SpeedButton::setFlat(bool on) {
     m_flat = on;
     if (widget())
         toolButton()->setAutoRaise(on);
 }
 
-QImage SpeedButton::currentImage() const
-{
+QImage SpeedButton::currentImage() const {
     if (m_glyph.isNull())
         return {};
     const int w = m_glyph.width() / m_numGlyphs;
@@ -76,8 +69,7 @@ QImage SpeedButton::currentImage() const
     return m_glyph.copy(index * w, 0, w, m_glyph.height());
 }
 
-void SpeedButton::updateLook()
-{
+void SpeedButton::updateLook() {
     if (!widget())
         return;
     QToolButton* b = toolButton();
@@ -98,8 +90,7 @@ void SpeedButton::updateLook()
     b->setChecked(m_down);
 }
 
-void SpeedButton::setDown(bool on)
-{
+void SpeedButton::setDown(bool on) {
     // Only grouped buttons stay down.
     if (m_groupIndex == 0)
         on = false;
@@ -112,8 +103,7 @@ void SpeedButton::setDown(bool on)
         toolButton()->setChecked(on);
 }
 
-void SpeedButton::releaseOthers()
-{
+void SpeedButton::releaseOthers() {
     if (!parentControl() || m_groupIndex == 0)
         return;
     for (Control* c : parentControl()->controls()) {
@@ -123,8 +113,7 @@ void SpeedButton::releaseOthers()
     }
 }
 
-void SpeedButton::setGroupIndex(int g)
-{
+void SpeedButton::setGroupIndex(int g) {
     if (g == m_groupIndex)
         return;
     m_groupIndex = qMax(0, g);
@@ -134,34 +123,39 @@ void SpeedButton::setGroupIndex(int g)
         releaseOthers();
 }
 
-void SpeedButton::click()
-{
+void SpeedButton::click() {
     if (widget() && widget()->isEnabled())
         toolButton()->click();
 }
 
-const PropertyTable& SpeedButton::staticProperties()
-{
+const PropertyTable& SpeedButton::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TSpeedButton"), &Control::staticProperties());
-        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &SpeedButton::caption, &SpeedButton::setCaption);
-        t.addRaw(QStringLiteral("Glyph"), QStringLiteral("TBitmap"),
-                 [](const Component& c) { return QVariant::fromValue(static_cast<const SpeedButton&>(c).glyph()); },
-                 [](Component& c, const QVariant& v) {
-                     QImage img;
-                     if (v.metaType() == QMetaType::fromType<QImage>())
-                         img = v.value<QImage>();
-                     else if (v.metaType() == QMetaType::fromType<QPixmap>())
-                         img = v.value<QPixmap>().toImage();
-                     else if (v.isValid() && !v.isNull())
-                         throw PropertyError(QStringLiteral("Invalid value for property \"Glyph\""));
-                     static_cast<SpeedButton&>(c).setGlyph(img);
-                 });
-        t.add(QStringLiteral("NumGlyphs"), QStringLiteral("TNumGlyphs"), &SpeedButton::numGlyphs, &SpeedButton::setNumGlyphs);
+        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &SpeedButton::caption,
+              &SpeedButton::setCaption);
+        t.addRaw(
+            QStringLiteral("Glyph"), QStringLiteral("TBitmap"),
+            [](const Component& c) {
+                return QVariant::fromValue(static_cast<const SpeedButton&>(c).glyph());
+            },
+            [](Component& c, const QVariant& v) {
+                QImage img;
+                if (v.metaType() == QMetaType::fromType<QImage>())
+                    img = v.value<QImage>();
+                else if (v.metaType() == QMetaType::fromType<QPixmap>())
+                    img = v.value<QPixmap>().toImage();
+                else if (v.isValid() && !v.isNull())
+                    throw PropertyError(QStringLiteral("Invalid value for property \"Glyph\""));
+                static_cast<SpeedButton&>(c).setGlyph(img);
+            });
+        t.add(QStringLiteral("NumGlyphs"), QStringLiteral("TNumGlyphs"), &SpeedButton::numGlyphs,
+              &SpeedButton::setNumGlyphs);
         t.add(QStringLiteral("Flat"), QStringLiteral("Boolean"), &SpeedButton::flat, &SpeedButton::setFlat);
         t.add(QStringLiteral("Down"), QStringLiteral("Boolean"), &SpeedButton::down, &SpeedButton::setDown);
-        t.add(QStringLiteral("GroupIndex"), QStringLiteral("Integer"), &SpeedButton::groupIndex, &SpeedButton::setGroupIndex);
-        t.add(QStringLiteral("AllowAllUp"), QStringLiteral("Boolean"), &SpeedButton::allowAllUp, &SpeedButton::setAllowAllUp);
+        t.add(QStringLiteral("GroupIndex"), QStringLiteral("Integer"), &SpeedButton::groupIndex,
+              &SpeedButton::setGroupIndex);
+        t.add(QStringLiteral("AllowAllUp"), QStringLiteral("Boolean"), &SpeedButton::allowAllUp,
+              &SpeedButton::setAllowAllUp);
         return t;
     }();
     return table;

@@ -19,8 +19,8 @@ struct Quiet {
 
 // Known to the factory by class name as soon as the library is loaded.
 const bool registered = [] {
-    ComponentFactory::instance().registerClass(QStringLiteral("TStringGrid"),
-                                               [](Component* owner) -> Component* { return new StringGrid(owner); });
+    ComponentFactory::instance().registerClass(
+        QStringLiteral("TStringGrid"), [](Component* owner) -> Component* { return new StringGrid(owner); });
     return true;
 }();
 
@@ -31,8 +31,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
+    bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && object->isWidgetType()) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -48,8 +47,7 @@ protected:
 
 } // namespace
 
-StringGrid::StringGrid(Component* owner) : Control(owner, new QTableWidget)
-{
+StringGrid::StringGrid(Component* owner) : Control(owner, new QTableWidget) {
     Q_UNUSED(registered);
     widget()->resize(320, 120);
     setColor(clWindow);
@@ -63,13 +61,11 @@ StringGrid::StringGrid(Component* owner) : Control(owner, new QTableWidget)
     connect(t, &QTableWidget::cellChanged, this, [this](int row, int col) { userEdited(row, col); });
 }
 
-QTableWidget* StringGrid::tableWidget() const
-{
+QTableWidget* StringGrid::tableWidget() const {
     return static_cast<QTableWidget*>(widget());
 }
 
-void StringGrid::setColCount(int n)
-{
+void StringGrid::setColCount(int n) {
     n = qMax(0, n);
     if (n == m_colCount)
         return;
@@ -78,8 +74,7 @@ void StringGrid::setColCount(int n)
     rebuild();
 }
 
-void StringGrid::setRowCount(int n)
-{
+void StringGrid::setRowCount(int n) {
     n = qMax(0, n);
     if (n == m_rowCount)
         return;
@@ -93,8 +88,7 @@ void StringGrid::setRowCount(int n)
         rebuild();
 }
 
-void StringGrid::addRows(int from)
-{
+void StringGrid::addRows(int from) {
     Quiet q(m_quiet);
     QTableWidget* t = tableWidget();
     t->setRowCount(m_rowCount);
@@ -103,8 +97,7 @@ void StringGrid::addRows(int from)
             t->setItem(r, c, newItem(c, r));
 }
 
-QTableWidgetItem* StringGrid::newItem(int col, int row) const
-{
+QTableWidgetItem* StringGrid::newItem(int col, int row) const {
     auto* item = new QTableWidgetItem(cell(col, row));
     if (row < m_fixedRows || col < m_fixedCols) {
         item->setFlags(item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsSelectable));
@@ -113,8 +106,7 @@ QTableWidgetItem* StringGrid::newItem(int col, int row) const
     return item;
 }
 
-void StringGrid::setFixedCols(int n)
-{
+void StringGrid::setFixedCols(int n) {
     n = qBound(0, n, qMax(0, m_colCount - 1));
     if (n == m_fixedCols)
         return;
@@ -122,8 +114,7 @@ void StringGrid::setFixedCols(int n)
     rebuild();
 }
 
-void StringGrid::setFixedRows(int n)
-{
+void StringGrid::setFixedRows(int n) {
     n = qBound(0, n, qMax(0, m_rowCount - 1));
     if (n == m_fixedRows)
         return;
@@ -131,13 +122,11 @@ void StringGrid::setFixedRows(int n)
     rebuild();
 }
 
-QString StringGrid::cell(int col, int row) const
-{
+QString StringGrid::cell(int col, int row) const {
     return m_cells.value(QPoint(col, row));
 }
 
-void StringGrid::setCell(int col, int row, const QString& text)
-{
+void StringGrid::setCell(int col, int row, const QString& text) {
     if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount)
         return;
     if (text.isEmpty())
@@ -151,40 +140,34 @@ void StringGrid::setCell(int col, int row, const QString& text)
         item->setText(text);
 }
 
-QStringList StringGrid::col(int c) const
-{
+QStringList StringGrid::col(int c) const {
     QStringList out;
     for (int r = 0; r < m_rowCount; ++r)
         out << cell(c, r);
     return out;
 }
 
-QStringList StringGrid::row(int r) const
-{
+QStringList StringGrid::row(int r) const {
     QStringList out;
     for (int c = 0; c < m_colCount; ++c)
         out << cell(c, r);
     return out;
 }
 
-int StringGrid::currentCol() const
-{
+int StringGrid::currentCol() const {
     return widget() ? tableWidget()->currentColumn() : -1;
 }
 
-int StringGrid::currentRow() const
-{
+int StringGrid::currentRow() const {
     return widget() ? tableWidget()->currentRow() : -1;
 }
 
-void StringGrid::setCurrent(int col, int row)
-{
+void StringGrid::setCurrent(int col, int row) {
     if (widget() && col >= 0 && row >= 0 && col < m_colCount && row < m_rowCount)
         tableWidget()->setCurrentCell(row, col);
 }
 
-void StringGrid::rebuild()
-{
+void StringGrid::rebuild() {
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (it.key().x() >= m_colCount || it.key().y() >= m_rowCount)
             it = m_cells.erase(it);
@@ -203,8 +186,7 @@ void StringGrid::rebuild()
             t->setItem(r, c, newItem(c, r));
 }
 
-void StringGrid::userEdited(int row, int col)
-{
+void StringGrid::userEdited(int row, int col) {
     if (m_quiet > 0)
         return;
     const QTableWidgetItem* item = tableWidget()->item(row, col);
@@ -216,14 +198,17 @@ void StringGrid::userEdited(int row, int col)
     notifyChange();
 }
 
-const PropertyTable& StringGrid::staticProperties()
-{
+const PropertyTable& StringGrid::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TStringGrid"), &Control::staticProperties());
-        t.add(QStringLiteral("ColCount"), QStringLiteral("LongInt"), &StringGrid::colCount, &StringGrid::setColCount);
-        t.add(QStringLiteral("RowCount"), QStringLiteral("LongInt"), &StringGrid::rowCount, &StringGrid::setRowCount);
-        t.add(QStringLiteral("FixedCols"), QStringLiteral("Integer"), &StringGrid::fixedCols, &StringGrid::setFixedCols);
-        t.add(QStringLiteral("FixedRows"), QStringLiteral("Integer"), &StringGrid::fixedRows, &StringGrid::setFixedRows);
+        t.add(QStringLiteral("ColCount"), QStringLiteral("LongInt"), &StringGrid::colCount,
+              &StringGrid::setColCount);
+        t.add(QStringLiteral("RowCount"), QStringLiteral("LongInt"), &StringGrid::rowCount,
+              &StringGrid::setRowCount);
+        t.add(QStringLiteral("FixedCols"), QStringLiteral("Integer"), &StringGrid::fixedCols,
+              &StringGrid::setFixedCols);
+        t.add(QStringLiteral("FixedRows"), QStringLiteral("Integer"), &StringGrid::fixedRows,
+              &StringGrid::setFixedRows);
         t.addEvent(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"), &Control::OnChange);
         return t;
     }();

@@ -6,20 +6,17 @@
 namespace platform {
 
 namespace {
-int compareText(const QString& a, const QString& b)
-{
+int compareText(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
-void checkIndex(int index, int count)
-{
+void checkIndex(int index, int count) {
     if (index < 0 || index >= count)
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
 }
 } // namespace
 
-QStringList splitLines(const QString& text)
-{
+QStringList splitLines(const QString& text) {
     QStringList out;
     QString current;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -38,30 +35,26 @@ QStringList splitLines(const QString& text)
     return out;
 }
 
-const QString& StringList::at(int index) const
-{
+const QString& StringList::at(int index) const {
     checkIndex(index, count());
     return m_items.at(index);
 }
 
-void StringList::set(int index, const QString& s)
-{
+void StringList::set(int index, const QString& s) {
     checkIndex(index, count());
     if (m_sorted)
         throw std::logic_error("Operation not allowed on sorted list");
     m_items[index] = s;
 }
 
-int StringList::findSorted(const QString& s, bool* found) const
-{
+int StringList::findSorted(const QString& s, bool* found) const {
     auto it = std::lower_bound(m_items.begin(), m_items.end(), s,
                                [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
     *found = it != m_items.end() && compareText(*it, s) == 0;
     return int(it - m_items.begin());
 }
 
-int StringList::add(const QString& s)
-{
+int StringList::add(const QString& s) {
     if (!m_sorted) {
         m_items.append(s);
         return count() - 1;
@@ -81,8 +74,7 @@ int StringList::add(const QString& s)
     return at;
 }
 
-void StringList::insert(int index, const QString& s)
-{
+void StringList::insert(int index, const QString& s) {
     if (m_sorted)
         throw std::logic_error("Operation not allowed on sorted list");
     if (index < 0 || index > count())
@@ -90,36 +82,31 @@ void StringList::insert(int index, const QString& s)
     m_items.insert(index, s);
 }
 
-void StringList::remove(int index)
-{
+void StringList::remove(int index) {
     checkIndex(index, count());
     m_items.removeAt(index);
 }
 
-void StringList::move(int from, int to)
-{
+void StringList::move(int from, int to) {
     checkIndex(from, count());
     checkIndex(to, count());
     m_items.move(from, to);
 }
 
-void StringList::exchange(int a, int b)
-{
+void StringList::exchange(int a, int b) {
     checkIndex(a, count());
     checkIndex(b, count());
     m_items.swapItemsAt(a, b);
 }
 
-int StringList::indexOf(const QString& s) const
-{
+int StringList::indexOf(const QString& s) const {
     for (int i = 0; i < count(); ++i)
         if (compareText(m_items.at(i), s) == 0)
             return i;
     return -1;
 }
 
-QString StringList::text() const
-{
+QString StringList::text() const {
     QString out;
     for (const QString& s : m_items) {
         out += s;
@@ -128,15 +115,13 @@ QString StringList::text() const
     return out;
 }
 
-void StringList::setText(const QString& text)
-{
+void StringList::setText(const QString& text) {
     m_items.clear();
     for (const QString& line : splitLines(text))
         add(line);
 }
 
-QString StringList::delimitedText(QChar delimiter) const
-{
+QString StringList::delimitedText(QChar delimiter) const {
     QStringList parts;
     for (const QString& s : m_items) {
         const bool quote = s.isEmpty() || s.contains(delimiter) || s.contains(u'"') ||
@@ -152,13 +137,11 @@ QString StringList::delimitedText(QChar delimiter) const
     return parts.join(delimiter);
 }
 
-QString StringList::commaText() const
-{
+QString StringList::commaText() const {
     return delimitedText(u',');
 }
 
-void StringList::setCommaText(const QString& text)
-{
+void StringList::setCommaText(const QString& text) {
     // Blanks separate items too, except inside double quotes.
     m_items.clear();
     qsizetype i = 0;
@@ -199,22 +182,19 @@ void StringList::setCommaText(const QString& text)
     }
 }
 
-QString StringList::name(int index) const
-{
+QString StringList::name(int index) const {
     const QString& s = at(index);
     const qsizetype eq = s.indexOf(u'=');
     return eq < 0 ? QString() : s.left(eq);
 }
 
-QString StringList::valueFromIndex(int index) const
-{
+QString StringList::valueFromIndex(int index) const {
     const QString& s = at(index);
     const qsizetype eq = s.indexOf(u'=');
     return eq < 0 ? QString() : s.mid(eq + 1);
 }
 
-int StringList::indexOfName(const QString& name) const
-{
+int StringList::indexOfName(const QString& name) const {
     for (int i = 0; i < count(); ++i) {
         const QString& s = m_items.at(i);
         const qsizetype eq = s.indexOf(u'=');
@@ -224,14 +204,12 @@ int StringList::indexOfName(const QString& name) const
     return -1;
 }
 
-QString StringList::value(const QString& name) const
-{
+QString StringList::value(const QString& name) const {
     const int i = indexOfName(name);
     return i < 0 ? QString() : valueFromIndex(i);
 }
 
-void StringList::setValue(const QString& name, const QString& value)
-{
+void StringList::setValue(const QString& name, const QString& value) {
     const int i = indexOfName(name);
     if (value.isEmpty()) {
         if (i >= 0)
@@ -248,8 +226,7 @@ void StringList::setValue(const QString& name, const QString& value)
     }
 }
 
-void StringList::setSorted(bool on)
-{
+void StringList::setSorted(bool on) {
     if (on == m_sorted)
         return;
     m_sorted = on;
@@ -257,9 +234,9 @@ void StringList::setSorted(bool on)
         sort();
 }
 
-void StringList::sort()
-{
-    std::stable_sort(m_items.begin(), m_items.end(), [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
+void StringList::sort() {
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [](const QString& a, const QString& b) { return compareText(a, b) < 0; });
 }
 
 } // namespace platform

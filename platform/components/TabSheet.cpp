@@ -7,23 +7,19 @@
 
 namespace platform {
 
-TabSheet::TabSheet(Component* owner) : Control(owner, new QWidget)
-{
+TabSheet::TabSheet(Component* owner) : Control(owner, new QWidget) {
     widget()->setFocusPolicy(Qt::NoFocus);
 }
 
-PageControl* TabSheet::pageControl() const
-{
+PageControl* TabSheet::pageControl() const {
     return qobject_cast<PageControl*>(parentControl());
 }
 
-void TabSheet::setPageControl(PageControl* pc)
-{
+void TabSheet::setPageControl(PageControl* pc) {
     setParentControl(pc);
 }
 
-void TabSheet::setCaption(const QString& c)
-{
+void TabSheet::setCaption(const QString& c) {
     if (c == m_caption)
         return;
     m_caption = c;
@@ -31,20 +27,17 @@ void TabSheet::setCaption(const QString& c)
         pc->sheetChanged(this);
 }
 
-int TabSheet::pageIndex() const
-{
+int TabSheet::pageIndex() const {
     PageControl* pc = pageControl();
     return pc ? int(pc->m_pages.indexOf(const_cast<TabSheet*>(this))) : -1;
 }
 
-void TabSheet::setPageIndex(int index)
-{
+void TabSheet::setPageIndex(int index) {
     if (PageControl* pc = pageControl())
         pc->movePage(this, index);
 }
 
-int TabSheet::tabIndex() const
-{
+int TabSheet::tabIndex() const {
     PageControl* pc = pageControl();
     if (!pc || !m_tabVisible)
         return -1;
@@ -58,8 +51,7 @@ int TabSheet::tabIndex() const
     return -1;
 }
 
-void TabSheet::setTabVisible(bool on)
-{
+void TabSheet::setTabVisible(bool on) {
     if (on == m_tabVisible)
         return;
     m_tabVisible = on;
@@ -67,13 +59,13 @@ void TabSheet::setTabVisible(bool on)
         pc->sheetChanged(this);
 }
 
-bool TabSheet::eventFilter(QObject* watched, QEvent* event)
-{
+bool TabSheet::eventFilter(QObject* watched, QEvent* event) {
     // Pages come and go with their form too; only a page change is a show or a hide.
     bool closing = isDestroying();
     if (!closing && widget()) {
         // While a form is freed its controls are already detached; ask the window's own control.
-        auto* top = qobject_cast<Component*>(widget()->window()->property("platform.control").value<QObject*>());
+        auto* top =
+            qobject_cast<Component*>(widget()->window()->property("platform.control").value<QObject*>());
         closing = top && top->isDestroying();
     }
     if (watched == widget() && !event->spontaneous() && !closing) {
@@ -85,13 +77,15 @@ bool TabSheet::eventFilter(QObject* watched, QEvent* event)
     return Control::eventFilter(watched, event);
 }
 
-const PropertyTable& TabSheet::staticProperties()
-{
+const PropertyTable& TabSheet::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TTabSheet"), &Control::staticProperties());
-        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &TabSheet::caption, &TabSheet::setCaption);
-        t.add(QStringLiteral("PageIndex"), QStringLiteral("Integer"), &TabSheet::pageIndex, &TabSheet::setPageIndex);
-        t.add(QStringLiteral("TabVisible"), QStringLiteral("Boolean"), &TabSheet::tabVisible, &TabSheet::setTabVisible);
+        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &TabSheet::caption,
+              &TabSheet::setCaption);
+        t.add(QStringLiteral("PageIndex"), QStringLiteral("Integer"), &TabSheet::pageIndex,
+              &TabSheet::setPageIndex);
+        t.add(QStringLiteral("TabVisible"), QStringLiteral("Boolean"), &TabSheet::tabVisible,
+              &TabSheet::setTabVisible);
         t.addEvent(QStringLiteral("OnShow"), QStringLiteral("TNotifyEvent"), &TabSheet::OnShow);
         t.addEvent(QStringLiteral("OnHide"), QStringLiteral("TNotifyEvent"), &TabSheet::OnHide);
         return t;

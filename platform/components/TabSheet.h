@@ -20,9 +20,9 @@ public:
 
     PageControl* pageControl() const;
     void setPageControl(PageControl* pc);
-    int pageIndex() const;        // place among all pages, -1 when on no page control
+    int pageIndex() const; // place among all pages, -1 when on no page control
     void setPageIndex(int index);
-    int tabIndex() const;         // place among the visible tabs, -1 without a tab
+    int tabIndex() const; // place among the visible tabs, -1 without a tab
     bool tabVisible() const { return m_tabVisible; }
     void setTabVisible(bool on);
 

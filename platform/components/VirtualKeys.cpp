@@ -8,18 +8,17 @@ struct KeyPair {
     int vk;
 };
 constexpr KeyPair kKeys[] = {
-    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},    {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},      {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
 };
 } // namespace
 
-int virtualKeyFromQt(int qtKey)
-{
+int virtualKeyFromQt(int qtKey) {
     for (const KeyPair& k : kKeys)
         if (k.qt == qtKey)
             return k.vk;
@@ -30,8 +29,7 @@ int virtualKeyFromQt(int qtKey)
     return qtKey & 0xFFFF;
 }
 
-int qtKeyFromVirtual(int vk)
-{
+int qtKeyFromVirtual(int vk) {
     for (const KeyPair& k : kKeys)
         if (k.vk == vk)
             return k.qt;
@@ -40,8 +38,7 @@ int qtKeyFromVirtual(int vk)
     return vk;
 }
 
-ShiftState shiftFromQt(Qt::KeyboardModifiers mods)
-{
+ShiftState shiftFromQt(Qt::KeyboardModifiers mods) {
     ShiftState s = 0;
     if (mods & Qt::ShiftModifier)
         s |= int(ShiftFlag::Shift);
@@ -52,8 +49,7 @@ ShiftState shiftFromQt(Qt::KeyboardModifiers mods)
     return s;
 }
 
-Qt::KeyboardModifiers qtFromShift(ShiftState shift)
-{
+Qt::KeyboardModifiers qtFromShift(ShiftState shift) {
     Qt::KeyboardModifiers m;
     if (shift & int(ShiftFlag::Shift))
         m |= Qt::ShiftModifier;

@@ -6,25 +6,24 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<const char*, 7> kTypeNames{{"String", "Integer", "Float", "Boolean", "DateTime", "Memo", "Blob"}};
+constexpr std::array<const char*, 7> kTypeNames{
+    {"String", "Integer", "Float", "Boolean", "DateTime", "Memo", "Blob"}};
 
-QList<Variant> oneDimensional(const Variant& v, const char* what)
-{
+QList<Variant> oneDimensional(const Variant& v, const char* what) {
     const Variant& value = v.deref();
     if (!value.isArray() || value.dimensions() != 1)
-        throw DataSetError(QStringLiteral("Data packet: %1 must be a one-dimensional array").arg(QLatin1String(what)));
+        throw DataSetError(
+            QStringLiteral("Data packet: %1 must be a one-dimensional array").arg(QLatin1String(what)));
     return value.elements();
 }
 
 } // namespace
 
-QString fieldTypeName(FieldType t)
-{
+QString fieldTypeName(FieldType t) {
     return QString::fromLatin1(kTypeNames[size_t(t)]);
 }
 
-FieldType fieldTypeFromName(const QString& name)
-{
+FieldType fieldTypeFromName(const QString& name) {
     for (size_t i = 0; i < kTypeNames.size(); ++i) {
         if (name.compare(QLatin1String(kTypeNames[i]), Qt::CaseInsensitive) == 0)
             return FieldType(i);
@@ -32,8 +31,7 @@ FieldType fieldTypeFromName(const QString& name)
     throw DataSetError(QStringLiteral("Data packet: unknown field type \"%1\"").arg(name));
 }
 
-Variant DataPacket::toVariant() const
-{
+Variant DataPacket::toVariant() const {
     Variant names = Variant::array(0, int(fields.size()) - 1);
     Variant types = Variant::array(0, int(fields.size()) - 1);
     for (int c = 0; c < fields.size(); ++c) {
@@ -44,22 +42,26 @@ Variant DataPacket::toVariant() const
     for (int r = 0; r < rows.size(); ++r) {
         if (rows[r].size() != fields.size())
             throw DataSetError(QStringLiteral("Data packet: row %1 has %2 values for %3 fields")
-                                   .arg(r).arg(rows[r].size()).arg(fields.size()));
+                                   .arg(r)
+                                   .arg(rows[r].size())
+                                   .arg(fields.size()));
         for (int c = 0; c < fields.size(); ++c)
             data.element(r, c) = rows[r][c];
     }
     return VarArrayOf({names, types, data});
 }
 
-DataPacket DataPacket::fromVariant(const Variant& packet)
-{
+DataPacket DataPacket::fromVariant(const Variant& packet) {
     const QList<Variant> parts = oneDimensional(packet, "the answer");
     if (parts.size() != 3)
-        throw DataSetError(QStringLiteral("Data packet: expected [names, types, rows], got %1 elements").arg(parts.size()));
+        throw DataSetError(
+            QStringLiteral("Data packet: expected [names, types, rows], got %1 elements").arg(parts.size()));
     const QList<Variant> names = oneDimensional(parts[0], "the field names");
     const QList<Variant> types = oneDimensional(parts[1], "the field types");
     if (names.size() != types.size())
-        throw DataSetError(QStringLiteral("Data packet: %1 field names but %2 field types").arg(names.size()).arg(types.size()));
+        throw DataSetError(QStringLiteral("Data packet: %1 field names but %2 field types")
+                               .arg(names.size())
+                               .arg(types.size()));
 
     DataPacket out;
     for (int c = 0; c < names.size(); ++c) {
@@ -82,7 +84,9 @@ DataPacket DataPacket::fromVariant(const Variant& packet)
     const ArrayBounds r = rows.bounds(1);
     const ArrayBounds c = rows.bounds(2);
     if (r.count() > 0 && c.count() != names.size())
-        throw DataSetError(QStringLiteral("Data packet: rows have %1 columns for %2 fields").arg(c.count()).arg(names.size()));
+        throw DataSetError(QStringLiteral("Data packet: rows have %1 columns for %2 fields")
+                               .arg(c.count())
+                               .arg(names.size()));
     for (int i = r.low; i <= r.high; ++i) {
         QList<Variant> row;
         row.reserve(c.count());

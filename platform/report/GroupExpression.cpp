@@ -6,31 +6,26 @@ namespace platform {
 
 namespace {
 
-bool isIdentStart(QChar c)
-{
+bool isIdentStart(QChar c) {
     return c.isLetter() || c == u'_' || c == u'$';
 }
 
-bool isIdentPart(QChar c)
-{
+bool isIdentPart(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
 }
 
-bool isNumeric(const Variant& v)
-{
+bool isNumeric(const Variant& v) {
     const Variant::Type t = v.type();
     return t == Variant::Type::Integer || t == Variant::Type::Float;
 }
 
 } // namespace
 
-GroupExpression::GroupExpression(const QString& text) : m_text(text)
-{
+GroupExpression::GroupExpression(const QString& text) : m_text(text) {
     parse();
 }
 
-void GroupExpression::parse()
-{
+void GroupExpression::parse() {
     const QString& s = m_text;
     const int n = int(s.size());
     int i = 0;
@@ -99,8 +94,7 @@ void GroupExpression::parse()
     }
 }
 
-QStringList GroupExpression::fieldNames() const
-{
+QStringList GroupExpression::fieldNames() const {
     QStringList out;
     for (const Term& t : m_terms) {
         if (t.kind == Term::Field)
@@ -109,18 +103,19 @@ QStringList GroupExpression::fieldNames() const
     return out;
 }
 
-Variant GroupExpression::evaluate(const ClientDataSet& dataSet) const
-{
+Variant GroupExpression::evaluate(const ClientDataSet& dataSet) const {
     Variant result;
     bool firstTerm = true;
     for (const Term& t : m_terms) {
         Variant v;
         if (t.kind == Term::Field) {
             if (!t.qualifier.isEmpty() && t.qualifier.compare(dataSet.name(), Qt::CaseInsensitive) != 0)
-                throw ExpressionError(QStringLiteral("Expression \"%1\": unknown dataset \"%2\"").arg(m_text, t.qualifier));
+                throw ExpressionError(
+                    QStringLiteral("Expression \"%1\": unknown dataset \"%2\"").arg(m_text, t.qualifier));
             const int index = dataSet.fieldIndex(t.name);
             if (index < 0)
-                throw ExpressionError(QStringLiteral("Expression \"%1\": unknown field \"%2\"").arg(m_text, t.name));
+                throw ExpressionError(
+                    QStringLiteral("Expression \"%1\": unknown field \"%2\"").arg(m_text, t.name));
             v = dataSet.value(index);
             if (IsNullValue(v))
                 v = QString();
@@ -141,8 +136,7 @@ Variant GroupExpression::evaluate(const ClientDataSet& dataSet) const
     return result;
 }
 
-QString GroupExpression::evaluateText(const ClientDataSet& dataSet) const
-{
+QString GroupExpression::evaluateText(const ClientDataSet& dataSet) const {
     const Variant v = evaluate(dataSet);
     return v.isArray() ? QString() : v.toText();
 }

@@ -9,8 +9,7 @@
 
 namespace platform {
 
-void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target)
-{
+void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target) {
     const QSizeF paper = printer.paperPixels();
     if (paper.isEmpty())
         return;
@@ -21,8 +20,7 @@ void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const
     painter.restore();
 }
 
-QImage renderSheet(const ReportPrinter& printer, int sheet, double dpi)
-{
+QImage renderSheet(const ReportPrinter& printer, int sheet, double dpi) {
     if (sheet < 1 || sheet > printer.pageCount() || dpi <= 0)
         return {};
     const int w = int(std::lround(printer.paperWidth() / 254.0 * dpi));
@@ -37,8 +35,7 @@ QImage renderSheet(const ReportPrinter& printer, int sheet, double dpi)
     return img;
 }
 
-QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& o)
-{
+QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& o) {
     const int r = o.resolution < 1 ? 96 : o.resolution;
     const int x = int(std::lround(o.shiftXTenths / 254.0 * r));
     const int y = int(std::lround(o.shiftYTenths / 254.0 * r));

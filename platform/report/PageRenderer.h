@@ -19,10 +19,10 @@ QImage renderSheet(const ReportPrinter& printer, int sheet, double dpi);
 // shift) and page 2k its lower half. A wide picture may be turned a quarter clockwise.
 struct PageImageOptions {
     int page = 1;
-    int resolution = 96;   // dots per inch; below 1 counts as 96
-    int shiftXTenths = 0;  // left margin to cut off, tenths of a millimetre (0 keeps it)
-    int shiftYTenths = 0;  // top margin to cut off
-    bool rotate = false;   // turn when wider than high and wider than rotateAbove pixels
+    int resolution = 96;  // dots per inch; below 1 counts as 96
+    int shiftXTenths = 0; // left margin to cut off, tenths of a millimetre (0 keeps it)
+    int shiftYTenths = 0; // top margin to cut off
+    bool rotate = false;  // turn when wider than high and wider than rotateAbove pixels
     int rotateAbove = 1703;
 };
 QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& options);

@@ -7,13 +7,11 @@
 
 namespace platform {
 
-ReportBand::ReportBand(Component* owner, BandType type, Report* report) : Component(owner), m_type(type)
-{
+ReportBand::ReportBand(Component* owner, BandType type, Report* report) : Component(owner), m_type(type) {
     setReport(report);
 }
 
-ReportBand::~ReportBand()
-{
+ReportBand::~ReportBand() {
     for (ReportControl* c : m_controls)
         c->m_band = nullptr;
     m_controls.clear();
@@ -24,8 +22,7 @@ ReportBand::~ReportBand()
     setReport(nullptr);
 }
 
-void ReportBand::setReport(Report* report)
-{
+void ReportBand::setReport(Report* report) {
     if (report == m_report)
         return;
     if (m_report)
@@ -35,8 +32,7 @@ void ReportBand::setReport(Report* report)
         m_report->addBand(this);
 }
 
-void ReportBand::setChildBand(ReportBand* child)
-{
+void ReportBand::setChildBand(ReportBand* child) {
     if (child == m_child)
         return;
     if (child && (child->bandType() != BandType::Child || child == this))
@@ -51,52 +47,53 @@ void ReportBand::setChildBand(ReportBand* child)
     }
 }
 
-void ReportBand::addControl(ReportControl* c)
-{
+void ReportBand::addControl(ReportControl* c) {
     if (!m_controls.contains(c))
         m_controls.append(c);
 }
 
-void ReportBand::removeControl(ReportControl* c)
-{
+void ReportBand::removeControl(ReportControl* c) {
     m_controls.removeOne(c);
 }
 
-const PropertyTable& ReportBand::staticProperties()
-{
+const PropertyTable& ReportBand::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TReportBand"), &Component::staticProperties());
-        t.add(QStringLiteral("Height"), QStringLiteral("Integer"), &ReportBand::height, &ReportBand::setHeight);
-        t.add(QStringLiteral("Enabled"), QStringLiteral("Boolean"), &ReportBand::enabled, &ReportBand::setEnabled);
-        t.addEvent(QStringLiteral("BeforePrint"), QStringLiteral("TReportBandBeforePrintEvent"), &ReportBand::OnBeforePrint);
+        t.add(QStringLiteral("Height"), QStringLiteral("Integer"), &ReportBand::height,
+              &ReportBand::setHeight);
+        t.add(QStringLiteral("Enabled"), QStringLiteral("Boolean"), &ReportBand::enabled,
+              &ReportBand::setEnabled);
+        t.addEvent(QStringLiteral("BeforePrint"), QStringLiteral("TReportBandBeforePrintEvent"),
+                   &ReportBand::OnBeforePrint);
         return t;
     }();
     return table;
 }
 
-ReportGroup::ReportGroup(Component* owner, Report* report) : ReportBand(owner, BandType::GroupHeader, report) {}
+ReportGroup::ReportGroup(Component* owner, Report* report)
+    : ReportBand(owner, BandType::GroupHeader, report) {}
 
 ReportGroup::~ReportGroup() = default;
 
-void ReportGroup::setExpressionText(const QString& text)
-{
+void ReportGroup::setExpressionText(const QString& text) {
     m_expression = GroupExpression(text);
 }
 
-void ReportGroup::setFooterBand(ReportBand* footer)
-{
+void ReportGroup::setFooterBand(ReportBand* footer) {
     if (footer && footer->bandType() != BandType::GroupFooter)
         throw std::invalid_argument("a group's footer must be a band of type GroupFooter");
     m_footer = footer;
 }
 
-const PropertyTable& ReportGroup::staticProperties()
-{
+const PropertyTable& ReportGroup::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TReportGroup"), &ReportBand::staticProperties());
-        t.add(QStringLiteral("Expression"), QStringLiteral("string"), &ReportGroup::expressionText, &ReportGroup::setExpressionText);
-        t.add(QStringLiteral("ReprintOnNewPage"), QStringLiteral("Boolean"), &ReportGroup::reprintOnNewPage, &ReportGroup::setReprintOnNewPage);
-        t.add(QStringLiteral("ForceNewPage"), QStringLiteral("Boolean"), &ReportGroup::forceNewPage, &ReportGroup::setForceNewPage);
+        t.add(QStringLiteral("Expression"), QStringLiteral("string"), &ReportGroup::expressionText,
+              &ReportGroup::setExpressionText);
+        t.add(QStringLiteral("ReprintOnNewPage"), QStringLiteral("Boolean"), &ReportGroup::reprintOnNewPage,
+              &ReportGroup::setReprintOnNewPage);
+        t.add(QStringLiteral("ForceNewPage"), QStringLiteral("Boolean"), &ReportGroup::forceNewPage,
+              &ReportGroup::setForceNewPage);
         return t;
     }();
     return table;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/components/Event.h"
 #include "platform/components/Component.h"
+#include "platform/components/Event.h"
 #include "platform/report/GroupExpression.h"
 
 #include <QList>

@@ -6,18 +6,17 @@ namespace platform {
 
 ReportDBText::ReportDBText(Component* owner) : ReportText(owner) {}
 
-QString ReportDBText::textToPrint(const PrintContext&) const
-{
+QString ReportDBText::textToPrint(const PrintContext&) const {
     if (!m_dataSet || m_dataField.isEmpty() || !m_dataSet->active())
         return QString();
     return m_dataSet->displayText(m_dataField);
 }
 
-const PropertyTable& ReportDBText::staticProperties()
-{
+const PropertyTable& ReportDBText::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TReportDBText"), &ReportText::staticProperties());
-        t.add(QStringLiteral("DataField"), QStringLiteral("string"), &ReportDBText::dataField, &ReportDBText::setDataField);
+        t.add(QStringLiteral("DataField"), QStringLiteral("string"), &ReportDBText::dataField,
+              &ReportDBText::setDataField);
         return t;
     }();
     return table;
@@ -25,8 +24,7 @@ const PropertyTable& ReportDBText::staticProperties()
 
 ReportCodedText::ReportCodedText(Component* owner) : ReportDBText(owner) {}
 
-QString ReportCodedText::decode(const QStringList& items, const QString& value)
-{
+QString ReportCodedText::decode(const QStringList& items, const QString& value) {
     for (const QString& item : items) {
         const qsizetype eq = item.indexOf(u'=');
         if (eq >= 0 && item.left(eq) == value)
@@ -35,16 +33,15 @@ QString ReportCodedText::decode(const QStringList& items, const QString& value)
     return value;
 }
 
-QString ReportCodedText::textToPrint(const PrintContext& context) const
-{
+QString ReportCodedText::textToPrint(const PrintContext& context) const {
     return decode(m_items, ReportDBText::textToPrint(context));
 }
 
-const PropertyTable& ReportCodedText::staticProperties()
-{
+const PropertyTable& ReportCodedText::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TReportCodedText"), &ReportDBText::staticProperties());
-        t.add(QStringLiteral("Items"), QStringLiteral("TStrings"), &ReportCodedText::items, &ReportCodedText::setItems);
+        t.add(QStringLiteral("Items"), QStringLiteral("TStrings"), &ReportCodedText::items,
+              &ReportCodedText::setItems);
         return t;
     }();
     return table;

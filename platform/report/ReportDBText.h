@@ -8,7 +8,6 @@
 
 namespace platform {
 
-
 // A text bound to a field of a dataset; prints the field's display text on the current row.
 class ReportDBText : public ReportText {
     Q_OBJECT

@@ -8,18 +8,14 @@
 namespace platform {
 
 ReportGenerator::ReportGenerator(Report& report, const GenerateOptions& options)
-    : m_report(report), m_options(options), m_printer(*report.printer())
-{
-}
+    : m_report(report), m_options(options), m_printer(*report.printer()) {}
 
-ReportGenerator::~ReportGenerator()
-{
+ReportGenerator::~ReportGenerator() {
     if (m_painter.isActive())
         m_painter.end();
 }
 
-bool ReportGenerator::run()
-{
+bool ReportGenerator::run() {
     const ReportPage& page = m_report.page();
     m_halfPage = m_report.pageStyle() == PageStyle::HalfPage;
     m_pageBands = m_report.pageStyle() != PageStyle::None;
@@ -53,8 +49,7 @@ bool ReportGenerator::run()
     return true;
 }
 
-void ReportGenerator::runBody()
-{
+void ReportGenerator::runBody() {
     bool print = true;
     m_report.OnBeforePrint(&m_report, print);
     if (!print)
@@ -78,8 +73,7 @@ void ReportGenerator::runBody()
     closePage(true);
 }
 
-void ReportGenerator::printRows()
-{
+void ReportGenerator::printRows() {
     ClientDataSet& ds = *m_dataSet;
     ds.first();
     const int n = int(m_groups.size());
@@ -120,8 +114,7 @@ void ReportGenerator::printRows()
     }
 }
 
-void ReportGenerator::printGroupFooters(int fromLevel, bool atEnd)
-{
+void ReportGenerator::printGroupFooters(int fromLevel, bool atEnd) {
     for (int g = int(m_groups.size()) - 1; g >= fromLevel; --g) {
         ReportBand* footer = m_groups[g]->footerBand();
         if (footer && !isPageClosingBand(footer))
@@ -133,8 +126,7 @@ void ReportGenerator::printGroupFooters(int fromLevel, bool atEnd)
     }
 }
 
-void ReportGenerator::printGroupHeader(int level)
-{
+void ReportGenerator::printGroupHeader(int level) {
     ReportGroup* group = m_groups[level];
     m_openGroups = level;
     const bool ownPage = group->forceNewPage() || (m_pageBands && group == m_report.pageStartBand());
@@ -145,8 +137,7 @@ void ReportGenerator::printGroupHeader(int level)
     m_openGroups = level + 1;
 }
 
-bool ReportGenerator::printBand(ReportBand* band, bool placeOnly)
-{
+bool ReportGenerator::printBand(ReportBand* band, bool placeOnly) {
     if (!band || !band->enabled())
         return false;
     ensurePage();
@@ -164,8 +155,7 @@ bool ReportGenerator::printBand(ReportBand* band, bool placeOnly)
     return true;
 }
 
-void ReportGenerator::drawBand(ReportBand* band)
-{
+void ReportGenerator::drawBand(ReportBand* band) {
     PrintContext ctx{&m_report, m_logicalPage};
     const QPointF origin(m_left, m_y);
     for (ReportControl* c : band->controls()) {
@@ -175,14 +165,12 @@ void ReportGenerator::drawBand(ReportBand* band)
     m_y += band->height();
 }
 
-void ReportGenerator::ensurePage()
-{
+void ReportGenerator::ensurePage() {
     if (!m_pageOpen)
         openPage();
 }
 
-void ReportGenerator::openPage()
-{
+void ReportGenerator::openPage() {
     ++m_logicalPage;
     const ReportPage& page = m_report.page();
     const bool lowerHalf = m_halfPage && m_logicalPage % 2 == 0;
@@ -198,7 +186,8 @@ void ReportGenerator::openPage()
     if (m_halfPage) {
         const double half = m_paper.height() / 2;
         m_pageTop = lowerHalf ? half : tenthsMmToPixels(page.value(PageValue::TopMargin));
-        m_pageBottom = lowerHalf ? m_paper.height() - tenthsMmToPixels(page.value(PageValue::BottomMargin)) : half;
+        m_pageBottom =
+            lowerHalf ? m_paper.height() - tenthsMmToPixels(page.value(PageValue::BottomMargin)) : half;
     } else {
         m_pageTop = tenthsMmToPixels(page.value(PageValue::TopMargin));
         m_pageBottom = m_paper.height() - tenthsMmToPixels(page.value(PageValue::BottomMargin));
@@ -220,8 +209,7 @@ void ReportGenerator::openPage()
     m_pageHasFlow = false;
 }
 
-void ReportGenerator::newPageForFlow()
-{
+void ReportGenerator::newPageForFlow() {
     closePage(false);
     openPage();
     // Headers of the groups still open print again on the new page.
@@ -233,8 +221,7 @@ void ReportGenerator::newPageForFlow()
     m_pageHasFlow = false;
 }
 
-void ReportGenerator::closePage(bool last)
-{
+void ReportGenerator::closePage(bool last) {
     if (!m_pageOpen)
         return;
     if (m_pageBands)
@@ -256,8 +243,7 @@ void ReportGenerator::closePage(bool last)
     checkCancel();
 }
 
-void ReportGenerator::printPageClosingBands()
-{
+void ReportGenerator::printPageClosingBands() {
     ReportBand* attach = m_report.pageAttachDetailBand();
     ReportBand* end = m_report.pageEndBand();
     if (attach)
@@ -269,13 +255,11 @@ void ReportGenerator::printPageClosingBands()
         printBand(end, true);
 }
 
-bool ReportGenerator::isPageClosingBand(const ReportBand* band) const
-{
+bool ReportGenerator::isPageClosingBand(const ReportBand* band) const {
     return m_pageBands && band && (band == m_report.pageAttachDetailBand() || band == m_report.pageEndBand());
 }
 
-double ReportGenerator::closingBandsHeight() const
-{
+double ReportGenerator::closingBandsHeight() const {
     if (!m_pageBands)
         return 0;
     double h = 0;
@@ -292,8 +276,7 @@ double ReportGenerator::closingBandsHeight() const
     return h;
 }
 
-double ReportGenerator::pageFooterHeight() const
-{
+double ReportGenerator::pageFooterHeight() const {
     double h = 0;
     for (ReportBand* b : m_report.bands(int(BandType::PageFooter))) {
         if (b->enabled())
@@ -302,13 +285,11 @@ double ReportGenerator::pageFooterHeight() const
     return h;
 }
 
-double ReportGenerator::flowLimit() const
-{
+double ReportGenerator::flowLimit() const {
     return m_pageBottom - pageFooterHeight() - closingBandsHeight();
 }
 
-void ReportGenerator::finishSheet()
-{
+void ReportGenerator::finishSheet() {
     if (!m_sheetOpen)
         return;
     m_painter.end();
@@ -318,8 +299,7 @@ void ReportGenerator::finishSheet()
         m_options.progress(m_printer.pageCount());
 }
 
-void ReportGenerator::checkCancel() const
-{
+void ReportGenerator::checkCancel() const {
     if (m_printer.cancelRequested())
         throw Cancelled{};
 }

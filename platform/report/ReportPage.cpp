@@ -7,13 +7,11 @@
 
 namespace platform {
 
-ReportPage::ReportPage()
-{
+ReportPage::ReportPage() {
     m_values = {100, 2794, 100, 2159, 100, 100, 0};
 }
 
-void ReportPage::setPaperSize(PaperSize size)
-{
+void ReportPage::setPaperSize(PaperSize size) {
     m_paperSize = size;
     const QSize s = PaperSizes::size(size);
     if (s.isEmpty())
@@ -23,23 +21,20 @@ void ReportPage::setPaperSize(PaperSize size)
     m_values[size_t(PageValue::Length)] = landscape ? s.width() : s.height();
 }
 
-void ReportPage::setOrientation(Orientation o)
-{
+void ReportPage::setOrientation(Orientation o) {
     if (o == m_orientation)
         return;
     m_orientation = o;
     std::swap(m_values[size_t(PageValue::Width)], m_values[size_t(PageValue::Length)]);
 }
 
-int ReportPage::value(int index) const
-{
+int ReportPage::value(int index) const {
     if (index < 0 || index >= int(m_values.size()))
         throw std::out_of_range("page value index out of range");
     return m_values[size_t(index)];
 }
 
-void ReportPage::setValue(PageValue v, int tenthsMm)
-{
+void ReportPage::setValue(PageValue v, int tenthsMm) {
     if (tenthsMm < 0)
         throw std::invalid_argument("page values cannot be negative");
     if ((v == PageValue::Width || v == PageValue::Length) && m_values[size_t(v)] != tenthsMm)
@@ -47,8 +42,7 @@ void ReportPage::setValue(PageValue v, int tenthsMm)
     m_values[size_t(v)] = tenthsMm;
 }
 
-double ReportPage::valueInUnits(PageValue v) const
-{
+double ReportPage::valueInUnits(PageValue v) const {
     const double t = value(v);
     switch (m_units) {
     case ReportUnits::MM:
@@ -69,19 +63,18 @@ double ReportPage::valueInUnits(PageValue v) const
     return t;
 }
 
-QSizeF ReportPage::paperPixels() const
-{
+QSizeF ReportPage::paperPixels() const {
     return QSizeF(tenthsMmToPixels(width()), tenthsMmToPixels(length()));
 }
 
-QRectF ReportPage::printablePixels() const
-{
+QRectF ReportPage::printablePixels() const {
     const double left = tenthsMmToPixels(value(PageValue::LeftMargin));
     const double top = tenthsMmToPixels(value(PageValue::TopMargin));
     const double right = tenthsMmToPixels(value(PageValue::RightMargin));
     const double bottom = tenthsMmToPixels(value(PageValue::BottomMargin));
     const QSizeF p = paperPixels();
-    return QRectF(left, top, std::max(0.0, p.width() - left - right), std::max(0.0, p.height() - top - bottom));
+    return QRectF(left, top, std::max(0.0, p.width() - left - right),
+                  std::max(0.0, p.height() - top - bottom));
 }
 
 } // namespace platform

@@ -14,13 +14,11 @@ namespace {
 constexpr int kGap = 10; // grey border around the sheet
 }
 
-ReportPreview::ReportPreview(QWidget* parent) : QAbstractScrollArea(parent)
-{
+ReportPreview::ReportPreview(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(false);
 }
 
-void ReportPreview::setPrinter(ReportPrinter* printer)
-{
+void ReportPreview::setPrinter(ReportPrinter* printer) {
     if (printer == m_printer)
         return;
     disconnect(m_connection);
@@ -31,13 +29,11 @@ void ReportPreview::setPrinter(ReportPrinter* printer)
     refresh();
 }
 
-int ReportPreview::pageCount() const
-{
+int ReportPreview::pageCount() const {
     return m_printer ? m_printer->pageCount() : 0;
 }
 
-void ReportPreview::setPageNumber(int page)
-{
+void ReportPreview::setPageNumber(int page) {
     const int n = pageCount();
     const int p = n == 0 ? 0 : std::clamp(page, 1, n);
     if (p == m_page && !m_image.isNull())
@@ -49,8 +45,7 @@ void ReportPreview::setPageNumber(int page)
     emit pageChanged(m_page);
 }
 
-void ReportPreview::setZoom(int percent)
-{
+void ReportPreview::setZoom(int percent) {
     const int z = std::clamp(percent, 1, 1000);
     if (z == m_zoom)
         return;
@@ -59,16 +54,15 @@ void ReportPreview::setZoom(int percent)
     emit zoomChanged(m_zoom);
 }
 
-QSize ReportPreview::sheetSize(int zoom) const
-{
+QSize ReportPreview::sheetSize(int zoom) const {
     if (!m_printer)
         return {};
     const double dpi = 96.0 * zoom / 100.0;
-    return QSize(int(std::lround(m_printer->paperWidth() / 254.0 * dpi)), int(std::lround(m_printer->paperLength() / 254.0 * dpi)));
+    return QSize(int(std::lround(m_printer->paperWidth() / 254.0 * dpi)),
+                 int(std::lround(m_printer->paperLength() / 254.0 * dpi)));
 }
 
-void ReportPreview::zoomToFit()
-{
+void ReportPreview::zoomToFit() {
     const QSize s = sheetSize(100);
     if (s.isEmpty())
         return;
@@ -77,8 +71,7 @@ void ReportPreview::zoomToFit()
     setZoom(int(std::floor(std::min(zw, zh))));
 }
 
-void ReportPreview::zoomToWidth()
-{
+void ReportPreview::zoomToWidth() {
     const QSize s = sheetSize(100);
     if (s.isEmpty())
         return;
@@ -86,22 +79,19 @@ void ReportPreview::zoomToWidth()
     setZoom(int(std::floor((viewport()->width() - bar - 2 * kGap) * 100.0 / s.width())));
 }
 
-void ReportPreview::onPageAdded(int page)
-{
+void ReportPreview::onPageAdded(int page) {
     if (m_page == 0)
         setPageNumber(1);
     emit pageAvailable(page);
 }
 
-void ReportPreview::refresh()
-{
+void ReportPreview::refresh() {
     m_image = (m_printer && m_page > 0) ? renderSheet(*m_printer, m_page, 96.0 * m_zoom / 100.0) : QImage();
     updateScrollBars();
     viewport()->update();
 }
 
-void ReportPreview::updateScrollBars()
-{
+void ReportPreview::updateScrollBars() {
     const QSize content = m_image.isNull() ? QSize() : m_image.size() + QSize(2 * kGap, 2 * kGap);
     const QSize view = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
@@ -110,25 +100,23 @@ void ReportPreview::updateScrollBars()
     verticalScrollBar()->setPageStep(view.height());
 }
 
-void ReportPreview::paintEvent(QPaintEvent*)
-{
+void ReportPreview::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
     if (m_image.isNull())
         return;
-    const int x = std::max(kGap, (viewport()->width() - m_image.width()) / 2) - horizontalScrollBar()->value();
+    const int x =
+        std::max(kGap, (viewport()->width() - m_image.width()) / 2) - horizontalScrollBar()->value();
     const int y = kGap - verticalScrollBar()->value();
     p.drawImage(QPoint(x, y), m_image);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
-{
+void ReportPreview::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
 }
 
-void ReportPreview::scrollContentsBy(int, int)
-{
+void ReportPreview::scrollContentsBy(int, int) {
     viewport()->update();
 }
 

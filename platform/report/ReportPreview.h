@@ -21,7 +21,7 @@ public:
     int pageNumber() const { return m_page; }
     void setPageNumber(int page); // clamped to 1..page count (0 when there are no pages)
     int zoom() const { return m_zoom; }
-    void setZoom(int percent);    // 1..1000
+    void setZoom(int percent); // 1..1000
     void zoomToFit();
     void zoomToWidth();
 

@@ -13,23 +13,22 @@
 
 namespace platform {
 
-QStringList ReportPrintOut::systemPrinters()
-{
+QStringList ReportPrintOut::systemPrinters() {
     return QPrinterInfo::availablePrinterNames();
 }
 
-void ReportPrintOut::configure(QPrinter& qprinter, const ReportPrinter& printer)
-{
+void ReportPrintOut::configure(QPrinter& qprinter, const ReportPrinter& printer) {
     const double w = printer.paperWidth() / 10.0;
     const double l = printer.paperLength() / 10.0;
     const bool landscape = w > l;
     const QPageSize size(landscape ? QSizeF(l, w) : QSizeF(w, l), QPageSize::Millimeter);
     qprinter.setFullPage(true);
-    qprinter.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    qprinter.setPageLayout(
+        QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
 }
 
-bool ReportPrintOut::print(const ReportPrinter& printer, QPrinter& qprinter, int from, int to, QString* error)
-{
+bool ReportPrintOut::print(const ReportPrinter& printer, QPrinter& qprinter, int from, int to,
+                           QString* error) {
     const int last = to < 0 ? printer.pageCount() : std::min(to, printer.pageCount());
     const int first = std::max(1, from);
     if (first > last) {
@@ -40,7 +39,9 @@ bool ReportPrintOut::print(const ReportPrinter& printer, QPrinter& qprinter, int
     QPainter p;
     if (!p.begin(&qprinter)) {
         if (error)
-            *error = QStringLiteral("Cannot open the printer \"%1\"").arg(qprinter.printerName().isEmpty() ? qprinter.outputFileName() : qprinter.printerName());
+            *error = QStringLiteral("Cannot open the printer \"%1\"")
+                         .arg(qprinter.printerName().isEmpty() ? qprinter.outputFileName()
+                                                               : qprinter.printerName());
         return false;
     }
     const QRectF target = QRectF(qprinter.paperRect(QPrinter::DevicePixel));
@@ -53,8 +54,8 @@ bool ReportPrintOut::print(const ReportPrinter& printer, QPrinter& qprinter, int
     return true;
 }
 
-bool ReportPrintOut::writePdf(const ReportPrinter& printer, const QString& path, const QString& title, QString* error)
-{
+bool ReportPrintOut::writePdf(const ReportPrinter& printer, const QString& path, const QString& title,
+                              QString* error) {
     QPrinter qprinter(QPrinter::HighResolution);
     qprinter.setOutputFormat(QPrinter::PdfFormat);
     qprinter.setOutputFileName(path);
@@ -63,14 +64,14 @@ bool ReportPrintOut::writePdf(const ReportPrinter& printer, const QString& path,
     return print(printer, qprinter, 1, -1, error);
 }
 
-bool ReportPrintOut::printToSystem(const Report& report, QString* error)
-{
+bool ReportPrintOut::printToSystem(const Report& report, QString* error) {
     QPrinter qprinter(QPrinter::HighResolution);
     const QStringList names = systemPrinters();
     const int index = report.printerIndex();
     if (index >= 0 && index < names.size())
         qprinter.setPrinterName(names[index]);
-    if (qprinter.printerName().isEmpty() && qprinter.outputFormat() == QPrinter::NativeFormat && names.isEmpty()) {
+    if (qprinter.printerName().isEmpty() && qprinter.outputFormat() == QPrinter::NativeFormat &&
+        names.isEmpty()) {
         if (error)
             *error = QStringLiteral("No printer is installed");
         return false;
@@ -80,8 +81,7 @@ bool ReportPrintOut::printToSystem(const Report& report, QString* error)
     return print(*report.printer(), qprinter, 1, -1, error);
 }
 
-bool ReportPrintOut::printSetup(Report& report, QWidget* parent)
-{
+bool ReportPrintOut::printSetup(Report& report, QWidget* parent) {
     QPrinter qprinter(QPrinter::HighResolution);
     const QStringList names = systemPrinters();
     const int index = report.printerIndex();

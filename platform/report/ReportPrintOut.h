@@ -19,8 +19,10 @@ struct ReportPrintOut {
     static void configure(QPrinter& qprinter, const ReportPrinter& printer);
     // Prints sheets from..to (1-based, to = -1 for the last). False with an error text when there
     // is nothing to print or the device cannot be opened.
-    static bool print(const ReportPrinter& printer, QPrinter& qprinter, int from = 1, int to = -1, QString* error = nullptr);
-    static bool writePdf(const ReportPrinter& printer, const QString& path, const QString& title = {}, QString* error = nullptr);
+    static bool print(const ReportPrinter& printer, QPrinter& qprinter, int from = 1, int to = -1,
+                      QString* error = nullptr);
+    static bool writePdf(const ReportPrinter& printer, const QString& path, const QString& title = {},
+                         QString* error = nullptr);
     // Prints the report's generated sheets on the printer of its printer index.
     static bool printToSystem(const Report& report, QString* error = nullptr);
 

@@ -10,20 +10,17 @@ namespace platform {
 
 ReportPrinter::ReportPrinter(QObject* parent) : QObject(parent) {}
 
-const QPicture& ReportPrinter::page(int sheet) const
-{
+const QPicture& ReportPrinter::page(int sheet) const {
     if (sheet < 1 || sheet > m_pages.size())
         throw std::out_of_range("page number out of range");
     return m_pages[sheet - 1];
 }
 
-QSizeF ReportPrinter::paperPixels() const
-{
+QSizeF ReportPrinter::paperPixels() const {
     return QSizeF(tenthsMmToPixels(m_paperWidth), tenthsMmToPixels(m_paperLength));
 }
 
-void ReportPrinter::paintSheet(QPainter& painter, int sheet) const
-{
+void ReportPrinter::paintSheet(QPainter& painter, int sheet) const {
     const QPicture& pic = page(sheet);
     painter.fillRect(QRectF(QPointF(0, 0), paperPixels()), Qt::white);
     const int onSheet = m_pagesOnSheet.value(sheet - 1, 1);
@@ -38,8 +35,7 @@ void ReportPrinter::paintSheet(QPainter& painter, int sheet) const
     painter.drawPicture(QPointF(0, 0), pic);
 }
 
-void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage)
-{
+void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage) {
     m_pages.clear();
     m_pagesOnSheet.clear();
     m_logicalPages = 0;
@@ -54,27 +50,23 @@ void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage)
     m_backgroundPlaces.clear();
 }
 
-void ReportPrinter::setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places)
-{
+void ReportPrinter::setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places) {
     m_backgroundImage = image;
     m_backgroundPicture = picture;
     m_backgroundPlaces = (image.isNull() && picture.isNull()) ? QList<QRectF>() : places;
 }
 
-void ReportPrinter::addSheet(const QPicture& sheet, int logicalPages, int onSheet)
-{
+void ReportPrinter::addSheet(const QPicture& sheet, int logicalPages, int onSheet) {
     m_pages.append(sheet);
     m_pagesOnSheet.append(onSheet);
     m_logicalPages = logicalPages;
     emit pageAdded(int(m_pages.size()));
 }
 
-void ReportPrinter::end(PrinterStatus status, const QString& error)
-{
+void ReportPrinter::end(PrinterStatus status, const QString& error) {
     m_status = status;
     m_error = error;
     emit generationFinished();
 }
 
 } // namespace platform
-

@@ -12,9 +12,8 @@
 namespace platform {
 
 ReportProgressWindow::ReportProgressWindow(ReportPrinter* printer, QWidget* parent)
-    : QWidget(parent, Qt::Dialog), m_printer(printer), m_label(new QLabel(this)), m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
-{
+    : QWidget(parent, Qt::Dialog), m_printer(printer), m_label(new QLabel(this)),
+      m_bar(new QProgressBar(this)), m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
     setWindowTitle(QStringLiteral("Generating"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
@@ -29,8 +28,7 @@ ReportProgressWindow::ReportProgressWindow(ReportPrinter* printer, QWidget* pare
     setProgress(0);
 }
 
-bool ReportProgressWindow::generate(Report& report, QWidget* parent)
-{
+bool ReportProgressWindow::generate(Report& report, QWidget* parent) {
     ReportProgressWindow window(report.printer(), parent);
     window.setWindowModality(Qt::ApplicationModal);
     window.show();
@@ -41,8 +39,7 @@ bool ReportProgressWindow::generate(Report& report, QWidget* parent)
     return done;
 }
 
-void ReportProgressWindow::setProgress(int pages, int rows, int rowCount)
-{
+void ReportProgressWindow::setProgress(int pages, int rows, int rowCount) {
     m_label->setText(QStringLiteral("Page %1").arg(pages));
     if (rowCount > 0) {
         m_bar->setRange(0, rowCount);

@@ -9,15 +9,13 @@ namespace platform {
 
 ReportSysData::ReportSysData(Component* owner) : ReportText(owner) {}
 
-void ReportSysData::setDataValue(int d)
-{
+void ReportSysData::setDataValue(int d) {
     if (d < 0 || d > int(SysDataKind::DetailNo))
         throw PropertyError(QStringLiteral("Invalid report function %1").arg(d));
     m_data = SysDataKind(d);
 }
 
-QString ReportSysData::textToPrint(const PrintContext& context) const
-{
+QString ReportSysData::textToPrint(const PrintContext& context) const {
     QString value;
     switch (m_data) {
     case SysDataKind::PageNumber:
@@ -44,12 +42,13 @@ QString ReportSysData::textToPrint(const PrintContext& context) const
     return m_text + value;
 }
 
-const PropertyTable& ReportSysData::staticProperties()
-{
+const PropertyTable& ReportSysData::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TReportSysData"), &ReportText::staticProperties());
-        t.add(QStringLiteral("Data"), QStringLiteral("TReportSysDataKind"), &ReportSysData::dataValue, &ReportSysData::setDataValue);
-        t.add(QStringLiteral("Text"), QStringLiteral("string"), &ReportSysData::text, &ReportSysData::setText);
+        t.add(QStringLiteral("Data"), QStringLiteral("TReportSysDataKind"), &ReportSysData::dataValue,
+              &ReportSysData::setDataValue);
+        t.add(QStringLiteral("Text"), QStringLiteral("string"), &ReportSysData::text,
+              &ReportSysData::setText);
         return t;
     }();
     return table;

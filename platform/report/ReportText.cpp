@@ -9,8 +9,7 @@ namespace platform {
 
 namespace {
 
-int alignFlags(TextAlignment a)
-{
+int alignFlags(TextAlignment a) {
     switch (a) {
     case TextAlignment::RightJustify:
         return Qt::AlignRight | Qt::AlignTop;
@@ -24,21 +23,20 @@ int alignFlags(TextAlignment a)
 
 } // namespace
 
-void ReportText::setAlignmentValue(int a)
-{
+void ReportText::setAlignmentValue(int a) {
     if (a < 0 || a > 2)
         throw PropertyError(QStringLiteral("Invalid alignment %1").arg(a));
     m_alignment = TextAlignment(a);
 }
 
-QRectF ReportText::textRect(const QString& text) const
-{
+QRectF ReportText::textRect(const QString& text) const {
     QRectF r(left(), top(), width(), height());
     if (!m_autoSize)
         return r;
     const QFontMetricsF fm(printFont(font()));
     if (m_wordWrap) {
-        const QRectF b = fm.boundingRect(QRectF(0, 0, r.width(), 1e6), Qt::TextWordWrap | alignFlags(m_alignment), text);
+        const QRectF b =
+            fm.boundingRect(QRectF(0, 0, r.width(), 1e6), Qt::TextWordWrap | alignFlags(m_alignment), text);
         r.setHeight(std::ceil(b.height()));
         return r;
     }
@@ -55,8 +53,7 @@ QRectF ReportText::textRect(const QString& text) const
     return r;
 }
 
-void ReportText::print(QPainter& painter, const QPointF& origin, const PrintContext& context)
-{
+void ReportText::print(QPainter& painter, const QPointF& origin, const PrintContext& context) {
     QString text = textToPrint(context);
     OnPrint(this, text);
     const QRectF rect = textRect(text).translated(origin);
@@ -82,13 +79,15 @@ void ReportText::print(QPainter& painter, const QPointF& origin, const PrintCont
     painter.drawText(rect, flags, text);
 }
 
-const PropertyTable& ReportText::staticProperties()
-{
+const PropertyTable& ReportText::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TReportText"), &ReportControl::staticProperties());
-        t.add(QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &ReportText::alignmentValue, &ReportText::setAlignmentValue);
-        t.add(QStringLiteral("AutoSize"), QStringLiteral("Boolean"), &ReportText::autoSize, &ReportText::setAutoSize);
-        t.add(QStringLiteral("WordWrap"), QStringLiteral("Boolean"), &ReportText::wordWrap, &ReportText::setWordWrap);
+        t.add(QStringLiteral("Alignment"), QStringLiteral("TAlignment"), &ReportText::alignmentValue,
+              &ReportText::setAlignmentValue);
+        t.add(QStringLiteral("AutoSize"), QStringLiteral("Boolean"), &ReportText::autoSize,
+              &ReportText::setAutoSize);
+        t.add(QStringLiteral("WordWrap"), QStringLiteral("Boolean"), &ReportText::wordWrap,
+              &ReportText::setWordWrap);
         t.addEvent(QStringLiteral("OnPrint"), QStringLiteral("TReportTextPrintEvent"), &ReportText::OnPrint);
         return t;
     }();
@@ -97,11 +96,11 @@ const PropertyTable& ReportText::staticProperties()
 
 ReportLabel::ReportLabel(Component* owner) : ReportText(owner) {}
 
-const PropertyTable& ReportLabel::staticProperties()
-{
+const PropertyTable& ReportLabel::staticProperties() {
     static const PropertyTable table = [] {
         PropertyTable t(QStringLiteral("TReportLabel"), &ReportText::staticProperties());
-        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &ReportLabel::caption, &ReportLabel::setCaption);
+        t.add(QStringLiteral("Caption"), QStringLiteral("TCaption"), &ReportLabel::caption,
+              &ReportLabel::setCaption);
         return t;
     }();
     return table;

@@ -10,20 +10,17 @@ namespace platform {
 
 namespace {
 
-const QDateTime& dayZero()
-{
+const QDateTime& dayZero() {
     static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
     return zero;
 }
 
-[[noreturn]] void cannotConvert(const Variant& v, const char* target)
-{
+[[noreturn]] void cannotConvert(const Variant& v, const char* target) {
     throw VariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
                            .arg(v.typeName(), QString::fromLatin1(target)));
 }
 
-std::optional<double> parseNumber(const QString& text)
-{
+std::optional<double> parseNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -38,22 +35,19 @@ std::optional<double> parseNumber(const QString& text)
 }
 
 // Rounds half to even, as the automation interface does when a float becomes an integer.
-qint64 roundBankers(double d)
-{
+qint64 roundBankers(double d) {
     return qint64(std::nearbyint(d));
 }
 
 } // namespace
 
-double DateTimeToDayNumber(const QDateTime& dt)
-{
+double DateTimeToDayNumber(const QDateTime& dt) {
     const QDateTime local(dt.date(), dt.time(), Qt::UTC);
     const qint64 ms = dayZero().msecsTo(local);
     return double(ms) / 86400000.0;
 }
 
-QDateTime DayNumberToDateTime(double days)
-{
+QDateTime DayNumberToDateTime(double days) {
     const qint64 ms = qint64(std::llround(days * 86400000.0));
     const QDateTime utc = dayZero().addMSecs(ms);
     return QDateTime(utc.date(), utc.time());
@@ -61,35 +55,30 @@ QDateTime DayNumberToDateTime(double days)
 
 Variant::Variant(std::shared_ptr<AutomationObject> v) : m_value(std::move(v)) {}
 
-Variant::Variant(const QList<Variant>& elements)
-{
+Variant::Variant(const QList<Variant>& elements) {
     auto data = std::make_shared<VariantArrayData>();
     data->first = {0, int(elements.size()) - 1};
     data->items = elements;
     m_value = data;
 }
 
-Variant Variant::null()
-{
+Variant Variant::null() {
     Variant v;
     v.m_value = NullTag{};
     return v;
 }
 
-Variant Variant::dateTime(const QDateTime& dt)
-{
+Variant Variant::dateTime(const QDateTime& dt) {
     return fromDayNumber(DateTimeToDayNumber(dt));
 }
 
-Variant Variant::fromDayNumber(double days)
-{
+Variant Variant::fromDayNumber(double days) {
     Variant v;
     v.m_value = DateValue{days};
     return v;
 }
 
-Variant Variant::array(int low, int high)
-{
+Variant Variant::array(int low, int high) {
     if (high < low - 1)
         throw VariantError(QStringLiteral("Invalid array bounds"));
     Variant v;
@@ -100,8 +89,7 @@ Variant Variant::array(int low, int high)
     return v;
 }
 
-Variant Variant::array2D(ArrayBounds first, ArrayBounds second)
-{
+Variant Variant::array2D(ArrayBounds first, ArrayBounds second) {
     if (first.count() < 0 || second.count() < 0)
         throw VariantError(QStringLiteral("Invalid array bounds"));
     Variant v;
@@ -114,60 +102,64 @@ Variant Variant::array2D(ArrayBounds first, ArrayBounds second)
     return v;
 }
 
-Variant Variant::reference(Variant& target)
-{
+Variant Variant::reference(Variant& target) {
     Variant v;
     v.m_value = &target.deref();
     return v;
 }
 
-const Variant& Variant::deref() const
-{
+const Variant& Variant::deref() const {
     if (auto p = std::get_if<Variant*>(&m_value))
         return **p;
     return *this;
 }
 
-Variant& Variant::deref()
-{
+Variant& Variant::deref() {
     if (auto p = std::get_if<Variant*>(&m_value))
         return **p;
     return *this;
 }
 
-void Variant::assign(const Variant& v)
-{
+void Variant::assign(const Variant& v) {
     deref() = v.deref();
 }
 
-Variant::Type Variant::type() const
-{
+Variant::Type Variant::type() const {
     const Variant& d = deref();
     if (&d != this)
         return d.type();
     return static_cast<Type>(m_value.index());
 }
 
-QString Variant::typeName() const
-{
+QString Variant::typeName() const {
     switch (type()) {
-    case Type::Empty: return QStringLiteral("Empty");
-    case Type::Null: return QStringLiteral("Null");
-    case Type::Integer: return QStringLiteral("Integer");
-    case Type::Boolean: return QStringLiteral("Boolean");
-    case Type::Float: return QStringLiteral("Double");
-    case Type::DateTime: return QStringLiteral("Date");
-    case Type::Text: return QStringLiteral("String");
-    case Type::Object: return QStringLiteral("Dispatch");
-    case Type::Bytes: return QStringLiteral("Bytes");
-    case Type::Array: return QStringLiteral("Array");
-    case Type::Reference: return QStringLiteral("Reference");
+    case Type::Empty:
+        return QStringLiteral("Empty");
+    case Type::Null:
+        return QStringLiteral("Null");
+    case Type::Integer:
+        return QStringLiteral("Integer");
+    case Type::Boolean:
+        return QStringLiteral("Boolean");
+    case Type::Float:
+        return QStringLiteral("Double");
+    case Type::DateTime:
+        return QStringLiteral("Date");
+    case Type::Text:
+        return QStringLiteral("String");
+    case Type::Object:
+        return QStringLiteral("Dispatch");
+    case Type::Bytes:
+        return QStringLiteral("Bytes");
+    case Type::Array:
+        return QStringLiteral("Array");
+    case Type::Reference:
+        return QStringLiteral("Reference");
     }
     return {};
 }
 
-QString Variant::toText() const
-{
+QString Variant::toText() const {
     const Variant& d = deref();
     return std::visit(
         [&](const auto& x) -> QString {
@@ -195,8 +187,7 @@ QString Variant::toText() const
         d.m_value);
 }
 
-qint64 Variant::toInteger() const
-{
+qint64 Variant::toInteger() const {
     const Variant& d = deref();
     return std::visit(
         [&](const auto& x) -> qint64 {
@@ -227,15 +218,19 @@ qint64 Variant::toInteger() const
         d.m_value);
 }
 
-bool Variant::toBool() const
-{
+bool Variant::toBool() const {
     const Variant& d = deref();
     switch (d.type()) {
-    case Type::Empty: return false;
-    case Type::Boolean: return std::get<bool>(d.m_value);
-    case Type::Integer: return std::get<qint64>(d.m_value) != 0;
-    case Type::Float: return std::get<double>(d.m_value) != 0.0;
-    case Type::DateTime: return std::get<DateValue>(d.m_value).days != 0.0;
+    case Type::Empty:
+        return false;
+    case Type::Boolean:
+        return std::get<bool>(d.m_value);
+    case Type::Integer:
+        return std::get<qint64>(d.m_value) != 0;
+    case Type::Float:
+        return std::get<double>(d.m_value) != 0.0;
+    case Type::DateTime:
+        return std::get<DateValue>(d.m_value).days != 0.0;
     case Type::Text: {
         const QString t = std::get<QString>(d.m_value).trimmed();
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -246,35 +241,42 @@ bool Variant::toBool() const
             return *num != 0.0;
         cannotConvert(d, "Boolean");
     }
-    default: cannotConvert(d, "Boolean");
+    default:
+        cannotConvert(d, "Boolean");
     }
 }
 
-double Variant::toFloat() const
-{
+double Variant::toFloat() const {
     const Variant& d = deref();
     switch (d.type()) {
-    case Type::Empty: return 0.0;
-    case Type::Boolean: return std::get<bool>(d.m_value) ? -1.0 : 0.0;
-    case Type::Integer: return double(std::get<qint64>(d.m_value));
-    case Type::Float: return std::get<double>(d.m_value);
-    case Type::DateTime: return std::get<DateValue>(d.m_value).days;
+    case Type::Empty:
+        return 0.0;
+    case Type::Boolean:
+        return std::get<bool>(d.m_value) ? -1.0 : 0.0;
+    case Type::Integer:
+        return double(std::get<qint64>(d.m_value));
+    case Type::Float:
+        return std::get<double>(d.m_value);
+    case Type::DateTime:
+        return std::get<DateValue>(d.m_value).days;
     case Type::Text:
         if (auto num = parseNumber(std::get<QString>(d.m_value)))
             return *num;
         cannotConvert(d, "Double");
-    default: cannotConvert(d, "Double");
+    default:
+        cannotConvert(d, "Double");
     }
 }
 
-double Variant::toDayNumber() const
-{
+double Variant::toDayNumber() const {
     const Variant& d = deref();
     switch (d.type()) {
-    case Type::DateTime: return std::get<DateValue>(d.m_value).days;
+    case Type::DateTime:
+        return std::get<DateValue>(d.m_value).days;
     case Type::Empty:
     case Type::Integer:
-    case Type::Float: return d.toFloat();
+    case Type::Float:
+        return d.toFloat();
     case Type::Text: {
         const QString t = std::get<QString>(d.m_value).trimmed();
         for (const char* fmt : {"yyyy/MM/dd hh:mm:ss", "yyyy/MM/dd", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd",
@@ -288,22 +290,24 @@ double Variant::toDayNumber() const
             return DateTimeToDayNumber(QDateTime(date, QTime(0, 0)));
         cannotConvert(d, "Date");
     }
-    default: cannotConvert(d, "Date");
+    default:
+        cannotConvert(d, "Date");
     }
 }
 
-QDateTime Variant::toDateTime() const
-{
+QDateTime Variant::toDateTime() const {
     return DayNumberToDateTime(toDayNumber());
 }
 
-QByteArray Variant::toBytes() const
-{
+QByteArray Variant::toBytes() const {
     const Variant& d = deref();
     switch (d.type()) {
-    case Type::Empty: return {};
-    case Type::Bytes: return std::get<QByteArray>(d.m_value);
-    case Type::Text: return std::get<QString>(d.m_value).toUtf8();
+    case Type::Empty:
+        return {};
+    case Type::Bytes:
+        return std::get<QByteArray>(d.m_value);
+    case Type::Text:
+        return std::get<QString>(d.m_value).toUtf8();
     case Type::Array: {
         // A one-dimensional array of small integers is how byte arrays travel through some peers.
         QByteArray out;
@@ -311,12 +315,12 @@ QByteArray Variant::toBytes() const
             out.append(char(e.toInteger() & 0xFF));
         return out;
     }
-    default: cannotConvert(d, "Bytes");
+    default:
+        cannotConvert(d, "Bytes");
     }
 }
 
-std::shared_ptr<AutomationObject> Variant::toObject() const
-{
+std::shared_ptr<AutomationObject> Variant::toObject() const {
     const Variant& d = deref();
     if (auto p = std::get_if<std::shared_ptr<AutomationObject>>(&d.m_value))
         return *p;
@@ -325,16 +329,14 @@ std::shared_ptr<AutomationObject> Variant::toObject() const
     cannotConvert(d, "Dispatch");
 }
 
-const VariantArrayData& Variant::arrayForRead() const
-{
+const VariantArrayData& Variant::arrayForRead() const {
     const Variant& d = deref();
     if (auto p = std::get_if<std::shared_ptr<VariantArrayData>>(&d.m_value))
         return **p;
     throw VariantError(QStringLiteral("Variant is not an array"));
 }
 
-VariantArrayData& Variant::arrayForWrite()
-{
+VariantArrayData& Variant::arrayForWrite() {
     Variant& d = deref();
     auto p = std::get_if<std::shared_ptr<VariantArrayData>>(&d.m_value);
     if (!p)
@@ -344,13 +346,11 @@ VariantArrayData& Variant::arrayForWrite()
     return **p;
 }
 
-int Variant::dimensions() const
-{
+int Variant::dimensions() const {
     return isArray() ? arrayForRead().dims : 0;
 }
 
-ArrayBounds Variant::bounds(int dimension) const
-{
+ArrayBounds Variant::bounds(int dimension) const {
     const VariantArrayData& a = arrayForRead();
     if (dimension < 1 || dimension > a.dims)
         throw VariantError(QStringLiteral("Variant array dimension %1 out of range").arg(dimension));
@@ -358,54 +358,47 @@ ArrayBounds Variant::bounds(int dimension) const
 }
 
 namespace {
-[[noreturn]] void indexError()
-{
+[[noreturn]] void indexError() {
     throw VariantError(QStringLiteral("Variant or safe array index out of bounds"));
 }
 } // namespace
 
-const Variant& Variant::at(int index) const
-{
+const Variant& Variant::at(int index) const {
     const VariantArrayData& a = arrayForRead();
     if (a.dims != 1 || index < a.first.low || index > a.first.high)
         indexError();
     return a.items[index - a.first.low];
 }
 
-const Variant& Variant::at(int i, int j) const
-{
+const Variant& Variant::at(int i, int j) const {
     const VariantArrayData& a = arrayForRead();
     if (a.dims != 2 || i < a.first.low || i > a.first.high || j < a.second.low || j > a.second.high)
         indexError();
     return a.items[qsizetype(i - a.first.low) * a.second.count() + (j - a.second.low)];
 }
 
-Variant& Variant::operator[](int index)
-{
+Variant& Variant::operator[](int index) {
     VariantArrayData& a = arrayForWrite();
     if (a.dims != 1 || index < a.first.low || index > a.first.high)
         indexError();
     return a.items[index - a.first.low];
 }
 
-Variant& Variant::element(int i, int j)
-{
+Variant& Variant::element(int i, int j) {
     VariantArrayData& a = arrayForWrite();
     if (a.dims != 2 || i < a.first.low || i > a.first.high || j < a.second.low || j > a.second.high)
         indexError();
     return a.items[qsizetype(i - a.first.low) * a.second.count() + (j - a.second.low)];
 }
 
-QList<Variant> Variant::elements() const
-{
+QList<Variant> Variant::elements() const {
     const VariantArrayData& a = arrayForRead();
     if (a.dims != 1)
         throw VariantError(QStringLiteral("Variant array is not one-dimensional"));
     return a.items;
 }
 
-void Variant::redim(int high)
-{
+void Variant::redim(int high) {
     VariantArrayData& a = arrayForWrite();
     if (a.dims != 1 || high < a.first.low - 1)
         throw VariantError(QStringLiteral("Invalid array bounds"));
@@ -413,8 +406,7 @@ void Variant::redim(int high)
     a.items.resize(high - a.first.low + 1);
 }
 
-bool Variant::operator==(const Variant& other) const
-{
+bool Variant::operator==(const Variant& other) const {
     const Variant& a = deref();
     const Variant& b = other.deref();
     if (a.m_value.index() == b.m_value.index()) {
@@ -434,13 +426,11 @@ bool Variant::operator==(const Variant& other) const
     return false;
 }
 
-bool IsNullValue(const Variant& v)
-{
+bool IsNullValue(const Variant& v) {
     return v.isEmpty() || v.isNull();
 }
 
-QString ScalarText(const Variant& v)
-{
+QString ScalarText(const Variant& v) {
     const Variant& d = v.deref();
     if (IsNullValue(d) || d.isArray() || d.isObject())
         return QString();
@@ -451,13 +441,11 @@ QString ScalarText(const Variant& v)
     }
 }
 
-bool IsEmptyOrNull(const Variant& v)
-{
+bool IsEmptyOrNull(const Variant& v) {
     return IsNullValue(v);
 }
 
-Variant VarArrayOf(const QList<Variant>& elements)
-{
+Variant VarArrayOf(const QList<Variant>& elements) {
     return Variant(elements);
 }
 

@@ -126,7 +126,7 @@ struct VariantArrayData {
 };
 
 // Helpers in the host's usual spelling.
-bool IsNullValue(const Variant& v);   // empty or null
+bool IsNullValue(const Variant& v); // empty or null
 // The text of a scalar value; empty for empty, null, arrays, objects and values that have no text.
 QString ScalarText(const Variant& v);
 bool IsEmptyOrNull(const Variant& v); // alias kept for readability at call sites

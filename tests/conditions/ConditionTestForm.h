@@ -26,8 +26,7 @@ struct DemoInstallation {
     QString dbPath;
     QString user = QStringLiteral("KT"); // signed in to the host program, as the test form opens
 
-    DemoInstallation()
-    {
+    DemoInstallation() {
         dbPath = dir.filePath(QStringLiteral("SDTest.db"));
         {
             host::Database db(dbPath, host::Database::Mode::ReadWriteCreate);
@@ -55,25 +54,23 @@ struct DemoInstallation {
     }
 
     // Registers the host services again, as the host program signed in as another user would.
-    void signIn(const QString& who)
-    {
+    void signIn(const QString& who) {
         user = who;
         host::registerHostServices(dbPath, dir.filePath(QStringLiteral("Help")), user);
     }
 
-    void setServerAddress(const QString& address)
-    {
+    void setServerAddress(const QString& address) {
         platform::IniFile client(dir.filePath(QStringLiteral("CorvaneC.ini")));
         client.WriteString(QStringLiteral("CodePage"), QStringLiteral("UICodePage"), QStringLiteral("950"));
         client.WriteString(QStringLiteral("CodePage"), QStringLiteral("DBCodePage"), QStringLiteral("950"));
         client.WriteString(QStringLiteral("Server Information"), QStringLiteral("ComputerName"), address);
         client.WriteInteger(QStringLiteral("Server Information"), QStringLiteral("ServerPort"), 211);
-        client.WriteString(QStringLiteral("Server Information"), QStringLiteral("SupportCallBack"), QStringLiteral("0"));
+        client.WriteString(QStringLiteral("Server Information"), QStringLiteral("SupportCallBack"),
+                           QStringLiteral("0"));
         client.UpdateFile();
     }
 
-    static platform::Variant services()
-    {
+    static platform::Variant services() {
         platform::Variant m(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
         platform::invoke(m, QStringLiteral("Connect"));
         return m;
@@ -90,8 +87,7 @@ public:
     int okRuns = 0;
     bool collected = false;
 
-    explicit TfrmZezTest(const QString& formName = QStringLiteral("frmZezTest")) : TfrmBaseGene(nullptr)
-    {
+    explicit TfrmZezTest(const QString& formName = QStringLiteral("frmZezTest")) : TfrmBaseGene(nullptr) {
         setName(formName);
         splDate = new controls::TSelectPanel(this);
         splDate->setName(QStringLiteral("splDate"));
@@ -121,8 +117,7 @@ public:
         btnOk->OnClick = platform::NotifyEvent::bind(this, &TfrmZezTest::okClick, QStringLiteral("okClick"));
     }
 
-    void LoadSystemOptions() override
-    {
+    void LoadSystemOptions() override {
         TfrmBaseGene::LoadSystemOptions();
         ServiceFlags = 1 | 4 | 8;
         SetDateFields(QStringLiteral("splDate"));
@@ -130,10 +125,11 @@ public:
         PageEndControls << cboType;
     }
 
-    void BeforeServerConnect(conditions::TSocketConnection* c) override { c->ServerName = QStringLiteral("VazeruvI.Class1"); }
+    void BeforeServerConnect(conditions::TSocketConnection* c) override {
+        c->ServerName = QStringLiteral("VazeruvI.Class1");
+    }
 
-    bool PutSystemTexts(platform::Variant& texts, int n) override
-    {
+    bool PutSystemTexts(platform::Variant& texts, int n) override {
         using platform::Variant;
         texts[1] = Variant(QList<Variant>{splDate->caption(), "splDate"});
         texts[2] = Variant(QList<Variant>{lblTA001->caption(), "edtTA001"});
@@ -141,22 +137,19 @@ public:
         return TfrmBaseGene::PutSystemTexts(texts, n);
     }
 
-    bool PutSystemData(platform::Variant& data, int n) override
-    {
+    bool PutSystemData(platform::Variant& data, int n) override {
         PutDateRange(splDate->edBegin->text(), splDate->edFinal->text(), 1, data);
         data[2] = edtTA001->text();
         data[3] = cboType->text();
         return TfrmBaseGene::PutSystemData(data, n);
     }
 
-    void okClick(platform::Component*)
-    {
+    void okClick(platform::Component*) {
         ++okRuns;
         collected = CollectConditions();
     }
 
-    platform::Variant openParams() const
-    {
+    platform::Variant openParams() const {
         return platform::Variant(QList<platform::Variant>{"KT", "SDTest", "SDTest", 0});
     }
 };

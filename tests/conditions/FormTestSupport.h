@@ -8,16 +8,14 @@
 namespace formtest {
 
 // Shows the form as the active window, so focus changes really happen offscreen.
-inline bool showActive(platform::Form* f)
-{
+inline bool showActive(platform::Form* f) {
     f->show();
     QApplication::setActiveWindow(f->widget());
     return QTest::qWaitForWindowActive(f->widget());
 }
 
 // Lets the queued messages (posted closes, deferred frees, queued editor commits) run.
-inline void drain()
-{
+inline void drain() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

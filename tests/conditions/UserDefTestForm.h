@@ -17,8 +17,7 @@ public:
     platform::StringGrid* grdMolds;
     int kindChanges = 0;
 
-    TfrmZezSets() : TfrmZezTest(QStringLiteral("frmZezSets"))
-    {
+    TfrmZezSets() : TfrmZezTest(QStringLiteral("frmZezSets")) {
         splTA002 = new controls::TSelectPanel(this);
         splTA002->setName(QStringLiteral("splTA002"));
         splTA002->setParentControl(tsOption1);
@@ -40,7 +39,8 @@ public:
         cboKind->setStyle(platform::csDropDown);
         cboKind->setBounds(240, 58, 120, 22);
         cboKind->setItems({QStringLiteral("射出模"), QStringLiteral("沖壓模")});
-        cboKind->OnChange = platform::NotifyEvent::bind(this, &TfrmZezSets::kindChanged, QStringLiteral("kindChanged"));
+        cboKind->OnChange =
+            platform::NotifyEvent::bind(this, &TfrmZezSets::kindChanged, QStringLiteral("kindChanged"));
 
         chkPrinted = new controls::TKTCheckBox(this);
         chkPrinted->setName(QStringLiteral("chkPrinted"));
@@ -63,8 +63,7 @@ public:
 
     void kindChanged(platform::Component*) { ++kindChanges; }
 
-    void setSysInfo(const QString& key, const QString& value)
-    {
+    void setSysInfo(const QString& key, const QString& value) {
         for (QString& line : SysInfo)
             if (line.startsWith(key + QLatin1Char('=')))
                 line = key + QLatin1Char('=') + value;

@@ -5,8 +5,7 @@
 #include <QApplication>
 #include <QPixmap>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
         fprintf(stderr, "usage: conditionform_shot OUTPUT.png\n");

@@ -14,8 +14,7 @@ using platform::Variant;
 
 namespace {
 
-QString messageTemplate(const DemoInstallation& inst, const QString& type, const QString& id)
-{
+QString messageTemplate(const DemoInstallation& inst, const QString& type, const QString& id) {
     host::Database db(inst.dbPath);
     host::Statement s = db.prepare(QStringLiteral("SELECT MS003 FROM ADMMS WHERE MS001 = ?1 AND MS002 = ?2"));
     s.bindValue(1, type);
@@ -56,8 +55,7 @@ private:
     TfrmZezTest* openForm(const QString& name = QStringLiteral("frmZezTest"));
 };
 
-void tst_BaseGene::initTestCase()
-{
+void tst_BaseGene::initTestCase() {
     // The program code comes from the module's file name.
     TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
     platform::setMessageDialogResponder([this](const platform::MessageDialogRequest& r) {
@@ -66,14 +64,12 @@ void tst_BaseGene::initTestCase()
     });
 }
 
-void tst_BaseGene::init()
-{
+void tst_BaseGene::init() {
     m_inst = std::make_unique<DemoInstallation>();
     m_dialogs.clear();
 }
 
-void tst_BaseGene::cleanup()
-{
+void tst_BaseGene::cleanup() {
     if (m_form)
         m_form->free();
     drain();
@@ -81,15 +77,13 @@ void tst_BaseGene::cleanup()
     m_inst.reset();
 }
 
-TfrmZezTest* tst_BaseGene::openForm(const QString& name)
-{
+TfrmZezTest* tst_BaseGene::openForm(const QString& name) {
     m_form = new TfrmZezTest(name);
     m_form->HostServices = DemoInstallation::services();
     return m_form;
 }
 
-void tst_BaseGene::opensAgainstTheDemo()
-{
+void tst_BaseGene::opensAgainstTheDemo() {
     TfrmZezTest* f = openForm();
     QVERIFY(f->OpenWithParams(f->openParams()));
     QVERIFY2(f->ErrorCodes.isEmpty(), qPrintable(f->ErrorCodes + f->ErrorTexts));
@@ -119,19 +113,23 @@ void tst_BaseGene::opensAgainstTheDemo()
     QCOMPARE(f->UserID, QStringLiteral("KT"));
 }
 
-void tst_BaseGene::failedStarts_data()
-{
+void tst_BaseGene::failedStarts_data() {
     QTest::addColumn<QString>("formName");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("codes");
     QTest::addColumn<QString>("shownId");
-    QTest::newRow("form name does not match the program") << "frmAbcTest" << "127.0.0.1" << "E;000036; " << "000036";
+    QTest::newRow("form name does not match the program") << "frmAbcTest"
+                                                          << "127.0.0.1"
+                                                          << "E;000036; "
+                                                          << "000036";
     // Remote servers are not reachable yet: the failure is recorded, then the server is reported missing.
-    QTest::newRow("no server") << "frmZezTest" << "10.1.2.3" << "E;-1; E;000006; " << "000006";
+    QTest::newRow("no server") << "frmZezTest"
+                               << "10.1.2.3"
+                               << "E;-1; E;000006; "
+                               << "000006";
 }
 
-void tst_BaseGene::failedStarts()
-{
+void tst_BaseGene::failedStarts() {
     QFETCH(QString, formName);
     QFETCH(QString, address);
     QFETCH(QString, codes);
@@ -148,26 +146,60 @@ void tst_BaseGene::failedStarts()
     QVERIFY2(m_form.isNull(), "the posted close frees the form");
 }
 
-void tst_BaseGene::normalizeDateByKind_data()
-{
+void tst_BaseGene::normalizeDateByKind_data() {
     QTest::addColumn<QString>("sys001");
     QTest::addColumn<QString>("sys002");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("mask");
-    QTest::newRow("kind 1") << "1" << "/" << "2004/1/5" << "20040105" << "9999/99/99;1; ";
-    QTest::newRow("kind 2") << "2" << "/" << "01/05/2004" << "20040105" << "99/99/9999;1; ";
-    QTest::newRow("kind 3") << "3" << "-" << "05-01-2004" << "20040105" << "99-99-9999;1; ";
-    QTest::newRow("kind 4") << "4" << "/" << "93/01/05" << "20040105" << "99/99/99;1; ";
-    QTest::newRow("kind 5") << "5" << "." << "093.01.05" << "20040105" << "999.99.99;1; ";
-    QTest::newRow("kind not a number reads 1") << "x" << "/" << "2004/01/05" << "20040105" << "9999/99/99;1; ";
-    QTest::newRow("empty separator reads /") << "1" << "" << "2004/01/05" << "20040105" << "9999/99/99;1; ";
-    QTest::newRow("letters unchanged") << "1" << "/" << "2004/ab/05" << "2004/ab/05" << "9999/99/99;1; ";
-    QTest::newRow("blank picture") << "1" << "/" << "    /  /  " << "" << "9999/99/99;1; ";
+    QTest::newRow("kind 1") << "1"
+                            << "/"
+                            << "2004/1/5"
+                            << "20040105"
+                            << "9999/99/99;1; ";
+    QTest::newRow("kind 2") << "2"
+                            << "/"
+                            << "01/05/2004"
+                            << "20040105"
+                            << "99/99/9999;1; ";
+    QTest::newRow("kind 3") << "3"
+                            << "-"
+                            << "05-01-2004"
+                            << "20040105"
+                            << "99-99-9999;1; ";
+    QTest::newRow("kind 4") << "4"
+                            << "/"
+                            << "93/01/05"
+                            << "20040105"
+                            << "99/99/99;1; ";
+    QTest::newRow("kind 5") << "5"
+                            << "."
+                            << "093.01.05"
+                            << "20040105"
+                            << "999.99.99;1; ";
+    QTest::newRow("kind not a number reads 1") << "x"
+                                               << "/"
+                                               << "2004/01/05"
+                                               << "20040105"
+                                               << "9999/99/99;1; ";
+    QTest::newRow("empty separator reads /") << "1"
+                                             << ""
+                                             << "2004/01/05"
+                                             << "20040105"
+                                             << "9999/99/99;1; ";
+    QTest::newRow("letters unchanged") << "1"
+                                       << "/"
+                                       << "2004/ab/05"
+                                       << "2004/ab/05"
+                                       << "9999/99/99;1; ";
+    QTest::newRow("blank picture") << "1"
+                                   << "/"
+                                   << "    /  /  "
+                                   << ""
+                                   << "9999/99/99;1; ";
 }
 
-void tst_BaseGene::normalizeDateByKind()
-{
+void tst_BaseGene::normalizeDateByKind() {
     QFETCH(QString, sys001);
     QFETCH(QString, sys002);
     QFETCH(QString, text);
@@ -185,8 +217,7 @@ void tst_BaseGene::normalizeDateByKind()
     QCOMPARE(f->DateMask(), mask);
 }
 
-void tst_BaseGene::collectsTheConditionResult()
-{
+void tst_BaseGene::collectsTheConditionResult() {
     TfrmZezTest* f = openForm();
     QVERIFY(f->OpenWithParams(f->openParams()));
     QVERIFY(showActive(f));
@@ -237,8 +268,7 @@ void tst_BaseGene::collectsTheConditionResult()
     QCOMPARE(m_dialogs.last().type, platform::mtInformation);
 }
 
-void tst_BaseGene::rangeStoredInOrder()
-{
+void tst_BaseGene::rangeStoredInOrder() {
     TfrmZezTest* f = openForm();
     QVERIFY(f->OpenWithParams(f->openParams()));
     Variant data = Variant::array(1, 2);
@@ -260,8 +290,7 @@ void tst_BaseGene::rangeStoredInOrder()
              conditions::MakeRange(QStringLiteral("20040101"), QStringLiteral("20040201")));
 }
 
-void tst_BaseGene::requiredFieldBlocksOk()
-{
+void tst_BaseGene::requiredFieldBlocksOk() {
     TfrmZezTest* f = openForm();
     QVERIFY(f->OpenWithParams(f->openParams()));
     QVERIFY(showActive(f));
@@ -287,8 +316,7 @@ void tst_BaseGene::requiredFieldBlocksOk()
     QCOMPARE(f->edtTA001->color(), own);
 }
 
-void tst_BaseGene::requiredFieldsReplaced()
-{
+void tst_BaseGene::requiredFieldsReplaced() {
     TfrmZezTest* f = openForm();
     QVERIFY(f->OpenWithParams(f->openParams()));
     QVERIFY(showActive(f));
@@ -310,8 +338,7 @@ void tst_BaseGene::requiredFieldsReplaced()
     QCOMPARE(f->okRuns, 1);
 }
 
-void tst_BaseGene::invalidDateRefusesPageChange()
-{
+void tst_BaseGene::invalidDateRefusesPageChange() {
     TfrmZezTest* f = openForm();
     QVERIFY(f->OpenWithParams(f->openParams()));
     QVERIFY(showActive(f));
@@ -329,8 +356,7 @@ void tst_BaseGene::invalidDateRefusesPageChange()
     QVERIFY(f->edPrintDate->focused());
 }
 
-void tst_BaseGene::enterMovesThroughControlsAndPages()
-{
+void tst_BaseGene::enterMovesThroughControlsAndPages() {
     TfrmZezTest* f = openForm();
     QVERIFY(f->OpenWithParams(f->openParams()));
     QVERIFY(showActive(f));
@@ -350,8 +376,7 @@ void tst_BaseGene::enterMovesThroughControlsAndPages()
     QCOMPARE(f->pgOption->activePage(), f->tsOption1);
 }
 
-void tst_BaseGene::runRequest_data()
-{
+void tst_BaseGene::runRequest_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("autoRun");
@@ -363,8 +388,7 @@ void tst_BaseGene::runRequest_data()
     QTest::newRow("label has no value") << 1 << "lblTA001" << false << true << "W;000014; ";
 }
 
-void tst_BaseGene::runRequest()
-{
+void tst_BaseGene::runRequest() {
     QFETCH(int, mode);
     QFETCH(QString, control);
     QFETCH(bool, autoRun);
@@ -375,7 +399,8 @@ void tst_BaseGene::runRequest()
     const Variant names(QList<Variant>{Variant(QList<Variant>{"單號", control})});
     const Variant values(QList<Variant>{"N01-0001"});
     const Variant request(QList<Variant>{
-        Variant(), Variant(QList<Variant>{mode, Variant(QList<Variant>{true, Variant(QList<Variant>{names, values})})})});
+        Variant(), Variant(QList<Variant>{
+                       mode, Variant(QList<Variant>{true, Variant(QList<Variant>{names, values})})})});
     f->ApplyRunRequest(request);
     QCOMPARE(f->AutoRun, autoRun);
     QVERIFY(f->ByNames);
@@ -386,8 +411,7 @@ void tst_BaseGene::runRequest()
     QCOMPARE(f->RunRequest.at(0).toInt(), mode);
 }
 
-void tst_BaseGene::reportCodeRecordsAndShows()
-{
+void tst_BaseGene::reportCodeRecordsAndShows() {
     TfrmZezTest* f = openForm();
     QVERIFY(f->OpenWithParams(f->openParams()));
     const QString templ = messageTemplate(*m_inst, QStringLiteral("E"), QStringLiteral("000438"));
@@ -395,7 +419,8 @@ void tst_BaseGene::reportCodeRecordsAndShows()
     f->ReportCode(QStringLiteral("E;000438;QMDB9"));
     f->ReportCode(QStringLiteral("E;000438;QMDB9"));
     QCOMPARE(f->ErrorCodes, QStringLiteral("E;000438;QMDB9; E;000438;QMDB9; "));
-    QCOMPARE(f->ErrorTexts, QString(templ).replace(QLatin1String("%s"), QLatin1String("QMDB9")) + QStringLiteral("; "));
+    QCOMPARE(f->ErrorTexts,
+             QString(templ).replace(QLatin1String("%s"), QLatin1String("QMDB9")) + QStringLiteral("; "));
     QCOMPARE(m_dialogs.size(), 2);
 
     // An id starting with a letter is recorded under the id without it and not shown.
@@ -403,7 +428,8 @@ void tst_BaseGene::reportCodeRecordsAndShows()
     f->ReportCode(QStringLiteral("I;X000011"));
     QCOMPARE(m_dialogs.size(), 2);
     QCOMPARE(f->LastMessage, QStringLiteral("I-000011"));
-    QCOMPARE(f->ErrorTexts, messageTemplate(*m_inst, QStringLiteral("I"), QStringLiteral("000011")) + QStringLiteral("; "));
+    QCOMPARE(f->ErrorTexts,
+             messageTemplate(*m_inst, QStringLiteral("I"), QStringLiteral("000011")) + QStringLiteral("; "));
 
     // Without host services the fallback text names the message.
     f->HostServices = Variant();

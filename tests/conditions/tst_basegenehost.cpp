@@ -21,8 +21,7 @@ class TfrmLookupTest : public TfrmZezTest {
 public:
     using TfrmZezTest::TfrmZezTest;
 
-    void F2Pressed(int key, platform::Control* control) override
-    {
+    void F2Pressed(int key, platform::Control* control) override {
         TfrmZezTest::F2Pressed(key, control);
         if (control != edtTA001)
             return;
@@ -38,8 +37,7 @@ public:
 class RecordingLookup : public platform::DispatchObject {
 public:
     QList<Variant> requests;
-    RecordingLookup(const Variant& real) : DispatchObject(QStringLiteral("F2Window"))
-    {
+    RecordingLookup(const Variant& real) : DispatchObject(QStringLiteral("F2Window")) {
         addMethod(QStringLiteral("F2GetData"), [this, real](platform::VariantArgs& args) {
             requests << args.value(0);
             return platform::invoke(real, QStringLiteral("F2GetData"), {args.value(0)});
@@ -47,8 +45,7 @@ public:
     }
 };
 
-void setDateKind(TfrmBaseGene* f, const QString& kind, const QString& separator)
-{
+void setDateKind(TfrmBaseGene* f, const QString& kind, const QString& separator) {
     for (QString& line : f->SysInfo) {
         if (line.startsWith(QLatin1String("Sys001=")))
             line = QStringLiteral("Sys001=") + kind;
@@ -79,19 +76,17 @@ private:
     TfrmLookupTest* openForm();
 };
 
-void tst_BaseGeneHost::initTestCase()
-{
+void tst_BaseGeneHost::initTestCase() {
     TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
-    platform::setMessageDialogResponder([](const platform::MessageDialogRequest&) { return int(platform::mrOk); });
+    platform::setMessageDialogResponder(
+        [](const platform::MessageDialogRequest&) { return int(platform::mrOk); });
 }
 
-void tst_BaseGeneHost::init()
-{
+void tst_BaseGeneHost::init() {
     m_inst = std::make_unique<DemoInstallation>();
 }
 
-void tst_BaseGeneHost::cleanup()
-{
+void tst_BaseGeneHost::cleanup() {
     host::ServiceHooks::setCalendarHook({});
     host::ServiceHooks::setLookupHook({});
     if (m_form)
@@ -101,8 +96,7 @@ void tst_BaseGeneHost::cleanup()
     m_inst.reset();
 }
 
-TfrmLookupTest* tst_BaseGeneHost::openForm()
-{
+TfrmLookupTest* tst_BaseGeneHost::openForm() {
     m_form = new TfrmLookupTest(QStringLiteral("frmZezTest"));
     m_form->HostServices = DemoInstallation::services();
     if (!m_form->OpenWithParams(m_form->openParams()))
@@ -110,25 +104,30 @@ TfrmLookupTest* tst_BaseGeneHost::openForm()
     return m_form;
 }
 
-void tst_BaseGeneHost::pickDateOnF2_data()
-{
+void tst_BaseGeneHost::pickDateOnF2_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<bool>("rocYears");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("picker");
-    QTest::newRow("kind 1") << "1" << "/" << true << false << "2004/03/15" << true;
-    QTest::newRow("kind 2") << "2" << "/" << true << false << "03/15/2004" << true;
-    QTest::newRow("kind 3") << "3" << "-" << true << false << "15-03-2004" << true;
-    QTest::newRow("kind 4, republic years") << "4" << "/" << true << true << "93/03/15" << true;
-    QTest::newRow("kind 5, republic years") << "5" << "." << true << true << "093.03.15" << true;
-    QTest::newRow("cancel keeps the date") << "1" << "/" << false << false << "2001/02/03" << true;
-    QTest::newRow("no date picker keeps the date") << "1" << "/" << true << false << "2001/02/03" << false;
+    QTest::newRow("kind 1") << "1"
+                            << "/" << true << false << "2004/03/15" << true;
+    QTest::newRow("kind 2") << "2"
+                            << "/" << true << false << "03/15/2004" << true;
+    QTest::newRow("kind 3") << "3"
+                            << "-" << true << false << "15-03-2004" << true;
+    QTest::newRow("kind 4, republic years") << "4"
+                                            << "/" << true << true << "93/03/15" << true;
+    QTest::newRow("kind 5, republic years") << "5"
+                                            << "." << true << true << "093.03.15" << true;
+    QTest::newRow("cancel keeps the date") << "1"
+                                           << "/" << false << false << "2001/02/03" << true;
+    QTest::newRow("no date picker keeps the date") << "1"
+                                                   << "/" << true << false << "2001/02/03" << false;
 }
 
-void tst_BaseGeneHost::pickDateOnF2()
-{
+void tst_BaseGeneHost::pickDateOnF2() {
     QFETCH(QString, kind);
     QFETCH(QString, separator);
     QFETCH(bool, accept);
@@ -143,8 +142,8 @@ void tst_BaseGeneHost::pickDateOnF2()
     QVERIFY(formtest::showActive(f));
     f->pgOption->setActivePage(f->tsOption2);
     f->edPrintDate->setFocus();
-    f->edPrintDate->setText(
-        runtime::FormatDateByOrder(f->DateKind(), f->DateSeparator(), runtime::YmdToDate(QStringLiteral("20010203"))));
+    f->edPrintDate->setText(runtime::FormatDateByOrder(f->DateKind(), f->DateSeparator(),
+                                                       runtime::YmdToDate(QStringLiteral("20010203"))));
     const QString before = f->edPrintDate->text();
 
     int shown = 0;
@@ -169,8 +168,7 @@ void tst_BaseGeneHost::pickDateOnF2()
     QCOMPARE(startedAt, QDate::currentDate());
 }
 
-void tst_BaseGeneHost::pickDateStartsAtAnEightLetterDate()
-{
+void tst_BaseGeneHost::pickDateStartsAtAnEightLetterDate() {
     TfrmLookupTest* f = openForm();
     QVERIFY(f);
     QDate startedAt;
@@ -187,16 +185,14 @@ void tst_BaseGeneHost::pickDateStartsAtAnEightLetterDate()
     QVERIFY(!startedAt.isValid());
 }
 
-void tst_BaseGeneHost::lookupRequestAndAnswer_data()
-{
+void tst_BaseGeneHost::lookupRequestAndAnswer_data() {
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QString>("expected");
     QTest::newRow("chosen row fills the edit") << true << "A2";
     QTest::newRow("cancel keeps the edit") << false << "A1";
 }
 
-void tst_BaseGeneHost::lookupRequestAndAnswer()
-{
+void tst_BaseGeneHost::lookupRequestAndAnswer() {
     QFETCH(bool, accept);
     QFETCH(QString, expected);
     TfrmLookupTest* f = openForm();
@@ -250,8 +246,7 @@ void tst_BaseGeneHost::lookupRequestAndAnswer()
     QCOMPARE(r.at(12).toText(), QStringLiteral("870401"));
 }
 
-void tst_BaseGeneHost::fillPhrase_data()
-{
+void tst_BaseGeneHost::fillPhrase_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<int>("choose"); // row to take in the phrase window, -1 to cancel
     QTest::addColumn<int>("windows");
@@ -262,8 +257,7 @@ void tst_BaseGeneHost::fillPhrase_data()
     QTest::newRow("no phrases keeps the text") << "NOBODY" << 0 << 0 << "原有文字";
 }
 
-void tst_BaseGeneHost::fillPhrase()
-{
+void tst_BaseGeneHost::fillPhrase() {
     QFETCH(QString, user);
     QFETCH(int, choose);
     QFETCH(int, windows);

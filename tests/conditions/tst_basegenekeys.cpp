@@ -20,8 +20,7 @@ public:
     platform::Edit* edtNote;
     bool gridEndsPage = false;
 
-    explicit TfrmGridTest(const QString& formName) : TfrmZezTest(formName)
-    {
+    explicit TfrmGridTest(const QString& formName) : TfrmZezTest(formName) {
         sgdLines = new platform::StringGrid(this);
         sgdLines->setName(QStringLiteral("sgdLines"));
         sgdLines->setParentControl(tsOption1);
@@ -34,8 +33,7 @@ public:
         edtNote->setBounds(228, 110, 140, 22);
     }
 
-    void LoadSystemOptions() override
-    {
+    void LoadSystemOptions() override {
         TfrmZezTest::LoadSystemOptions();
         PageEndControls.clear();
         PageEndControls << (gridEndsPage ? static_cast<platform::Control*>(sgdLines) : edtNote);
@@ -60,19 +58,17 @@ private:
     QPointer<TfrmZezTest> m_form;
 };
 
-void tst_BaseGeneKeys::initTestCase()
-{
-    platform::setMessageDialogResponder([](const platform::MessageDialogRequest&) { return int(platform::mrOk); });
+void tst_BaseGeneKeys::initTestCase() {
+    platform::setMessageDialogResponder(
+        [](const platform::MessageDialogRequest&) { return int(platform::mrOk); });
 }
 
-void tst_BaseGeneKeys::init()
-{
+void tst_BaseGeneKeys::init() {
     TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
     m_inst = std::make_unique<DemoInstallation>();
 }
 
-void tst_BaseGeneKeys::cleanup()
-{
+void tst_BaseGeneKeys::cleanup() {
     if (m_form)
         m_form->free();
     formtest::drain();
@@ -80,8 +76,7 @@ void tst_BaseGeneKeys::cleanup()
     m_inst.reset();
 }
 
-void tst_BaseGeneKeys::enterInAGrid_data()
-{
+void tst_BaseGeneKeys::enterInAGrid_data() {
     QTest::addColumn<bool>("endsPage");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
@@ -94,12 +89,12 @@ void tst_BaseGeneKeys::enterInAGrid_data()
     QTest::newRow("last column to the next row") << false << 2 << 1 << "" << 1 << 2 << 3 << false;
     QTest::newRow("last cell adds a row") << false << 2 << 2 << "" << 1 << 3 << 4 << false;
     QTest::newRow("typed cell kept on moving right") << false << 1 << 2 << "abc" << 2 << 2 << 3 << false;
-    QTest::newRow("typed last cell kept when a row is added") << false << 2 << 2 << "xyz" << 1 << 3 << 4 << false;
+    QTest::newRow("typed last cell kept when a row is added")
+        << false << 2 << 2 << "xyz" << 1 << 3 << 4 << false;
     QTest::newRow("grid ending the page moves on") << true << 1 << 1 << "" << 1 << 1 << 3 << true;
 }
 
-void tst_BaseGeneKeys::enterInAGrid()
-{
+void tst_BaseGeneKeys::enterInAGrid() {
     QFETCH(bool, endsPage);
     QFETCH(int, col);
     QFETCH(int, row);
@@ -140,19 +135,25 @@ void tst_BaseGeneKeys::enterInAGrid()
         QVERIFY(f->sgdLines->tableWidget()->item(3, 1)->flags() & Qt::ItemIsEditable);
 }
 
-void tst_BaseGeneKeys::helpForTheProgram_data()
-{
+void tst_BaseGeneKeys::helpForTheProgram_data() {
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("formName");
     QTest::addColumn<QString>("request");
-    QTest::newRow("report program") << "/opt/erp/MTMR02Z.so" << "frmMtmTest" << "MTM:12020000";
-    QTest::newRow("bill program with M") << "/opt/erp/MTMMB05Z.so" << "frmMtmTest" << "MTM:83050000";
-    QTest::newRow("A program") << "/opt/erp/ADMAR11Z.so" << "frmAdmTest" << "ADM:62110000";
-    QTest::newRow("no help letter") << "/opt/erp/Zeze02Z.so" << "frmZezTest" << "";
+    QTest::newRow("report program") << "/opt/erp/MTMR02Z.so"
+                                    << "frmMtmTest"
+                                    << "MTM:12020000";
+    QTest::newRow("bill program with M") << "/opt/erp/MTMMB05Z.so"
+                                         << "frmMtmTest"
+                                         << "MTM:83050000";
+    QTest::newRow("A program") << "/opt/erp/ADMAR11Z.so"
+                               << "frmAdmTest"
+                               << "ADM:62110000";
+    QTest::newRow("no help letter") << "/opt/erp/Zeze02Z.so"
+                                    << "frmZezTest"
+                                    << "";
 }
 
-void tst_BaseGeneKeys::helpForTheProgram()
-{
+void tst_BaseGeneKeys::helpForTheProgram() {
     QFETCH(QString, module);
     QFETCH(QString, formName);
     QFETCH(QString, request);

@@ -34,33 +34,63 @@ private slots:
     void conditionShapes();
 };
 
-void tst_ConditionRoutines::normalizeDate_data()
-{
+void tst_ConditionRoutines::normalizeDate_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("sep");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("kind 1 short parts") << 1 << "/" << "2004/1/5" << "20040105";
-    QTest::newRow("kind 1 padded picture") << 1 << "/" << " 2004/ 1/ 5 " << "20040105";
-    QTest::newRow("kind 2 month first") << 2 << "/" << "01/05/2004" << "20040105";
-    QTest::newRow("kind 3 day first") << 3 << "/" << "05/01/2004" << "20040105";
-    QTest::newRow("kind 4 two-digit minguo") << 4 << "/" << "93/01/05" << "20040105";
-    QTest::newRow("kind 5 three-digit minguo") << 5 << "/" << "093/01/05" << "20040105";
-    QTest::newRow("kind 5 after 2011") << 5 << "-" << "113-12-31" << "20241231";
-    QTest::newRow("other separator") << 1 << "." << "2004.02.29" << "20040229";
-    QTest::newRow("letters come back") << 1 << "/" << "2004/ab/05" << "2004/ab/05";
-    QTest::newRow("missing part comes back") << 1 << "/" << "2004/05" << "2004/05";
-    QTest::newRow("negative part comes back") << 1 << "/" << "2004/-1/05" << "2004/-1/05";
-    QTest::newRow("empty") << 1 << "/" << "" << "";
-    QTest::newRow("blank picture kind 1") << 1 << "/" << "    /  /  " << "";
-    QTest::newRow("blank picture kind 5") << 5 << "/" << "   /  /  " << "";
-    QTest::newRow("unknown kind") << 7 << "/" << "2004/01/05" << "";
+    QTest::newRow("kind 1 short parts") << 1 << "/"
+                                        << "2004/1/5"
+                                        << "20040105";
+    QTest::newRow("kind 1 padded picture") << 1 << "/"
+                                           << " 2004/ 1/ 5 "
+                                           << "20040105";
+    QTest::newRow("kind 2 month first") << 2 << "/"
+                                        << "01/05/2004"
+                                        << "20040105";
+    QTest::newRow("kind 3 day first") << 3 << "/"
+                                      << "05/01/2004"
+                                      << "20040105";
+    QTest::newRow("kind 4 two-digit minguo") << 4 << "/"
+                                             << "93/01/05"
+                                             << "20040105";
+    QTest::newRow("kind 5 three-digit minguo") << 5 << "/"
+                                               << "093/01/05"
+                                               << "20040105";
+    QTest::newRow("kind 5 after 2011") << 5 << "-"
+                                       << "113-12-31"
+                                       << "20241231";
+    QTest::newRow("other separator") << 1 << "."
+                                     << "2004.02.29"
+                                     << "20040229";
+    QTest::newRow("letters come back") << 1 << "/"
+                                       << "2004/ab/05"
+                                       << "2004/ab/05";
+    QTest::newRow("missing part comes back") << 1 << "/"
+                                             << "2004/05"
+                                             << "2004/05";
+    QTest::newRow("negative part comes back") << 1 << "/"
+                                              << "2004/-1/05"
+                                              << "2004/-1/05";
+    QTest::newRow("empty") << 1 << "/"
+                           << ""
+                           << "";
+    QTest::newRow("blank picture kind 1") << 1 << "/"
+                                          << "    /  /  "
+                                          << "";
+    QTest::newRow("blank picture kind 5") << 5 << "/"
+                                          << "   /  /  "
+                                          << "";
+    QTest::newRow("unknown kind") << 7 << "/"
+                                  << "2004/01/05"
+                                  << "";
     // Invalid calendar dates are normalised; the date check rejects them afterwards.
-    QTest::newRow("not a calendar date") << 1 << "/" << "2004/02/30" << "20040230";
+    QTest::newRow("not a calendar date") << 1 << "/"
+                                         << "2004/02/30"
+                                         << "20040230";
 }
 
-void tst_ConditionRoutines::normalizeDate()
-{
+void tst_ConditionRoutines::normalizeDate() {
     QFETCH(int, kind);
     QFETCH(QString, sep);
     QFETCH(QString, text);
@@ -68,22 +98,32 @@ void tst_ConditionRoutines::normalizeDate()
     QCOMPARE(NormalizeDateText(text, kind, sep), expected);
 }
 
-void tst_ConditionRoutines::masksAndBlanks_data()
-{
+void tst_ConditionRoutines::masksAndBlanks_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("sep");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("blank");
-    QTest::newRow("1") << 1 << "/" << "9999/99/99;1; " << "    /  /  ";
-    QTest::newRow("2") << 2 << "/" << "99/99/9999;1; " << "  /  /    ";
-    QTest::newRow("3") << 3 << "-" << "99-99-9999;1; " << "  -  -    ";
-    QTest::newRow("4") << 4 << "/" << "99/99/99;1; " << "  /  /  ";
-    QTest::newRow("5") << 5 << "/" << "999/99/99;1; " << "   /  /  ";
-    QTest::newRow("other: no year") << 0 << "/" << "/99/99;1; " << "/  /  ";
+    QTest::newRow("1") << 1 << "/"
+                       << "9999/99/99;1; "
+                       << "    /  /  ";
+    QTest::newRow("2") << 2 << "/"
+                       << "99/99/9999;1; "
+                       << "  /  /    ";
+    QTest::newRow("3") << 3 << "-"
+                       << "99-99-9999;1; "
+                       << "  -  -    ";
+    QTest::newRow("4") << 4 << "/"
+                       << "99/99/99;1; "
+                       << "  /  /  ";
+    QTest::newRow("5") << 5 << "/"
+                       << "999/99/99;1; "
+                       << "   /  /  ";
+    QTest::newRow("other: no year") << 0 << "/"
+                                    << "/99/99;1; "
+                                    << "/  /  ";
 }
 
-void tst_ConditionRoutines::masksAndBlanks()
-{
+void tst_ConditionRoutines::masksAndBlanks() {
     QFETCH(int, kind);
     QFETCH(QString, sep);
     QFETCH(QString, mask);
@@ -92,8 +132,7 @@ void tst_ConditionRoutines::masksAndBlanks()
     QCOMPARE(BlankDateFor(kind, sep), blank);
 }
 
-void tst_ConditionRoutines::messageCodes()
-{
+void tst_ConditionRoutines::messageCodes() {
     const MessageCode plain = ParseMessageCode(QStringLiteral("E;000006"));
     QCOMPARE(plain.type, QStringLiteral("E"));
     QCOMPARE(plain.id, QStringLiteral("000006"));
@@ -107,8 +146,7 @@ void tst_ConditionRoutines::messageCodes()
     QCOMPARE(ten.params.last(), QStringLiteral("10"));
 }
 
-void tst_ConditionRoutines::formatTemplate_data()
-{
+void tst_ConditionRoutines::formatTemplate_data() {
     QTest::addColumn<QString>("templ");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("ok");
@@ -121,8 +159,7 @@ void tst_ConditionRoutines::formatTemplate_data()
     QTest::newRow("trailing percent") << "50%" << QStringList{} << false << "";
 }
 
-void tst_ConditionRoutines::formatTemplate()
-{
+void tst_ConditionRoutines::formatTemplate() {
     QFETCH(QString, templ);
     QFETCH(QStringList, args);
     QFETCH(bool, ok);
@@ -132,8 +169,7 @@ void tst_ConditionRoutines::formatTemplate()
     QCOMPARE(out, ok ? expected : QStringLiteral("untouched"));
 }
 
-void tst_ConditionRoutines::messageKinds_data()
-{
+void tst_ConditionRoutines::messageKinds_data() {
     using namespace platform;
     QTest::addColumn<QString>("letter");
     QTest::addColumn<int>("type");
@@ -147,8 +183,7 @@ void tst_ConditionRoutines::messageKinds_data()
     QTest::newRow("other") << "Z" << int(mtCustom) << int(mbOK);
 }
 
-void tst_ConditionRoutines::messageKinds()
-{
+void tst_ConditionRoutines::messageKinds() {
     QFETCH(QString, letter);
     QFETCH(int, type);
     QFETCH(int, buttons);
@@ -157,8 +192,7 @@ void tst_ConditionRoutines::messageKinds()
     QCOMPARE(k.defaultButtons, buttons);
 }
 
-void tst_ConditionRoutines::programId_data()
-{
+void tst_ConditionRoutines::programId_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("standAlone");
     QTest::addColumn<QString>("id");
@@ -171,8 +205,7 @@ void tst_ConditionRoutines::programId_data()
     QTest::newRow("long name") << "/x/Mtmr02Z.DLL" << false << "MTMR02" << false;
 }
 
-void tst_ConditionRoutines::programId()
-{
+void tst_ConditionRoutines::programId() {
     QFETCH(QString, file);
     QFETCH(bool, standAlone);
     QFETCH(QString, id);
@@ -181,23 +214,28 @@ void tst_ConditionRoutines::programId()
     QCOMPARE(IsStandAloneModule(file), detectedStandAlone);
 }
 
-void tst_ConditionRoutines::helpRequest_data()
-{
+void tst_ConditionRoutines::helpRequest_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("hasHelp");
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("helpId");
-    QTest::newRow("report letter R") << "MTMR02" << true << "MTM" << "12020000";
-    QTest::newRow("batch letter B") << "COPB15" << true << "COP" << "13150000";
-    QTest::newRow("A shifts to letter 5") << "INVAR3" << true << "INV" << "62R30000";
-    QTest::newRow("M shifts to letter 5") << "ACTMB07" << true << "ACT" << "83070000";
-    QTest::newRow("voucher letter E has none") << "ZEZE02" << false << "" << "";
-    QTest::newRow("A then other letter") << "INVAX3" << false << "" << "";
-    QTest::newRow("too short") << "ZEZ" << false << "" << "";
+    QTest::newRow("report letter R") << "MTMR02" << true << "MTM"
+                                     << "12020000";
+    QTest::newRow("batch letter B") << "COPB15" << true << "COP"
+                                    << "13150000";
+    QTest::newRow("A shifts to letter 5") << "INVAR3" << true << "INV"
+                                          << "62R30000";
+    QTest::newRow("M shifts to letter 5") << "ACTMB07" << true << "ACT"
+                                          << "83070000";
+    QTest::newRow("voucher letter E has none") << "ZEZE02" << false << ""
+                                               << "";
+    QTest::newRow("A then other letter") << "INVAX3" << false << ""
+                                         << "";
+    QTest::newRow("too short") << "ZEZ" << false << ""
+                               << "";
 }
 
-void tst_ConditionRoutines::helpRequest()
-{
+void tst_ConditionRoutines::helpRequest() {
     QFETCH(QString, program);
     QFETCH(bool, hasHelp);
     QFETCH(QString, module);
@@ -208,28 +246,38 @@ void tst_ConditionRoutines::helpRequest()
     QCOMPARE(id, helpId);
 }
 
-void tst_ConditionRoutines::userRights_data()
-{
+void tst_ConditionRoutines::userRights_data() {
     QTest::addColumn<Variant>("power");
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("permissions");
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("right7");
     QTest::addColumn<bool>("right8");
-    QTest::newRow("all granted") << Variant(QList<Variant>{"", "S,KT,SDTest,YYYYYYYY,ZEZE02,MTMTA", "KT", "G01"})
-                                 << "S" << "YYYYYYYY" << "G01" << true << true;
-    QTest::newRow("letter 7 refused") << Variant(QList<Variant>{"", "U,amy,SDTest,YYYYYYNY,ZEZE02,MTMTA", "amy", "G02"})
-                                      << "U" << "YYYYYYNY" << "G02" << false << true;
-    QTest::newRow("letter 8 refused") << Variant(QList<Variant>{"", "U,amy,SDTest,YYYYYYYN", "amy", ""})
-                                      << "U" << "YYYYYYYN" << "" << true << false;
-    QTest::newRow("short letters allow") << Variant(QList<Variant>{"", "U,amy,SDTest,NNN", "amy", "G"})
-                                         << "U" << "NNN" << "G" << true << true;
-    QTest::newRow("missing elements") << Variant(QList<Variant>{"x"}) << "" << "" << "" << true << true;
-    QTest::newRow("not an array") << Variant() << "" << "" << "" << true << true;
+    QTest::newRow("all granted") << Variant(
+                                        QList<Variant>{"", "S,KT,SDTest,YYYYYYYY,ZEZE02,MTMTA", "KT", "G01"})
+                                 << "S"
+                                 << "YYYYYYYY"
+                                 << "G01" << true << true;
+    QTest::newRow("letter 7 refused")
+        << Variant(QList<Variant>{"", "U,amy,SDTest,YYYYYYNY,ZEZE02,MTMTA", "amy", "G02"}) << "U"
+        << "YYYYYYNY"
+        << "G02" << false << true;
+    QTest::newRow("letter 8 refused")
+        << Variant(QList<Variant>{"", "U,amy,SDTest,YYYYYYYN", "amy", ""}) << "U"
+        << "YYYYYYYN"
+        << "" << true << false;
+    QTest::newRow("short letters allow") << Variant(QList<Variant>{"", "U,amy,SDTest,NNN", "amy", "G"}) << "U"
+                                         << "NNN"
+                                         << "G" << true << true;
+    QTest::newRow("missing elements") << Variant(QList<Variant>{"x"}) << ""
+                                      << ""
+                                      << "" << true << true;
+    QTest::newRow("not an array") << Variant() << ""
+                                  << ""
+                                  << "" << true << true;
 }
 
-void tst_ConditionRoutines::userRights()
-{
+void tst_ConditionRoutines::userRights() {
     QFETCH(Variant, power);
     const UserRights r = ParseUserRights(power);
     QTEST(r.userRole, "role");
@@ -239,8 +287,7 @@ void tst_ConditionRoutines::userRights()
     QTEST(r.lookupRight8, "right8");
 }
 
-void tst_ConditionRoutines::keys_data()
-{
+void tst_ConditionRoutines::keys_data() {
     using namespace platform;
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("shift");
@@ -259,16 +306,14 @@ void tst_ConditionRoutines::keys_data()
     QTest::newRow("letter") << int('A') << 0 << int(FormKeyAction::None);
 }
 
-void tst_ConditionRoutines::keys()
-{
+void tst_ConditionRoutines::keys() {
     QFETCH(int, key);
     QFETCH(int, shift);
     QFETCH(int, action);
     QCOMPARE(int(FormKeyActionOf(key, shift)), action);
 }
 
-void tst_ConditionRoutines::conditionShapes()
-{
+void tst_ConditionRoutines::conditionShapes() {
     const Variant range = MakeRange(QStringLiteral("A"), QStringLiteral("B"));
     QCOMPARE(range.lowBound(), 0);
     QCOMPARE(range.highBound(), 2);

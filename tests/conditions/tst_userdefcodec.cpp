@@ -13,8 +13,7 @@ using platform::Variant;
 namespace {
 
 // A stored value as text: lists as [caption|sub-item][...], anything else as its text.
-QString render(const Variant& v)
-{
+QString render(const Variant& v) {
     if (!v.isArray())
         return v.isEmpty() ? QStringLiteral("<empty>") : v.toText();
     QString out;
@@ -51,19 +50,17 @@ private:
     static void addCases();
 };
 
-void tst_UserDefCodec::initTestCase()
-{
+void tst_UserDefCodec::initTestCase() {
     TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
-    platform::setMessageDialogResponder([](const platform::MessageDialogRequest&) { return int(platform::mrOk); });
+    platform::setMessageDialogResponder(
+        [](const platform::MessageDialogRequest&) { return int(platform::mrOk); });
 }
 
-void tst_UserDefCodec::init()
-{
+void tst_UserDefCodec::init() {
     m_inst = std::make_unique<DemoInstallation>();
 }
 
-void tst_UserDefCodec::cleanup()
-{
+void tst_UserDefCodec::cleanup() {
     if (m_form)
         m_form->free();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -71,8 +68,7 @@ void tst_UserDefCodec::cleanup()
     m_inst.reset();
 }
 
-TfrmZezSets* tst_UserDefCodec::openForm()
-{
+TfrmZezSets* tst_UserDefCodec::openForm() {
     m_form = new TfrmZezSets;
     m_form->HostServices = DemoInstallation::services();
     m_form->OpenWithParams(m_form->openParams());
@@ -80,8 +76,7 @@ TfrmZezSets* tst_UserDefCodec::openForm()
 }
 
 // Puts the control named by the case into the state the case describes.
-void tst_UserDefCodec::prepare(TfrmZezSets* f, const QString& tag)
-{
+void tst_UserDefCodec::prepare(TfrmZezSets* f, const QString& tag) {
     if (tag == QLatin1String("edit"))
         f->edtTA001->setText(QStringLiteral("N01-0001 "));
     else if (tag == QLatin1String("masked date"))
@@ -117,36 +112,78 @@ void tst_UserDefCodec::prepare(TfrmZezSets* f, const QString& tag)
     }
 }
 
-void tst_UserDefCodec::addCases()
-{
+void tst_UserDefCodec::addCases() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("flag");
-    QTest::newRow("edit") << "edtTA001" << "N01-0001 " << "" << "";
-    QTest::newRow("masked date") << "edPrintDate" << "20040305" << "" << "";
-    QTest::newRow("masked date, blank") << "edPrintDate" << "" << "" << "";
-    QTest::newRow("range") << "splTA002" << "C1~C9" << "sp_Range" << "";
-    QTest::newRow("date range, end open") << "splDate" << "20040201~" << "sp_Range" << "";
-    QTest::newRow("list") << "splTA003" << "[M01|一號][M02|二號]" << "sp_Discrete" << "";
-    QTest::newRow("list, empty") << "splTA003" << "" << "sp_Discrete" << "";
-    QTest::newRow("user choice, range") << "splTA002" << "C1~C2" << "sp_UserChoice" << "Y";
-    QTest::newRow("user choice, list") << "splTA002" << "[C5|五]" << "sp_UserChoice" << "N";
-    QTest::newRow("combo item") << "cboType" << "2" << "" << "";
-    QTest::newRow("combo text") << "cboKind" << "壓鑄模" << "" << "";
-    QTest::newRow("check box on") << "chkPrinted" << "Y" << "" << "";
-    QTest::newRow("check box off") << "chkPrinted" << "N" << "" << "";
-    QTest::newRow("grid") << "grdMolds" << "G01;G02;;" << "" << "";
+    QTest::newRow("edit") << "edtTA001"
+                          << "N01-0001 "
+                          << ""
+                          << "";
+    QTest::newRow("masked date") << "edPrintDate"
+                                 << "20040305"
+                                 << ""
+                                 << "";
+    QTest::newRow("masked date, blank") << "edPrintDate"
+                                        << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("range") << "splTA002"
+                           << "C1~C9"
+                           << "sp_Range"
+                           << "";
+    QTest::newRow("date range, end open") << "splDate"
+                                          << "20040201~"
+                                          << "sp_Range"
+                                          << "";
+    QTest::newRow("list") << "splTA003"
+                          << "[M01|一號][M02|二號]"
+                          << "sp_Discrete"
+                          << "";
+    QTest::newRow("list, empty") << "splTA003"
+                                 << ""
+                                 << "sp_Discrete"
+                                 << "";
+    QTest::newRow("user choice, range") << "splTA002"
+                                        << "C1~C2"
+                                        << "sp_UserChoice"
+                                        << "Y";
+    QTest::newRow("user choice, list") << "splTA002"
+                                       << "[C5|五]"
+                                       << "sp_UserChoice"
+                                       << "N";
+    QTest::newRow("combo item") << "cboType"
+                                << "2"
+                                << ""
+                                << "";
+    QTest::newRow("combo text") << "cboKind"
+                                << "壓鑄模"
+                                << ""
+                                << "";
+    QTest::newRow("check box on") << "chkPrinted"
+                                  << "Y"
+                                  << ""
+                                  << "";
+    QTest::newRow("check box off") << "chkPrinted"
+                                   << "N"
+                                   << ""
+                                   << "";
+    QTest::newRow("grid") << "grdMolds"
+                          << "G01;G02;;"
+                          << ""
+                          << "";
 }
 
-void tst_UserDefCodec::encodesByClass_data()
-{
+void tst_UserDefCodec::encodesByClass_data() {
     addCases();
-    QTest::newRow("no such control") << "edtNothing" << "" << "" << "";
+    QTest::newRow("no such control") << "edtNothing"
+                                     << ""
+                                     << ""
+                                     << "";
 }
 
-void tst_UserDefCodec::encodesByClass()
-{
+void tst_UserDefCodec::encodesByClass() {
     QFETCH(QString, control);
     QFETCH(QString, value);
     QFETCH(QString, kind);
@@ -161,14 +198,12 @@ void tst_UserDefCodec::encodesByClass()
     QCOMPARE(row.at(3).toText(), flag);
 }
 
-void tst_UserDefCodec::loadGivesTheValueBack_data()
-{
+void tst_UserDefCodec::loadGivesTheValueBack_data() {
     addCases();
 }
 
 // Stored, then loaded into a fresh form, each value encodes the same again.
-void tst_UserDefCodec::loadGivesTheValueBack()
-{
+void tst_UserDefCodec::loadGivesTheValueBack() {
     QFETCH(QString, control);
     TfrmZezSets* f = openForm();
     prepare(f, QString::fromUtf8(QTest::currentDataTag()));
@@ -188,8 +223,7 @@ void tst_UserDefCodec::loadGivesTheValueBack()
     QCOMPARE(render(conditions::EncodeUserDefRow(*f, control).at(1)), render(row.at(1)));
 }
 
-void tst_UserDefCodec::loadByKind_data()
-{
+void tst_UserDefCodec::loadByKind_data() {
     QTest::addColumn<QString>("sys001");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("value");
@@ -200,15 +234,44 @@ void tst_UserDefCodec::loadByKind_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("userChoice");
     // A range leaves the list alone (one old row); a list value replaces the list.
-    QTest::newRow("date range in kind 4") << "4" << "splDate" << "20040105~20040131" << "sp_Range" << "" << "93/01/05" << "93/01/31" << 1 << true;
-    QTest::newRow("date range in kind 3, begin open") << "3" << "splDate" << "~20040131" << "sp_Range" << "" << "" << "31/01/2004" << 1 << true;
-    QTest::newRow("empty list empties the list") << "1" << "splTA003" << "" << "sp_Discrete" << "" << "" << "" << 0 << true;
-    QTest::newRow("user choice Y takes the range") << "1" << "splTA002" << "C1~C2" << "sp_UserChoice" << "Y" << "C1" << "C2" << 1 << true;
-    QTest::newRow("user choice N takes the list") << "1" << "splTA002" << "" << "sp_UserChoice" << "N" << "" << "" << 0 << false;
+    QTest::newRow("date range in kind 4") << "4"
+                                          << "splDate"
+                                          << "20040105~20040131"
+                                          << "sp_Range"
+                                          << ""
+                                          << "93/01/05"
+                                          << "93/01/31" << 1 << true;
+    QTest::newRow("date range in kind 3, begin open") << "3"
+                                                      << "splDate"
+                                                      << "~20040131"
+                                                      << "sp_Range"
+                                                      << ""
+                                                      << ""
+                                                      << "31/01/2004" << 1 << true;
+    QTest::newRow("empty list empties the list") << "1"
+                                                 << "splTA003"
+                                                 << ""
+                                                 << "sp_Discrete"
+                                                 << ""
+                                                 << ""
+                                                 << "" << 0 << true;
+    QTest::newRow("user choice Y takes the range") << "1"
+                                                   << "splTA002"
+                                                   << "C1~C2"
+                                                   << "sp_UserChoice"
+                                                   << "Y"
+                                                   << "C1"
+                                                   << "C2" << 1 << true;
+    QTest::newRow("user choice N takes the list") << "1"
+                                                  << "splTA002"
+                                                  << ""
+                                                  << "sp_UserChoice"
+                                                  << "N"
+                                                  << ""
+                                                  << "" << 0 << false;
 }
 
-void tst_UserDefCodec::loadByKind()
-{
+void tst_UserDefCodec::loadByKind() {
     QFETCH(QString, sys001);
     QFETCH(QString, control);
     QFETCH(QString, value);
@@ -222,9 +285,9 @@ void tst_UserDefCodec::loadByKind()
     f->setSysInfo(QStringLiteral("Sys001"), sys001);
     auto* panel = qobject_cast<controls::TSelectPanel*>(f->findComponent(control));
     QVERIFY(panel);
-    panel->setStyle(kind == QLatin1String("sp_Discrete") ? controls::sp_Discrete
+    panel->setStyle(kind == QLatin1String("sp_Discrete")     ? controls::sp_Discrete
                     : kind == QLatin1String("sp_UserChoice") ? controls::sp_UserChoice
-                                                              : controls::sp_Range);
+                                                             : controls::sp_Range);
     panel->ListBox->AddRow({QStringLiteral("old"), QStringLiteral("舊")});
     panel->edBegin->setText(QStringLiteral("old"));
     QVERIFY(conditions::ApplyUserDefRow(*f, Variant(QList<Variant>{control, value, kind, flag})));
@@ -238,8 +301,7 @@ void tst_UserDefCodec::loadByKind()
         QCOMPARE(panel->userChoice(), userChoice);
 }
 
-void tst_UserDefCodec::loadListRowsTakesArraysOnly()
-{
+void tst_UserDefCodec::loadListRowsTakesArraysOnly() {
     TfrmZezSets* f = openForm();
     const Variant value(QList<Variant>{
         Variant(QList<Variant>{"M01", "一號", "甲"}),
@@ -248,7 +310,8 @@ void tst_UserDefCodec::loadListRowsTakesArraysOnly()
         Variant(QList<Variant>{}),
     });
     conditions::LoadListRows(f->splTA003, value);
-    QCOMPARE(conditions::PanelRows(f->splTA003), (QList<QStringList>{{"M01", "一號", "甲"}, {"M02", "", ""}}));
+    QCOMPARE(conditions::PanelRows(f->splTA003),
+             (QList<QStringList>{{"M01", "一號", "甲"}, {"M02", "", ""}}));
     conditions::LoadListRows(f->splTA003, Variant(QStringLiteral("M01")));
     QCOMPARE(f->splTA003->ListBox->items()->count(), 0);
 }

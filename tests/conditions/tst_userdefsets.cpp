@@ -1,16 +1,16 @@
 #include "FormTestSupport.h"
 #include "UserDefTestForm.h"
 
+#include "conditions/PanelAccess.h"
 #include "conditions/UserDefOptCF.h"
 #include "controls/BtChkBox.h"
 #include "controls/F2Button.h"
 #include "platform/components/ListView.h"
 #include "platform/components/MenuItem.h"
-#include "platform/components/PageControl.h"
-#include "platform/components/PopupMenu.h"
-#include "conditions/PanelAccess.h"
 #include "platform/components/MessageDialog.h"
+#include "platform/components/PageControl.h"
 #include "platform/components/Panel.h"
+#include "platform/components/PopupMenu.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -30,11 +30,10 @@ struct StoredHead {
     QString shared;
 };
 
-StoredHead storedHead(const DemoInstallation& inst, const QString& owner, const QString& code)
-{
+StoredHead storedHead(const DemoInstallation& inst, const QString& owner, const QString& code) {
     host::Database db(inst.dbPath);
-    host::Statement s = db.prepare(QStringLiteral(
-        "SELECT MU005, MU006 FROM ADMMU WHERE MU001 = 'SDTest' AND MU002 = ?1 AND MU003 = ?2 AND MU004 = 'ZEZE02'"));
+    host::Statement s = db.prepare(QStringLiteral("SELECT MU005, MU006 FROM ADMMU WHERE MU001 = 'SDTest' AND "
+                                                  "MU002 = ?1 AND MU003 = ?2 AND MU004 = 'ZEZE02'"));
     s.bindValue(1, owner);
     s.bindValue(2, code);
     StoredHead h;
@@ -46,17 +45,16 @@ StoredHead storedHead(const DemoInstallation& inst, const QString& owner, const 
     return h;
 }
 
-QStringList listRow(platform::ListView* view, int i)
-{
+QStringList listRow(platform::ListView* view, int i) {
     platform::ListItem* item = view->items()->at(i);
     return item ? QStringList{item->caption()} + item->subItems() : QStringList();
 }
 
 // What the user types into the naming dialog when it comes up.
 struct DialogInput {
-    QString code;      // typed into the code edit, unless an existing set is picked
+    QString code; // typed into the code edit, unless an existing set is picked
     QString name;
-    int pick = 0;      // index in the code box; 0 is a new set
+    int pick = 0; // index in the code box; 0 is a new set
     bool share = false;
     bool cancel = false;
 };
@@ -96,8 +94,7 @@ private:
     void selectRow(TfrmZezSets* f, const QString& code, const QString& owner);
 };
 
-void tst_UserDefSets::initTestCase()
-{
+void tst_UserDefSets::initTestCase() {
     TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
     platform::setMessageDialogResponder([this](const platform::MessageDialogRequest& r) {
         m_dialogs << r;
@@ -105,15 +102,13 @@ void tst_UserDefSets::initTestCase()
     });
 }
 
-void tst_UserDefSets::init()
-{
+void tst_UserDefSets::init() {
     m_inst = std::make_unique<DemoInstallation>();
     m_dialogs.clear();
     m_answer = platform::mrYes;
 }
 
-void tst_UserDefSets::cleanup()
-{
+void tst_UserDefSets::cleanup() {
     if (m_form)
         m_form->free();
     drain();
@@ -121,8 +116,7 @@ void tst_UserDefSets::cleanup()
     m_inst.reset();
 }
 
-TfrmZezSets* tst_UserDefSets::openForm(const QString& role)
-{
+TfrmZezSets* tst_UserDefSets::openForm(const QString& role) {
     m_form = new TfrmZezSets;
     m_form->HostServices = DemoInstallation::services();
     if (!m_form->OpenWithParams(m_form->openParams()))
@@ -131,8 +125,7 @@ TfrmZezSets* tst_UserDefSets::openForm(const QString& role)
     return m_form;
 }
 
-void tst_UserDefSets::saveThroughDialog(TfrmZezSets* f, const DialogInput& in)
-{
+void tst_UserDefSets::saveThroughDialog(TfrmZezSets* f, const DialogInput& in) {
     bool seen = false;
     QTimer::singleShot(0, f, [&] {
         auto* d = qobject_cast<TfrmUserDefOpt*>(f->findComponent(QStringLiteral("frmUserDefOpt")));
@@ -164,8 +157,7 @@ void tst_UserDefSets::saveThroughDialog(TfrmZezSets* f, const DialogInput& in)
     QVERIFY2(!f->findComponent(QStringLiteral("frmUserDefOpt")), "the dialog is freed afterwards");
 }
 
-void tst_UserDefSets::selectRow(TfrmZezSets* f, const QString& code, const QString& owner)
-{
+void tst_UserDefSets::selectRow(TfrmZezSets* f, const QString& code, const QString& owner) {
     platform::ListItems* items = f->USERLV01->items();
     for (int i = 0; i < items->count(); ++i)
         if (items->at(i)->caption() == code && items->at(i)->subItem(2) == owner) {
@@ -175,8 +167,7 @@ void tst_UserDefSets::selectRow(TfrmZezSets* f, const QString& code, const QStri
     QFAIL(qPrintable(QStringLiteral("no row %1 of %2").arg(code, owner)));
 }
 
-void tst_UserDefSets::panelShowsAndHides()
-{
+void tst_UserDefSets::panelShowsAndHides() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
     const int width = f->width();
@@ -192,8 +183,8 @@ void tst_UserDefSets::panelShowsAndHides()
     QVERIFY(!f->USERBTN01->visible());
     QVERIFY(f->USERBTN02->visible());
     // Every value control of the pages, in page and child order; labels and buttons are not.
-    QCOMPARE(f->UserDefFields, (QStringList{"splDate", "edtTA001", "cboType", "splTA002", "splTA003", "cboKind",
-                                            "chkPrinted", "edPrintDate", "grdMolds"}));
+    QCOMPARE(f->UserDefFields, (QStringList{"splDate", "edtTA001", "cboType", "splTA002", "splTA003",
+                                            "cboKind", "chkPrinted", "edPrintDate", "grdMolds"}));
     // The demo's shared set of another user is listed.
     QCOMPARE(f->USERLV01->items()->count(), 1);
     QCOMPARE(listRow(f->USERLV01, 0), (QStringList{"01", "新模未列印", "Y", "DS"}));
@@ -214,8 +205,7 @@ void tst_UserDefSets::panelShowsAndHides()
     QCOMPARE(f->USERLV01->items()->count(), 1);
 }
 
-void tst_UserDefSets::savedSetComesBackAfterRestart()
-{
+void tst_UserDefSets::savedSetComesBackAfterRestart() {
     TfrmZezSets* f = openForm(QStringLiteral("000000"));
     QVERIFY(showActive(f));
     QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
@@ -284,16 +274,14 @@ void tst_UserDefSets::savedSetComesBackAfterRestart()
     QVERIFY2(f->ErrorCodes.isEmpty(), qPrintable(f->ErrorCodes));
 }
 
-void tst_UserDefSets::sameCodeOfAnotherOwner_data()
-{
+void tst_UserDefSets::sameCodeOfAnotherOwner_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("expectedName");
     QTest::newRow("overwrite on Yes") << int(platform::mrYes) << "改過的";
     QTest::newRow("kept on No") << int(platform::mrNo) << "第一次";
 }
 
-void tst_UserDefSets::sameCodeOfAnotherOwner()
-{
+void tst_UserDefSets::sameCodeOfAnotherOwner() {
     QFETCH(int, answer);
     QFETCH(QString, expectedName);
     TfrmZezSets* f = openForm();
@@ -307,7 +295,8 @@ void tst_UserDefSets::sameCodeOfAnotherOwner()
     QCOMPARE(f->USERLV01->items()->count(), 2);
     QCOMPARE(listRow(f->USERLV01, 0), (QStringList{"01", "新模未列印", "Y", "DS"}));
     QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"01", "第一次", "N", "KT"}));
-    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).name, QStringLiteral("新模未列印"));
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).name,
+             QStringLiteral("新模未列印"));
 
     // Saving the own code again asks first; picked from the box, the code is the existing one.
     m_answer = answer;
@@ -322,25 +311,29 @@ void tst_UserDefSets::sameCodeOfAnotherOwner()
     QCOMPARE(own.count, 1);
     QCOMPARE(own.name, expectedName);
     QCOMPARE(own.shared, QStringLiteral("N"));
-    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).name, QStringLiteral("新模未列印"));
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).name,
+             QStringLiteral("新模未列印"));
 }
 
-void tst_UserDefSets::deleteRights_data()
-{
+void tst_UserDefSets::deleteRights_data() {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("owner");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("own set, Yes") << "000100" << "KT" << int(platform::mrYes) << false << true;
-    QTest::newRow("own set, No") << "000100" << "KT" << int(platform::mrNo) << false << false;
-    QTest::newRow("another's set, plain user") << "000100" << "DS" << int(platform::mrYes) << true << false;
-    QTest::newRow("another's set, no role") << "" << "DS" << int(platform::mrYes) << true << false;
-    QTest::newRow("another's set, super user") << "000000" << "DS" << int(platform::mrYes) << false << true;
+    QTest::newRow("own set, Yes") << "000100"
+                                  << "KT" << int(platform::mrYes) << false << true;
+    QTest::newRow("own set, No") << "000100"
+                                 << "KT" << int(platform::mrNo) << false << false;
+    QTest::newRow("another's set, plain user") << "000100"
+                                               << "DS" << int(platform::mrYes) << true << false;
+    QTest::newRow("another's set, no role") << ""
+                                            << "DS" << int(platform::mrYes) << true << false;
+    QTest::newRow("another's set, super user") << "000000"
+                                               << "DS" << int(platform::mrYes) << false << true;
 }
 
-void tst_UserDefSets::deleteRights()
-{
+void tst_UserDefSets::deleteRights() {
     QFETCH(QString, role);
     QFETCH(QString, owner);
     QFETCH(int, answer);
@@ -360,7 +353,8 @@ void tst_UserDefSets::deleteRights()
     if (refused) {
         QCOMPARE(m_dialogs[0].type, platform::mtError);
         QCOMPARE(m_dialogs[0].buttons, int(platform::mbOK));
-        QCOMPARE(m_dialogs[0].text, QStringLiteral("非此自定條件擁有者OR超級使用者，\r無法刪除此筆自訂資料!"));
+        QCOMPARE(m_dialogs[0].text,
+                 QStringLiteral("非此自定條件擁有者OR超級使用者，\r無法刪除此筆自訂資料!"));
     } else {
         QCOMPARE(m_dialogs[0].type, platform::mtConfirmation);
         QCOMPARE(m_dialogs[0].text, QStringLiteral("確定要刪除此筆條件設定？"));
@@ -369,11 +363,13 @@ void tst_UserDefSets::deleteRights()
     QCOMPARE(storedHead(*m_inst, owner, code).count, deleted ? 0 : 1);
     // The other row is untouched.
     const QString otherOwner = owner == QLatin1String("KT") ? QStringLiteral("DS") : QStringLiteral("KT");
-    QCOMPARE(storedHead(*m_inst, otherOwner, otherOwner == QLatin1String("KT") ? QStringLiteral("B2") : QStringLiteral("01")).count, 1);
+    QCOMPARE(storedHead(*m_inst, otherOwner,
+                        otherOwner == QLatin1String("KT") ? QStringLiteral("B2") : QStringLiteral("01"))
+                 .count,
+             1);
 }
 
-void tst_UserDefSets::sharedOnlyBySuperUser_data()
-{
+void tst_UserDefSets::sharedOnlyBySuperUser_data() {
     QTest::addColumn<QString>("role");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("super user") << "000000" << true;
@@ -381,8 +377,7 @@ void tst_UserDefSets::sharedOnlyBySuperUser_data()
     QTest::newRow("no role") << "" << false;
 }
 
-void tst_UserDefSets::sharedOnlyBySuperUser()
-{
+void tst_UserDefSets::sharedOnlyBySuperUser() {
     QFETCH(QString, role);
     QFETCH(bool, enabled);
     TfrmZezSets* f = openForm(role);
@@ -404,8 +399,7 @@ void tst_UserDefSets::sharedOnlyBySuperUser()
     QCOMPARE(f->USERLV01->items()->count(), enabled ? 2 : 1);
 }
 
-void tst_UserDefSets::noAnswerOrNoFocusedRow()
-{
+void tst_UserDefSets::noAnswerOrNoFocusedRow() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
     QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
@@ -439,8 +433,7 @@ void tst_UserDefSets::noAnswerOrNoFocusedRow()
     // A counter that answers an explicit false: the set is not shown as saved either.
     class RefusingCounter : public platform::DispatchObject {
     public:
-        RefusingCounter() : DispatchObject(QStringLiteral("RefusingCounter"))
-        {
+        RefusingCounter() : DispatchObject(QStringLiteral("RefusingCounter")) {
             addMethod(QStringLiteral("GetCounter"), [](platform::VariantArgs&) { return Variant(false); });
         }
     };
@@ -454,8 +447,7 @@ void tst_UserDefSets::noAnswerOrNoFocusedRow()
     QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z8")).count, 0);
 }
 
-void tst_UserDefSets::rowForMissingControlIsSkipped()
-{
+void tst_UserDefSets::rowForMissingControlIsSkipped() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
     // A set stored when the form still had a control it has no more.
@@ -467,7 +459,8 @@ void tst_UserDefSets::rowForMissingControlIsSkipped()
     });
     Variant stored;
     f->CallServerFunction(QStringLiteral("InsertUserDEFOption"),
-                          Variant(QList<Variant>{"SDTest", "KT", "OLD", "舊的", "ZEZE02", data, "N"}), stored);
+                          Variant(QList<Variant>{"SDTest", "KT", "OLD", "舊的", "ZEZE02", data, "N"}),
+                          stored);
     QVERIFY(stored.toBool());
     QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
     selectRow(f, QStringLiteral("OLD"), QStringLiteral("KT"));
@@ -481,8 +474,7 @@ void tst_UserDefSets::rowForMissingControlIsSkipped()
     QVERIFY(!f->findComponent(QStringLiteral("edtGone")));
 }
 
-void tst_UserDefSets::clearEmptiesEditsAndPanels()
-{
+void tst_UserDefSets::clearEmptiesEditsAndPanels() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
     QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
@@ -507,21 +499,34 @@ void tst_UserDefSets::clearEmptiesEditsAndPanels()
     QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G01"));
 }
 
-void tst_UserDefSets::dialogRefusesEmptyFields_data()
-{
+void tst_UserDefSets::dialogRefusesEmptyFields_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no code") << "" << "名稱" << "[自訂代號] 欄位不可空白 !" << "Usered01";
-    QTest::newRow("blank code") << "   " << "名稱" << "[自訂代號] 欄位不可空白 !" << "Usered01";
-    QTest::newRow("no name") << "A1" << "" << "[自訂名稱] 欄位不可空白 !" << "Usered02";
-    QTest::newRow("both missing: code first") << "" << " " << "[自訂代號] 欄位不可空白 !" << "Usered01";
-    QTest::newRow("accepted as typed") << " A1" << "名稱 " << "" << "";
+    QTest::newRow("no code") << ""
+                             << "名稱"
+                             << "[自訂代號] 欄位不可空白 !"
+                             << "Usered01";
+    QTest::newRow("blank code") << "   "
+                                << "名稱"
+                                << "[自訂代號] 欄位不可空白 !"
+                                << "Usered01";
+    QTest::newRow("no name") << "A1"
+                             << ""
+                             << "[自訂名稱] 欄位不可空白 !"
+                             << "Usered02";
+    QTest::newRow("both missing: code first") << ""
+                                              << " "
+                                              << "[自訂代號] 欄位不可空白 !"
+                                              << "Usered01";
+    QTest::newRow("accepted as typed") << " A1"
+                                       << "名稱 "
+                                       << ""
+                                       << "";
 }
 
-void tst_UserDefSets::dialogRefusesEmptyFields()
-{
+void tst_UserDefSets::dialogRefusesEmptyFields() {
     QFETCH(QString, code);
     QFETCH(QString, name);
     QFETCH(QString, message);
@@ -549,11 +554,11 @@ void tst_UserDefSets::dialogRefusesEmptyFields()
     d->free();
 }
 
-void tst_UserDefSets::dialogOffersExistingSets()
-{
+void tst_UserDefSets::dialogOffersExistingSets() {
     auto* d = new TfrmUserDefOpt(nullptr);
     d->SuperUserMark = QStringLiteral("000000");
-    d->ExistingSets = Variant(QList<Variant>{Variant(QList<Variant>{"01", "新模未列印"}), Variant(QList<Variant>{"A1", "一月"})});
+    d->ExistingSets = Variant(
+        QList<Variant>{Variant(QList<Variant>{"01", "新模未列印"}), Variant(QList<Variant>{"A1", "一月"})});
     QVERIFY(showActive(d));
     QCOMPARE(d->UserCbo01->items(), (QStringList{"[新增]", "01", "A1"}));
     QCOMPARE(d->UserCbo01->itemIndex(), 0);

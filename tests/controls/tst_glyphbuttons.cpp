@@ -19,8 +19,7 @@ namespace {
 class FakeLibrary : public PictureLibrary {
 public:
     int GetMaxBmpID() const override { return 6; }
-    bool LoadBmp(QImage& bmp, int number) const override
-    {
+    bool LoadBmp(QImage& bmp, int number) const override {
         ++loads;
         if (number == 5)
             throw std::runtime_error("broken store");
@@ -35,8 +34,7 @@ public:
 
 struct DialogRecorder {
     QList<MessageDialogRequest> shown;
-    DialogRecorder()
-    {
+    DialogRecorder() {
         setMessageDialogResponder([this](const MessageDialogRequest& r) {
             shown.append(r);
             return int(mrOk);
@@ -58,15 +56,13 @@ private slots:
     void clickSendsLookupRequest();
 };
 
-void tst_GlyphButtons::builtInPictures_data()
-{
+void tst_GlyphButtons::builtInPictures_data() {
     QTest::addColumn<int>("number");
     for (int n : {4, 8, 9, 47, 81, 85})
         QTest::newRow(qPrintable(QString::number(n))) << n;
 }
 
-void tst_GlyphButtons::builtInPictures()
-{
+void tst_GlyphButtons::builtInPictures() {
     QFETCH(int, number);
     BuiltInPictures lib;
     QVERIFY(number <= lib.GetMaxBmpID());
@@ -94,8 +90,7 @@ void tst_GlyphButtons::builtInPictures()
     QVERIFY(!lib.LoadBmp(none, 2));
 }
 
-void tst_GlyphButtons::glyphIndex_data()
-{
+void tst_GlyphButtons::glyphIndex_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("images"); // 0: no picture
@@ -107,8 +102,7 @@ void tst_GlyphButtons::glyphIndex_data()
     QTest::newRow("store raises") << 5 << "5" << 0 << 1;
 }
 
-void tst_GlyphButtons::glyphIndex()
-{
+void tst_GlyphButtons::glyphIndex() {
     QFETCH(int, number);
     QFETCH(QString, caption);
     QFETCH(int, images);
@@ -137,8 +131,7 @@ void tst_GlyphButtons::glyphIndex()
     setPictureLibrary(previous);
 }
 
-void tst_GlyphButtons::alignToEdit()
-{
+void tst_GlyphButtons::alignToEdit() {
     Form form;
     auto* edit = new Edit(&form);
     edit->setParentControl(&form);
@@ -159,8 +152,7 @@ void tst_GlyphButtons::alignToEdit()
     QCOMPARE(button->left(), 185);
 }
 
-void tst_GlyphButtons::secondButtonForSameEdit()
-{
+void tst_GlyphButtons::secondButtonForSameEdit() {
     DialogRecorder dialogs;
     Form form;
     auto* edit = new Edit(&form);
@@ -183,8 +175,7 @@ void tst_GlyphButtons::secondButtonForSameEdit()
     QCOMPARE(first->f2Control(), edit);
 }
 
-void tst_GlyphButtons::clickSendsLookupRequest()
-{
+void tst_GlyphButtons::clickSendsLookupRequest() {
     Form form;
     form.setBounds(0, 0, 300, 200);
     auto* edit = new Edit(&form);

@@ -19,23 +19,20 @@ using namespace controls;
 using namespace platform;
 
 namespace {
-QImage render(Control* c)
-{
+QImage render(Control* c) {
     QImage img(c->widget()->size(), QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     c->widget()->render(&img);
     return img;
 }
 
-std::unique_ptr<Form> shownForm()
-{
+std::unique_ptr<Form> shownForm() {
     auto form = std::make_unique<Form>();
     form->setBounds(0, 0, 400, 300);
     return form;
 }
 
-bool sameImage(const QImage& a, const QImage& b)
-{
+bool sameImage(const QImage& a, const QImage& b) {
     return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
 }
 } // namespace
@@ -61,16 +58,14 @@ private slots:
     void pageControlSkipsHiddenPage();
 };
 
-void tst_PaintedControls::bitCheckBoxCycle_data()
-{
+void tst_PaintedControls::bitCheckBoxCycle_data() {
     QTest::addColumn<bool>("allowGrayed");
     QTest::addColumn<QList<int>>("states");
     QTest::newRow("three states") << true << QList<int>{cbGrayed, cbChecked, cbUnchecked};
     QTest::newRow("two states") << false << QList<int>{cbChecked, cbUnchecked, cbChecked};
 }
 
-void tst_PaintedControls::bitCheckBoxCycle()
-{
+void tst_PaintedControls::bitCheckBoxCycle() {
     QFETCH(bool, allowGrayed);
     QFETCH(QList<int>, states);
     auto form = shownForm();
@@ -97,19 +92,17 @@ void tst_PaintedControls::bitCheckBoxCycle()
     QCOMPARE(clicks, 4); // setting by program runs no OnClick
 }
 
-void tst_PaintedControls::bitCheckBoxPicture_data()
-{
-    QTest::addColumn<int>("strip");   // images in the picture set for the checked state
+void tst_PaintedControls::bitCheckBoxPicture_data() {
+    QTest::addColumn<int>("strip"); // images in the picture set for the checked state
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<int>("shown");   // which image is drawn
+    QTest::addColumn<int>("shown"); // which image is drawn
     QTest::newRow("one image, enabled") << 1 << true << 0;
     QTest::newRow("one image, disabled: the same") << 1 << false << 0;
     QTest::newRow("two images, enabled") << 2 << true << 0;
     QTest::newRow("two images, disabled: the second") << 2 << false << 1;
 }
 
-void tst_PaintedControls::bitCheckBoxPicture()
-{
+void tst_PaintedControls::bitCheckBoxPicture() {
     QFETCH(int, strip);
     QFETCH(bool, enabled);
     QFETCH(int, shown);
@@ -139,8 +132,7 @@ void tst_PaintedControls::bitCheckBoxPicture()
     QVERIFY(!sameImage(box.glyph(cbGrayed), box.glyph(cbUnchecked)));
 }
 
-void tst_PaintedControls::bitCheckBoxTextPlace()
-{
+void tst_PaintedControls::bitCheckBoxTextPlace() {
     TBitCheckBox box(nullptr);
     box.setCaption(QStringLiteral("&Total"));
     const QFontMetrics fm(box.widget()->font());
@@ -154,25 +146,23 @@ void tst_PaintedControls::bitCheckBoxTextPlace()
     QCOMPARE(o.imagePos.x(), 97 - 19);
 }
 
-void tst_PaintedControls::indentTable_data()
-{
+void tst_PaintedControls::indentTable_data() {
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("indent");
-    const int rows[][2] = {{1, 17}, {8, 17}, {9, 19}, {15, 19}, {16, 20}, {17, 20}, {18, 21}, {23, 21}, {24, 23},
-                           {30, 25}, {36, 27}, {42, 29}, {43, 29}, {44, 31}, {60, 31}, {61, 39}, {80, 39}, {81, 44}, {0, 44}};
+    const int rows[][2] = {{1, 17},  {8, 17},  {9, 19},  {15, 19}, {16, 20}, {17, 20}, {18, 21},
+                           {23, 21}, {24, 23}, {30, 25}, {36, 27}, {42, 29}, {43, 29}, {44, 31},
+                           {60, 31}, {61, 39}, {80, 39}, {81, 44}, {0, 44}};
     for (const auto& r : rows)
         QTest::newRow(qPrintable(QStringLiteral("%1 pt").arg(r[0]))) << r[0] << r[1];
 }
 
-void tst_PaintedControls::indentTable()
-{
+void tst_PaintedControls::indentTable() {
     QFETCH(int, points);
     QFETCH(int, indent);
     QCOMPARE(captionIndent(points), indent);
 }
 
-void tst_PaintedControls::radioCaptionPainted()
-{
+void tst_PaintedControls::radioCaptionPainted() {
     TKtRadioButton radio(nullptr);
     Font f = radio.font();
     f.setSize(10);
@@ -197,8 +187,7 @@ void tst_PaintedControls::radioCaptionPainted()
         QCOMPARE(img.pixelColor(16, y), QColor(Qt::white));
 }
 
-void tst_PaintedControls::checkBoxCaptionPainted()
-{
+void tst_PaintedControls::checkBoxCaptionPainted() {
     TKTCheckBox box(nullptr);
     box.setColor(clWhite);
     box.setCaption(QStringLiteral("HH"));
@@ -213,33 +202,30 @@ void tst_PaintedControls::checkBoxCaptionPainted()
     QVERIFY(ink);
 }
 
-void tst_PaintedControls::radioArrangement_data()
-{
+void tst_PaintedControls::radioArrangement_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("columns");
     QTest::addColumn<QList<QRect>>("bounds");
     // 200 x 105 group, text height 12: free height 88.
     QTest::newRow("five in two columns")
         << 5 << 2
-        << QList<QRect>{{8, 13, 95, 29}, {8, 42, 95, 29}, {8, 71, 95, 29}, {103, 13, 95, 29}, {103, 42, 95, 29}};
-    QTest::newRow("two in one column")
-        << 2 << 1 << QList<QRect>{{8, 13, 190, 44}, {8, 57, 190, 44}};
+        << QList<QRect>{
+               {8, 13, 95, 29}, {8, 42, 95, 29}, {8, 71, 95, 29}, {103, 13, 95, 29}, {103, 42, 95, 29}};
+    QTest::newRow("two in one column") << 2 << 1 << QList<QRect>{{8, 13, 190, 44}, {8, 57, 190, 44}};
     QTest::newRow("three rows of one, leftover split") // 88 = 3 * 29 + 1: margin 0 + 13
         << 3 << 1 << QList<QRect>{{8, 13, 190, 29}, {8, 42, 190, 29}, {8, 71, 190, 29}};
     QTest::newRow("four in four columns")
         << 4 << 4 << QList<QRect>{{8, 13, 47, 88}, {55, 13, 47, 88}, {102, 13, 47, 88}, {149, 13, 47, 88}};
 }
 
-void tst_PaintedControls::radioArrangement()
-{
+void tst_PaintedControls::radioArrangement() {
     QFETCH(int, count);
     QFETCH(int, columns);
     QFETCH(QList<QRect>, bounds);
     QCOMPARE(arrangeRadioGroup(count, columns, 200, 105, 12).bounds, bounds);
 }
 
-void tst_PaintedControls::radioGroupFiveInTwoColumns()
-{
+void tst_PaintedControls::radioGroupFiveInTwoColumns() {
     auto form = shownForm();
     auto* rg = new TKtRadioGroup(form.get());
     rg->setParentControl(form.get());
@@ -272,19 +258,22 @@ void tst_PaintedControls::radioGroupFiveInTwoColumns()
     QVERIFY(!rg->button(0)->enabled());
 }
 
-void tst_PaintedControls::spinSignFilter_data()
-{
+void tst_PaintedControls::spinSignFilter_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("minus after 12") << "12-" << "12";
-    QTest::newRow("plus after 3") << "3+" << "3";
-    QTest::newRow("sign inside: cut back until clean") << "1-2" << "1";
-    QTest::newRow("leading minus stays") << "-5" << "-5";
-    QTest::newRow("leading plus stays") << "+7" << "+7";
+    QTest::newRow("minus after 12") << "12-"
+                                    << "12";
+    QTest::newRow("plus after 3") << "3+"
+                                  << "3";
+    QTest::newRow("sign inside: cut back until clean") << "1-2"
+                                                       << "1";
+    QTest::newRow("leading minus stays") << "-5"
+                                         << "-5";
+    QTest::newRow("leading plus stays") << "+7"
+                                        << "+7";
 }
 
-void tst_PaintedControls::spinSignFilter()
-{
+void tst_PaintedControls::spinSignFilter() {
     QFETCH(QString, text);
     QFETCH(QString, kept);
     TKtSpinEdit spin(nullptr);
@@ -294,8 +283,7 @@ void tst_PaintedControls::spinSignFilter()
     QCOMPARE(line->text(), kept);
 }
 
-void tst_PaintedControls::spinTypingAndEmpty()
-{
+void tst_PaintedControls::spinTypingAndEmpty() {
     auto form = shownForm();
     auto* spin = new TKtSpinEdit(form.get());
     spin->setParentControl(form.get());
@@ -318,8 +306,7 @@ void tst_PaintedControls::spinTypingAndEmpty()
     QCOMPARE(changes, QStringList{"1"}); // emptying the field reports nothing
 }
 
-void tst_PaintedControls::pageControlSkipsHiddenPage()
-{
+void tst_PaintedControls::pageControlSkipsHiddenPage() {
     auto form = shownForm();
     auto* pc = new TExtPageControl(form.get());
     pc->setParentControl(form.get());
@@ -351,7 +338,9 @@ void tst_PaintedControls::pageControlSkipsHiddenPage()
 
     // A handler draws instead, told the visible tab positions.
     QList<std::pair<int, bool>> drawn;
-    pc->OnDrawTab = DrawTabEvent([&](Component*, int tab, const QRect&, bool active) { drawn.append({tab, active}); });
+    pc->OnDrawTab = DrawTabEvent([&](Component*, int tab, const QRect&, bool active) {
+        drawn.append({tab, active});
+    });
     pc->tabBar()->render(&bar);
     QCOMPARE(drawn, (QList<std::pair<int, bool>>{{0, true}, {1, false}}));
 }

@@ -19,8 +19,7 @@ struct Fixture {
     TSelectPanel* spl;
     Edit* other;
 
-    Fixture()
-    {
+    Fixture() {
         form->setBounds(0, 0, 500, 300);
         spl = new TSelectPanel(form.get());
         spl->setName(QStringLiteral("splTest"));
@@ -33,8 +32,7 @@ struct Fixture {
         form->widget()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form->widget()));
     }
-    void leavePanel(const QString& lower, const QString& upper)
-    {
+    void leavePanel(const QString& lower, const QString& upper) {
         spl->edBegin->setFocus();
         spl->edBegin->setText(lower);
         spl->edFinal->setFocus(); // moving inside the panel runs no check
@@ -44,8 +42,7 @@ struct Fixture {
     }
 };
 
-QStringList captions(TOrloListView* list)
-{
+QStringList captions(TOrloListView* list) {
     QStringList out;
     for (int i = 0; i < list->items()->count(); ++i)
         out.append(list->items()->at(i)->caption());
@@ -77,14 +74,14 @@ private slots:
     void keyEventsForwarded();
 };
 
-void tst_SelectPanel::defaults()
-{
+void tst_SelectPanel::defaults() {
     Fixture f;
     QCOMPARE(f.spl->width(), 353);
     QCOMPARE(f.spl->height(), 45);
     QCOMPARE(f.spl->propertyValue(QStringLiteral("HintWord")).toString(), QStringLiteral("區間選擇"));
     QCOMPARE(f.spl->propertyValue(QStringLiteral("GlyphIndex")).toInt(), 8);
-    QCOMPARE(f.spl->propertyValue(QStringLiteral("ColumnCaptions")).toStringList(), QStringList{QStringLiteral("Data")});
+    QCOMPARE(f.spl->propertyValue(QStringLiteral("ColumnCaptions")).toStringList(),
+             QStringList{QStringLiteral("Data")});
     QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("起"));
     QCOMPARE(f.spl->lblFinal->caption(), QStringLiteral("迄"));
     QVERIFY(f.spl->IsRangeMode());
@@ -99,8 +96,7 @@ void tst_SelectPanel::defaults()
     QVERIFY(!f.spl->btnBegin->glyph().isNull());
 }
 
-void tst_SelectPanel::sizeExchange()
-{
+void tst_SelectPanel::sizeExchange() {
     Fixture f;
     f.spl->setPropertyValue(QStringLiteral("Style"), QStringLiteral("sp_Discrete"));
     QCOMPARE(QSize(f.spl->width(), f.spl->height()), QSize(200, 105));
@@ -119,17 +115,19 @@ void tst_SelectPanel::sizeExchange()
     QCOMPARE(QSize(f.spl->width(), f.spl->height()), QSize(353, 45));
 }
 
-void tst_SelectPanel::styleVeto()
-{
+void tst_SelectPanel::styleVeto() {
     Fixture f;
     QList<std::pair<int, int>> changes;
-    f.spl->OnStyleChanging = StyleChangingEvent([](Component*, TSelectStyle now, TSelectStyle& next, bool& accept) {
-        if (now == sp_Range && next == sp_Discrete)
-            accept = false;
-        else if (next == sp_UserChoice)
-            next = sp_Discrete; // the handler may pick another style
+    f.spl->OnStyleChanging =
+        StyleChangingEvent([](Component*, TSelectStyle now, TSelectStyle& next, bool& accept) {
+            if (now == sp_Range && next == sp_Discrete)
+                accept = false;
+            else if (next == sp_UserChoice)
+                next = sp_Discrete; // the handler may pick another style
+        });
+    f.spl->OnStyleChange = StyleChangeEvent([&](Component*, TSelectStyle o, TSelectStyle n) {
+        changes.append({o, n});
     });
-    f.spl->OnStyleChange = StyleChangeEvent([&](Component*, TSelectStyle o, TSelectStyle n) { changes.append({o, n}); });
     f.spl->setStyle(sp_Discrete);
     QCOMPARE(f.spl->style(), sp_Range);
     QCOMPARE(f.spl->width(), 353);
@@ -139,8 +137,7 @@ void tst_SelectPanel::styleVeto()
     QCOMPARE(changes, (QList<std::pair<int, int>>{{sp_Range, sp_Discrete}}));
 }
 
-void tst_SelectPanel::horizontalLayoutArithmetic()
-{
+void tst_SelectPanel::horizontalLayoutArithmetic() {
     Fixture f;
     TSelectPanel* p = f.spl;
     const int top = (p->pnlRange->height() - p->edBegin->height()) / 2;
@@ -166,24 +163,40 @@ void tst_SelectPanel::horizontalLayoutArithmetic()
     QCOMPARE(p->lblFinal->left(), p->edBegin->left() + p->edBegin->width() + 4);
 }
 
-void tst_SelectPanel::exitCheck_data()
-{
+void tst_SelectPanel::exitCheck_data() {
     QTest::addColumn<QString>("valueType");
     QTest::addColumn<QString>("dateType");
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
     QTest::addColumn<bool>("exchanged");
 
-    QTest::newRow("text B A") << "vt_String" << "dt_NoneCare" << "B" << "A" << true;
-    QTest::newRow("text trimmed first") << "vt_String" << "dt_NoneCare" << "  B " << "A" << true;
-    QTest::newRow("number 10 9") << "vt_Number" << "dt_NoneCare" << "10" << "9" << true;
-    QTest::newRow("number 9 10") << "vt_Number" << "dt_NoneCare" << "9" << "10" << false;
-    QTest::newRow("date month against day") << "vt_Date" << "dt_YYYYMMDD" << "2004/03" << "2004/02/15" << true;
-    QTest::newRow("date day against month") << "vt_Date" << "dt_YYYYMMDD" << "2004/02/15" << "2004/03" << false;
+    QTest::newRow("text B A") << "vt_String"
+                              << "dt_NoneCare"
+                              << "B"
+                              << "A" << true;
+    QTest::newRow("text trimmed first") << "vt_String"
+                                        << "dt_NoneCare"
+                                        << "  B "
+                                        << "A" << true;
+    QTest::newRow("number 10 9") << "vt_Number"
+                                 << "dt_NoneCare"
+                                 << "10"
+                                 << "9" << true;
+    QTest::newRow("number 9 10") << "vt_Number"
+                                 << "dt_NoneCare"
+                                 << "9"
+                                 << "10" << false;
+    QTest::newRow("date month against day") << "vt_Date"
+                                            << "dt_YYYYMMDD"
+                                            << "2004/03"
+                                            << "2004/02/15" << true;
+    QTest::newRow("date day against month") << "vt_Date"
+                                            << "dt_YYYYMMDD"
+                                            << "2004/02/15"
+                                            << "2004/03" << false;
 }
 
-void tst_SelectPanel::exitCheck()
-{
+void tst_SelectPanel::exitCheck() {
     QFETCH(QString, valueType);
     QFETCH(QString, dateType);
     QFETCH(QString, lower);
@@ -207,8 +220,7 @@ void tst_SelectPanel::exitCheck()
     QCOMPARE(lowerAtExit, f.spl->edBegin->text()); // OnExit comes after the exchange
 }
 
-void tst_SelectPanel::exitCheckLeavesBlankMask()
-{
+void tst_SelectPanel::exitCheckLeavesBlankMask() {
     Fixture f;
     f.spl->setEditMask(QStringLiteral("9999/99/99;1;_"));
     QVERIFY(!f.spl->blankMaskText().trimmed().isEmpty());
@@ -226,8 +238,7 @@ void tst_SelectPanel::exitCheckLeavesBlankMask()
     QCOMPARE(g.spl->edBegin->text(), QStringLiteral("B"));
 }
 
-void tst_SelectPanel::duplicates_data()
-{
+void tst_SelectPanel::duplicates_data() {
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("case-insensitive drops a") << "cd_CaseInsensitive" << QStringList{"A", "B"};
@@ -235,8 +246,7 @@ void tst_SelectPanel::duplicates_data()
     QTest::newRow("no check keeps the double B") << "cd_None" << QStringList{"B", "A", "a", "B"};
 }
 
-void tst_SelectPanel::duplicates()
-{
+void tst_SelectPanel::duplicates() {
     QFETCH(QString, rule);
     QFETCH(QStringList, expected);
     Fixture f;
@@ -248,8 +258,7 @@ void tst_SelectPanel::duplicates()
     QCOMPARE(f.spl->sortListBox(), rule != QLatin1String("cd_None"));
 }
 
-void tst_SelectPanel::addRowWidensColumns()
-{
+void tst_SelectPanel::addRowWidensColumns() {
     Fixture f;
     TOrloListView* list = f.spl->ListBox;
     QVERIFY(!list->AddRow({}));
@@ -265,8 +274,7 @@ void tst_SelectPanel::addRowWidensColumns()
     QCOMPARE(list->columns()->at(2)->width(), 11 * w);
 }
 
-void tst_SelectPanel::sortByHeaderWithTieBreaks()
-{
+void tst_SelectPanel::sortByHeaderWithTieBreaks() {
     Fixture f;
     f.spl->setStyle(sp_Discrete);
     f.spl->setShowColumnHeader(true);
@@ -292,8 +300,7 @@ void tst_SelectPanel::sortByHeaderWithTieBreaks()
     QCOMPARE(captions(list), (QStringList{"A", "b", "c", "a"}));
 }
 
-void tst_SelectPanel::deleteVetoAndAccept()
-{
+void tst_SelectPanel::deleteVetoAndAccept() {
     Fixture f;
     f.spl->setStyle(sp_Discrete);
     for (const char* v : {"A", "B", "C"})
@@ -315,8 +322,7 @@ void tst_SelectPanel::deleteVetoAndAccept()
     QCOMPARE(captions(f.spl->ListBox), QStringList{"B"});
 }
 
-void tst_SelectPanel::clearButton()
-{
+void tst_SelectPanel::clearButton() {
     Fixture f;
     f.spl->setStyle(sp_Discrete);
     f.spl->ListBox->AddRow({"A"});
@@ -328,8 +334,7 @@ void tst_SelectPanel::clearButton()
 }
 
 // The list's changing notice reaches the panel's OnItemChanging, and its refusal holds the row.
-void tst_SelectPanel::itemChangingVeto()
-{
+void tst_SelectPanel::itemChangingVeto() {
     Fixture f;
     f.spl->setStyle(sp_Discrete);
     for (const char* v : {"A", "B", "C"})
@@ -338,11 +343,12 @@ void tst_SelectPanel::itemChangingVeto()
     list->setItemIndex(0);
     bool allow = false;
     QList<QPair<Component*, QString>> asked;
-    f.spl->OnItemChanging = ListViewChangingEvent([&](Component* sender, ListItem* next, int change, bool& ok) {
-        asked.append({sender, next ? next->caption() : QString()});
-        QCOMPARE(change, 1);
-        ok = allow;
-    });
+    f.spl->OnItemChanging =
+        ListViewChangingEvent([&](Component* sender, ListItem* next, int change, bool& ok) {
+            asked.append({sender, next ? next->caption() : QString()});
+            QCOMPARE(change, 1);
+            ok = allow;
+        });
 
     QTreeWidget* t = list->treeWidget();
     list->setFocus();
@@ -361,8 +367,7 @@ void tst_SelectPanel::itemChangingVeto()
     QCOMPARE(list->itemFocused()->caption(), QStringLiteral("B"));
 }
 
-void tst_SelectPanel::lookupRequest()
-{
+void tst_SelectPanel::lookupRequest() {
     Fixture f;
     QList<Control*> requested;
     f.form->setMessageHandler(WM_LOOKUPREQUEST, [&](WindowMessage& m) {
@@ -384,8 +389,7 @@ void tst_SelectPanel::lookupRequest()
     QCOMPARE(targets, (QList<Component*>{f.spl->edFinal, f.spl->edBegin, f.spl->ListBox}));
 }
 
-void tst_SelectPanel::userChoiceSwitch()
-{
+void tst_SelectPanel::userChoiceSwitch() {
     Fixture f;
     f.spl->setStyle(sp_UserChoice);
     int typeClicks = 0;
@@ -400,7 +404,8 @@ void tst_SelectPanel::userChoiceSwitch()
     QVERIFY(f.spl->pnlList->visible());
     QVERIFY(!f.spl->pnlRange->visible());
     // The chosen panel sits below the check box.
-    QCOMPARE(f.spl->pnlList->top(), f.spl->chkUserChoice->top() + QFontMetrics(f.spl->chkUserChoice->widget()->font()).height() + 2);
+    QCOMPARE(f.spl->pnlList->top(),
+             f.spl->chkUserChoice->top() + QFontMetrics(f.spl->chkUserChoice->widget()->font()).height() + 2);
     f.spl->setUserChoice(true);
     QCOMPARE(typeClicks, 2);
     QVERIFY(f.spl->pnlRange->visible());
@@ -411,8 +416,7 @@ void tst_SelectPanel::userChoiceSwitch()
     QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("從"));
 }
 
-void tst_SelectPanel::childHints()
-{
+void tst_SelectPanel::childHints() {
     Fixture f;
     QCOMPARE(f.spl->ListBox->hint(), QStringLiteral("多選-己選擇的資料"));
     QCOMPARE(f.spl->btnClear->hint(), QStringLiteral("多選-刪除己選資料"));
@@ -423,18 +427,17 @@ void tst_SelectPanel::childHints()
     QCOMPARE(f.spl->edFinal->hint(), QStringLiteral("區間選擇-截止資料")); // beyond the list: unchanged
 }
 
-void tst_SelectPanel::enabledReachesEveryChild()
-{
+void tst_SelectPanel::enabledReachesEveryChild() {
     Fixture f;
     f.spl->setPropertyValue(QStringLiteral("Enabled"), false);
-    for (Control* c : QList<Control*>{f.spl->edBegin, f.spl->btnFinal, f.spl->ListBox, f.spl->btnClear, f.spl->chkUserChoice})
+    for (Control* c : QList<Control*>{f.spl->edBegin, f.spl->btnFinal, f.spl->ListBox, f.spl->btnClear,
+                                      f.spl->chkUserChoice})
         QVERIFY2(!c->enabled(), qPrintable(c->name()));
     f.spl->setEnabled(true);
     QVERIFY(f.spl->edFinal->enabled());
 }
 
-void tst_SelectPanel::keyEventsForwarded()
-{
+void tst_SelectPanel::keyEventsForwarded() {
     Fixture f;
     QList<std::pair<Component*, int>> keys;
     f.spl->OnKeyDown = KeyEvent([&](Component* s, int& key, ShiftState) { keys.append({s, key}); });

@@ -8,14 +8,12 @@ using platform::Variant;
 
 namespace {
 
-QStringList& log()
-{
+QStringList& log() {
     static QStringList entries;
     return entries;
 }
 
-QString describe(const Variant& v)
-{
+QString describe(const Variant& v) {
     if (v.isArray()) {
         QStringList parts;
         for (int i = v.lowBound(); i <= v.highBound(); ++i)
@@ -29,13 +27,12 @@ QString describe(const Variant& v)
 
 class RecordingOptionForm : public TfrmVRBaseOpt {
 public:
-    explicit RecordingOptionForm(platform::Component* owner) : TfrmVRBaseOpt(owner)
-    {
+    explicit RecordingOptionForm(platform::Component* owner) : TfrmVRBaseOpt(owner) {
         setName(QStringLiteral("frmRecording"));
-        OnShow = platform::NotifyEvent([](platform::Component*) { log() << QStringLiteral("form OnShow"); }, this,
-                                       QStringLiteral("FormShow"));
-        OnHide = platform::NotifyEvent([](platform::Component*) { log() << QStringLiteral("form OnHide"); }, this,
-                                       QStringLiteral("FormHide"));
+        OnShow = platform::NotifyEvent([](platform::Component*) { log() << QStringLiteral("form OnShow"); },
+                                       this, QStringLiteral("FormShow"));
+        OnHide = platform::NotifyEvent([](platform::Component*) { log() << QStringLiteral("form OnHide"); },
+                                       this, QStringLiteral("FormHide"));
         OnDestroy = platform::NotifyEvent(
             [this](platform::Component*) {
                 log() << QStringLiteral("form OnDestroy");
@@ -43,40 +40,39 @@ public:
                 ReturnCode = -99;
             },
             this, QStringLiteral("FormDestroy"));
-        OnClose = platform::CloseEvent([](platform::Component*, platform::CloseAction& a) { a = platform::CloseAction::Free; },
-                                       this, QStringLiteral("FormClose"));
+        OnClose = platform::CloseEvent(
+            [](platform::Component*, platform::CloseAction& a) { a = platform::CloseAction::Free; }, this,
+            QStringLiteral("FormClose"));
         log() << QStringLiteral("form created");
     }
 
-    bool OpenWithParams(const Variant& params) override
-    {
+    bool OpenWithParams(const Variant& params) override {
         log() << QStringLiteral("OpenWithParams ") + describe(params);
         m_user = params.at(0).toText();
         m_company = params.count() > 1 ? params.at(1).toText() : QString();
         ReturnCode = m_user == QLatin1String("code7") ? 7 : 0;
         return m_user != QLatin1String("fail");
     }
-    void ApplyRunRequest(const Variant& request) override
-    {
+    void ApplyRunRequest(const Variant& request) override {
         log() << QStringLiteral("ApplyRunRequest ") + describe(request);
         if (request.at(1).toText() == QLatin1String("raise"))
             throw std::runtime_error("bad request");
     }
-    bool PrintByConditions(bool preview) override
-    {
+    bool PrintByConditions(bool preview) override {
         log() << QStringLiteral("PrintByConditions %1").arg(preview);
         return true;
     }
-    bool PrintVoucher(const Variant& key, bool preview) override
-    {
+    bool PrintVoucher(const Variant& key, bool preview) override {
         log() << QStringLiteral("PrintVoucher %1 %2").arg(describe(key)).arg(preview);
         return true;
     }
     bool ExportVoucherPictures(const Variant& key, int kind, int resolution, const QString& prefix,
-                               const QString& ignored) override
-    {
+                               const QString& ignored) override {
         log() << QStringLiteral("ExportVoucherPictures %1 %2 %3 %4 '%5'")
-                     .arg(describe(key)).arg(kind).arg(resolution).arg(prefix, ignored);
+                     .arg(describe(key))
+                     .arg(kind)
+                     .arg(resolution)
+                     .arg(prefix, ignored);
         return true;
     }
     void EndDesign() override { log() << QStringLiteral("EndDesign"); }
@@ -85,9 +81,9 @@ public:
     QString CompanyID() const override { return m_company; }
     QString ProgramID() const override { return QStringLiteral("ZEZE02"); }
     // Tells the host program's tests whether it handed over its services object.
-    QString ProgramName() const override
-    {
-        return HostServices.isObject() ? QStringLiteral("test program with host services") : QStringLiteral("test program");
+    QString ProgramName() const override {
+        return HostServices.isObject() ? QStringLiteral("test program with host services")
+                                       : QStringLiteral("test program");
     }
 
 private:
@@ -95,8 +91,7 @@ private:
     QString m_company;
 };
 
-TfrmVRBaseOpt* createRecordingForm(platform::Component* owner)
-{
+TfrmVRBaseOpt* createRecordingForm(platform::Component* owner) {
     return new RecordingOptionForm(owner);
 }
 
@@ -107,7 +102,6 @@ const bool mainBlock = [] {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) QStringList* RecordingFormLog()
-{
+extern "C" __attribute__((visibility("default"))) QStringList* RecordingFormLog() {
     return &log();
 }

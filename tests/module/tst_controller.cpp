@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -11,8 +11,7 @@ using platform::Variant;
 
 namespace {
 
-QString binDir()
-{
+QString binDir() {
     return qEnvironmentVariable("CORVANE_BIN_DIR");
 }
 
@@ -21,9 +20,9 @@ struct LoadedModule {
     GetControllerFunc getController = nullptr;
     QString error;
 
-    explicit LoadedModule(const QString& file)
-    {
-        handle = dlopen((binDir() + QLatin1Char('/') + file).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    explicit LoadedModule(const QString& file) {
+        handle =
+            dlopen((binDir() + QLatin1Char('/') + file).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             error = QString::fromLocal8Bit(dlerror());
             return;
@@ -33,22 +32,19 @@ struct LoadedModule {
     // Modules stay loaded: Qt keeps meta-type data of theirs for the life of the process.
 };
 
-LoadedModule& recordingModule()
-{
+LoadedModule& recordingModule() {
     static LoadedModule m(QStringLiteral("RecordingModule.so"));
     return m;
 }
 
-QStringList& formLog()
-{
+QStringList& formLog() {
     using LogFunc = QStringList* (*)();
     auto f = reinterpret_cast<LogFunc>(dlsym(recordingModule().handle, "RecordingFormLog"));
     Q_ASSERT(f);
     return *f();
 }
 
-Variant params(const QString& user)
-{
+Variant params(const QString& user) {
     return Variant(QList<Variant>{user, QStringLiteral("C01"), QStringLiteral("DEMO"), Variant(0)});
 }
 
@@ -58,8 +54,7 @@ struct Host {
     int resultCodeAt304 = -1;
     std::unique_ptr<TDLLBaseController> controller; // last: it notifies into the fields above as it goes
 
-    Host()
-    {
+    Host() {
         controller.reset(recordingModule().getController());
         controller->OnNotify = [this](int code, TDLLBaseController* sender) {
             QVERIFY(sender == controller.get());
@@ -94,10 +89,10 @@ private slots:
     void modalShowingHidesAndAnswers();
 };
 
-void tst_Controller::moduleExportsOnlyGetController()
-{
+void tst_Controller::moduleExportsOnlyGetController() {
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), binDir() + QStringLiteral("/Zeze02Z.so")});
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                    binDir() + QStringLiteral("/Zeze02Z.so")});
     QVERIFY(nm.waitForFinished());
     QCOMPARE(nm.exitCode(), 0);
     QStringList symbols;
@@ -109,8 +104,7 @@ void tst_Controller::moduleExportsOnlyGetController()
     QCOMPARE(symbols, QStringList{QStringLiteral("GetController")});
 }
 
-void tst_Controller::moduleWithoutOptionFormClassRaises()
-{
+void tst_Controller::moduleWithoutOptionFormClassRaises() {
     // The mold-order form is not part of the module yet: opening a form reports the unassigned class.
     LoadedModule zeze(QStringLiteral("Zeze02Z.so"));
     QVERIFY2(zeze.handle, qPrintable(zeze.error));
@@ -130,8 +124,7 @@ void tst_Controller::moduleWithoutOptionFormClassRaises()
     QVERIFY(c->HasNoForm());
 }
 
-void tst_Controller::openShowAndCloseNotifyInOrder()
-{
+void tst_Controller::openShowAndCloseNotifyInOrder() {
     Host host;
     QCOMPARE(host.controller->OpenForm(params(QStringLiteral("code7"))), 0);
     host.controller->SetFormVisible(1);
@@ -144,9 +137,12 @@ void tst_Controller::openShowAndCloseNotifyInOrder()
         QStringLiteral("form created"),
         QStringLiteral("notify 256"), // before the parameters are applied
         QStringLiteral("OpenWithParams [code7,C01,DEMO,0]"),
-        QStringLiteral("form OnShow"), QStringLiteral("notify 272"), // after the form's own show handler
-        QStringLiteral("form OnHide"), QStringLiteral("notify 288"),
-        QStringLiteral("form OnDestroy"), QStringLiteral("notify 304"), // after the form's own destroy handler
+        QStringLiteral("form OnShow"),
+        QStringLiteral("notify 272"), // after the form's own show handler
+        QStringLiteral("form OnHide"),
+        QStringLiteral("notify 288"),
+        QStringLiteral("form OnDestroy"),
+        QStringLiteral("notify 304"), // after the form's own destroy handler
     };
     QCOMPARE(formLog(), expected);
     QCOMPARE(host.resultCodeAt304, 7); // ReturnCode copied before 304 went out
@@ -154,8 +150,7 @@ void tst_Controller::openShowAndCloseNotifyInOrder()
     QVERIFY(host.controller->HasNoForm());
 }
 
-void tst_Controller::destroyingControllerFreesFormFirst()
-{
+void tst_Controller::destroyingControllerFreesFormFirst() {
     bool controllerAliveAt304 = false;
     {
         Host host;
@@ -171,8 +166,7 @@ void tst_Controller::destroyingControllerFreesFormFirst()
     QCOMPARE(formLog().last(), QStringLiteral("form OnDestroy"));
 }
 
-void tst_Controller::hasNoFormAcrossLifecycle()
-{
+void tst_Controller::hasNoFormAcrossLifecycle() {
     Host host;
     QVERIFY(host.controller->HasNoForm());
     QCOMPARE(host.controller->OpenForm(params(QStringLiteral("U1"))), 0);
@@ -201,8 +195,7 @@ void tst_Controller::hasNoFormAcrossLifecycle()
     QCOMPARE(host.codes.last(), int(DLLN_FormDestroyed));
 }
 
-void tst_Controller::secondOpenFormIsRefused()
-{
+void tst_Controller::secondOpenFormIsRefused() {
     Host host;
     QCOMPARE(host.controller->OpenForm(params(QStringLiteral("U1"))), 0);
     QCOMPARE(host.controller->OpenForm(params(QStringLiteral("U1"))), -1);
@@ -215,8 +208,7 @@ void tst_Controller::secondOpenFormIsRefused()
     QCOMPARE(host.codes, QList<int>{DLLN_FormShown});
 }
 
-void tst_Controller::operationsWithoutForm()
-{
+void tst_Controller::operationsWithoutForm() {
     Host host;
     QString version = QStringLiteral("untouched");
     host.controller->GetFormVersion(version);
@@ -239,8 +231,7 @@ void tst_Controller::operationsWithoutForm()
     QCOMPARE(formLog(), QStringList{QStringLiteral("notify 320")}); // no form was ever asked anything
 }
 
-void tst_Controller::twoControllersAreIndependent()
-{
+void tst_Controller::twoControllersAreIndependent() {
     Host a;
     Host b;
     QVERIFY(a.controller.get() != b.controller.get());
@@ -254,8 +245,7 @@ void tst_Controller::twoControllersAreIndependent()
     QCOMPARE(b.codes, QList<int>{DLLN_FormCreated});
 }
 
-void tst_Controller::executeCommand_data()
-{
+void tst_Controller::executeCommand_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<Variant>("args");
     QTest::addColumn<int>("result");
@@ -264,22 +254,22 @@ void tst_Controller::executeCommand_data()
     const Variant key(QList<Variant>{QStringLiteral("A1"), QStringLiteral("0001")});
     QTest::newRow("5 preview") << 5 << Variant(QList<Variant>{true}) << 0 << "PrintByConditions 1";
     QTest::newRow("5 print") << 5 << Variant(QList<Variant>{false}) << 0 << "PrintByConditions 0";
-    QTest::newRow("6 one voucher") << 6 << Variant(QList<Variant>{true, key}) << 0 << "PrintVoucher [A1,0001] 1";
-    QTest::newRow("11 at 200 dpi") << 11 << Variant(QList<Variant>{key, 0, QStringLiteral("/tmp/p"), 200}) << 0
-                                   << "ExportVoucherPictures [A1,0001] 0 200 /tmp/p ''";
+    QTest::newRow("6 one voucher") << 6 << Variant(QList<Variant>{true, key}) << 0
+                                   << "PrintVoucher [A1,0001] 1";
+    QTest::newRow("11 at 200 dpi") << 11 << Variant(QList<Variant>{key, 0, QStringLiteral("/tmp/p"), 200})
+                                   << 0 << "ExportVoucherPictures [A1,0001] 0 200 /tmp/p ''";
     QTest::newRow("11 resolution not a number")
         << 11 << Variant(QList<Variant>{key, 0, QStringLiteral("/tmp/p"), QStringLiteral("high")}) << 0
         << "ExportVoucherPictures [A1,0001] 0 96 /tmp/p ''";
-    QTest::newRow("11 resolution missing") << 11 << Variant(QList<Variant>{key, 0, QStringLiteral("/tmp/p")}) << 0
-                                           << "ExportVoucherPictures [A1,0001] 0 96 /tmp/p ''";
+    QTest::newRow("11 resolution missing") << 11 << Variant(QList<Variant>{key, 0, QStringLiteral("/tmp/p")})
+                                           << 0 << "ExportVoucherPictures [A1,0001] 0 96 /tmp/p ''";
     QTest::newRow("11 fifth element passed on")
         << 11 << Variant(QList<Variant>{key, 1, QStringLiteral("/tmp/q"), 300, QStringLiteral("x")}) << 0
         << "ExportVoucherPictures [A1,0001] 1 300 /tmp/q 'x'";
     QTest::newRow("7 unknown") << 7 << Variant(QList<Variant>{true}) << -1 << "";
 }
 
-void tst_Controller::executeCommand()
-{
+void tst_Controller::executeCommand() {
     QFETCH(int, command);
     QFETCH(Variant, args);
     QFETCH(int, result);
@@ -291,8 +281,7 @@ void tst_Controller::executeCommand()
     QCOMPARE(formLog(), logged.isEmpty() ? QStringList() : QStringList{logged});
 }
 
-void tst_Controller::runRequests()
-{
+void tst_Controller::runRequests() {
     Host host;
     QCOMPARE(host.controller->OpenForm(params(QStringLiteral("U1"))), 0);
     formLog().clear();
@@ -304,8 +293,7 @@ void tst_Controller::runRequests()
     QCOMPARE(formLog().size(), 2);
 }
 
-void tst_Controller::formInfoAndVersion()
-{
+void tst_Controller::formInfoAndVersion() {
     Host host;
     QCOMPARE(host.controller->OpenForm(params(QStringLiteral("U9"))), 0);
     Variant info;
@@ -326,8 +314,7 @@ void tst_Controller::formInfoAndVersion()
     QVERIFY(!host.controller->HasNoForm());
 }
 
-void tst_Controller::modalShowingHidesAndAnswers()
-{
+void tst_Controller::modalShowingHidesAndAnswers() {
     Host host;
     QCOMPARE(host.controller->OpenForm(params(QStringLiteral("U1"))), 0);
     const quintptr handle = host.controller->GetFormHandle();

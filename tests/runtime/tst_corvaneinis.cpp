@@ -221,7 +221,8 @@ private slots:
     void passwordForNoneStoredIsASetting() {
         InstallationFixture fx;
         fx.setInstallationKey({{"ServerPath", "S:\\SRV"}});
-        fx.writeFile(QStringLiteral("S:\\SRV\\CorvaneS.ini"), "[DBPasswordCtrl]\nNeverSetPassword=site-secret\n");
+        fx.writeFile(QStringLiteral("S:\\SRV\\CorvaneS.ini"),
+                     "[DBPasswordCtrl]\nNeverSetPassword=site-secret\n");
         TCorvaneIniS s;
         QVERIFY(s.LoadSettings());
         QCOMPARE(s.DBSettings.at(0, 2).toText(), QStringLiteral("site-secret"));

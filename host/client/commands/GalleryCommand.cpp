@@ -23,22 +23,18 @@ namespace {
 using namespace controls;
 using namespace platform;
 
-template <class T>
-T* place(Form* form, Control* parent, int left, int top, int width = -1, int height = -1)
-{
+template <class T> T* place(Form* form, Control* parent, int left, int top, int width = -1, int height = -1) {
     auto* c = new T(form);
     c->setParentControl(parent);
     c->setBounds(left, top, width < 0 ? c->width() : width, height < 0 ? c->height() : height);
     return c;
 }
 
-void caption(Form* form, Control* parent, int left, int top, const QString& text)
-{
+void caption(Form* form, Control* parent, int left, int top, const QString& text) {
     place<Label>(form, parent, left, top)->setCaption(text);
 }
 
-void buildGallery(Form* form)
-{
+void buildGallery(Form* form) {
     form->setCaption(QStringLiteral("Corvane controls"));
     form->setBounds(0, 0, 820, 560);
 
@@ -81,7 +77,8 @@ void buildGallery(Form* form)
     disabled->setEnabled(false);
 
     const CheckBoxState states[3] = {cbUnchecked, cbChecked, cbGrayed};
-    const QString names[3] = {QStringLiteral("Unchecked"), QStringLiteral("&Checked"), QStringLiteral("Grayed")};
+    const QString names[3] = {QStringLiteral("Unchecked"), QStringLiteral("&Checked"),
+                              QStringLiteral("Grayed")};
     for (int i = 0; i < 3; ++i) {
         auto* b = place<TBitCheckBox>(form, form, 16, 232 + i * 22, 120, 17);
         b->setAllowGrayed(true);
@@ -106,13 +103,14 @@ void buildGallery(Form* form)
 
     auto* rg = place<TKtRadioGroup>(form, form, 300, 232, 240, 105);
     rg->setCaption(QStringLiteral("rgSendType"));
-    rg->setItems({QStringLiteral("列印"), QStringLiteral("傳真"), QStringLiteral("E-Mail"), QStringLiteral("Both"),
-                  QStringLiteral("None")});
+    rg->setItems({QStringLiteral("列印"), QStringLiteral("傳真"), QStringLiteral("E-Mail"),
+                  QStringLiteral("Both"), QStringLiteral("None")});
     rg->setColumns(2);
     rg->setItemIndex(0);
 
     auto* pc = place<TExtPageControl>(form, form, 16, 350, 620, 190);
-    for (const QString& name : {QStringLiteral("Conditions"), QStringLiteral("Hidden page"), QStringLiteral("System")}) {
+    for (const QString& name :
+         {QStringLiteral("Conditions"), QStringLiteral("Hidden page"), QStringLiteral("System")}) {
         auto* ts = new TabSheet(form);
         ts->setCaption(name);
         ts->setPageControl(pc);
@@ -122,8 +120,7 @@ void buildGallery(Form* form)
     pc->setActivePageIndex(0);
 }
 
-int runGallery(const QStringList& args)
-{
+int runGallery(const QStringList& args) {
     QString screenshot;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size())

@@ -17,8 +17,7 @@ using corvane::out;
 
 const QString RegistryKey = QStringLiteral("Software\\NRV\\Corvane");
 
-bool parseCount(const QString& text, qint64 low, qint64 high, qint64* value)
-{
+bool parseCount(const QString& text, qint64 low, qint64 high, qint64* value) {
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     if (!ok || v < low || v > high)
@@ -27,8 +26,7 @@ bool parseCount(const QString& text, qint64 low, qint64 high, qint64* value)
     return true;
 }
 
-bool writeIni(platform::IniFile& ini, const QString& what)
-{
+bool writeIni(platform::IniFile& ini, const QString& what) {
     QString error;
     if (ini.UpdateFile(&error))
         return true;
@@ -36,8 +34,7 @@ bool writeIni(platform::IniFile& ini, const QString& what)
     return false;
 }
 
-int install(const QStringList& args)
-{
+int install(const QStringList& args) {
     QString folder;
     qint64 orders = 50;
     qint64 seed = 1;
@@ -64,7 +61,8 @@ int install(const QStringList& args)
     }
 
     const QDir dir(QFileInfo(folder).absoluteFilePath());
-    for (const QString& sub : {QStringLiteral("C_DATA"), QStringLiteral("Log"), QStringLiteral("S_DATA"), QStringLiteral("Help")}) {
+    for (const QString& sub : {QStringLiteral("C_DATA"), QStringLiteral("Log"), QStringLiteral("S_DATA"),
+                               QStringLiteral("Help")}) {
         if (!dir.mkpath(sub)) {
             err(QStringLiteral("corvane install: cannot create %1").arg(dir.filePath(sub)));
             return 1;
@@ -72,7 +70,8 @@ int install(const QStringList& args)
     }
     const QString dbPath = dir.filePath(QStringLiteral("S_DATA/SDTest.db"));
     if (QFileInfo::exists(dbPath)) {
-        err(QStringLiteral("corvane install: %1 already exists; remove it or install into another folder").arg(dbPath));
+        err(QStringLiteral("corvane install: %1 already exists; remove it or install into another folder")
+                .arg(dbPath));
         return 1;
     }
 
@@ -105,14 +104,17 @@ int install(const QStringList& args)
     }
 
     platform::IniFile client(dir.filePath(QStringLiteral("CorvaneC.ini")));
-    client.WriteString(QStringLiteral("Client Components"), QStringLiteral("LangType"), QStringLiteral("CHT"));
+    client.WriteString(QStringLiteral("Client Components"), QStringLiteral("LangType"),
+                       QStringLiteral("CHT"));
     client.WriteString(QStringLiteral("ProductVersion"), QStringLiteral("Version"), QStringLiteral("7.2"));
     client.WriteString(QStringLiteral("CodePage"), QStringLiteral("UICodePage"), QStringLiteral("950"));
     client.WriteString(QStringLiteral("CodePage"), QStringLiteral("DBCodePage"), QStringLiteral("950"));
     // 127.0.0.1: the application server runs inside the host process.
-    client.WriteString(QStringLiteral("Server Information"), QStringLiteral("ComputerName"), QStringLiteral("127.0.0.1"));
+    client.WriteString(QStringLiteral("Server Information"), QStringLiteral("ComputerName"),
+                       QStringLiteral("127.0.0.1"));
     client.WriteInteger(QStringLiteral("Server Information"), QStringLiteral("ServerPort"), 211);
-    client.WriteString(QStringLiteral("Server Information"), QStringLiteral("SupportCallBack"), QStringLiteral("0"));
+    client.WriteString(QStringLiteral("Server Information"), QStringLiteral("SupportCallBack"),
+                       QStringLiteral("0"));
     if (!writeIni(client, QStringLiteral("CorvaneC.ini")))
         return 1;
 
@@ -123,14 +125,17 @@ int install(const QStringList& args)
     server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainAlias"), QStringLiteral("Anvor"));
     server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBType"), QStringLiteral("SQLITE"));
     // The embedded database is a file and needs no user or password.
-    server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBName"), QDir::toNativeSeparators(dbPath));
+    server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainDBName"),
+                       QDir::toNativeSeparators(dbPath));
     server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("MainServerName"), QString());
     server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("TempDBType"), QStringLiteral("SQLITE"));
-    server.WriteString(QStringLiteral("DBPasswordCtrl"), QStringLiteral("SupportCallBack"), QStringLiteral("0"));
+    server.WriteString(QStringLiteral("DBPasswordCtrl"), QStringLiteral("SupportCallBack"),
+                       QStringLiteral("0"));
     if (!writeIni(server, QStringLiteral("CorvaneS.ini")))
         return 1;
 
-    out(QStringLiteral("Installed into %1: %2 orders (%3 without payment stages), %4 payment stages, %5 customers, %6 molds, "
+    out(QStringLiteral("Installed into %1: %2 orders (%3 without payment stages), %4 payment stages, %5 "
+                       "customers, %6 molds, "
                        "%7 sign-off steps in %8 ms")
             .arg(root)
             .arg(summary.orders)
@@ -148,7 +153,8 @@ int install(const QStringList& args)
 const corvane::CommandRegistration registration({
     QStringLiteral("install"),
     QStringLiteral("DIR [--orders N] [--seed S]"),
-    QStringLiteral("lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, Log and an ERP database"),
+    QStringLiteral("lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, Log "
+                   "and an ERP database"),
     install,
 });
 

@@ -15,22 +15,27 @@ using platform::Variant;
 namespace corvane {
 namespace {
 
-QString notificationName(int code)
-{
+QString notificationName(int code) {
     switch (code) {
-    case DLLN_FormCreated: return QStringLiteral("form created");
-    case DLLN_FormShown: return QStringLiteral("form shown");
-    case DLLN_FormHidden: return QStringLiteral("form hidden");
-    case DLLN_FormDestroyed: return QStringLiteral("form destroyed");
-    case DLLN_Reserved: return QStringLiteral("reserved");
-    default: return QStringLiteral("unknown");
+    case DLLN_FormCreated:
+        return QStringLiteral("form created");
+    case DLLN_FormShown:
+        return QStringLiteral("form shown");
+    case DLLN_FormHidden:
+        return QStringLiteral("form hidden");
+    case DLLN_FormDestroyed:
+        return QStringLiteral("form destroyed");
+    case DLLN_Reserved:
+        return QStringLiteral("reserved");
+    default:
+        return QStringLiteral("unknown");
     }
 }
 
-int runOpen(const QStringList& args)
-{
+int runOpen(const QStringList& args) {
     QString modulePath = ModuleLoader::defaultModulePath();
-    QString user = QStringLiteral("DS"), company = QStringLiteral("SDTest"), database = QStringLiteral("SDTest");
+    QString user = QStringLiteral("DS"), company = QStringLiteral("SDTest"),
+            database = QStringLiteral("SDTest");
     bool show = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -85,7 +90,8 @@ int runOpen(const QStringList& args)
     // The host's services and the application server, when an installation is configured.
     QString setupError;
     if (registerInstallationServices(user, &setupError))
-        controller->HostServices = Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
+        controller->HostServices =
+            Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
     else
         out(QStringLiteral("no installation services: %1").arg(setupError));
 
@@ -94,7 +100,8 @@ int runOpen(const QStringList& args)
     try {
         status = controller->OpenForm(params);
     } catch (const std::exception& e) {
-        err(QStringLiteral("corvane open: OpenForm failed: %1").arg(QString::fromUtf8(e.what()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        err(QStringLiteral("corvane open: OpenForm failed: %1")
+                .arg(QString::fromUtf8(e.what()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
         return 1;
     }
     out(QStringLiteral("OpenForm returned %1").arg(status));

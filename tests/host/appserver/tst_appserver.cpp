@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(packet.fields[1].type, platform::FieldType::Integer);
         QCOMPARE(packet.fields[2].type, platform::FieldType::Float);
         QCOMPARE(packet.fields[3].type, platform::FieldType::String);
-        QCOMPARE(packet.rows.size(), m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'")));
+        QCOMPARE(packet.rows.size(),
+                 m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'")));
         QVERIFY(packet.rows[0][3].toText().startsWith(QLatin1String("A1-")));
 
         const Variant empty = server->call(QStringLiteral("AS_DataRequest"),

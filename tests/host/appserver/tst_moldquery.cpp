@@ -113,9 +113,9 @@ private slots:
 
         // One row per payment stage, and one for an order without stages.
         const qint64 expected = m_fx.scalar(QStringLiteral("SELECT COALESCE(SUM(MAX(1, (SELECT COUNT(*) FROM "
-                                                      "MTMTB WHERE TB001=TA001 AND TB002=TA002))), 0) "
-                                                      "FROM MTMTA WHERE ") +
-                                       oracleWhere);
+                                                           "MTMTB WHERE TB001=TA001 AND TB002=TA002))), 0) "
+                                                           "FROM MTMTA WHERE ") +
+                                            oracleWhere);
         QCOMPARE(d0.rows.size(), expected);
         QCOMPARE(d1.rows.size(), expected);
 
@@ -150,7 +150,7 @@ private slots:
                                                  [&](const QList<Variant>& r) { return r[tb003].isNull(); });
             QCOMPARE(without,
                      m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2' AND NOT EXISTS "
-                                           "(SELECT 1 FROM MTMTB WHERE TB001=TA001 AND TB002=TA002)")));
+                                                "(SELECT 1 FROM MTMTB WHERE TB001=TA001 AND TB002=TA002)")));
             QVERIFY(without > 0);
         }
     }

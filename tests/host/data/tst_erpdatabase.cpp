@@ -18,18 +18,17 @@ private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private slots:
-    void openFailures_data()
-    {
+    void openFailures_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // written first unless null
         QTest::addColumn<bool>("makeFolder");
         QTest::newRow("missing file") << "missing.db" << QByteArray() << false;
         QTest::newRow("text file, not a database") << "notes.db" << QByteArray(4096, 'x') << false;
-        QTest::newRow("truncated database header") << "short.db" << QByteArray("SQLite format 3\0\x10\x00", 18) << false;
+        QTest::newRow("truncated database header")
+            << "short.db" << QByteArray("SQLite format 3\0\x10\x00", 18) << false;
         QTest::newRow("a folder") << "folder.db" << QByteArray() << true;
     }
-    void openFailures()
-    {
+    void openFailures() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(bool, makeFolder);
@@ -49,8 +48,7 @@ private slots:
         }
     }
 
-    void valuesRoundTripAndStayParameters()
-    {
+    void valuesRoundTripAndStayParameters() {
         Database db(path("values.db"), Database::Mode::ReadWriteCreate);
         db.exec("CREATE TABLE T (A TEXT, B INTEGER, C REAL, D BLOB)");
         Statement ins = db.prepare("INSERT INTO T VALUES (?1, ?2, ?3, ?4)");
@@ -73,8 +71,7 @@ private slots:
         QVERIFY(!sel.step());
     }
 
-    void badSqlNamesTheStatement()
-    {
+    void badSqlNamesTheStatement() {
         Database db(path("bad.db"), Database::Mode::ReadWriteCreate);
         try {
             db.prepare("SELECT * FROM NOSUCHTABLE");
@@ -84,8 +81,7 @@ private slots:
         }
     }
 
-    void transactionRollsBackWithoutCommit()
-    {
+    void transactionRollsBackWithoutCommit() {
         Database db(path("tx.db"), Database::Mode::ReadWriteCreate);
         db.exec("CREATE TABLE T (A INTEGER)");
         try {
@@ -104,21 +100,20 @@ private slots:
         QCOMPARE(s.text(0), QString("2"));
     }
 
-    void schemaCreatesEveryTableTwice()
-    {
+    void schemaCreatesEveryTableTwice() {
         Database db(path("schema.db"), Database::Mode::ReadWriteCreate);
         host::Schema::create(db);
         host::Schema::create(db); // idempotent
         const QStringList tables = host::Schema::tableNames();
-        for (const char* t : {"MTMTA", "MTMTB", "CMSMQ", "COPMA", "MTMMB", "ADMMF", "ADMTA", "ADMMQ", "ADMMB", "CMSMT", "CMSMS",
-                              "CMSML", "NRVME", "CMSSI", "ADMMR", "ADMMD", "ADMMU", "ADMMV", "CMSMP", "ADMTS", "ADMSP", "ADMMS"})
+        for (const char* t : {"MTMTA", "MTMTB", "CMSMQ", "COPMA", "MTMMB", "ADMMF", "ADMTA", "ADMMQ",
+                              "ADMMB", "CMSMT", "CMSMS", "CMSML", "NRVME", "CMSSI", "ADMMR", "ADMMD",
+                              "ADMMU", "ADMMV", "CMSMP", "ADMTS", "ADMSP", "ADMMS"})
             QVERIFY2(tables.contains(QString::fromLatin1(t)), t);
         for (const QString& t : tables)
             QVERIFY2(db.tableExists(t), qPrintable(t));
     }
 
-    void orderColumnsAreComplete()
-    {
+    void orderColumnsAreComplete() {
         Database db(path("columns.db"), Database::Mode::ReadWriteCreate);
         host::Schema::create(db);
         struct Table {
@@ -126,8 +121,8 @@ private slots:
             const char* prefix;
             int last;
         };
-        for (const Table& t : {Table{"MTMTA", "TA", 33}, Table{"MTMTB", "TB", 14}, Table{"CMSML", "ML", 28}, Table{"CMSMT", "MT", 18},
-                               Table{"CMSMQ", "MQ", 15}}) {
+        for (const Table& t : {Table{"MTMTA", "TA", 33}, Table{"MTMTB", "TB", 14}, Table{"CMSML", "ML", 28},
+                               Table{"CMSMT", "MT", 18}, Table{"CMSMQ", "MQ", 15}}) {
             Statement s = db.prepare(QStringLiteral("SELECT * FROM %1").arg(t.name));
             QStringList names;
             for (int i = 0; i < s.columnCount(); ++i)
@@ -139,8 +134,7 @@ private slots:
         }
     }
 
-    void catalogueHoldsEveryCode_data()
-    {
+    void catalogueHoldsEveryCode_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("arguments"); // placeholders the callers fill
         QTest::newRow("E;000003 empty field") << "E;000003" << 1;
@@ -166,8 +160,7 @@ private slots:
         QTest::newRow("R;100235 note") << "R;100235" << 0;
         QTest::newRow("R;100236 sign-in") << "R;100236" << 0;
     }
-    void catalogueHoldsEveryCode()
-    {
+    void catalogueHoldsEveryCode() {
         QFETCH(QString, code);
         QFETCH(int, arguments);
         Database db(path("messages.db"), Database::Mode::ReadWriteCreate);

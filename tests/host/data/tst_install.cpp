@@ -17,8 +17,7 @@ private:
         int code = -1;
         QString out, err;
     };
-    static Run install(const QStringList& args)
-    {
+    static Run install(const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -34,8 +33,7 @@ private:
     }
 
 private slots:
-    void installationReadsBack()
-    {
+    void installationReadsBack() {
         const QString dir = m_dir.filePath("erp");
         const Run r = install({dir, "--orders", "50", "--seed", "4"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
@@ -71,8 +69,7 @@ private slots:
         QCOMPARE(QFileInfo(dbPath).lastModified(), stamp);
     }
 
-    void badArguments_data()
-    {
+    void badArguments_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no folder") << QStringList{};
         QTest::newRow("orders not a number") << QStringList{"DIR", "--orders", "many"};
@@ -80,10 +77,10 @@ private slots:
         QTest::newRow("seed missing") << QStringList{"DIR", "--seed"};
         QTest::newRow("two folders") << QStringList{"DIR", "OTHER"};
     }
-    void badArguments()
-    {
+    void badArguments() {
         QFETCH(QStringList, args);
-        const QString dir = m_dir.filePath(QStringLiteral("bad-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        const QString dir =
+            m_dir.filePath(QStringLiteral("bad-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
         args.replaceInStrings("DIR", dir);
         const Run r = install(args);
         QCOMPARE(r.code, 2);

@@ -16,8 +16,7 @@ struct ServiceFixture {
     QString dbPath;
     QString user = QStringLiteral("KT"); // signed in to the host program
 
-    void setUp(int orders = 60)
-    {
+    void setUp(int orders = 60) {
         dbPath = dir.filePath(QStringLiteral("erp.db"));
         host::Database db(dbPath, host::Database::Mode::ReadWriteCreate);
         host::DemoOptions o;
@@ -28,14 +27,12 @@ struct ServiceFixture {
     }
 
     // Registers the services again, for another signed-in user (empty: nobody).
-    void signIn(const QString& who)
-    {
+    void signIn(const QString& who) {
         user = who;
         host::registerHostServices(dbPath, dir.filePath(QStringLiteral("Help")), user);
     }
 
-    static platform::Variant manager()
-    {
+    static platform::Variant manager() {
         platform::Variant m(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
         platform::invoke(m, QStringLiteral("Connect"));
         return m;
@@ -43,8 +40,7 @@ struct ServiceFixture {
     static platform::Variant service(const QString& name) { return platform::invoke(manager(), name); }
 
     // Reads one row straight from the file, for comparing the services' answers with.
-    QList<QVariant> row(const QString& sql, const QList<QVariant>& params = {}) const
-    {
+    QList<QVariant> row(const QString& sql, const QList<QVariant>& params = {}) const {
         host::Database db(dbPath);
         host::Statement s = db.prepare(sql);
         for (int i = 0; i < params.size() && i < s.parameterCount(); ++i)

@@ -8,19 +8,23 @@ class tst_ConversionService : public QObject {
     Q_OBJECT
 
 private slots:
-    void texts_data()
-    {
+    void texts_data() {
         QTest::addColumn<QString>("traditional");
         QTest::addColumn<QString>("simplified");
-        QTest::newRow("software experience") << "體驗軟體" << "体验软体";
-        QTest::newRow("phrase: hair, not to send") << "頭髮" << "头发";
-        QTest::newRow("phrase: dry") << "乾燥" << "干燥";
-        QTest::newRow("development") << "發展" << "发展";
-        QTest::newRow("no counterpart stays") << "ABC 123 あいう" << "ABC 123 あいう";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("software experience") << "體驗軟體"
+                                             << "体验软体";
+        QTest::newRow("phrase: hair, not to send") << "頭髮"
+                                                   << "头发";
+        QTest::newRow("phrase: dry") << "乾燥"
+                                     << "干燥";
+        QTest::newRow("development") << "發展"
+                                     << "发展";
+        QTest::newRow("no counterpart stays") << "ABC 123 あいう"
+                                              << "ABC 123 あいう";
+        QTest::newRow("empty") << ""
+                               << "";
     }
-    void texts()
-    {
+    void texts() {
         QFETCH(QString, traditional);
         QFETCH(QString, simplified);
         host::ConversionService service;
@@ -30,8 +34,7 @@ private slots:
         QCOMPARE(service.call("GBToBig5", {Variant(simplified)}).toText(), traditional);
     }
 
-    void arraysElementByElement()
-    {
+    void arraysElementByElement() {
         host::ConversionService service;
         Variant one = Variant::array(1, 3);
         one[1] = Variant("體驗");
@@ -55,8 +58,7 @@ private slots:
         QCOMPARE(service.call("GBtoBig5", {b}).at(1, 1).toText(), QString("示範精密模具"));
     }
 
-    void otherValuesUnchanged_data()
-    {
+    void otherValuesUnchanged_data() {
         QTest::addColumn<Variant>("value");
         QTest::newRow("integer") << Variant(qint64(42));
         QTest::newRow("float") << Variant(0.25);
@@ -64,16 +66,14 @@ private slots:
         QTest::newRow("null") << Variant::null();
         QTest::newRow("empty") << Variant();
     }
-    void otherValuesUnchanged()
-    {
+    void otherValuesUnchanged() {
         QFETCH(Variant, value);
         host::ConversionService service;
         QCOMPARE(service.call("BIG5toGB", {value}), value);
         QCOMPARE(service.call("GBtoBig5", {value}), value);
     }
 
-    void servicesObjectForwards()
-    {
+    void servicesObjectForwards() {
         ServiceFixture f;
         f.setUp(5);
         Variant m = ServiceFixture::manager();

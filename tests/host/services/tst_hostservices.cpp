@@ -17,10 +17,11 @@ private:
     static Variant array(std::initializer_list<Variant> items) { return Variant(QList<Variant>(items)); }
 
     // CheckValue or QueryData through the validator: (found, record).
-    static std::pair<bool, Variant> check(const QString& op, const QString& table, const QString& number, const Variant& params)
-    {
+    static std::pair<bool, Variant> check(const QString& op, const QString& table, const QString& number,
+                                          const Variant& params) {
         Variant result = Variant(QStringLiteral("stale"));
-        VariantArgs args{Variant(table), Variant(number), Variant("SDTest"), params, Variant::reference(result)};
+        VariantArgs args{Variant(table), Variant(number), Variant("SDTest"), params,
+                         Variant::reference(result)};
         const Variant found = platform::invoke(ServiceFixture::service("Com_Validator"), op, args);
         return {found.toBool(), result};
     }
@@ -28,16 +29,15 @@ private:
 private slots:
     void initTestCase() { f.setUp(); }
 
-    void connectFailsClearly_data()
-    {
+    void connectFailsClearly_data() {
         QTest::addColumn<QByteArray>("content"); // null: no file at all
         QTest::newRow("missing file") << QByteArray();
         QTest::newRow("corrupt file") << QByteArray(2048, '\x5a');
     }
-    void connectFailsClearly()
-    {
+    void connectFailsClearly() {
         QFETCH(QByteArray, content);
-        const QString path = f.dir.filePath(QStringLiteral("broken-%1.db").arg(QTest::currentDataTag()).replace(' ', '_'));
+        const QString path =
+            f.dir.filePath(QStringLiteral("broken-%1.db").arg(QTest::currentDataTag()).replace(' ', '_'));
         if (!content.isNull()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -53,25 +53,27 @@ private slots:
         }
         // The validator of such a services object answers "not found" instead of failing.
         Variant result;
-        VariantArgs args{Variant("CMSMQ"), Variant("08"), Variant("SDTest"), array({"A1"}), Variant::reference(result)};
+        VariantArgs args{Variant("CMSMQ"), Variant("08"), Variant("SDTest"), array({"A1"}),
+                         Variant::reference(result)};
         QCOMPARE(platform::invoke(platform::invoke(m, "Com_Validator"), "CheckValue", args).toBool(), false);
         f.signIn(f.user);
     }
 
-    void serviceObjectsAreKept()
-    {
+    void serviceObjectsAreKept() {
         Variant m = ServiceFixture::manager();
-        for (const char* name : {"Com_VarManager", "Com_Validator", "Com_F2Window", "Com_Counter", "Com_Phrase"}) {
+        for (const char* name :
+             {"Com_VarManager", "Com_Validator", "Com_F2Window", "Com_Counter", "Com_Phrase"}) {
             const Variant a = platform::invoke(m, name);
             QVERIFY2(a.isObject(), name);
             QCOMPARE(a.toObject(), platform::invoke(m, name).toObject());
         }
-        QVERIFY(platform::invoke(m, "Com_VarManager").toObject() != platform::invoke(m, "Com_Validator").toObject());
+        QVERIFY(platform::invoke(m, "Com_VarManager").toObject() !=
+                platform::invoke(m, "Com_Validator").toObject());
     }
 
-    void sysInfoIsKeysOverValues()
-    {
-        const Variant info = platform::invoke(ServiceFixture::service("Com_VarManager"), "GetSysInfo", {Variant("SDTest")});
+    void sysInfoIsKeysOverValues() {
+        const Variant info =
+            platform::invoke(ServiceFixture::service("Com_VarManager"), "GetSysInfo", {Variant("SDTest")});
         QCOMPARE(info.dimensions(), 2);
         QCOMPARE(info.bounds(1), (platform::ArrayBounds{0, 1}));
         QCOMPARE(info.lowBound(2), 0);
@@ -80,43 +82,71 @@ private slots:
             pairs.insert(info.at(0, i).toText(), info.at(1, i).toText());
         for (const char* key : {"Sys001", "Sys002", "Sys026", "Sys032", "NRV002"}) {
             QVERIFY2(pairs.contains(key), key);
-            const QList<QVariant> stored = f.row("SELECT SI003 FROM CMSSI WHERE SI001 = 'SDTest' AND SI002 = ?1", {QString(key)});
+            const QList<QVariant> stored =
+                f.row("SELECT SI003 FROM CMSSI WHERE SI001 = 'SDTest' AND SI002 = ?1", {QString(key)});
             QCOMPARE(pairs.value(key), stored.value(0).toString());
         }
         QCOMPARE(info.count(), 2);
-        QVERIFY(platform::invoke(ServiceFixture::service("Com_VarManager"), "GetSysInfo", {Variant("NOCOMPANY")}).isEmpty());
+        QVERIFY(
+            platform::invoke(ServiceFixture::service("Com_VarManager"), "GetSysInfo", {Variant("NOCOMPANY")})
+                .isEmpty());
     }
 
-    void checkValueAnswersRecords_data()
-    {
+    void checkValueAnswersRecords_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("params");
-        QTest::addColumn<QString>("sql");   // the same record read directly; empty: not found
-        QTest::newRow("database version") << "NRVME" << "01" << QStringList{"QM", "SDTest"} << "SELECT ME002, ME003 FROM NRVME WHERE ME001 = ?1";
-        QTest::newRow("program name") << "ADMMB" << "01" << QStringList{"ZEZE02"} << "SELECT MB002, MB003, MB004, MB005 FROM ADMMB WHERE MB001 = ?1";
-        QTest::newRow("program printer") << "ADMMB" << "02" << QStringList{"ZEZE02"} << "SELECT MB001, MB004 FROM ADMMB WHERE MB001 = ?1";
-        QTest::newRow("company lines") << "CMSML" << "01" << QStringList{"SDTest"}
-                                       << "SELECT ML002, ML003, ML004, ML005, ML006, ML007, ML008, ML009, ML010, ML011, ML012, ML013, ML014, ML015,"
-                                          " ML016, ML017, ML018, ML019, ML020, ML021, ML022, ML023, ML024, ML025, ML026, ML027, ML028 FROM CMSML WHERE ML001 = ?1";
-        QTest::newRow("program print settings") << "CMSMT" << "01" << QStringList{"ZEZE02"}
-                                                << "SELECT MT002, MT003, MT004, MT005, MT006, MT007, MT008, MT009, MT010, MT011, MT012, MT013,"
-                                                   " MT014, MT015, MT016, MT017, MT018 FROM CMSMT WHERE MT001 = ?1";
-        const QString type = "SELECT MQ002, MQ004, MQ005, MQ006, MQ007, MQ008, MQ009, MQ010, MQ011, MQ012, MQ013, MQ014, MQ015 FROM CMSMQ WHERE MQ001 = ?1";
-        QTest::newRow("voucher type, any kind") << "CMSMQ" << "08" << QStringList{"B1"} << type;
-        QTest::newRow("voucher type of kind F1") << "CMSMQ" << "38" << QStringList{"A2", "F1"} << type;
-        QTest::newRow("voucher type of another kind") << "CMSMQ" << "38" << QStringList{"B1", "F1"} << "";
-        QTest::newRow("note lines") << "CMSMS" << "01" << QStringList{"1", "N01"} << "SELECT MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = '1' AND MS002 = ?2";
-        QTest::newRow("sign-in lines") << "CMSMS" << "01" << QStringList{"2", "S01"} << "SELECT MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = '2' AND MS002 = ?2";
-        QTest::newRow("note code as sign-in kind") << "CMSMS" << "01" << QStringList{"2", "N01"} << "";
-        QTest::newRow("query number written as 8") << "CMSMQ" << "8" << QStringList{"A1"} << type;
-        QTest::newRow("unknown table code") << "XXXXX" << "01" << QStringList{"A1"} << "";
-        QTest::newRow("unknown query number") << "CMSMQ" << "99" << QStringList{"A1"} << "";
-        QTest::newRow("quote in a key") << "CMSMQ" << "08" << QStringList{"A1' OR '1'='1"} << "";
-        QTest::newRow("missing parameter") << "CMSMQ" << "38" << QStringList{"A1"} << "";
+        QTest::addColumn<QString>("sql"); // the same record read directly; empty: not found
+        QTest::newRow("database version")
+            << "NRVME"
+            << "01" << QStringList{"QM", "SDTest"} << "SELECT ME002, ME003 FROM NRVME WHERE ME001 = ?1";
+        QTest::newRow("program name") << "ADMMB"
+                                      << "01" << QStringList{"ZEZE02"}
+                                      << "SELECT MB002, MB003, MB004, MB005 FROM ADMMB WHERE MB001 = ?1";
+        QTest::newRow("program printer")
+            << "ADMMB"
+            << "02" << QStringList{"ZEZE02"} << "SELECT MB001, MB004 FROM ADMMB WHERE MB001 = ?1";
+        QTest::newRow("company lines") << "CMSML"
+                                       << "01" << QStringList{"SDTest"}
+                                       << "SELECT ML002, ML003, ML004, ML005, ML006, ML007, ML008, ML009, "
+                                          "ML010, ML011, ML012, ML013, ML014, ML015,"
+                                          " ML016, ML017, ML018, ML019, ML020, ML021, ML022, ML023, ML024, "
+                                          "ML025, ML026, ML027, ML028 FROM CMSML WHERE ML001 = ?1";
+        QTest::newRow("program print settings")
+            << "CMSMT"
+            << "01" << QStringList{"ZEZE02"}
+            << "SELECT MT002, MT003, MT004, MT005, MT006, MT007, MT008, MT009, MT010, MT011, MT012, MT013,"
+               " MT014, MT015, MT016, MT017, MT018 FROM CMSMT WHERE MT001 = ?1";
+        const QString type = "SELECT MQ002, MQ004, MQ005, MQ006, MQ007, MQ008, MQ009, MQ010, MQ011, MQ012, "
+                             "MQ013, MQ014, MQ015 FROM CMSMQ WHERE MQ001 = ?1";
+        QTest::newRow("voucher type, any kind") << "CMSMQ"
+                                                << "08" << QStringList{"B1"} << type;
+        QTest::newRow("voucher type of kind F1") << "CMSMQ"
+                                                 << "38" << QStringList{"A2", "F1"} << type;
+        QTest::newRow("voucher type of another kind") << "CMSMQ"
+                                                      << "38" << QStringList{"B1", "F1"} << "";
+        QTest::newRow("note lines")
+            << "CMSMS"
+            << "01" << QStringList{"1", "N01"}
+            << "SELECT MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = '1' AND MS002 = ?2";
+        QTest::newRow("sign-in lines")
+            << "CMSMS"
+            << "01" << QStringList{"2", "S01"}
+            << "SELECT MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = '2' AND MS002 = ?2";
+        QTest::newRow("note code as sign-in kind") << "CMSMS"
+                                                   << "01" << QStringList{"2", "N01"} << "";
+        QTest::newRow("query number written as 8") << "CMSMQ"
+                                                   << "8" << QStringList{"A1"} << type;
+        QTest::newRow("unknown table code") << "XXXXX"
+                                            << "01" << QStringList{"A1"} << "";
+        QTest::newRow("unknown query number") << "CMSMQ"
+                                              << "99" << QStringList{"A1"} << "";
+        QTest::newRow("quote in a key") << "CMSMQ"
+                                        << "08" << QStringList{"A1' OR '1'='1"} << "";
+        QTest::newRow("missing parameter") << "CMSMQ"
+                                           << "38" << QStringList{"A1"} << "";
     }
-    void checkValueAnswersRecords()
-    {
+    void checkValueAnswersRecords() {
         QFETCH(QString, table);
         QFETCH(QString, number);
         QFETCH(QStringList, params);
@@ -147,15 +177,13 @@ private slots:
         }
     }
 
-    void versionTagIsTheRequiredOne()
-    {
+    void versionTagIsTheRequiredOne() {
         const auto [found, record] = check("CheckValue", "NRVME", "01", array({"QM", "SDTest"}));
         QVERIFY(found);
         QCOMPARE(record.at(0).toText(), QString::fromLatin1(host::Schema::VersionTag));
     }
 
-    void missingTableIsNotFound()
-    {
+    void missingTableIsNotFound() {
         const QString copy = f.dir.filePath("notypes.db");
         QFile::remove(copy);
         QVERIFY(QFile::copy(f.dbPath, copy));
@@ -170,27 +198,33 @@ private slots:
         f.signIn(f.user);
     }
 
-    void messagesComeFromTheCatalogue()
-    {
+    void messagesComeFromTheCatalogue() {
         Variant m = ServiceFixture::manager();
         for (const host::CatalogueMessage& msg : host::Schema::messages())
-            QCOMPARE(platform::invoke(m, "GetMessage", {Variant(msg.type), Variant(msg.id)}).toText(), msg.text);
+            QCOMPARE(platform::invoke(m, "GetMessage", {Variant(msg.type), Variant(msg.id)}).toText(),
+                     msg.text);
         const QString unknown = platform::invoke(m, "GetMessage", {Variant("E"), Variant("999999")}).toText();
         QVERIFY(unknown.contains("E;999999"));
     }
 
-    void helpOpensInstalledPagesOnly_data()
-    {
+    void helpOpensInstalledPagesOnly_data() {
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("opens"); // path below the help folder, empty: nothing opened
-        QTest::newRow("page of the module") << "MTM" << "12020000" << "MTM/12020000.html";
-        QTest::newRow("page in the folder itself") << "ADM" << "13000000" << "13000000.html";
-        QTest::newRow("no page installed") << "MTM" << "12990000" << "";
-        QTest::newRow("path in the id") << "MTM" << "../../erp" << "";
+        QTest::newRow("page of the module") << "MTM"
+                                            << "12020000"
+                                            << "MTM/12020000.html";
+        QTest::newRow("page in the folder itself") << "ADM"
+                                                   << "13000000"
+                                                   << "13000000.html";
+        QTest::newRow("no page installed") << "MTM"
+                                           << "12990000"
+                                           << "";
+        QTest::newRow("path in the id") << "MTM"
+                                        << "../../erp"
+                                        << "";
     }
-    void helpOpensInstalledPagesOnly()
-    {
+    void helpOpensInstalledPagesOnly() {
         QFETCH(QString, prefix);
         QFETCH(QString, id);
         QFETCH(QString, opens);
@@ -216,29 +250,30 @@ private slots:
         QCOMPARE(requests.at(0).toText(), prefix + ":" + id);
     }
 
-    void formCreateStyleIsKept()
-    {
+    void formCreateStyleIsKept() {
         Variant m = ServiceFixture::manager();
         QVERIFY(platform::invoke(m, "SetFormCreateStyle", {Variant("STYLE1")}).isEmpty());
         QCOMPARE(m.toObject()->property("FormCreateStyle").toText(), QString("STYLE1"));
     }
 
-    void datePickerAnswersTheChosenDay_data()
-    {
+    void datePickerAnswersTheChosenDay_data() {
         QTest::addColumn<bool>("roc");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QDate>("opensAt");
         QTest::addColumn<int>("moveDays"); // -1: cancel
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("label");
-        QTest::newRow("western years") << false << "20040315" << QDate(2004, 3, 15) << 5 << "20040320" << "2004/03/20";
-        QTest::newRow("ROC years") << true << "20040315" << QDate(2004, 3, 15) << 0 << "20040315" << "093/03/15";
-        QTest::newRow("cancelled") << false << "20040315" << QDate(2004, 3, 15) << -1 << "" << "2004/03/15";
-        QTest::newRow("bad start date opens today") << false << "2004031" << QDate::currentDate() << 0
-                                                    << QDate::currentDate().toString("yyyyMMdd") << QDate::currentDate().toString("yyyy/MM/dd");
+        QTest::newRow("western years") << false << "20040315" << QDate(2004, 3, 15) << 5 << "20040320"
+                                       << "2004/03/20";
+        QTest::newRow("ROC years") << true << "20040315" << QDate(2004, 3, 15) << 0 << "20040315"
+                                   << "093/03/15";
+        QTest::newRow("cancelled") << false << "20040315" << QDate(2004, 3, 15) << -1 << ""
+                                   << "2004/03/15";
+        QTest::newRow("bad start date opens today")
+            << false << "2004031" << QDate::currentDate() << 0 << QDate::currentDate().toString("yyyyMMdd")
+            << QDate::currentDate().toString("yyyy/MM/dd");
     }
-    void datePickerAnswersTheChosenDay()
-    {
+    void datePickerAnswersTheChosenDay() {
         QFETCH(bool, roc);
         QFETCH(QString, start);
         QFETCH(QDate, opensAt);
@@ -257,7 +292,8 @@ private slots:
             return moveDays >= 0;
         });
         Variant picker(platform::CreateAutomationObject("RidevUvaR.Class1"));
-        const Variant result = platform::invoke(picker, "ShowInputDay", {array({Variant(roc), Variant(start), Variant("SDTest")})});
+        const Variant result = platform::invoke(picker, "ShowInputDay",
+                                                {array({Variant(roc), Variant(start), Variant("SDTest")})});
         host::ServiceHooks::setCalendarHook({});
         QCOMPARE(seen, opensAt);
         QCOMPARE(seenRoc, roc);

@@ -7,27 +7,25 @@ using platform::VariantArgs;
 
 namespace {
 
-Variant array(std::initializer_list<Variant> items)
-{
+Variant array(std::initializer_list<Variant> items) {
     return Variant(QList<Variant>(items));
 }
 
 // The 13-element request of the condition form.
-Variant lookupRequest(const QString& table, const QString& number, const Variant& params, bool multi, const QString& current)
-{
-    return array({Variant(table), Variant(number), params, Variant(multi), Variant(current), Variant("SDTest"), Variant("SDTest"),
-                  Variant(0), Variant::null(), Variant::null(), Variant(true), Variant(true), Variant("QMDB7.2.0000")});
+Variant lookupRequest(const QString& table, const QString& number, const Variant& params, bool multi,
+                      const QString& current) {
+    return array({Variant(table), Variant(number), params, Variant(multi), Variant(current),
+                  Variant("SDTest"), Variant("SDTest"), Variant(0), Variant::null(), Variant::null(),
+                  Variant(true), Variant(true), Variant("QMDB7.2.0000")});
 }
 
-Variant counter(const QString& function, const Variant& params)
-{
+Variant counter(const QString& function, const Variant& params) {
     Variant p = params;
     VariantArgs args{Variant(function), Variant::reference(p), array({"SDTest", "SDTest"})};
     return platform::invoke(ServiceFixture::service("Com_Counter"), "GetCounter", args);
 }
 
-QStringList codes(const Variant& answer)
-{
+QStringList codes(const Variant& answer) {
     QStringList list;
     if (answer.isArray())
         for (int i = answer.lowBound(); i <= answer.highBound(); ++i)
@@ -45,41 +43,56 @@ private:
 
 private slots:
     void initTestCase() { f.setUp(); }
-    void cleanup()
-    {
+    void cleanup() {
         host::ServiceHooks::setLookupHook({});
         if (f.user != QLatin1String("KT"))
             f.signIn("KT");
     }
 
-    void lookupAnswersChosenRows_data()
-    {
+    void lookupAnswersChosenRows_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("number");
         QTest::addColumn<Variant>("params");
         QTest::addColumn<bool>("multi");
         QTest::addColumn<QString>("current");
-        QTest::addColumn<QString>("search");      // typed into the search box
-        QTest::addColumn<QStringList>("choose");  // codes to select; empty: cancel
-        QTest::addColumn<QString>("listed");      // SQL giving the codes the window must list
-        QTest::addColumn<QStringList>("answer");  // codes answered
-        QTest::newRow("voucher types of kind F1") << "CMSMQ" << "06" << array({"F1"}) << false << "" << "" << QStringList{"A2"}
-                                                  << "SELECT MQ001 FROM CMSMQ WHERE MQ003 = 'F1' ORDER BY MQ001" << QStringList{"A2"};
-        QTest::newRow("current value preselected") << "CMSMQ" << "06" << array({"F1"}) << false << "A3" << "" << QStringList{}
-                                                   << "SELECT MQ001 FROM CMSMQ WHERE MQ003 = 'F1' ORDER BY MQ001" << QStringList{};
-        QTest::newRow("cancelled") << "CMSMQ" << "06" << array({"F1"}) << false << "" << "" << QStringList{}
-                                   << "SELECT MQ001 FROM CMSMQ WHERE MQ003 = 'F1' ORDER BY MQ001" << QStringList{};
-        QTest::newRow("sign-in codes, parameter as a text") << "CMSMS" << "01" << Variant("2") << false << "" << "" << QStringList{"S02"}
-                                                            << "SELECT MS002 FROM CMSMS WHERE MS001 = '2' ORDER BY MS002" << QStringList{"S02"};
-        QTest::newRow("search narrows the list") << "CMSMS" << "01" << Variant("1") << false << "" << "修模" << QStringList{"N02"}
-                                                 << "SELECT MS002 FROM CMSMS WHERE MS001 = '1' AND (MS003 LIKE '%修模%' OR MS004 LIKE '%修模%'"
-                                                    " OR MS005 LIKE '%修模%' OR MS006 LIKE '%修模%') ORDER BY MS002"
-                                                 << QStringList{"N02"};
-        QTest::newRow("multiple choice") << "COPMA" << "01" << Variant() << true << "" << "" << QStringList{"C00002", "C00005"}
-                                         << "SELECT MA001 FROM COPMA ORDER BY MA001" << QStringList{"C00002", "C00005"};
+        QTest::addColumn<QString>("search");     // typed into the search box
+        QTest::addColumn<QStringList>("choose"); // codes to select; empty: cancel
+        QTest::addColumn<QString>("listed");     // SQL giving the codes the window must list
+        QTest::addColumn<QStringList>("answer"); // codes answered
+        QTest::newRow("voucher types of kind F1")
+            << "CMSMQ"
+            << "06" << array({"F1"}) << false << ""
+            << "" << QStringList{"A2"} << "SELECT MQ001 FROM CMSMQ WHERE MQ003 = 'F1' ORDER BY MQ001"
+            << QStringList{"A2"};
+        QTest::newRow("current value preselected")
+            << "CMSMQ"
+            << "06" << array({"F1"}) << false << "A3"
+            << "" << QStringList{} << "SELECT MQ001 FROM CMSMQ WHERE MQ003 = 'F1' ORDER BY MQ001"
+            << QStringList{};
+        QTest::newRow("cancelled") << "CMSMQ"
+                                   << "06" << array({"F1"}) << false << ""
+                                   << "" << QStringList{}
+                                   << "SELECT MQ001 FROM CMSMQ WHERE MQ003 = 'F1' ORDER BY MQ001"
+                                   << QStringList{};
+        QTest::newRow("sign-in codes, parameter as a text")
+            << "CMSMS"
+            << "01" << Variant("2") << false << ""
+            << "" << QStringList{"S02"} << "SELECT MS002 FROM CMSMS WHERE MS001 = '2' ORDER BY MS002"
+            << QStringList{"S02"};
+        QTest::newRow("search narrows the list")
+            << "CMSMS"
+            << "01" << Variant("1") << false << ""
+            << "修模" << QStringList{"N02"}
+            << "SELECT MS002 FROM CMSMS WHERE MS001 = '1' AND (MS003 LIKE '%修模%' OR MS004 LIKE '%修模%'"
+               " OR MS005 LIKE '%修模%' OR MS006 LIKE '%修模%') ORDER BY MS002"
+            << QStringList{"N02"};
+        QTest::newRow("multiple choice")
+            << "COPMA"
+            << "01" << Variant() << true << ""
+            << "" << QStringList{"C00002", "C00005"} << "SELECT MA001 FROM COPMA ORDER BY MA001"
+            << QStringList{"C00002", "C00005"};
     }
-    void lookupAnswersChosenRows()
-    {
+    void lookupAnswersChosenRows() {
         QFETCH(QString, table);
         QFETCH(QString, number);
         QFETCH(Variant, params);
@@ -134,20 +147,19 @@ private slots:
         QVERIFY(!row.at(1).toText().isEmpty());
     }
 
-    void noteLookupRowCarriesTheLines()
-    {
+    void noteLookupRowCarriesTheLines() {
         host::ServiceHooks::setLookupHook([](host::LookupDialog& d) { return d.selectCode("N01"); });
         const Variant result = platform::invoke(ServiceFixture::service("Com_F2Window"), "F2GetData",
                                                 {lookupRequest("CMSMS", "01", Variant("1"), false, "")});
-        const QList<QVariant> stored = f.row("SELECT MS002, MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = '1' AND MS002 = 'N01'");
+        const QList<QVariant> stored =
+            f.row("SELECT MS002, MS003, MS004, MS005, MS006 FROM CMSMS WHERE MS001 = '1' AND MS002 = 'N01'");
         const Variant row = result.at(0);
         QCOMPARE(row.count(), 5);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(row.at(i).toText(), stored[i].toString());
     }
 
-    void unknownLookupOpensNothing()
-    {
+    void unknownLookupOpensNothing() {
         bool opened = false;
         host::ServiceHooks::setLookupHook([&opened](host::LookupDialog&) { return opened = true; });
         const Variant result = platform::invoke(ServiceFixture::service("Com_F2Window"), "F2GetData",
@@ -156,14 +168,18 @@ private slots:
         QVERIFY(!opened);
     }
 
-    void conditionSetsRoundTrip()
-    {
+    void conditionSetsRoundTrip() {
         // A set with a text, a range and a list of rows, as the condition form encodes them.
-        const Variant listRows = array({array({"A1", "新模訂單"}), array({"A2", "修模訂單"}), array({"A3", "外銷"})});
-        const Variant data = array({array({"edtTA001", "A1", "", ""}), array({"splTA002", "20040101001~20041231999", "sp_Range", ""}),
-                                    array({"splTA003", listRows, "sp_Discrete", ""}), array({"cboTA027", "0", "", ""})});
+        const Variant listRows =
+            array({array({"A1", "新模訂單"}), array({"A2", "修模訂單"}), array({"A3", "外銷"})});
+        const Variant data =
+            array({array({"edtTA001", "A1", "", ""}),
+                   array({"splTA002", "20040101001~20041231999", "sp_Range", ""}),
+                   array({"splTA003", listRows, "sp_Discrete", ""}), array({"cboTA027", "0", "", ""})});
         f.signIn("AMY");
-        QVERIFY(counter("InsertUserDEFOption", array({"SDTest", "AMY", "X1", "我的條件", "ZEZE02", data, "N"})).toBool());
+        QVERIFY(
+            counter("InsertUserDEFOption", array({"SDTest", "AMY", "X1", "我的條件", "ZEZE02", data, "N"}))
+                .toBool());
 
         const Variant one = counter("GETUSERDEFOPTION", array({"2", "SDTest", "AMY", "ZEZE02", "X1"}));
         QCOMPARE(one.at(0).toInteger(), qint64(4));
@@ -180,7 +196,9 @@ private slots:
 
         // The list: the user's own sets first, then others' shared ones; others' private sets never.
         f.signIn("JOHN");
-        QVERIFY(counter("InsertUserDEFOption", array({"SDTest", "JOHN", "P1", "私人", "ZEZE02", smaller, "N"})).toBool());
+        QVERIFY(
+            counter("InsertUserDEFOption", array({"SDTest", "JOHN", "P1", "私人", "ZEZE02", smaller, "N"}))
+                .toBool());
         f.signIn("AMY");
         const Variant list = counter("GetUserDEFOption", array({"1", "SDTest", "AMY", "ZEZE02"}));
         QCOMPARE(list.at(0).toInteger(), qint64(list.highBound()));
@@ -188,7 +206,8 @@ private slots:
         for (int i = 1; i <= list.highBound(); ++i) {
             const Variant r = list.at(i);
             QCOMPARE(r.count(), 4);
-            rows << QStringList{r.at(0).toText(), r.at(1).toText(), r.at(2).toText(), r.at(3).toText()}.join('|');
+            rows << QStringList{r.at(0).toText(), r.at(1).toText(), r.at(2).toText(), r.at(3).toText()}.join(
+                '|');
         }
         QCOMPARE(rows, (QStringList{"X1|改過的|Y|AMY", "01|新模未列印|Y|DS"}));
 
@@ -199,23 +218,21 @@ private slots:
         QCOMPARE(gone.at(0).toInteger(), qint64(0));
     }
 
-    void counterRefusesWhatItCannotDo_data()
-    {
+    void counterRefusesWhatItCannotDo_data() {
         QTest::addColumn<QString>("function");
         QTest::addColumn<Variant>("params");
         QTest::newRow("unknown function") << "GETNEXTNUMBER" << array({"MTMTA"});
-        QTest::newRow("set without a code") << "INSERTUSERDEFOPTION" << array({"SDTest", "AMY", "", "x", "ZEZE02", Variant(), "N"});
+        QTest::newRow("set without a code")
+            << "INSERTUSERDEFOPTION" << array({"SDTest", "AMY", "", "x", "ZEZE02", Variant(), "N"});
         QTest::newRow("unknown list mode") << "GETUSERDEFOPTION" << array({"3", "SDTest", "AMY", "ZEZE02"});
     }
-    void counterRefusesWhatItCannotDo()
-    {
+    void counterRefusesWhatItCannotDo() {
         QFETCH(QString, function);
         QFETCH(Variant, params);
         QVERIFY(counter(function, params).isEmpty());
     }
 
-    void phraseOfTheUser()
-    {
+    void phraseOfTheUser() {
         int windows = 0;
         host::ServiceHooks::setLookupHook([&windows](host::LookupDialog& d) {
             ++windows;
@@ -224,10 +241,12 @@ private slots:
         });
         Variant phrase = ServiceFixture::service("Com_Phrase");
         auto get = [&phrase](const char* user) {
-            return platform::invoke(phrase, "GetPhrase", {Variant(user), Variant("SDTest"), Variant(0)}).toText();
+            return platform::invoke(phrase, "GetPhrase", {Variant(user), Variant("SDTest"), Variant(0)})
+                .toText();
         };
         // Several phrases: the one chosen in the window.
-        QCOMPARE(get("KT"), f.row("SELECT MP003 FROM CMSMP WHERE MP001 = 'KT' AND MP002 = 2").value(0).toString());
+        QCOMPARE(get("KT"),
+                 f.row("SELECT MP003 FROM CMSMP WHERE MP001 = 'KT' AND MP002 = 2").value(0).toString());
         QCOMPARE(windows, 1);
         // One phrase: answered without a window; none: empty.
         QCOMPARE(get("DS"), f.row("SELECT MP003 FROM CMSMP WHERE MP001 = 'DS'").value(0).toString());

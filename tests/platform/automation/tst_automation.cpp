@@ -10,8 +10,7 @@ namespace {
 // A small server object: a method answering through a by-reference argument, and properties.
 class Counter : public DispatchObject {
 public:
-    Counter() : DispatchObject(QStringLiteral("Counter"))
-    {
+    Counter() : DispatchObject(QStringLiteral("Counter")) {
         addMethod(QStringLiteral("Add"), [this](VariantArgs& args) {
             m_total += argAt(args, 0, QStringLiteral("Add")).toInteger();
             return Variant(m_total);
@@ -24,11 +23,11 @@ public:
             args[1].assign(Variant(m_total));
             return Variant(true);
         });
-        addMethod(QStringLiteral("Fail"), [](VariantArgs&) -> Variant {
-            throw AutomationError(QStringLiteral("server says no"));
-        });
-        addProperty(QStringLiteral("Total"), [this] { return Variant(m_total); },
-                    [this](const Variant& v) { m_total = v.toInteger(); });
+        addMethod(QStringLiteral("Fail"),
+                  [](VariantArgs&) -> Variant { throw AutomationError(QStringLiteral("server says no")); });
+        addProperty(
+            QStringLiteral("Total"), [this] { return Variant(m_total); },
+            [this](const Variant& v) { m_total = v.toInteger(); });
         addProperty(QStringLiteral("Name"), [] { return Variant(QStringLiteral("counter")); });
     }
 
@@ -49,8 +48,7 @@ private slots:
     void invokeThroughVariant();
 };
 
-void tst_Automation::callsByNameIgnoreCase()
-{
+void tst_Automation::callsByNameIgnoreCase() {
     Counter c;
     QCOMPARE(c.call(QStringLiteral("Add"), {5}).toInt(), 5);
     QCOMPARE(c.call(QStringLiteral("ADD"), {2}).toInt(), 7);
@@ -65,8 +63,7 @@ void tst_Automation::callsByNameIgnoreCase()
     }
 }
 
-void tst_Automation::byReferenceArguments()
-{
+void tst_Automation::byReferenceArguments() {
     Counter c;
     c.call(QStringLiteral("Add"), {40});
     // Written back into the argument list ...
@@ -84,8 +81,7 @@ void tst_Automation::byReferenceArguments()
     QCOMPARE(untouched.toText(), QStringLiteral("as before"));
 }
 
-void tst_Automation::errorsCarryText()
-{
+void tst_Automation::errorsCarryText() {
     Counter c;
     QVERIFY_THROWS_EXCEPTION(AutomationError, c.call(QStringLiteral("Nope")));
     try {
@@ -96,8 +92,7 @@ void tst_Automation::errorsCarryText()
     }
 }
 
-void tst_Automation::properties()
-{
+void tst_Automation::properties() {
     Counter c;
     c.setProperty(QStringLiteral("total"), 12);
     QCOMPARE(c.property(QStringLiteral("Total")).toInt(), 12);
@@ -107,8 +102,7 @@ void tst_Automation::properties()
     QVERIFY_THROWS_EXCEPTION(AutomationError, c.property(QStringLiteral("Missing")));
 }
 
-void tst_Automation::registryCreatesByProgId()
-{
+void tst_Automation::registryCreatesByProgId() {
     auto& registry = ProgIdRegistry::instance();
     registry.add(QStringLiteral("Test.Counter"), [] { return std::make_shared<Counter>(); });
     AutomationPtr a = CreateAutomationObject(QStringLiteral("test.counter"));
@@ -130,8 +124,7 @@ void tst_Automation::registryCreatesByProgId()
     QVERIFY(!registry.contains(QStringLiteral("Test.Counter")));
 }
 
-void tst_Automation::invokeThroughVariant()
-{
+void tst_Automation::invokeThroughVariant() {
     const Variant holder(AutomationPtr(std::make_shared<Counter>()));
     QCOMPARE(holder.type(), Variant::Type::Object);
     QCOMPARE(invoke(holder, QStringLiteral("Add"), {3}).toInt(), 3);

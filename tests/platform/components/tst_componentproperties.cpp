@@ -26,17 +26,17 @@ private slots:
     void collectionsByName();
 };
 
-void tst_ComponentProperties::readWriteByName_data()
-{
+void tst_ComponentProperties::readWriteByName_data() {
     QTest::addColumn<QString>("cls");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QVariant>("expected");
 
-    auto row = [](const char* tag, const char* cls, const char* prop, const char* type, QVariant value, QVariant expected) {
-        QTest::newRow(tag) << QString::fromUtf8(cls) << QString::fromUtf8(prop) << QString::fromUtf8(type) << value
-                           << expected;
+    auto row = [](const char* tag, const char* cls, const char* prop, const char* type, QVariant value,
+                  QVariant expected) {
+        QTest::newRow(tag) << QString::fromUtf8(cls) << QString::fromUtf8(prop) << QString::fromUtf8(type)
+                           << value << expected;
     };
     row("label caption", "TLabel", "Caption", "TCaption", QStringLiteral("品名"), QStringLiteral("品名"));
     row("label alignment by name", "TLabel", "Alignment", "TAlignment", QStringLiteral("taCenter"), 2);
@@ -54,7 +54,8 @@ void tst_ComponentProperties::readWriteByName_data()
     row("mask edit mask", "TMaskEdit", "EditMask", "TEditMask", QStringLiteral("!9999/99/99;1;_"),
         QStringLiteral("!9999/99/99;1;_"));
     row("memo lines from list", "TMemo", "Lines", "TStrings", QStringList{"a", "b"}, QStringList{"a", "b"});
-    row("memo lines from text", "TMemo", "Lines", "TStrings", QStringLiteral("x\r\ny\r\n"), QStringList{"x", "y"});
+    row("memo lines from text", "TMemo", "Lines", "TStrings", QStringLiteral("x\r\ny\r\n"),
+        QStringList{"x", "y"});
     row("memo scroll bars", "TMemo", "ScrollBars", "TScrollStyle", QStringLiteral("ssVertical"), 2);
     row("memo want returns", "TMemo", "WantReturns", "Boolean", false, false);
     row("button caption", "TButton", "Caption", "TCaption", QStringLiteral("確定"), QStringLiteral("確定"));
@@ -75,7 +76,8 @@ void tst_ComponentProperties::readWriteByName_data()
     row("list box items", "TListBox", "Items", "TStrings", QStringList{"x"}, QStringList{"x"});
     row("list box style", "TListBox", "Style", "TListBoxStyle", QStringLiteral("lbOwnerDrawFixed"), 1);
     row("list box multi-select", "TListBox", "MultiSelect", "Boolean", true, true);
-    row("group box caption", "TGroupBox", "Caption", "TCaption", QStringLiteral("日期"), QStringLiteral("日期"));
+    row("group box caption", "TGroupBox", "Caption", "TCaption", QStringLiteral("日期"),
+        QStringLiteral("日期"));
     row("panel inner bevel", "TPanel", "BevelInner", "TPanelBevel", QStringLiteral("bvLowered"), 1);
     row("panel outer bevel", "TPanel", "BevelOuter", "TPanelBevel", 0, 0);
     row("panel caption", "TPanel", "Caption", "TCaption", QStringLiteral(" "), QStringLiteral(" "));
@@ -86,15 +88,15 @@ void tst_ComponentProperties::readWriteByName_data()
     row("list view view style", "TListView", "ViewStyle", "TViewStyle", QStringLiteral("vsReport"), 3);
     row("spin edit increment", "TSpinEdit", "Increment", "LongInt", 5, 5);
     row("spin edit text", "TSpinEdit", "Text", "TCaption", QStringLiteral("42"), QStringLiteral("42"));
-    row("status bar simple text", "TStatusBar", "SimpleText", "string", QStringLiteral("就緒"), QStringLiteral("就緒"));
+    row("status bar simple text", "TStatusBar", "SimpleText", "string", QStringLiteral("就緒"),
+        QStringLiteral("就緒"));
     row("progress max", "TProgressBar", "Max", "Integer", 50, 50);
     row("popup owner draw", "TPopupMenu", "OwnerDraw", "Boolean", true, true);
     row("menu item shortcut", "TMenuItem", "ShortCut", "TShortCut", scCtrl | 'S', scCtrl | 'S');
     row("form caption", "TForm", "Caption", "TCaption", QStringLiteral("條件"), QStringLiteral("條件"));
 }
 
-void tst_ComponentProperties::readWriteByName()
-{
+void tst_ComponentProperties::readWriteByName() {
     QFETCH(QString, cls);
     QFETCH(QString, property);
     QFETCH(QString, type);
@@ -115,33 +117,65 @@ void tst_ComponentProperties::readWriteByName()
         QCOMPARE(got, expected);
 }
 
-void tst_ComponentProperties::typeNames_data()
-{
+void tst_ComponentProperties::typeNames_data() {
     QTest::addColumn<QString>("cls");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("type");
     // The names the text conversion and the condition capture test for.
-    QTest::newRow("combo Style") << "TComboBox" << "Style" << "TComboBoxStyle";
-    QTest::newRow("list box Style") << "TListBox" << "Style" << "TListBoxStyle";
-    QTest::newRow("combo Items") << "TComboBox" << "Items" << "TStrings";
-    QTest::newRow("status Panels") << "TStatusBar" << "Panels" << "TStatusPanels";
-    QTest::newRow("label Font") << "TLabel" << "Font" << "TFont";
-    QTest::newRow("edit OnChange") << "TEdit" << "OnChange" << "TNotifyEvent";
-    QTest::newRow("edit OnKeyDown") << "TEdit" << "OnKeyDown" << "TKeyEvent";
-    QTest::newRow("list view OnColumnClick") << "TListView" << "OnColumnClick" << "TLVColumnClickEvent";
-    QTest::newRow("list view Items") << "TListView" << "Items" << "TListItems";
-    QTest::newRow("list view Columns") << "TListView" << "Columns" << "TListColumns";
-    QTest::newRow("page control OnChanging") << "TPageControl" << "OnChanging" << "TTabChangingEvent";
-    QTest::newRow("page control ActivePage") << "TPageControl" << "ActivePage" << "TTabSheet";
-    QTest::newRow("label FocusControl") << "TLabel" << "FocusControl" << "TWinControl";
-    QTest::newRow("control PopupMenu") << "TMemo" << "PopupMenu" << "TPopupMenu";
-    QTest::newRow("speed button Glyph") << "TSpeedButton" << "Glyph" << "TBitmap";
-    QTest::newRow("combo OnSelect") << "TComboBox" << "OnSelect" << "TNotifyEvent";
-    QTest::newRow("spin Value") << "TSpinEdit" << "Value" << "LongInt";
+    QTest::newRow("combo Style") << "TComboBox"
+                                 << "Style"
+                                 << "TComboBoxStyle";
+    QTest::newRow("list box Style") << "TListBox"
+                                    << "Style"
+                                    << "TListBoxStyle";
+    QTest::newRow("combo Items") << "TComboBox"
+                                 << "Items"
+                                 << "TStrings";
+    QTest::newRow("status Panels") << "TStatusBar"
+                                   << "Panels"
+                                   << "TStatusPanels";
+    QTest::newRow("label Font") << "TLabel"
+                                << "Font"
+                                << "TFont";
+    QTest::newRow("edit OnChange") << "TEdit"
+                                   << "OnChange"
+                                   << "TNotifyEvent";
+    QTest::newRow("edit OnKeyDown") << "TEdit"
+                                    << "OnKeyDown"
+                                    << "TKeyEvent";
+    QTest::newRow("list view OnColumnClick") << "TListView"
+                                             << "OnColumnClick"
+                                             << "TLVColumnClickEvent";
+    QTest::newRow("list view Items") << "TListView"
+                                     << "Items"
+                                     << "TListItems";
+    QTest::newRow("list view Columns") << "TListView"
+                                       << "Columns"
+                                       << "TListColumns";
+    QTest::newRow("page control OnChanging") << "TPageControl"
+                                             << "OnChanging"
+                                             << "TTabChangingEvent";
+    QTest::newRow("page control ActivePage") << "TPageControl"
+                                             << "ActivePage"
+                                             << "TTabSheet";
+    QTest::newRow("label FocusControl") << "TLabel"
+                                        << "FocusControl"
+                                        << "TWinControl";
+    QTest::newRow("control PopupMenu") << "TMemo"
+                                       << "PopupMenu"
+                                       << "TPopupMenu";
+    QTest::newRow("speed button Glyph") << "TSpeedButton"
+                                        << "Glyph"
+                                        << "TBitmap";
+    QTest::newRow("combo OnSelect") << "TComboBox"
+                                    << "OnSelect"
+                                    << "TNotifyEvent";
+    QTest::newRow("spin Value") << "TSpinEdit"
+                                << "Value"
+                                << "LongInt";
 }
 
-void tst_ComponentProperties::typeNames()
-{
+void tst_ComponentProperties::typeNames() {
     QFETCH(QString, cls);
     QFETCH(QString, property);
     QFETCH(QString, type);
@@ -151,8 +185,7 @@ void tst_ComponentProperties::typeNames()
     QVERIFY(c->inheritsFrom(QStringLiteral("TControl")) || c->inheritsFrom(QStringLiteral("TComponent")));
 }
 
-void tst_ComponentProperties::everyPublishedPropertyReads()
-{
+void tst_ComponentProperties::everyPublishedPropertyReads() {
     // Every getter of every registered class answers on a fresh instance.
     for (const QString& cls : ComponentFactory::instance().classNames()) {
         Form form;
@@ -170,22 +203,28 @@ void tst_ComponentProperties::everyPublishedPropertyReads()
     }
 }
 
-void tst_ComponentProperties::badNamesAndValues_data()
-{
+void tst_ComponentProperties::badNamesAndValues_data() {
     QTest::addColumn<QString>("cls");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("unknown property") << "TEdit" << "Caption" << QVariant(QStringLiteral("x"));
-    QTest::newRow("unknown ordinal name") << "TComboBox" << "Style" << QVariant(QStringLiteral("csBogus"));
-    QTest::newRow("ordinal out of range") << "TListBox" << "Style" << QVariant(7);
-    QTest::newRow("strings from a number") << "TMemo" << "Lines" << QVariant(3);
-    QTest::newRow("read-only property") << "TPageControl" << "PageCount" << QVariant(2);
-    QTest::newRow("object of the wrong class") << "TLabel" << "FocusControl" << QVariant::fromValue<QObject*>(new QObject);
-    QTest::newRow("columns from text") << "TListView" << "Columns" << QVariant(QStringLiteral("a"));
+    QTest::newRow("unknown property") << "TEdit"
+                                      << "Caption" << QVariant(QStringLiteral("x"));
+    QTest::newRow("unknown ordinal name") << "TComboBox"
+                                          << "Style" << QVariant(QStringLiteral("csBogus"));
+    QTest::newRow("ordinal out of range") << "TListBox"
+                                          << "Style" << QVariant(7);
+    QTest::newRow("strings from a number") << "TMemo"
+                                           << "Lines" << QVariant(3);
+    QTest::newRow("read-only property") << "TPageControl"
+                                        << "PageCount" << QVariant(2);
+    QTest::newRow("object of the wrong class")
+        << "TLabel"
+        << "FocusControl" << QVariant::fromValue<QObject*>(new QObject);
+    QTest::newRow("columns from text") << "TListView"
+                                       << "Columns" << QVariant(QStringLiteral("a"));
 }
 
-void tst_ComponentProperties::badNamesAndValues()
-{
+void tst_ComponentProperties::badNamesAndValues() {
     QFETCH(QString, cls);
     QFETCH(QString, property);
     QFETCH(QVariant, value);
@@ -198,8 +237,7 @@ void tst_ComponentProperties::badNamesAndValues()
         delete value.value<QObject*>();
 }
 
-void tst_ComponentProperties::factoryRejectsUnknownClasses()
-{
+void tst_ComponentProperties::factoryRejectsUnknownClasses() {
     Form form;
     ComponentFactory& f = ComponentFactory::instance();
     QVERIFY_THROWS_EXCEPTION(ClassNotFoundError, f.create(QStringLiteral("TNoSuchThing"), &form));
@@ -217,8 +255,7 @@ void tst_ComponentProperties::factoryRejectsUnknownClasses()
     QCOMPARE(f.create(QStringLiteral("TTestEdit"), &form)->className(), QStringLiteral("TEdit"));
 }
 
-void tst_ComponentProperties::collectionsByName()
-{
+void tst_ComponentProperties::collectionsByName() {
     Form form;
     auto* lv = new ListView(&form);
     ListColumns* cols = lv->propertyValue(QStringLiteral("Columns")).value<ListColumns*>();

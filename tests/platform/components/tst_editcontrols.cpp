@@ -33,24 +33,20 @@ private slots:
     void spinEditValue();
 
 private:
-    template <class T>
-    T* place(int top)
-    {
+    template <class T> T* place(int top) {
         auto* c = new T(m_form);
         c->setParentControl(m_form);
         c->setBounds(10, top, 150, 24);
         return c;
     }
-    void focus(Control* c)
-    {
+    void focus(Control* c) {
         c->setFocus();
         QTRY_VERIFY(c->focused());
     }
     Form* m_form = nullptr;
 };
 
-void tst_EditControls::init()
-{
+void tst_EditControls::init() {
     m_form = new Form;
     m_form->setBounds(0, 0, 400, 400);
     m_form->show();
@@ -58,13 +54,11 @@ void tst_EditControls::init()
     QVERIFY(QTest::qWaitForWindowActive(m_form->widget()));
 }
 
-void tst_EditControls::cleanup()
-{
+void tst_EditControls::cleanup() {
     delete m_form;
 }
 
-void tst_EditControls::editChangeFiresOnRealChangesOnly()
-{
+void tst_EditControls::editChangeFiresOnRealChangesOnly() {
     auto* e = place<Edit>(10);
     int changes = 0;
     e->OnChange = NotifyEvent([&changes](Component*) { ++changes; });
@@ -82,8 +76,7 @@ void tst_EditControls::editChangeFiresOnRealChangesOnly()
     QCOMPARE(changes, 4);
 }
 
-void tst_EditControls::editCharCaseAndMaxLength()
-{
+void tst_EditControls::editCharCaseAndMaxLength() {
     auto* e = place<Edit>(10);
     e->setCharCase(ecUpperCase);
     e->setMaxLength(4);
@@ -97,32 +90,58 @@ void tst_EditControls::editCharCaseAndMaxLength()
     QCOMPARE(e->text(), QStringLiteral("LOWE"));
 }
 
-void tst_EditControls::maskPictureAndTypedText_data()
-{
+void tst_EditControls::maskPictureAndTypedText_data() {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("emptyPicture");
     QTest::addColumn<QString>("emptyText");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("text");
-    QTest::newRow("date, literals saved, blank _")
-        << "!9999/99/99;1;_" << "20040305" << "____/__/__" << "    /  /  " << "2004/03/05" << "2004/03/05";
-    QTest::newRow("date, literals saved, blank space")
-        << "9999/99/99;1; " << "20040305" << "    /  /  " << "    /  /  " << "2004/03/05" << "2004/03/05";
-    QTest::newRow("date, literals not saved")
-        << "!9999/99/99;0;_" << "20040305" << "____/__/__" << "        " << "2004/03/05" << "20040305";
-    QTest::newRow("partly typed, literals saved")
-        << "!9999/99/99;1;_" << "2004" << "____/__/__" << "    /  /  " << "2004/__/__" << "2004/  /  ";
-    QTest::newRow("letters dropped in digit places")
-        << "99/99;1;_" << "1a2b34" << "__/__" << "  /  " << "12/34" << "12/34";
-    QTest::newRow("upper-case letters, escaped literal")
-        << ">LL\\-00;0;_" << "ab12" << "__-__" << "    " << "AB-12" << "AB12";
-    QTest::newRow("Minguo date, three-digit year")
-        << "999/99/99;1; " << "0930305" << "   /  /  " << "   /  /  " << "093/03/05" << "093/03/05";
+    QTest::newRow("date, literals saved, blank _") << "!9999/99/99;1;_"
+                                                   << "20040305"
+                                                   << "____/__/__"
+                                                   << "    /  /  "
+                                                   << "2004/03/05"
+                                                   << "2004/03/05";
+    QTest::newRow("date, literals saved, blank space") << "9999/99/99;1; "
+                                                       << "20040305"
+                                                       << "    /  /  "
+                                                       << "    /  /  "
+                                                       << "2004/03/05"
+                                                       << "2004/03/05";
+    QTest::newRow("date, literals not saved") << "!9999/99/99;0;_"
+                                              << "20040305"
+                                              << "____/__/__"
+                                              << "        "
+                                              << "2004/03/05"
+                                              << "20040305";
+    QTest::newRow("partly typed, literals saved") << "!9999/99/99;1;_"
+                                                  << "2004"
+                                                  << "____/__/__"
+                                                  << "    /  /  "
+                                                  << "2004/__/__"
+                                                  << "2004/  /  ";
+    QTest::newRow("letters dropped in digit places") << "99/99;1;_"
+                                                     << "1a2b34"
+                                                     << "__/__"
+                                                     << "  /  "
+                                                     << "12/34"
+                                                     << "12/34";
+    QTest::newRow("upper-case letters, escaped literal") << ">LL\\-00;0;_"
+                                                         << "ab12"
+                                                         << "__-__"
+                                                         << "    "
+                                                         << "AB-12"
+                                                         << "AB12";
+    QTest::newRow("Minguo date, three-digit year") << "999/99/99;1; "
+                                                   << "0930305"
+                                                   << "   /  /  "
+                                                   << "   /  /  "
+                                                   << "093/03/05"
+                                                   << "093/03/05";
 }
 
-void tst_EditControls::maskPictureAndTypedText()
-{
+void tst_EditControls::maskPictureAndTypedText() {
     QFETCH(QString, mask);
     QFETCH(QString, typed);
     QFETCH(QString, emptyPicture);
@@ -148,8 +167,7 @@ void tst_EditControls::maskPictureAndTypedText()
     QCOMPARE(e->editText(), picture);
 }
 
-void tst_EditControls::maskEditing()
-{
+void tst_EditControls::maskEditing() {
     auto* e = place<MaskEdit>(10);
     e->setEditMask(QStringLiteral("!9999/99/99;1;_"));
     e->setText(QStringLiteral("2004/03/05"));
@@ -177,8 +195,7 @@ void tst_EditControls::maskEditing()
     QCOMPARE(e->text(), QStringLiteral("2005/12/ 5"));
 }
 
-void tst_EditControls::emptyMaskIsPlainEdit()
-{
+void tst_EditControls::emptyMaskIsPlainEdit() {
     auto* e = place<MaskEdit>(10);
     e->setEditMask(QStringLiteral("99;1;_"));
     e->setText(QStringLiteral("12"));
@@ -191,8 +208,7 @@ void tst_EditControls::emptyMaskIsPlainEdit()
     QCOMPARE(e->text(), QStringLiteral("12ab/"));
 }
 
-void tst_EditControls::memoLines()
-{
+void tst_EditControls::memoLines() {
     auto* m = place<Memo>(10);
     m->setBounds(10, 10, 200, 100);
     int changes = 0;
@@ -208,24 +224,21 @@ void tst_EditControls::memoLines()
     m->textEdit()->moveCursor(QTextCursor::End);
     QTest::keyClick(m->widget(), Qt::Key_Return);
     QTest::keyClicks(m->widget(), QStringLiteral("three"));
-    QCOMPARE(m->propertyValue(QStringLiteral("Lines")).toStringList(),
-             (QStringList{"one", "two", "three"}));
+    QCOMPARE(m->propertyValue(QStringLiteral("Lines")).toStringList(), (QStringList{"one", "two", "three"}));
     QCOMPARE(m->caretLine(), 2);
     m->setWantReturns(false);
     QTest::keyClick(m->widget(), Qt::Key_Return);
     QCOMPARE(m->lineCount(), 3);
 }
 
-void tst_EditControls::checkBoxCycle_data()
-{
+void tst_EditControls::checkBoxCycle_data() {
     QTest::addColumn<bool>("allowGrayed");
     QTest::addColumn<QList<int>>("states");
     QTest::newRow("two states") << false << QList<int>{cbChecked, cbUnchecked, cbChecked};
     QTest::newRow("grayed allowed") << true << QList<int>{cbGrayed, cbChecked, cbUnchecked};
 }
 
-void tst_EditControls::checkBoxCycle()
-{
+void tst_EditControls::checkBoxCycle() {
     QFETCH(bool, allowGrayed);
     QFETCH(QList<int>, states);
     auto* c = place<CheckBox>(10);
@@ -248,8 +261,7 @@ void tst_EditControls::checkBoxCycle()
     QVERIFY(!c->checked());
 }
 
-void tst_EditControls::radioButtonsExclusive()
-{
+void tst_EditControls::radioButtonsExclusive() {
     auto* a = place<RadioButton>(10);
     auto* b = place<RadioButton>(40);
     QStringList log;
@@ -266,8 +278,7 @@ void tst_EditControls::radioButtonsExclusive()
     QCOMPARE(log, (QStringList{"a", "b"}));
 }
 
-void tst_EditControls::speedButtonGroup()
-{
+void tst_EditControls::speedButtonGroup() {
     auto* a = place<SpeedButton>(10);
     auto* b = place<SpeedButton>(40);
     a->setGroupIndex(1);
@@ -299,8 +310,7 @@ void tst_EditControls::speedButtonGroup()
     QVERIFY(!single->down());
 }
 
-void tst_EditControls::spinEditValue()
-{
+void tst_EditControls::spinEditValue() {
     auto* s = place<SpinEdit>(10);
     s->setMinValue(10);
     s->setMaxValue(99);

@@ -13,15 +13,13 @@ namespace {
 // A form shown and active, so focus and keys reach its controls.
 struct ShownForm {
     Form form;
-    ShownForm()
-    {
+    ShownForm() {
         form.setBounds(0, 0, 400, 300);
         form.show();
         QApplication::setActiveWindow(form.widget());
     }
     bool ready() { return QTest::qWaitForWindowActive(form.widget()); }
-    Edit* edit(const QString& name, int top)
-    {
+    Edit* edit(const QString& name, int top) {
         auto* e = new Edit(&form);
         e->setName(name);
         e->setParentControl(&form);
@@ -48,8 +46,7 @@ private slots:
     void releaseFreesLaterAndFiresDestroyOnce();
 };
 
-void tst_FormBehaviour::ownerFreesOwnedInOrder()
-{
+void tst_FormBehaviour::ownerFreesOwnedInOrder() {
     QStringList destroyed;
     auto* form = new Form;
     auto* a = new Label(form);
@@ -76,8 +73,7 @@ void tst_FormBehaviour::ownerFreesOwnedInOrder()
     QCOMPARE(destroyed, (QStringList{"lblInner", "edtB", "btnC", "lblA"}));
 }
 
-void tst_FormBehaviour::handlersKeptReplacedAndCompared()
-{
+void tst_FormBehaviour::handlersKeptReplacedAndCompared() {
     Form form;
     auto* edit = new Edit(&form);
     int own = 0, check = 0;
@@ -112,8 +108,7 @@ void tst_FormBehaviour::handlersKeptReplacedAndCompared()
     QVERIFY(!edit->OnChange);
 }
 
-void tst_FormBehaviour::enterAndExitOnFocusChanges()
-{
+void tst_FormBehaviour::enterAndExitOnFocusChanges() {
     ShownForm f;
     QVERIFY(f.ready());
     Edit* e1 = f.edit(QStringLiteral("e1"), 10);
@@ -133,19 +128,18 @@ void tst_FormBehaviour::enterAndExitOnFocusChanges()
     QCOMPARE(f.form.activeControl(), e1);
 }
 
-void tst_FormBehaviour::keyPreviewRunsFormFirst_data()
-{
+void tst_FormBehaviour::keyPreviewRunsFormFirst_data() {
     QTest::addColumn<bool>("preview");
     QTest::addColumn<bool>("formSwallows");
     QTest::addColumn<QStringList>("expectedLog");
     QTest::addColumn<QString>("expectedText");
     QTest::newRow("no preview: control only") << false << false << QStringList{"edit 65"} << "a";
-    QTest::newRow("preview: form before control") << true << false << QStringList{"form 65", "edit 65"} << "a";
+    QTest::newRow("preview: form before control")
+        << true << false << QStringList{"form 65", "edit 65"} << "a";
     QTest::newRow("preview, form zeroes the key: swallowed") << true << true << QStringList{"form 65"} << "";
 }
 
-void tst_FormBehaviour::keyPreviewRunsFormFirst()
-{
+void tst_FormBehaviour::keyPreviewRunsFormFirst() {
     QFETCH(bool, preview);
     QFETCH(bool, formSwallows);
     QFETCH(QStringList, expectedLog);
@@ -160,7 +154,8 @@ void tst_FormBehaviour::keyPreviewRunsFormFirst()
         if (formSwallows)
             key = 0;
     });
-    e->OnKeyDown = KeyEvent([&](Component*, int& key, ShiftState) { log << QStringLiteral("edit %1").arg(key); });
+    e->OnKeyDown =
+        KeyEvent([&](Component*, int& key, ShiftState) { log << QStringLiteral("edit %1").arg(key); });
     e->setFocus();
     QTRY_VERIFY(e->focused());
     QTest::keyClick(e->widget(), Qt::Key_A);
@@ -168,8 +163,7 @@ void tst_FormBehaviour::keyPreviewRunsFormFirst()
     QCOMPARE(e->text(), expectedText);
 }
 
-void tst_FormBehaviour::modalEndsByButtonResult()
-{
+void tst_FormBehaviour::modalEndsByButtonResult() {
     Form form;
     auto* ok = new Button(&form);
     ok->setParentControl(&form);
@@ -182,8 +176,7 @@ void tst_FormBehaviour::modalEndsByButtonResult()
     QVERIFY(!form.isVisible());
 }
 
-void tst_FormBehaviour::modalClickHandlerCanKeepFormOpen()
-{
+void tst_FormBehaviour::modalClickHandlerCanKeepFormOpen() {
     Form form;
     auto* ok = new Button(&form);
     ok->setParentControl(&form);
@@ -210,8 +203,7 @@ void tst_FormBehaviour::modalClickHandlerCanKeepFormOpen()
     QCOMPARE(attempts, 2);
 }
 
-void tst_FormBehaviour::modalEndsByCloseWithCancel()
-{
+void tst_FormBehaviour::modalEndsByCloseWithCancel() {
     Form form;
     int hides = 0;
     form.OnHide = NotifyEvent([&hides](Component*) { ++hides; });
@@ -220,8 +212,7 @@ void tst_FormBehaviour::modalEndsByCloseWithCancel()
     QCOMPARE(hides, 1);
 }
 
-void tst_FormBehaviour::returnAndEscapeReachDialogButtons_data()
-{
+void tst_FormBehaviour::returnAndEscapeReachDialogButtons_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("fromMemo");
     QTest::addColumn<int>("expected");
@@ -230,8 +221,7 @@ void tst_FormBehaviour::returnAndEscapeReachDialogButtons_data()
     QTest::newRow("Return in a memo without WantReturns") << int(Qt::Key_Return) << true << int(mrOk);
 }
 
-void tst_FormBehaviour::returnAndEscapeReachDialogButtons()
-{
+void tst_FormBehaviour::returnAndEscapeReachDialogButtons() {
     QFETCH(int, key);
     QFETCH(bool, fromMemo);
     QFETCH(int, expected);
@@ -265,8 +255,7 @@ void tst_FormBehaviour::returnAndEscapeReachDialogButtons()
         QCOMPARE(static_cast<Memo*>(target)->lineCount(), 0);
 }
 
-void tst_FormBehaviour::postedMessageArrivesThroughEventLoop()
-{
+void tst_FormBehaviour::postedMessageArrivesThroughEventLoop() {
     Form form;
     QList<qintptr> got;
     form.setMessageHandler(WM_USER + 10, [&got](WindowMessage& m) { got << m.wParam << m.lParam; });
@@ -281,8 +270,7 @@ void tst_FormBehaviour::postedMessageArrivesThroughEventLoop()
     QTRY_VERIFY(!form.isVisible());
 }
 
-void tst_FormBehaviour::releaseFreesLaterAndFiresDestroyOnce()
-{
+void tst_FormBehaviour::releaseFreesLaterAndFiresDestroyOnce() {
     auto* form = new Form;
     QPointer<Form> guard(form);
     auto* edit = new Edit(form);

@@ -29,9 +29,7 @@ private slots:
     void listViewChangingMayRefuse();
 
 private:
-    template <class T>
-    T* place()
-    {
+    template <class T> T* place() {
         auto* c = new T(m_form);
         c->setParentControl(m_form);
         c->setBounds(10, 10, 300, 200);
@@ -40,8 +38,7 @@ private:
     Form* m_form = nullptr;
 };
 
-void tst_ListControls::init()
-{
+void tst_ListControls::init() {
     m_form = new Form;
     m_form->setBounds(0, 0, 500, 400);
     m_form->show();
@@ -49,13 +46,11 @@ void tst_ListControls::init()
     QVERIFY(QTest::qWaitForWindowActive(m_form->widget()));
 }
 
-void tst_ListControls::cleanup()
-{
+void tst_ListControls::cleanup() {
     delete m_form;
 }
 
-void tst_ListControls::comboStyles_data()
-{
+void tst_ListControls::comboStyles_data() {
     QTest::addColumn<int>("style");
     QTest::addColumn<bool>("editable");
     QTest::addColumn<QString>("textAfterTyping");
@@ -66,8 +61,7 @@ void tst_ListControls::comboStyles_data()
     QTest::newRow("csOwnerDrawVariable") << int(csOwnerDrawVariable) << false << "B";
 }
 
-void tst_ListControls::comboStyles()
-{
+void tst_ListControls::comboStyles() {
     QFETCH(int, style);
     QFETCH(bool, editable);
     QFETCH(QString, textAfterTyping);
@@ -99,8 +93,7 @@ void tst_ListControls::comboStyles()
     QCOMPARE(c->text(), QStringLiteral("A"));
 }
 
-void tst_ListControls::comboPickFiresSelectOrChange()
-{
+void tst_ListControls::comboPickFiresSelectOrChange() {
     auto* c = place<ComboBox>();
     c->setStyle(csDropDownList);
     c->setItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
@@ -128,8 +121,7 @@ void tst_ListControls::comboPickFiresSelectOrChange()
     QCOMPARE(log, (QStringList{"change"}));
 }
 
-void tst_ListControls::comboSorted()
-{
+void tst_ListControls::comboSorted() {
     auto* c = place<ComboBox>();
     c->setSorted(true);
     c->setItems({QStringLiteral("pear"), QStringLiteral("Apple"), QStringLiteral("fig")});
@@ -141,8 +133,7 @@ void tst_ListControls::comboSorted()
     QCOMPARE(c->propertyValue(QStringLiteral("DropDownCount")).toInt(), 3);
 }
 
-void tst_ListControls::listBoxSelection()
-{
+void tst_ListControls::listBoxSelection() {
     auto* l = place<ListBox>();
     l->setItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
     int clicks = 0;
@@ -166,8 +157,7 @@ void tst_ListControls::listBoxSelection()
 }
 
 namespace {
-void fill(ListView* lv)
-{
+void fill(ListView* lv) {
     lv->columns()->add()->setCaption(QStringLiteral("Code"));
     ListColumn* name = lv->columns()->add();
     name->setCaption(QStringLiteral("Name"));
@@ -181,8 +171,7 @@ void fill(ListView* lv)
     }
 }
 
-QStringList captions(const ListView* lv)
-{
+QStringList captions(const ListView* lv) {
     QStringList out;
     for (int i = 0; i < lv->items()->count(); ++i)
         out << lv->items()->at(i)->caption();
@@ -190,8 +179,7 @@ QStringList captions(const ListView* lv)
 }
 } // namespace
 
-void tst_ListControls::listViewRowsAndSorting()
-{
+void tst_ListControls::listViewRowsAndSorting() {
     auto* lv = place<ListView>();
     lv->setViewStyle(vsReport);
     fill(lv);
@@ -210,7 +198,9 @@ void tst_ListControls::listViewRowsAndSorting()
     QCOMPARE(t->topLevelItem(0)->text(0), QStringLiteral("A1"));
 
     // A custom order, by the name column, descending.
-    lv->customSort([](ListItem* a, ListItem* b) { return -QString::compare(a->subItem(0), b->subItem(0), Qt::CaseInsensitive); });
+    lv->customSort([](ListItem* a, ListItem* b) {
+        return -QString::compare(a->subItem(0), b->subItem(0), Qt::CaseInsensitive);
+    });
     QCOMPARE(captions(lv), (QStringList{"c3", "b2", "A1"}));
     QCOMPARE(t->topLevelItem(0)->text(1), QStringLiteral("Chisel"));
 
@@ -231,14 +221,14 @@ void tst_ListControls::listViewRowsAndSorting()
     QCOMPARE(lv->itemIndex(), -1);
 }
 
-void tst_ListControls::listViewColumnClickAndKeys()
-{
+void tst_ListControls::listViewColumnClickAndKeys() {
     auto* lv = place<ListView>();
     fill(lv);
     lv->setReadOnly(true);
     lv->setRowSelect(true);
     QList<int> clickedColumns;
-    lv->OnColumnClick = ColumnClickEvent([&clickedColumns](Component*, int column) { clickedColumns << column; });
+    lv->OnColumnClick =
+        ColumnClickEvent([&clickedColumns](Component*, int column) { clickedColumns << column; });
     QHeaderView* header = lv->treeWidget()->header();
     const int x1 = header->sectionViewportPosition(1) + 5;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x1, header->height() / 2));
@@ -249,7 +239,9 @@ void tst_ListControls::listViewColumnClickAndKeys()
     QList<QPair<QString, bool>> selections;
     lv->OnClick = NotifyEvent([&clicks](Component*) { ++clicks; });
     lv->OnDblClick = NotifyEvent([&doubles](Component*) { ++doubles; });
-    lv->OnSelectItem = LVSelectItemEvent([&selections](Component*, ListItem* i, bool on) { selections.append({i->caption(), on}); });
+    lv->OnSelectItem = LVSelectItemEvent([&selections](Component*, ListItem* i, bool on) {
+        selections.append({i->caption(), on});
+    });
     QTreeWidget* t = lv->treeWidget();
     const QPoint row2 = t->visualItemRect(t->topLevelItem(2)).center();
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, row2);
@@ -271,8 +263,7 @@ void tst_ListControls::listViewColumnClickAndKeys()
     QVERIFY(t->isHeaderHidden());
 }
 
-void tst_ListControls::listViewChangingMayRefuse_data()
-{
+void tst_ListControls::listViewChangingMayRefuse_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("multi");
     QTest::addColumn<bool>("allow");
@@ -286,8 +277,7 @@ void tst_ListControls::listViewChangingMayRefuse_data()
     }
 }
 
-void tst_ListControls::listViewChangingMayRefuse()
-{
+void tst_ListControls::listViewChangingMayRefuse() {
     QFETCH(QString, how);
     QFETCH(bool, multi);
     QFETCH(bool, allow);
@@ -307,7 +297,9 @@ void tst_ListControls::listViewChangingMayRefuse()
         QCOMPARE(lv->itemFocused(), lv->items()->at(0)); // not moved yet
         ok = allow;
     });
-    lv->OnSelectItem = LVSelectItemEvent([&](Component*, ListItem* i, bool on) { selections.append({i->caption(), on}); });
+    lv->OnSelectItem = LVSelectItemEvent([&](Component*, ListItem* i, bool on) {
+        selections.append({i->caption(), on});
+    });
 
     QTreeWidget* t = lv->treeWidget();
     lv->setFocus();

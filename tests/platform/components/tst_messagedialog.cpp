@@ -20,8 +20,7 @@ private slots:
     void fontSubstitutes();
 };
 
-void tst_MessageDialog::responderAnswersInstead()
-{
+void tst_MessageDialog::responderAnswersInstead() {
     QList<MessageDialogRequest> seen;
     setMessageDialogResponder([&seen](const MessageDialogRequest& r) {
         seen.append(r);
@@ -44,8 +43,7 @@ void tst_MessageDialog::responderAnswersInstead()
                          [](QWidget* w) { return w->isVisible(); }));
 }
 
-void tst_MessageDialog::realDialogAnswersPressedButton_data()
-{
+void tst_MessageDialog::realDialogAnswersPressedButton_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("press");
@@ -57,8 +55,7 @@ void tst_MessageDialog::realDialogAnswersPressedButton_data()
     QTest::newRow("no to all") << int(mtCustom) << int(mbYes | mbNoToAll | mbYesToAll) << int(mbNoToAll) << 9;
 }
 
-void tst_MessageDialog::realDialogAnswersPressedButton()
-{
+void tst_MessageDialog::realDialogAnswersPressedButton() {
     QFETCH(int, type);
     QFETCH(int, buttons);
     QFETCH(int, press);
@@ -95,8 +92,7 @@ void tst_MessageDialog::realDialogAnswersPressedButton()
     QCOMPARE(shownButtons.size(), QString::number(buttons | mbHelp, 2).count(u'1'));
 }
 
-void tst_MessageDialog::escapeAnswersCancelButton()
-{
+void tst_MessageDialog::escapeAnswersCancelButton() {
     QString title;
     QTimer::singleShot(0, this, [&title] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -109,8 +105,7 @@ void tst_MessageDialog::escapeAnswersCancelButton()
     QCOMPARE(title, QStringLiteral("Confirm"));
 }
 
-void tst_MessageDialog::fontSubstitutes_data()
-{
+void tst_MessageDialog::fontSubstitutes_data() {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("family");
     QTest::newRow("細明體") << "細明體" << kMingFace;
@@ -123,8 +118,7 @@ void tst_MessageDialog::fontSubstitutes_data()
     QTest::newRow("NSimSun") << "NSimSun" << kSongFace;
 }
 
-void tst_MessageDialog::fontSubstitutes()
-{
+void tst_MessageDialog::fontSubstitutes() {
     QFETCH(QString, face);
     QFETCH(QString, family);
     installFontSubstitutes();

@@ -36,8 +36,7 @@ private:
     Form* m_form = nullptr;
 };
 
-void tst_PagesAndMenus::init()
-{
+void tst_PagesAndMenus::init() {
     m_form = new Form;
     m_form->setBounds(0, 0, 500, 400);
     m_form->show();
@@ -45,13 +44,11 @@ void tst_PagesAndMenus::init()
     QVERIFY(QTest::qWaitForWindowActive(m_form->widget()));
 }
 
-void tst_PagesAndMenus::cleanup()
-{
+void tst_PagesAndMenus::cleanup() {
     delete m_form;
 }
 
-PageControl* tst_PagesAndMenus::pagesWithThree(TabSheet** sheets)
-{
+PageControl* tst_PagesAndMenus::pagesWithThree(TabSheet** sheets) {
     auto* pc = new PageControl(m_form);
     pc->setParentControl(m_form);
     pc->setBounds(10, 10, 400, 300);
@@ -64,8 +61,7 @@ PageControl* tst_PagesAndMenus::pagesWithThree(TabSheet** sheets)
     return pc;
 }
 
-void tst_PagesAndMenus::hiddenTabIsSkipped()
-{
+void tst_PagesAndMenus::hiddenTabIsSkipped() {
     TabSheet* s[3];
     PageControl* pc = pagesWithThree(s);
     QCOMPARE(pc->pageCount(), 3);
@@ -93,15 +89,13 @@ void tst_PagesAndMenus::hiddenTabIsSkipped()
     QCOMPARE(pc->pageForTab(1), s[1]);
 }
 
-void tst_PagesAndMenus::userTabChangeAsksFirst_data()
-{
+void tst_PagesAndMenus::userTabChangeAsksFirst_data() {
     QTest::addColumn<bool>("allow");
     QTest::newRow("allowed") << true;
     QTest::newRow("refused") << false;
 }
 
-void tst_PagesAndMenus::userTabChangeAsksFirst()
-{
+void tst_PagesAndMenus::userTabChangeAsksFirst() {
     QFETCH(bool, allow);
     TabSheet* s[3];
     PageControl* pc = pagesWithThree(s);
@@ -136,8 +130,7 @@ void tst_PagesAndMenus::userTabChangeAsksFirst()
     QCOMPARE(log.size(), allow ? 2 : 1);
 }
 
-void tst_PagesAndMenus::pageOrderAndRemoval()
-{
+void tst_PagesAndMenus::pageOrderAndRemoval() {
     TabSheet* s[3];
     PageControl* pc = pagesWithThree(s);
     s[2]->setPropertyValue(QStringLiteral("PageIndex"), 0);
@@ -153,8 +146,7 @@ void tst_PagesAndMenus::pageOrderAndRemoval()
     QCOMPARE(pc->tabWidget()->tabText(0), QStringLiteral("改"));
 }
 
-void tst_PagesAndMenus::containersAlignChildrenInside()
-{
+void tst_PagesAndMenus::containersAlignChildrenInside() {
     auto* box = new GroupBox(m_form);
     box->setParentControl(m_form);
     box->setBounds(10, 10, 200, 120);
@@ -182,8 +174,7 @@ void tst_PagesAndMenus::containersAlignChildrenInside()
     QCOMPARE(top->boundsRect(), QRect(4, 4, inner->width() - 8, 20));
 }
 
-void tst_PagesAndMenus::popupMenuItems()
-{
+void tst_PagesAndMenus::popupMenuItems() {
     auto* menu = new PopupMenu(m_form);
     auto* add = new MenuItem(m_form);
     add->setCaption(QStringLiteral("新增(&A)"));
@@ -243,8 +234,7 @@ void tst_PagesAndMenus::popupMenuItems()
     QCOMPARE(sub->parentItem(), nullptr);
 }
 
-void tst_PagesAndMenus::statusBarAndProgress()
-{
+void tst_PagesAndMenus::statusBarAndProgress() {
     auto* bar = new StatusBar(m_form);
     bar->setParentControl(m_form);
     QCOMPARE(bar->top() + bar->height(), m_form->clientHeight()); // along the bottom

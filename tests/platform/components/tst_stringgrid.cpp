@@ -17,8 +17,7 @@ private slots:
     void userEditsReachTheCells();
 };
 
-void tst_StringGrid::madeByClassName()
-{
+void tst_StringGrid::madeByClassName() {
     Form form;
     Control* c = ComponentFactory::instance().createControl(QStringLiteral("TStringGrid"), &form, &form);
     auto* grid = qobject_cast<StringGrid*>(c);
@@ -30,8 +29,7 @@ void tst_StringGrid::madeByClassName()
     QCOMPARE(grid->propertyValue(QStringLiteral("FixedRows")).toInt(), 1);
 }
 
-void tst_StringGrid::cellsInsideTheGridOnly_data()
-{
+void tst_StringGrid::cellsInsideTheGridOnly_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("kept");
@@ -43,8 +41,7 @@ void tst_StringGrid::cellsInsideTheGridOnly_data()
     QTest::newRow("negative") << -1 << 1 << false;
 }
 
-void tst_StringGrid::cellsInsideTheGridOnly()
-{
+void tst_StringGrid::cellsInsideTheGridOnly() {
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(bool, kept);
@@ -57,8 +54,7 @@ void tst_StringGrid::cellsInsideTheGridOnly()
         QCOMPARE(grid.tableWidget()->item(row, col)->text(), QStringLiteral("X"));
 }
 
-void tst_StringGrid::shrinkingDropsCellsOutside()
-{
+void tst_StringGrid::shrinkingDropsCellsOutside() {
     StringGrid grid(nullptr);
     grid.setColCount(2);
     grid.setRowCount(4);
@@ -70,8 +66,7 @@ void tst_StringGrid::shrinkingDropsCellsOutside()
     QCOMPARE(grid.tableWidget()->item(1, 1)->text(), QStringLiteral("A"));
 }
 
-void tst_StringGrid::userEditsReachTheCells()
-{
+void tst_StringGrid::userEditsReachTheCells() {
     StringGrid grid(nullptr);
     int changes = 0;
     grid.OnChange = NotifyEvent([&](Component*) { ++changes; });

@@ -16,8 +16,7 @@ private slots:
     void badIndexRaises();
 };
 
-void tst_StringList::textRoundTrip_data()
-{
+void tst_StringList::textRoundTrip_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("textBack");
@@ -28,8 +27,7 @@ void tst_StringList::textRoundTrip_data()
     QTest::newRow("empty") << "" << QStringList{} << "";
 }
 
-void tst_StringList::textRoundTrip()
-{
+void tst_StringList::textRoundTrip() {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QFETCH(QString, textBack);
@@ -39,20 +37,18 @@ void tst_StringList::textRoundTrip()
     QCOMPARE(s.text(), textBack);
 }
 
-void tst_StringList::commaText_data()
-{
+void tst_StringList::commaText_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("output");
     QTest::newRow("plain") << "a,b,c" << QStringList{"a", "b", "c"} << "a,b,c";
-    QTest::newRow("quoted with comma and quote") << "\"x,y\",\"say \"\"hi\"\"\"" << QStringList{"x,y", "say \"hi\""}
-                                                 << "\"x,y\",\"say \"\"hi\"\"\"";
+    QTest::newRow("quoted with comma and quote")
+        << "\"x,y\",\"say \"\"hi\"\"\"" << QStringList{"x,y", "say \"hi\""} << "\"x,y\",\"say \"\"hi\"\"\"";
     QTest::newRow("blanks separate unquoted items") << "a b, c" << QStringList{"a", "b", "c"} << "a,b,c";
     QTest::newRow("empty items") << "a,,b" << QStringList{"a", "", "b"} << "a,\"\",b";
 }
 
-void tst_StringList::commaText()
-{
+void tst_StringList::commaText() {
     QFETCH(QString, input);
     QFETCH(QStringList, items);
     QFETCH(QString, output);
@@ -62,8 +58,7 @@ void tst_StringList::commaText()
     QCOMPARE(s.commaText(), output);
 }
 
-void tst_StringList::namesAndValues()
-{
+void tst_StringList::namesAndValues() {
     StringList s;
     s.setText(QStringLiteral("Server=app1\r\nPort=211\r\nnote"));
     QCOMPARE(s.value(QStringLiteral("server")), QStringLiteral("app1"));
@@ -79,8 +74,7 @@ void tst_StringList::namesAndValues()
     QCOMPARE(s.indexOf(QStringLiteral("NOTE")), 1);
 }
 
-void tst_StringList::sortedAndDuplicates()
-{
+void tst_StringList::sortedAndDuplicates() {
     StringList s;
     s.add(QStringLiteral("pear"));
     s.add(QStringLiteral("Apple"));
@@ -96,8 +90,7 @@ void tst_StringList::sortedAndDuplicates()
     QVERIFY_THROWS_EXCEPTION(std::logic_error, s.insert(0, QStringLiteral("x")));
 }
 
-void tst_StringList::badIndexRaises()
-{
+void tst_StringList::badIndexRaises() {
     StringList s(QStringList{"a"});
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.at(1));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.remove(-1));

@@ -30,29 +30,26 @@ public:
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState& state) override
-    {
+    void updateState(const QPaintEngineState& state) override {
         if (state.state() & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
         if (state.state() & QPaintEngine::DirtyFont)
             m_font = state.font();
     }
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { images << ImageHit{m_transform.mapRect(r), 0}; }
-    void drawImage(const QRectF& r, const QImage& img, const QRectF&, Qt::ImageConversionFlags) override
-    {
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override {
+        images << ImageHit{m_transform.mapRect(r), 0};
+    }
+    void drawImage(const QRectF& r, const QImage& img, const QRectF&, Qt::ImageConversionFlags) override {
         images << ImageHit{m_transform.mapRect(r), img.cacheKey()};
     }
-    void drawTextItem(const QPointF& p, const QTextItem& item) override
-    {
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
         texts << TextHit{item.text(), m_transform.map(p), item.font().pixelSize()};
     }
-    void drawRects(const QRectF* rects, int count) override
-    {
+    void drawRects(const QRectF* rects, int count) override {
         for (int i = 0; i < count; ++i)
             fills << m_transform.mapRect(rects[i]);
     }
-    void drawRects(const QRect* rects, int count) override
-    {
+    void drawRects(const QRect* rects, int count) override {
         for (int i = 0; i < count; ++i)
             fills << m_transform.mapRect(QRectF(rects[i]));
     }
@@ -75,18 +72,29 @@ public:
     RecordingEngine& engine() { return *m_engine; }
 
 protected:
-    int metric(PaintDeviceMetric m) const override
-    {
+    int metric(PaintDeviceMetric m) const override {
         switch (m) {
-        case PdmWidth: return 816;
-        case PdmHeight: return 1056;
-        case PdmWidthMM: return 216;
-        case PdmHeightMM: return 279;
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmWidth:
+            return 816;
+        case PdmHeight:
+            return 1056;
+        case PdmWidthMM:
+            return 216;
+        case PdmHeightMM:
+            return 279;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
         }
         return 0;
     }
@@ -100,15 +108,13 @@ struct SheetRecord {
     QList<ImageHit> images;
     QList<QRectF> fills;
 
-    QStringList textList() const
-    {
+    QStringList textList() const {
         QStringList out;
         for (const TextHit& t : texts)
             out << t.text;
         return out;
     }
-    const TextHit* find(const QString& text) const
-    {
+    const TextHit* find(const QString& text) const {
         for (const TextHit& t : texts) {
             if (t.text == text)
                 return &t;
@@ -117,8 +123,7 @@ struct SheetRecord {
     }
 };
 
-inline SheetRecord recordSheet(const platform::ReportPrinter& printer, int sheet)
-{
+inline SheetRecord recordSheet(const platform::ReportPrinter& printer, int sheet) {
     PageRecorder device;
     {
         QPainter p(&device);

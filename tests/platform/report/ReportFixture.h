@@ -20,8 +20,7 @@ struct GroupSpec {
 
 class ReportFixture {
 public:
-    explicit ReportFixture(const QList<GroupSpec>& groups)
-    {
+    explicit ReportFixture(const QList<GroupSpec>& groups) {
         using namespace platform;
         dataSet = new ClientDataSet(&owner);
         dataSet->setName(QStringLiteral("ClientDataSet1"));
@@ -29,9 +28,12 @@ public:
         int n = 0;
         for (const GroupSpec& g : groups) {
             for (int i = 0; i < g.rows; ++i)
-                rows << QList<Variant>{g.type, g.number, QStringLiteral("R%1").arg(++n), Variant(double(n) / 4)};
+                rows << QList<Variant>{g.type, g.number, QStringLiteral("R%1").arg(++n),
+                                       Variant(double(n) / 4)};
         }
-        dataSet->setData({{"TA001", FieldType::String}, {"TA002", FieldType::String}, {"TB003", FieldType::String},
+        dataSet->setData({{"TA001", FieldType::String},
+                          {"TA002", FieldType::String},
+                          {"TB003", FieldType::String},
                           {"TB005", FieldType::Float}},
                          rows);
 
@@ -77,8 +79,8 @@ public:
         pageNumber->setData(SysDataKind::PageNumber);
     }
 
-    platform::ReportLabel* label(platform::ReportBand* band, const QString& caption, int left = 0, int top = 0)
-    {
+    platform::ReportLabel* label(platform::ReportBand* band, const QString& caption, int left = 0,
+                                 int top = 0) {
         auto* l = new platform::ReportLabel(&owner);
         l->setBand(band);
         l->setCaption(caption);

@@ -11,10 +11,10 @@ namespace {
 // Stands in for the application server: records each data request and answers a packet.
 class RecordingServer : public DispatchObject {
 public:
-    RecordingServer() : DispatchObject(QStringLiteral("TestServer"))
-    {
+    RecordingServer() : DispatchObject(QStringLiteral("TestServer")) {
         addMethod(QStringLiteral("AS_DataRequest"), [this](VariantArgs& args) {
-            calls << QStringList{argAt(args, 0, "AS_DataRequest").toText(), argAt(args, 1, "AS_DataRequest").toText()};
+            calls << QStringList{argAt(args, 0, "AS_DataRequest").toText(),
+                                 argAt(args, 1, "AS_DataRequest").toText()};
             if (failWith.size())
                 throw AutomationError(failWith);
             return answer;
@@ -25,19 +25,18 @@ public:
     QString failWith;
 };
 
-Variant texts(const QStringList& list)
-{
+Variant texts(const QStringList& list) {
     Variant a = Variant::array(0, int(list.size()) - 1);
     for (int i = 0; i < list.size(); ++i)
         a[i] = list[i];
     return a;
 }
 
-Variant moldOrders()
-{
+Variant moldOrders() {
     // Rows with bounds starting at 1, as some servers write them.
     Variant rows = Variant::array2D({1, 3}, {1, 3});
-    const QList<QList<Variant>> values{{"A1", "0001", 100.5}, {"A1", "0002", 20}, {"B2", "0001", Variant::null()}};
+    const QList<QList<Variant>> values{
+        {"A1", "0001", 100.5}, {"A1", "0002", 20}, {"B2", "0001", Variant::null()}};
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c)
             rows.element(r + 1, c + 1) = values[r][c];
@@ -61,8 +60,7 @@ private slots:
     void groupExpressionErrors();
 };
 
-void TestClientDataSet::dataRequestReachesProviderAndFillsRows()
-{
+void TestClientDataSet::dataRequestReachesProviderAndFillsRows() {
     auto server = std::make_shared<RecordingServer>();
     server->answer = moldOrders();
     Component owner;
@@ -92,8 +90,7 @@ void TestClientDataSet::dataRequestReachesProviderAndFillsRows()
     QCOMPARE(ds.recNo(), 0);
 }
 
-void TestClientDataSet::cursorMovesAndRemembersRecords()
-{
+void TestClientDataSet::cursorMovesAndRemembersRecords() {
     ClientDataSet ds;
     ds.setData({{"K", FieldType::Integer}}, {{1}, {2}, {3}});
     QCOMPARE(ds.recNo(), 1);
@@ -121,22 +118,26 @@ void TestClientDataSet::cursorMovesAndRemembersRecords()
     QCOMPARE(ds.recordCount(), 3);
 }
 
-void TestClientDataSet::malformedAnswersAreRejected_data()
-{
+void TestClientDataSet::malformedAnswersAreRejected_data() {
     QTest::addColumn<Variant>("answer");
     QTest::addColumn<QString>("message");
     QTest::newRow("not an array") << Variant("rows") << "must be a one-dimensional array";
-    QTest::newRow("two parts") << VarArrayOf({texts({"A"}), texts({"String"})}) << "expected [names, types, rows]";
-    QTest::newRow("types missing") << VarArrayOf({texts({"A", "B"}), texts({"String"}), Variant()}) << "2 field names but 1 field types";
-    QTest::newRow("unknown type") << VarArrayOf({texts({"A"}), texts({"Money"}), Variant()}) << "unknown field type \"Money\"";
+    QTest::newRow("two parts") << VarArrayOf({texts({"A"}), texts({"String"})})
+                               << "expected [names, types, rows]";
+    QTest::newRow("types missing") << VarArrayOf({texts({"A", "B"}), texts({"String"}), Variant()})
+                                   << "2 field names but 1 field types";
+    QTest::newRow("unknown type") << VarArrayOf({texts({"A"}), texts({"Money"}), Variant()})
+                                  << "unknown field type \"Money\"";
     Variant narrow = Variant::array2D({0, 0}, {0, 0});
-    QTest::newRow("rows too narrow") << VarArrayOf({texts({"A", "B"}), texts({"String", "String"}), narrow}) << "rows have 1 columns for 2 fields";
-    QTest::newRow("rows one-dimensional") << VarArrayOf({texts({"A"}), texts({"String"}), texts({"x"})}) << "two-dimensional array";
-    QTest::newRow("nameless field") << VarArrayOf({texts({""}), texts({"String"}), Variant()}) << "field 0 has no name";
+    QTest::newRow("rows too narrow") << VarArrayOf({texts({"A", "B"}), texts({"String", "String"}), narrow})
+                                     << "rows have 1 columns for 2 fields";
+    QTest::newRow("rows one-dimensional")
+        << VarArrayOf({texts({"A"}), texts({"String"}), texts({"x"})}) << "two-dimensional array";
+    QTest::newRow("nameless field") << VarArrayOf({texts({""}), texts({"String"}), Variant()})
+                                    << "field 0 has no name";
 }
 
-void TestClientDataSet::malformedAnswersAreRejected()
-{
+void TestClientDataSet::malformedAnswersAreRejected() {
     QFETCH(Variant, answer);
     QFETCH(QString, message);
     auto server = std::make_shared<RecordingServer>();
@@ -152,11 +153,10 @@ void TestClientDataSet::malformedAnswersAreRejected()
     }
 }
 
-void TestClientDataSet::errorsNameTheProblem()
-{
+void TestClientDataSet::errorsNameTheProblem() {
     ClientDataSet ds;
     ds.setName("ClientDataSet1");
-    QVERIFY_THROWS_EXCEPTION(DataSetError, ds.first()); // closed
+    QVERIFY_THROWS_EXCEPTION(DataSetError, ds.first());          // closed
     QVERIFY_THROWS_EXCEPTION(DataSetError, ds.dataRequest("x")); // no server
     ds.setData({{"TA001", FieldType::String}}, {{"A1"}});
     try {
@@ -176,47 +176,61 @@ void TestClientDataSet::errorsNameTheProblem()
     QCOMPARE(ds.displayText("TA001"), QStringLiteral("A1")); // a failed request keeps the rows
 }
 
-void TestClientDataSet::groupExpressionValues_data()
-{
+void TestClientDataSet::groupExpressionValues_data() {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("value");
-    QTest::newRow("two fields joined") << "ClientDataSet1.TA001 + ClientDataSet1.TA002" << "A10002";
-    QTest::newRow("unqualified field") << "TA002" << "0002";
-    QTest::newRow("blanks ignored") << "  TA001+TA002  " << "A10002";
-    QTest::newRow("literal between") << "TA001 + '-' + TA002" << "A1-0002";
-    QTest::newRow("numbers add") << "QTY + QTY" << "14";
-    QTest::newRow("number and text join") << "QTY + TA001" << "7A1";
-    QTest::newRow("null field is empty") << "TA001 + NOTE" << "A1";
-    QTest::newRow("empty expression") << "" << "";
+    QTest::newRow("two fields joined") << "ClientDataSet1.TA001 + ClientDataSet1.TA002"
+                                       << "A10002";
+    QTest::newRow("unqualified field") << "TA002"
+                                       << "0002";
+    QTest::newRow("blanks ignored") << "  TA001+TA002  "
+                                    << "A10002";
+    QTest::newRow("literal between") << "TA001 + '-' + TA002"
+                                     << "A1-0002";
+    QTest::newRow("numbers add") << "QTY + QTY"
+                                 << "14";
+    QTest::newRow("number and text join") << "QTY + TA001"
+                                          << "7A1";
+    QTest::newRow("null field is empty") << "TA001 + NOTE"
+                                         << "A1";
+    QTest::newRow("empty expression") << ""
+                                      << "";
 }
 
-void TestClientDataSet::groupExpressionValues()
-{
+void TestClientDataSet::groupExpressionValues() {
     QFETCH(QString, expression);
     QFETCH(QString, value);
     ClientDataSet ds;
     ds.setName("ClientDataSet1");
-    ds.setData({{"TA001", FieldType::String}, {"TA002", FieldType::String}, {"QTY", FieldType::Integer}, {"NOTE", FieldType::String}},
+    ds.setData({{"TA001", FieldType::String},
+                {"TA002", FieldType::String},
+                {"QTY", FieldType::Integer},
+                {"NOTE", FieldType::String}},
                {{"A1", "0002", 7, Variant::null()}});
     const GroupExpression e(expression);
     QCOMPARE(e.evaluateText(ds), value);
 }
 
-void TestClientDataSet::groupExpressionErrors_data()
-{
+void TestClientDataSet::groupExpressionErrors_data() {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown field") << "ClientDataSet1.TA001 + ClientDataSet1.TX999" << "unknown field \"TX999\"";
-    QTest::newRow("unknown dataset") << "ClientDataSet2.TA001" << "unknown dataset \"ClientDataSet2\"";
-    QTest::newRow("dangling plus") << "TA001 +" << "term expected at position 8";
-    QTest::newRow("missing plus") << "TA001 TA002" << "\"+\" expected at position 7";
-    QTest::newRow("open quote") << "TA001 + 'x" << "unterminated text";
-    QTest::newRow("no field after dot") << "ClientDataSet1." << "field name expected";
-    QTest::newRow("other operator") << "TA001 * TA002" << "\"+\" expected";
+    QTest::newRow("unknown field") << "ClientDataSet1.TA001 + ClientDataSet1.TX999"
+                                   << "unknown field \"TX999\"";
+    QTest::newRow("unknown dataset") << "ClientDataSet2.TA001"
+                                     << "unknown dataset \"ClientDataSet2\"";
+    QTest::newRow("dangling plus") << "TA001 +"
+                                   << "term expected at position 8";
+    QTest::newRow("missing plus") << "TA001 TA002"
+                                  << "\"+\" expected at position 7";
+    QTest::newRow("open quote") << "TA001 + 'x"
+                                << "unterminated text";
+    QTest::newRow("no field after dot") << "ClientDataSet1."
+                                        << "field name expected";
+    QTest::newRow("other operator") << "TA001 * TA002"
+                                    << "\"+\" expected";
 }
 
-void TestClientDataSet::groupExpressionErrors()
-{
+void TestClientDataSet::groupExpressionErrors() {
     QFETCH(QString, expression);
     QFETCH(QString, message);
     ClientDataSet ds;

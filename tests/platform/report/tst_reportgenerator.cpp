@@ -10,8 +10,7 @@ using namespace platform;
 
 namespace {
 
-QStringList detailRows(const SheetRecord& rec)
-{
+QStringList detailRows(const SheetRecord& rec) {
     QStringList out;
     for (const QString& t : rec.textList()) {
         if (t.startsWith(u'R'))
@@ -20,8 +19,7 @@ QStringList detailRows(const SheetRecord& rec)
     return out;
 }
 
-QStringList rowRange(int from, int to)
-{
+QStringList rowRange(int from, int to) {
     QStringList out;
     for (int i = from; i <= to; ++i)
         out << QStringLiteral("R%1").arg(i);
@@ -50,8 +48,7 @@ private slots:
     void backgroundIsTheSameImageOnEveryPage();
 };
 
-void TestReportGenerator::rowsFlowOntoNextPageWithGroupHeaders()
-{
+void TestReportGenerator::rowsFlowOntoNextPageWithGroupHeaders() {
     // Letter with 10 mm margins leaves 980.4 px; less header and footer (40 each) 900.4 px:
     // a group header (100) and eight detail rows (100 each) fill a page.
     ReportFixture f({{"A1", "0001", 20}, {"A1", "0002", 3}});
@@ -80,12 +77,10 @@ void TestReportGenerator::rowsFlowOntoNextPageWithGroupHeaders()
     QVERIFY(page2.find("G:0001")->pos.y() < page2.find("R9")->pos.y());
 }
 
-void TestReportGenerator::suppressedBandLeavesNoGap()
-{
+void TestReportGenerator::suppressedBandLeavesNoGap() {
     ReportFixture f({{"A1", "0001", 4}});
-    f.detail->OnBeforePrint = BandBeforePrintEvent([&](ReportBand*, bool& print) {
-        print = f.dataSet->displayText("TB003") != QLatin1String("R2");
-    });
+    f.detail->OnBeforePrint = BandBeforePrintEvent(
+        [&](ReportBand*, bool& print) { print = f.dataSet->displayText("TB003") != QLatin1String("R2"); });
     QVERIFY(f.report->generate());
     const SheetRecord rec = recordSheet(*f.report->printer(), 1);
     QCOMPARE(detailRows(rec), (QStringList{"R1", "R3", "R4"}));
@@ -93,20 +88,17 @@ void TestReportGenerator::suppressedBandLeavesNoGap()
     QCOMPARE(rec.find("R4")->pos.y() - rec.find("R3")->pos.y(), 100.0);
 }
 
-void TestReportGenerator::beforePrintChangesBandHeight()
-{
+void TestReportGenerator::beforePrintChangesBandHeight() {
     ReportFixture f({{"A1", "0001", 3}});
-    f.detail->OnBeforePrint = BandBeforePrintEvent([&](ReportBand* band, bool&) {
-        band->setHeight(f.dataSet->recNo() == 1 ? 160 : 100);
-    });
+    f.detail->OnBeforePrint = BandBeforePrintEvent(
+        [&](ReportBand* band, bool&) { band->setHeight(f.dataSet->recNo() == 1 ? 160 : 100); });
     QVERIFY(f.report->generate());
     const SheetRecord rec = recordSheet(*f.report->printer(), 1);
     QCOMPARE(rec.find("R2")->pos.y() - rec.find("R1")->pos.y(), 160.0);
     QCOMPARE(rec.find("R3")->pos.y() - rec.find("R2")->pos.y(), 100.0);
 }
 
-void TestReportGenerator::halfPagePutsTwoPagesOnASheet()
-{
+void TestReportGenerator::halfPagePutsTwoPagesOnASheet() {
     // Half a Letter sheet is 528 px: the upper page runs from the top margin (37.8) to 528, the
     // lower one from 528 to the bottom margin (1018.2). Start band 100, end bands 40 + 60: five
     // rows of 50 fit on either half.
@@ -136,9 +128,11 @@ void TestReportGenerator::halfPagePutsTwoPagesOnASheet()
     const double half = 528.0;
     QCOMPARE(detailRows(sheet2), rowRange(11, 18));
     for (int r = 11; r <= 15; ++r)
-        QVERIFY2(sheet2.find(QStringLiteral("R%1").arg(r))->pos.y() < half, "page 3 is the upper half of sheet 2");
+        QVERIFY2(sheet2.find(QStringLiteral("R%1").arg(r))->pos.y() < half,
+                 "page 3 is the upper half of sheet 2");
     for (int r = 16; r <= 18; ++r)
-        QVERIFY2(sheet2.find(QStringLiteral("R%1").arg(r))->pos.y() > half, "page 4 is the lower half of sheet 2");
+        QVERIFY2(sheet2.find(QStringLiteral("R%1").arg(r))->pos.y() > half,
+                 "page 4 is the lower half of sheet 2");
     // Every logical page carries its start band and its end bands.
     QCOMPARE(sheet2.textList().count("G:0001"), 2);
     QCOMPARE(sheet2.textList().count("END"), 2);
@@ -150,22 +144,26 @@ void TestReportGenerator::halfPagePutsTwoPagesOnASheet()
     QCOMPARE(sheet3.textList().count("SIGN"), 1);
 }
 
-void TestReportGenerator::codedTextPrintsItemText_data()
-{
+void TestReportGenerator::codedTextPrintsItemText_data() {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("printed");
     const QStringList pay{"1=一次付清", "2=比率分攤", "3=分期付款 ", "4=數量分攤"};
-    QTest::newRow("first item") << pay << "1" << "一次付清";
-    QTest::newRow("trailing blank kept") << pay << "3" << "分期付款 ";
-    QTest::newRow("no match prints value") << pay << "7" << "7";
-    QTest::newRow("no items prints value") << QStringList() << "A1-0001-1" << "A1-0001-1";
-    QTest::newRow("code compared whole") << QStringList{"10=ten", "1=one"} << "1" << "one";
-    QTest::newRow("empty value matches empty code") << QStringList{"=none", "Y=yes"} << "" << "none";
+    QTest::newRow("first item") << pay << "1"
+                                << "一次付清";
+    QTest::newRow("trailing blank kept") << pay << "3"
+                                         << "分期付款 ";
+    QTest::newRow("no match prints value") << pay << "7"
+                                           << "7";
+    QTest::newRow("no items prints value") << QStringList() << "A1-0001-1"
+                                           << "A1-0001-1";
+    QTest::newRow("code compared whole") << QStringList{"10=ten", "1=one"} << "1"
+                                         << "one";
+    QTest::newRow("empty value matches empty code") << QStringList{"=none", "Y=yes"} << ""
+                                                    << "none";
 }
 
-void TestReportGenerator::codedTextPrintsItemText()
-{
+void TestReportGenerator::codedTextPrintsItemText() {
     QFETCH(QStringList, items);
     QFETCH(QString, value);
     QFETCH(QString, printed);
@@ -192,8 +190,7 @@ void TestReportGenerator::codedTextPrintsItemText()
     QCOMPARE(recordSheet(*report->printer(), 1).textList().join(QString()), printed + u'|');
 }
 
-void TestReportGenerator::printEventsReplaceTexts()
-{
+void TestReportGenerator::printEventsReplaceTexts() {
     ReportFixture f({{"A1", "0001", 2}});
     f.detailText->OnPrint = TextPrintEvent([&](ReportControl* sender, QString& text) {
         QCOMPARE(sender, static_cast<ReportControl*>(f.detailText));
@@ -211,8 +208,7 @@ void TestReportGenerator::printEventsReplaceTexts()
     QCOMPARE(date->caption(), QStringLiteral("20040315")); // the event changes the print, not the caption
 }
 
-void TestReportGenerator::headerAndFooterOptions_data()
-{
+void TestReportGenerator::headerAndFooterOptions_data() {
     QTest::addColumn<bool>("firstPageHeader");
     QTest::addColumn<bool>("lastPageFooter");
     QTest::newRow("both") << true << true;
@@ -220,8 +216,7 @@ void TestReportGenerator::headerAndFooterOptions_data()
     QTest::newRow("no last footer") << true << false;
 }
 
-void TestReportGenerator::headerAndFooterOptions()
-{
+void TestReportGenerator::headerAndFooterOptions() {
     QFETCH(bool, firstPageHeader);
     QFETCH(bool, lastPageFooter);
     ReportFixture f({{"A1", "0001", 12}});
@@ -241,16 +236,14 @@ void TestReportGenerator::headerAndFooterOptions()
         QVERIFY(p1.find("R1")->pos.y() < p2.find("R9")->pos.y());
 }
 
-void TestReportGenerator::emptyDataSet_data()
-{
+void TestReportGenerator::emptyDataSet_data() {
     QTest::addColumn<bool>("printIfEmpty");
     QTest::addColumn<int>("pages");
     QTest::newRow("print if empty") << true << 1;
     QTest::newRow("nothing printed") << false << 0;
 }
 
-void TestReportGenerator::emptyDataSet()
-{
+void TestReportGenerator::emptyDataSet() {
     QFETCH(bool, printIfEmpty);
     QFETCH(int, pages);
     ReportFixture f({});
@@ -265,14 +258,15 @@ void TestReportGenerator::emptyDataSet()
     }
 }
 
-void TestReportGenerator::eventsRunInOrder()
-{
+void TestReportGenerator::eventsRunInOrder() {
     ReportFixture f({{"A1", "0001", 2}});
     QStringList log;
     f.report->OnBeforePrint = ReportBeforePrintEvent([&](Report*, bool&) { log << "report"; });
     f.report->OnStartPage = ReportNotifyEvent([&](Report*) { log << "start page"; });
     f.report->OnEndPage = ReportNotifyEvent([&](Report*) { log << "end page"; });
-    auto name = [&](const QString& n) { return BandBeforePrintEvent([&log, n](ReportBand*, bool&) { log << n; }); };
+    auto name = [&](const QString& n) {
+        return BandBeforePrintEvent([&log, n](ReportBand*, bool&) { log << n; });
+    };
     f.pageHeader->OnBeforePrint = name("page header");
     f.group->OnBeforePrint = name("group");
     f.detail->OnBeforePrint = name("detail");
@@ -290,8 +284,7 @@ void TestReportGenerator::eventsRunInOrder()
     QVERIFY(f.report->printer()->cancelled());
 }
 
-void TestReportGenerator::cancelStopsGeneration()
-{
+void TestReportGenerator::cancelStopsGeneration() {
     ReportFixture f({{"A1", "0001", 80}});
     QList<int> seen;
     GenerateOptions options;
@@ -313,13 +306,13 @@ void TestReportGenerator::cancelStopsGeneration()
     QCOMPARE(pr.pageCount(), 11); // ten full pages of eight rows; the group footer goes to page 11
 }
 
-void TestReportGenerator::unknownFieldFailsWithItsName()
-{
+void TestReportGenerator::unknownFieldFailsWithItsName() {
     ReportFixture f({{"A1", "0001", 2}});
     f.group->setExpressionText("ClientDataSet1.TA001 + ClientDataSet1.TX999");
     QVERIFY(!f.report->generate());
     QCOMPARE(f.report->printer()->status(), PrinterStatus::Failed);
-    QVERIFY2(f.report->printer()->errorText().contains("unknown field \"TX999\""), qPrintable(f.report->printer()->errorText()));
+    QVERIFY2(f.report->printer()->errorText().contains("unknown field \"TX999\""),
+             qPrintable(f.report->printer()->errorText()));
 
     f.group->setExpressionText("TA001");
     f.detailText->setDataField("TB999");
@@ -327,8 +320,7 @@ void TestReportGenerator::unknownFieldFailsWithItsName()
     QVERIFY(f.report->printer()->errorText().contains("TB999"));
 }
 
-void TestReportGenerator::backgroundIsTheSameImageOnEveryPage()
-{
+void TestReportGenerator::backgroundIsTheSameImageOnEveryPage() {
     ReportFixture f({{"A1", "0001", 20}});
     QImage bg(400, 200, QImage::Format_RGB32);
     bg.fill(Qt::gray);

@@ -18,8 +18,7 @@ namespace {
 
 // A red block at (100, 20) of the detail band, 50 x 20 px: on the page it starts at the
 // margins (37.8 px) plus the band's place.
-ReportLabel* addMarker(ReportFixture& f)
-{
+ReportLabel* addMarker(ReportFixture& f) {
     ReportLabel* m = f.label(f.detail, QString(), 100, 20);
     m->setBounds(100, 20, 50, 20);
     m->setTransparent(false);
@@ -27,8 +26,7 @@ ReportLabel* addMarker(ReportFixture& f)
     return m;
 }
 
-bool isRed(QRgb c)
-{
+bool isRed(QRgb c) {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
@@ -48,8 +46,7 @@ private slots:
     void progressWindowCancelStopsGeneration();
 };
 
-void TestReportOutput::renderedMarkerAtExpectedPixel_data()
-{
+void TestReportOutput::renderedMarkerAtExpectedPixel_data() {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<bool>("shift");
     QTest::newRow("96 dpi whole page") << 96 << false;
@@ -58,8 +55,7 @@ void TestReportOutput::renderedMarkerAtExpectedPixel_data()
     QTest::newRow("200 dpi margins cut") << 200 << true;
 }
 
-void TestReportOutput::renderedMarkerAtExpectedPixel()
-{
+void TestReportOutput::renderedMarkerAtExpectedPixel() {
     QFETCH(int, dpi);
     QFETCH(bool, shift);
     ReportFixture f({{"A1", "0001", 1}});
@@ -86,8 +82,7 @@ void TestReportOutput::renderedMarkerAtExpectedPixel()
     QVERIFY(!isRed(img.pixel(QPointF(block.center().x(), block.top() - 3).toPoint())));
 }
 
-void TestReportOutput::pageImageSize_data()
-{
+void TestReportOutput::pageImageSize_data() {
     QTest::addColumn<int>("paperWidth");
     QTest::addColumn<int>("paperLength");
     QTest::addColumn<int>("dpi");
@@ -102,8 +97,7 @@ void TestReportOutput::pageImageSize_data()
     QTest::newRow("1703 wide is not") << 2163 << 1000 << 200 << true << QSize(1703, 787);
 }
 
-void TestReportOutput::pageImageSize()
-{
+void TestReportOutput::pageImageSize() {
     QFETCH(int, paperWidth);
     QFETCH(int, paperLength);
     QFETCH(int, dpi);
@@ -120,8 +114,7 @@ void TestReportOutput::pageImageSize()
     QCOMPARE(renderPageImage(*f.report->printer(), o).size(), size);
 }
 
-void TestReportOutput::halfPageImagesShowUpperAndLowerHalf()
-{
+void TestReportOutput::halfPageImagesShowUpperAndLowerHalf() {
     ReportFixture f({{"A1", "0001", 4}});
     f.report->setPageStyle(PageStyle::HalfPage);
     f.report->setPageStartBand(f.group);
@@ -146,8 +139,7 @@ void TestReportOutput::halfPageImagesShowUpperAndLowerHalf()
     QVERIFY(isRed(lower.pixel(125, 40 + 100 + 30)));
 }
 
-void TestReportOutput::pageBeyondCountGivesNoImage()
-{
+void TestReportOutput::pageBeyondCountGivesNoImage() {
     ReportFixture f({{"A1", "0001", 1}});
     QVERIFY(f.report->generate());
     PageImageOptions o;
@@ -158,8 +150,7 @@ void TestReportOutput::pageBeyondCountGivesNoImage()
     QVERIFY(renderSheet(*f.report->printer(), 2, 96).isNull());
 }
 
-void TestReportOutput::pdfHasOnePagePerSheet()
-{
+void TestReportOutput::pdfHasOnePagePerSheet() {
     ReportFixture f({{"A1", "0001", 20}});
     QImage bg(300, 150, QImage::Format_RGB32);
     bg.fill(QColor(200, 220, 240));
@@ -187,8 +178,7 @@ void TestReportOutput::pdfHasOnePagePerSheet()
     QVERIFY(!error.isEmpty());
 }
 
-void TestReportOutput::previewPagesAndZooms()
-{
+void TestReportOutput::previewPagesAndZooms() {
     ReportFixture f({{"A1", "0001", 20}});
     ReportPreview preview;
     preview.resize(600, 500);
@@ -228,8 +218,7 @@ void TestReportOutput::previewPagesAndZooms()
     QVERIFY(preview.shownImage().isNull());
 }
 
-void TestReportOutput::progressWindowCancelStopsGeneration()
-{
+void TestReportOutput::progressWindowCancelStopsGeneration() {
     ReportFixture f({{"A1", "0001", 40}});
     ReportProgressWindow window(f.report->printer());
     window.show();

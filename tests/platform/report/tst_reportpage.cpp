@@ -16,8 +16,7 @@ private slots:
     void propertiesByName();
 };
 
-void TestReportPage::defaultPageIsLetterWithTenMillimetreMargins()
-{
+void TestReportPage::defaultPageIsLetterWithTenMillimetreMargins() {
     const ReportPage page;
     QList<int> values;
     for (int i = 0; i < 7; ++i)
@@ -36,8 +35,7 @@ void TestReportPage::defaultPageIsLetterWithTenMillimetreMargins()
     QCOMPARE(PaperSizes::unitNames(), (QStringList{"MM", "Inches", "Pixels", "Characters", "Native"}));
 }
 
-void TestReportPage::paperSizes_data()
-{
+void TestReportPage::paperSizes_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<int>("width");
@@ -49,8 +47,7 @@ void TestReportPage::paperSizes_data()
     QTest::newRow("Custom keeps the values") << int(PaperSize::Custom) << false << 2159 << 2794;
 }
 
-void TestReportPage::paperSizes()
-{
+void TestReportPage::paperSizes() {
     QFETCH(int, size);
     QFETCH(bool, landscape);
     QFETCH(int, width);
@@ -63,8 +60,7 @@ void TestReportPage::paperSizes()
     QCOMPARE(page.value(PageValue::LeftMargin), 100);
 }
 
-void TestReportPage::valuesInUnits_data()
-{
+void TestReportPage::valuesInUnits_data() {
     QTest::addColumn<int>("units");
     QTest::addColumn<double>("length");
     QTest::addColumn<double>("width");
@@ -74,8 +70,7 @@ void TestReportPage::valuesInUnits_data()
     QTest::newRow("Native") << int(ReportUnits::Native) << 2794.0 << 2159.0;
 }
 
-void TestReportPage::valuesInUnits()
-{
+void TestReportPage::valuesInUnits() {
     QFETCH(int, units);
     QFETCH(double, length);
     QFETCH(double, width);
@@ -85,8 +80,7 @@ void TestReportPage::valuesInUnits()
     QCOMPARE(page.valueInUnits(PageValue::Width), width);
 }
 
-void TestReportPage::propertiesByName()
-{
+void TestReportPage::propertiesByName() {
     Component owner;
     auto* report = new Report(&owner);
     report->setPropertyValue("PaperSize", int(PaperSize::A5));

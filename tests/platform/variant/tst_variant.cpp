@@ -6,7 +6,6 @@ using platform::ArrayBounds;
 using platform::Variant;
 using platform::VariantError;
 
-
 class tst_Variant : public QObject {
     Q_OBJECT
 private slots:
@@ -24,8 +23,7 @@ private slots:
     void equality();
 };
 
-void tst_Variant::conversions_data()
-{
+void tst_Variant::conversions_data() {
     QTest::addColumn<Variant>("value");
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("integer");
@@ -42,8 +40,7 @@ void tst_Variant::conversions_data()
     QTest::newRow("decimal text") << Variant("1.25") << "1.25" << qint64(1) << true << 1.25;
 }
 
-void tst_Variant::conversions()
-{
+void tst_Variant::conversions() {
     QFETCH(Variant, value);
     QFETCH(QString, text);
     QFETCH(qint64, integer);
@@ -55,8 +52,7 @@ void tst_Variant::conversions()
     QCOMPARE(value.toFloat(), real);
 }
 
-void tst_Variant::failedConversionsRaise_data()
-{
+void tst_Variant::failedConversionsRaise_data() {
     QTest::addColumn<Variant>("value");
     QTest::addColumn<QString>("target");
     QTest::newRow("word as integer") << Variant("abc") << "integer";
@@ -69,8 +65,7 @@ void tst_Variant::failedConversionsRaise_data()
     QTest::newRow("integer as object") << Variant(3) << "object";
 }
 
-void tst_Variant::failedConversionsRaise()
-{
+void tst_Variant::failedConversionsRaise() {
     QFETCH(Variant, value);
     QFETCH(QString, target);
     bool raised = false;
@@ -94,8 +89,7 @@ void tst_Variant::failedConversionsRaise()
     QVERIFY(raised);
 }
 
-void tst_Variant::nullTests()
-{
+void tst_Variant::nullTests() {
     QVERIFY(Variant("TRUE").toBool());
     QVERIFY(!Variant("false").toBool());
     QVERIFY(platform::IsNullValue(Variant()));
@@ -106,8 +100,7 @@ void tst_Variant::nullTests()
     QVERIFY(!Variant().isNull());
 }
 
-void tst_Variant::dayNumbers_data()
-{
+void tst_Variant::dayNumbers_data() {
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<double>("days");
     QTest::newRow("day zero") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
@@ -116,8 +109,7 @@ void tst_Variant::dayNumbers_data()
     QTest::newRow("before day zero") << QDateTime(QDate(1899, 12, 29), QTime(0, 0)) << -1.0;
 }
 
-void tst_Variant::dayNumbers()
-{
+void tst_Variant::dayNumbers() {
     QFETCH(QDateTime, when);
     QFETCH(double, days);
     const Variant v = Variant::dateTime(when);
@@ -127,8 +119,7 @@ void tst_Variant::dayNumbers()
     QCOMPARE(Variant::fromDayNumber(days).toDateTime(), when);
 }
 
-void tst_Variant::arraysKeepTheirBounds()
-{
+void tst_Variant::arraysKeepTheirBounds() {
     Variant a = Variant::array(1, 3);
     QCOMPARE(a.lowBound(), 1);
     QCOMPARE(a.highBound(), 3);
@@ -148,8 +139,7 @@ void tst_Variant::arraysKeepTheirBounds()
     QVERIFY_THROWS_EXCEPTION(VariantError, Variant(5).bounds());
 }
 
-void tst_Variant::twoDimensionalArrays()
-{
+void tst_Variant::twoDimensionalArrays() {
     // A 2 x n array of keys and values, as system information travels.
     Variant m = Variant::array2D(ArrayBounds{0, 1}, ArrayBounds{0, 2});
     QCOMPARE(m.dimensions(), 2);
@@ -165,8 +155,7 @@ void tst_Variant::twoDimensionalArrays()
     QVERIFY_THROWS_EXCEPTION(VariantError, m.bounds(3));
 }
 
-void tst_Variant::copiesAreIndependent()
-{
+void tst_Variant::copiesAreIndependent() {
     Variant a(QList<Variant>{1, QStringLiteral("x"), Variant(QList<Variant>{2, 3})});
     Variant b = a;
     b[0] = 99;
@@ -177,8 +166,7 @@ void tst_Variant::copiesAreIndependent()
     QCOMPARE(a.at(2).at(0).toInt(), 2);
 }
 
-void tst_Variant::referencesWriteThrough()
-{
+void tst_Variant::referencesWriteThrough() {
     Variant target(1);
     Variant ref = Variant::reference(target);
     QVERIFY(ref.isReference());
@@ -192,8 +180,7 @@ void tst_Variant::referencesWriteThrough()
     QCOMPARE(ref.count(), 2);
 }
 
-void tst_Variant::equality()
-{
+void tst_Variant::equality() {
     QCOMPARE(Variant(1), Variant(1.0));
     QVERIFY(Variant(1) != Variant("1"));
     QCOMPARE(Variant(QList<Variant>{1, "a"}), Variant(QList<Variant>{1, "a"}));

@@ -6,6 +6,7 @@
 #include "platform/components/Button.h"
 #include "platform/system/IniFile.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QMetaObject>
 
@@ -117,6 +118,18 @@ void completeRegistration(platform::Form* window) {
     }
 }
 
+// Completes the registration when the window is first shown, should that come before the event
+// loop runs: the button is then there from the first picture and converted with the window.
+class CompleteOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            detail::completePendingRegistrations();
+        return false;
+    }
+};
+
 } // namespace
 
 namespace detail {
@@ -179,6 +192,8 @@ void RegisterCaptureForm(platform::Form* window) {
         step = 14;
         QObject::connect(window, &QObject::destroyed, [] { forgetDestroyedWindows(); });
         s.Pending.append(window);
+        if (QWidget* widget = window->widget())
+            widget->installEventFilter(new CompleteOnShow(widget));
         QMetaObject::invokeMethod(
             window, [] { detail::completePendingRegistrations(); }, Qt::QueuedConnection);
     } catch (const std::exception& e) {

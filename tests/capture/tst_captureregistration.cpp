@@ -141,8 +141,11 @@ void TestCaptureRegistration::unreadableRegistryStore() {
 void TestCaptureRegistration::buttonOnTheWindow() {
     CaptureTool tool;
     QVERIFY(tool.install());
-    auto* window = open<TfrmCaptureOrders>();
+    auto* window = new TfrmCaptureOrders;
+    m_windows.append(window);
+    // Shown before the event loop ran: the button is there as the window first shows.
     window->show();
+    QVERIFY(captureButton(window));
     QVERIFY(QTest::qWaitForWindowExposed(window->widget()));
 
     auto* button = qobject_cast<platform::Button*>(captureButton(window));

@@ -1,5 +1,6 @@
 #include "conversion/KTForm.h"
 
+#include "capture/CaptureAddOn.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/components/FontSubstitutes.h"
 #include "platform/components/MessageDialog.h"
@@ -31,11 +32,9 @@ TKTForm::TKTForm(platform::Component* owner) : platform::Form(owner) {
     OnCreate(this);
 }
 
-void TKTForm::registerWithCaptureAddOnNoOp() {}
-
 void TKTForm::FormCreate(platform::Component*) {
     try {
-        registerWithCaptureAddOnNoOp();
+        capture::RegisterCaptureForm(this);
     } catch (const platform::AutomationError& e) {
         platform::messageDialog(QStringLiteral("PALVEN Call 'PalvenAdapterForm.init' Error[") + caption() +
                                     QStringLiteral("]:") + e.text(),

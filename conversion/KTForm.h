@@ -27,10 +27,6 @@ public:
 
     static const platform::PropertyTable& staticProperties();
     const platform::PropertyTable& properties() const override { return staticProperties(); }
-
-private:
-    // Registration with the capture add-on; does nothing until that add-on exists.
-    void registerWithCaptureAddOnNoOp();
 };
 
 } // namespace conversion

@@ -6,13 +6,11 @@
 #include "report/VRConvPicF.h"
 
 #include "platform/components/Label.h"
-#include "platform/components/MessageDialog.h"
 #include "platform/components/ProgressBar.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/system/NativePath.h"
-#include "platform/system/SystemInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,10 +134,13 @@ bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExpor
 
 QString TfrmVRBaseFmt::GetTempPrefix() {
     // A temporary folder the system cannot name in 255 characters, or one that is missing, counts
-    // as none.
-    QString folder = platform::tempFolder();
+    // as none. (QDir answers an empty path for a missing one; platform::tempFolder() would make
+    // that the root folder.)
+    QString folder = QDir::tempPath();
     if (folder.size() > MaxTempFolderLength || !QFileInfo(folder).isDir())
         folder.clear();
+    else if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
     if (folder.isEmpty()) {
         folder = m_clientPath + QStringLiteral("C_DATA\\C_TEMP\\");
         if (!QDir().mkpath(platform::nativePath(folder)))

@@ -71,6 +71,7 @@ public:
     }
     static int BoxLeft(int row) { return 40 + 20 * row; }
 
+    using TfrmVRBaseFmt::SetGroupKeyText;
     using TfrmVRBaseFmt::SetSendModes;
 
     platform::ReportBand* Detail;

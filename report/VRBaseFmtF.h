@@ -149,7 +149,7 @@ private:
     void showError(const QString& text);
     report::BackgroundStyle backgroundStyle() const;
     void fillFaxMenu(TfrmVRPreview* preview);
-    bool savePicture(const QImage& picture, int dotsPerInch, QString& fileName, int converterMode);
+    bool savePicture(QImage picture, int dotsPerInch, QString& fileName, int converterMode);
 
     report::TVRLayoutOwner m_owner;
     QStringList m_sendList;

@@ -17,8 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -58,19 +58,18 @@ bool TfrmVRBaseFmt::RenderPage(QString& fileName, int converterMode, int page, b
     options.shiftYTenths = NoMarginY ? 0 : values.value(2);
     options.rotate = rotate;
     options.rotateAbove = 1703;
-    const QImage picture = platform::renderPageImage(*QuickRep1->printer(), options);
+    QImage picture = platform::renderPageImage(*QuickRep1->printer(), options);
     if (picture.isNull())
         return false;
     try {
-        return savePicture(picture, r, fileName, converterMode);
+        return savePicture(std::move(picture), r, fileName, converterMode);
     } catch (const std::exception&) {
         // Whatever goes wrong writing one picture fails that page only.
         return false;
     }
 }
 
-bool TfrmVRBaseFmt::savePicture(const QImage& picture, int dotsPerInch, QString& fileName,
-                                int converterMode) {
+bool TfrmVRBaseFmt::savePicture(QImage picture, int dotsPerInch, QString& fileName, int converterMode) {
     if (converterMode != 0) {
         report::BmpToFileCall call;
         call.libraryFolder = m_clientPath + QStringLiteral("C_KTBIN\\");
@@ -78,20 +77,24 @@ bool TfrmVRBaseFmt::savePicture(const QImage& picture, int dotsPerInch, QString&
         return call.convert(picture, dotsPerInch, converterMode, fileName) == 0;
     }
     fileName += QStringLiteral(".bmp");
-    QImage bitmap = picture;
     const int dotsPerMeter = int(dotsPerInch / 0.0254 + 0.5);
-    bitmap.setDotsPerMeterX(dotsPerMeter);
-    bitmap.setDotsPerMeterY(dotsPerMeter);
-    // Written beside the target and renamed, so a failed write leaves no partial picture.
-    QSaveFile file(platform::nativePath(fileName));
-    if (!file.open(QIODevice::WriteOnly))
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
+    // Written beside the target and renamed over it, so a failed write leaves no partial picture.
+    // (No flush to the disk per page: that would make the export disk-bound.)
+    const QString target = platform::nativePath(fileName);
+    const QString part = target + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QImageWriter writer(&file, "BMP");
-    if (!writer.write(bitmap)) {
-        file.cancelWriting();
+    const bool written = QImageWriter(&file, "BMP").write(picture) && file.flush();
+    file.close();
+    if (!written ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExportRun* run) {

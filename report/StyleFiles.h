@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace report {
+
+// Where a layout class keeps its named styles, and the pictures that go with them. Paths are
+// Windows-style, as the installation stores them; map them with platform::nativePath().
+
+// A style name as it may become part of a file name: trimmed, at most 100 characters, no path
+// separator, no "..", no control character. Raises LayoutError with a message for the user
+// otherwise.
+QString CheckedStyleName(const QString& styleName);
+
+// folder + ("CHS_" when the interface shows Simplified Chinese) + class name + ("_" + the trimmed
+// style name when it is not empty) + ".dat". The name is checked as above, and the file is checked
+// to stay inside the folder once links are resolved.
+QString StyleFileName(const QString& folder, const QString& className, bool simplifiedChinese,
+                      const QString& styleName);
+
+// The folder of the style files: RTBuilderDataPath of section "Client Components" in the
+// installation's CorvaneC.ini, with a trailing backslash; empty when the key is not set.
+QString ReadRTBuilderDataPath();
+
+enum class BackgroundStyle { Other, HalfPage, FullPage };
+
+// The Simplified-Chinese background metafile of a layout class: clientPath + "C_DATA\CHS_" + the
+// program code of the class name + "H" (half page) or "F" (full page) + what follows "FMT" +
+// ".emf". TfrmZeze02Fmt in half-page style gives C_DATA\CHS_ZEZE02H.emf.
+QString ChsBackgroundFileName(const QString& clientPath, const QString& className, BackgroundStyle style);
+
+} // namespace report

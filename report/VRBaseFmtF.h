@@ -1,0 +1,165 @@
+#pragma once
+
+#include "conversion/KTForm.h"
+#include "platform/variant/Variant.h"
+#include "report/StyleFiles.h"
+#include "report/VRLayoutOwner.h"
+
+#include <QPointer>
+#include <QStringList>
+
+namespace platform {
+class ClientDataSet;
+class MenuItem;
+class PopupMenu;
+class Report;
+class ReportControl;
+} // namespace platform
+
+namespace report {
+class TLayoutDesigner;
+} // namespace report
+
+class TfrmVRPreview;
+
+// What an export run reports beyond its result, and how it treats a run that did not finish.
+struct TExportRun {
+    bool allOrNothing = false; // remove the files of an unfinished run
+    QStringList files;         // the finished files of the run (empty after removal)
+};
+
+// The base of every report layout: one report with two remote datasets, the run-time designer
+// over it, the preview and print entry points, page pictures and the send list that derived
+// layouts fill while the report generates. The window is shown only while it is designed.
+class TfrmVRBaseFmt : public conversion::TKTForm {
+    Q_OBJECT
+public:
+    explicit TfrmVRBaseFmt(platform::Component* owner);
+    ~TfrmVRBaseFmt() override;
+
+    // Components
+    platform::Report* QuickRep1;
+    platform::ClientDataSet* ClientDataSet1;
+    platform::ClientDataSet* ClientDataSet2;
+    report::TLayoutDesigner* DreamDesigner1; // null when no designer kit is installed
+    platform::PopupMenu* PopupMenu1;
+    platform::MenuItem* ShowObjectInsp1;
+    platform::MenuItem* mnuDOCtoEMF;
+    platform::MenuItem* N1;
+    platform::MenuItem* nuAlignToGrid;
+    platform::MenuItem* nuBringToFront;
+    platform::MenuItem* nuSendToBack;
+    platform::MenuItem* N5;
+    platform::MenuItem* nuAlignSelected;
+    platform::MenuItem* nuSize;
+
+    // Set by the option form before the output
+    QString ProgramID;
+    QString CompanyID;
+    QString DBName;
+    QString UserID;
+    int DateKind = 1;
+    QString DateSeparator;
+    platform::Variant Validator;
+    platform::Variant Counter;
+    QString StyleName;
+    int OutputMode = 0; // 0 preview, 1 print, 2 send
+    int Resolution = 96;
+    bool NoMarginX = true;
+    bool NoMarginY = true;
+    bool ExportMode = false;
+    bool Cancelled = false; // set by the Cancel button of a progress window
+
+    // The option form's lists, read where it keeps them
+    QStringList SysInfo() const { return m_owner.sysInfo(); }
+    QStringList CompanyLines() const { return m_owner.companyLines(); }
+
+    const QStringList& SendList() const { return m_sendList; }
+    int PageCounter() const { return m_pageCounter; }
+    int SendModes() const { return m_sendModes; }
+    bool SendFailed() const { return m_sendFailed; }
+    QString ClientPath() const { return m_clientPath; }
+    quint8 UIConversion() const { return m_uiConversion; }
+    quint8 DBConversion() const { return m_dbConversion; }
+    QString GroupKeyText() const { return m_groupKeyText; }
+    QString ChsPictureFile() const { return m_chsPictureFile; }
+
+    // Overridable operations, in slot order
+    virtual void InitData();
+    // 1 when data was opened and rows exist, 0 for no rows, -1 on error.
+    virtual int OpenReportData(const platform::Variant& params);
+    virtual int OpenReportData2(const platform::Variant& params);
+    virtual int OpenReportData3(const platform::Variant& params);
+    virtual int OpenReportData4(const platform::Variant& params);
+    virtual int OpenReportData5(const platform::Variant& params);
+    virtual int OpenReportData6(const platform::Variant& params);
+    virtual void AddSendPage(const QString& table, const QString& field, const QString& condition,
+                             const QString& receiverKey, const QString& mailAddress, const QString& faxNumber,
+                             int page);
+    virtual void ConvertPrintedText(platform::ReportControl* sender, QString& text);
+
+    // Output
+    bool GenerateReport();
+    void ShowPreview();
+    bool PrintReport();
+    void SetDesignMode(bool active);
+    bool ExportPages(const QString& prefix, int converterMode, TExportRun* run = nullptr);
+    bool RenderPage(QString& fileName, int converterMode, int page, bool rotate);
+
+    // Host calls and helpers
+    int UpdatePrintCount(const platform::Variant& params);
+    int RunFreeSQL(const QString& sql);
+    QString GetSysInfoValue(const QString& name) const;
+    QString GetTempPrefix();
+    QString GetStyleFileName(const QString& styleName) const;
+
+    static const platform::PropertyTable& staticProperties();
+    const platform::PropertyTable& properties() const override { return staticProperties(); }
+
+protected:
+    // Start of a run and each logical page; voucher layouts extend both.
+    virtual void QuickRep1BeforePrint(platform::Report* sender, bool& print);
+    virtual void QuickRep1StartPage(platform::Report* sender);
+
+    void SetSendModes(int modes) { m_sendModes = modes; }
+    void SetGroupKeyText(const QString& text) { m_groupKeyText = text; }
+    void SetSendFailed(bool failed) { m_sendFailed = failed; }
+    void ClearSendList() { m_sendList.clear(); }
+    void SetPageCounter(int n) { m_pageCounter = n; }
+
+    // Designer events and menu items
+    void DreamDesigner1ActiveChanged(report::TLayoutDesigner* designer);
+    void DreamDesigner1KeyDown(report::TLayoutDesigner* designer, int& key, Qt::KeyboardModifiers modifiers);
+    void DreamDesigner1LoadChanges(report::TLayoutDesigner* designer, bool& handled);
+    void DreamDesigner1SaveChanges(report::TLayoutDesigner* designer, bool& handled);
+    void ShowObjectInsp1Click(platform::Component* sender);
+    void mnuDOCtoEMFClick(platform::Component* sender);
+    void nuAlignToGridClick(platform::Component* sender);
+    void nuBringToFrontClick(platform::Component* sender);
+    void nuSendToBackClick(platform::Component* sender);
+    void nuAlignSelectedClick(platform::Component* sender);
+    void nuSizeClick(platform::Component* sender);
+    void FormClose(platform::Component* sender, platform::CloseAction& action);
+
+private:
+    void createComponents();
+    void createMenu();
+    void connectDesigner();
+    void hookPrintConversion();
+    void showError(const QString& text);
+    report::BackgroundStyle backgroundStyle() const;
+    void fillFaxMenu(TfrmVRPreview* preview);
+    bool savePicture(QImage picture, int dotsPerInch, QString& fileName, int converterMode);
+
+    report::TVRLayoutOwner m_owner;
+    QStringList m_sendList;
+    int m_pageCounter = 0;
+    int m_sendModes = 0;
+    bool m_sendFailed = false;
+    QString m_clientPath;
+    quint8 m_uiConversion = 0;
+    quint8 m_dbConversion = 0;
+    QString m_groupKeyText;
+    QString m_chsPictureFile;
+    QPointer<TfrmVRPreview> m_preview;
+};

@@ -1,0 +1,127 @@
+// Design mode: the run-time designer over the layout, its menu and the layout-style files.
+#include "report/VRBaseFmtF.h"
+
+#include "report/LayoutError.h"
+#include "report/VRDesignKit.h"
+
+#include "platform/components/MessageDialog.h"
+#include "platform/report/Report.h"
+#include "platform/system/NativePath.h"
+#include "platform/system/ShellExecute.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+void TfrmVRBaseFmt::SetDesignMode(bool active) {
+    if (active) {
+        setWindowState(platform::WindowState::Maximized);
+        if (!DreamDesigner1) {
+            showError(
+                QStringLiteral("The layout designer is not installed, so this layout cannot be designed."));
+            return;
+        }
+    }
+    if (DreamDesigner1)
+        DreamDesigner1->setActive(active);
+}
+
+void TfrmVRBaseFmt::DreamDesigner1ActiveChanged(report::TLayoutDesigner* designer) {
+    if (designer && !designer->active())
+        m_owner.endDesign();
+}
+
+void TfrmVRBaseFmt::DreamDesigner1KeyDown(report::TLayoutDesigner*, int& key,
+                                          Qt::KeyboardModifiers modifiers) {
+    // Copy and paste of layout objects are not offered.
+    if ((key == 67 || key == 99 || key == 86 || key == 118) && modifiers == Qt::ControlModifier)
+        key = 7;
+}
+
+void TfrmVRBaseFmt::DreamDesigner1LoadChanges(report::TLayoutDesigner*, bool& handled) {
+    handled = true;
+    // A style or background that cannot be loaded leaves the layout as the class designs it; a
+    // refused style name is said, since the user typed it.
+    try {
+        if (m_uiConversion == 1) {
+            m_chsPictureFile = report::ChsBackgroundFileName(m_clientPath, className(), backgroundStyle());
+            const QString picture = platform::nativePath(m_chsPictureFile);
+            if (QFileInfo::exists(picture))
+                QuickRep1->loadBackgroundImage(picture);
+        }
+        report::LoadMyFormFromFile(this, GetStyleFileName(StyleName));
+        hide();
+    } catch (const report::LayoutError& e) {
+        showError(e.text());
+    } catch (const std::exception&) {
+    }
+}
+
+void TfrmVRBaseFmt::DreamDesigner1SaveChanges(report::TLayoutDesigner*, bool& handled) {
+    handled = true;
+    const QString question = KtConverter->ToDisplay(QStringLiteral("你是否想要存檔呢?")).toText();
+    if (KtConverter->MessageDialog(question, platform::mtWarning, platform::mbYes | platform::mbNo) !=
+        platform::mrYes)
+        return;
+    hide();
+    QString path;
+    try {
+        path = GetStyleFileName(StyleName);
+    } catch (const report::LayoutError& e) {
+        showError(e.text());
+        return;
+    }
+    report::StyleFileError error;
+    if (!report::SaveMyFormToFile(this, path, &error))
+        showError(QStringLiteral("The layout style could not be saved to %1: %2").arg(path, error.message));
+}
+
+void TfrmVRBaseFmt::ShowObjectInsp1Click(platform::Component*) {
+    if (DreamDesigner1)
+        DreamDesigner1->showInspector();
+}
+
+void TfrmVRBaseFmt::mnuDOCtoEMFClick(platform::Component*) {
+    const QString folder = m_clientPath + QStringLiteral("C_KTBIN\\");
+    const QString tool = QStringLiteral("doc2emf.exe");
+    // The tool lives in the working folder; a copy on the program path serves as well.
+    const QString inFolder = folder + tool;
+    const QString program = !platform::resolveProgram(inFolder).isEmpty() ? inFolder
+                            : !platform::resolveProgram(tool).isEmpty()   ? tool
+                                                                          : QString();
+    if (program.isEmpty()) {
+        showError(
+            QStringLiteral("The document-to-picture tool %1 is not installed in %2.").arg(tool, folder));
+        return;
+    }
+    QString error;
+    if (!platform::shellExecute(QStringLiteral("open"), program, {}, folder, &error))
+        showError(error);
+}
+
+void TfrmVRBaseFmt::nuAlignToGridClick(platform::Component*) {
+    if (DreamDesigner1)
+        DreamDesigner1->alignToGrid();
+}
+
+void TfrmVRBaseFmt::nuBringToFrontClick(platform::Component*) {
+    if (DreamDesigner1)
+        DreamDesigner1->bringToFront();
+}
+
+void TfrmVRBaseFmt::nuSendToBackClick(platform::Component*) {
+    if (DreamDesigner1)
+        DreamDesigner1->sendToBack();
+}
+
+void TfrmVRBaseFmt::nuAlignSelectedClick(platform::Component*) {
+    report::AlignChoice choice;
+    if (DreamDesigner1 && DreamDesigner1->execAlignDialog(choice))
+        DreamDesigner1->alignSelection(choice);
+}
+
+void TfrmVRBaseFmt::nuSizeClick(platform::Component*) {
+    report::SizeChoice choice;
+    if (DreamDesigner1 && DreamDesigner1->execSizeDialog(choice))
+        DreamDesigner1->applySize(choice);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/components/Form.h"
+#include "platform/variant/Variant.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class TfrmBaseGene;
+
+namespace report {
+
+// What the report option form offers its layouts beyond the condition form it derives from.
+class TVRLayoutOwnerSurface {
+public:
+    virtual ~TVRLayoutOwnerSurface() = default;
+    virtual QStringList layoutCompanyLines() const = 0;
+    // The layout's designer was switched off: the option form closes the layout.
+    virtual void layoutEndDesign() = 0;
+};
+
+// Every access of the layout form to the option form that owns it goes through here. Without an
+// owner (or with one that is no condition form) the values are empty and the calls do nothing.
+class TVRLayoutOwner {
+public:
+    explicit TVRLayoutOwner(platform::Component* owner);
+
+    bool present() const { return m_form != nullptr; }
+    platform::Form* form() const { return m_form; }
+
+    // The host's conversion service the owner's converter uses.
+    platform::Variant converterService() const;
+    // Takes the server object of the owner's socket connection into the owner's application-server
+    // variable when the connection is open (an in-process server leaves it unconnected and the
+    // variable as it is), and answers the variable.
+    platform::Variant takeConnectionServer();
+    platform::Variant appServer() const;
+
+    QStringList sysInfo() const;
+    QStringList companyLines() const;
+    // The folder of the layout style files the option form lists; empty for the default folder.
+    QString styleFolder() const;
+    void endDesign();
+
+private:
+    TfrmBaseGene* baseGene() const;
+
+    QPointer<platform::Form> m_form;
+};
+
+} // namespace report

@@ -1,12 +1,12 @@
 #include "host/delivery/FaxSubmission.h"
 
 #include "host/delivery/DeliveryError.h"
+#include "host/delivery/UniqueName.h"
 #include "platform/system/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 namespace delivery {
 
@@ -14,9 +14,7 @@ QString spoolFaxJob(const QString& spoolFolder, const FaxSubmission& job) {
     QDir spool(spoolFolder);
     if (!spool.mkpath(QStringLiteral(".")))
         throw FaxError(QStringLiteral("The fax spool folder %1 cannot be created").arg(spoolFolder));
-    const QString id =
-        QStringLiteral("%1-%2").arg(job.created.toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")),
-                                    QUuid::createUuid().toString(QUuid::Id128).left(8));
+    const QString id = uniqueTimedName(job.created);
     const QString partial = spool.filePath(QLatin1Char('.') + id + QStringLiteral(".partial"));
     const QString done = spool.filePath(id);
     auto fail = [&](const QString& why) {

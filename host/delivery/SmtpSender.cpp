@@ -64,13 +64,12 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl)
-        throw MailError(QStringLiteral("The mail library could not be started"));
     std::unique_ptr<curl_slist, ListDeleter> rcpt;
     for (const QString& r : receivers)
         rcpt.reset(curl_slist_append(rcpt.release(), ('<' + r.toUtf8() + '>').constData()));
 
+    // Everything the handle points at is declared before it, so it outlives the handle's cleanup
+    // (which still sends QUIT and reports it to the transcript).
     SmtpTranscript transcript;
     transcript.note(
         QStringLiteral("session with %1 for %2").arg(m_settings.serverText(), receivers.join(", ")));
@@ -81,6 +80,9 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
     const QByteArray user = m_settings.user.toUtf8();
     const QByteArray password = m_settings.password.toUtf8();
     const QByteArray caFile = QFile::encodeName(platform::nativePath(m_settings.caFile));
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        throw MailError(QStringLiteral("The mail library could not be started"));
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, sender.constData());
@@ -106,22 +108,23 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
     }
 
     const CURLcode result = curl_easy_perform(c);
-    const int code = transcript.lastCode();
     const QString reply = transcript.lastReply();
+    const bool lostInData = transcript.lastCode() == 354;
+    const QString reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result)).trimmed();
+    curl.reset();
     const QString to = receivers.join(QStringLiteral(", "));
     if (result == CURLE_OK) {
         transcript.note(QStringLiteral("handed over"));
         transcript.appendTo(m_settings.logFolder);
         return reply;
     }
-    const QString reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result)).trimmed();
     transcript.note(QStringLiteral("failed: ") + reason);
     transcript.appendTo(m_settings.logFolder);
-    if (code >= 400)
+    if (transcript.refusalCode() >= 400)
         throw MailError(QStringLiteral("The SMTP server %1 refused the mail to %2: %3")
-                            .arg(m_settings.serverText(), to, reply),
-                        code, reply);
-    if (code == 354)
+                            .arg(m_settings.serverText(), to, transcript.refusal()),
+                        transcript.refusalCode(), transcript.refusal());
+    if (lostInData)
         throw MailError(
             QStringLiteral("The connection to the SMTP server %1 was lost while the mail to %2 was "
                            "being sent (%3); it was not delivered")

@@ -31,6 +31,10 @@ void SmtpTranscript::serverLine(const QString& line) {
         m_lastCode = ok ? code : 0;
         m_lastReply = m_pendingReply;
         m_pendingReply.clear();
+        if (m_lastCode >= 400) {
+            m_refusal = m_lastReply;
+            m_refusalCode = m_lastCode;
+        }
         if (m_lastCode != 334)
             m_inLogin = false;
     }

@@ -3,6 +3,7 @@
 #include "host/delivery/DeliveryInstallation.h"
 #include "platform/system/IniFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 // An installation folder of its own with a CorvaneC.ini the test fills.
@@ -18,6 +19,13 @@ public:
         return {m_dir.path(), m_dir.filePath(QStringLiteral("CorvaneC.ini"))};
     }
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
+    // Writes a file below the folder and gives its path.
+    QString writeFile(const QString& relative, const QByteArray& data) const {
+        QFile f(path(relative));
+        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+            qFatal("cannot write %s", qPrintable(f.fileName()));
+        return f.fileName();
+    }
 
 private:
     QTemporaryDir m_dir;

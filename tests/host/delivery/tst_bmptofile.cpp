@@ -166,9 +166,7 @@ void tst_BmpToFile::writesJpegOfTheBitmapsSize() {
 }
 
 void tst_BmpToFile::writesPngPixelForPixel_data() {
-    QTest::addColumn<int>("bitsPerPixel");
-    QTest::newRow("colour") << 24;
-    QTest::newRow("1-bit") << 1;
+    writesJpegOfTheBitmapsSize_data();
 }
 
 void tst_BmpToFile::writesPngPixelForPixel() {

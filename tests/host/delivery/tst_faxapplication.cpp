@@ -38,13 +38,6 @@ QStringList serverCaptions(const Variant& app) {
     return captions;
 }
 
-QString writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 const QByteArray TiffPage1 = QByteArray("II*\0", 4) + QByteArray(200, '\x11');
 const QByteArray TiffPage2 = QByteArray("II*\0", 4) + QByteArray(300, '\x22');
 
@@ -135,8 +128,8 @@ void tst_FaxApplication::init() {
     qputenv("SENDFAX_RECORD", recordFile().toLocal8Bit());
     qunsetenv("SENDFAX_MODE");
     // A page name with shell characters: it must reach sendfax as one argument, unchanged.
-    m_page1 = writeFile(m_inst->path(QStringLiteral("ZEZE02_A1 0001_1; rm -rf ~ $(id) `id`.tif")), TiffPage1);
-    m_page2 = writeFile(m_inst->path(QStringLiteral("ZEZE02_A1_0001_2.tif")), TiffPage2);
+    m_page1 = m_inst->writeFile(QStringLiteral("ZEZE02_A1 0001_1; rm -rf ~ $(id) `id`.tif"), TiffPage1);
+    m_page2 = m_inst->writeFile(QStringLiteral("ZEZE02_A1_0001_2.tif"), TiffPage2);
     delivery::registerDeliveryObjects(m_inst->installation());
 }
 

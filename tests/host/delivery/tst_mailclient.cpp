@@ -45,13 +45,6 @@ QByteArray pictureBytes(int seed) {
     return b + "\r\n.\r\n" + QByteArray(5, '\0');
 }
 
-QString writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 QStringList attachmentNames(const QJsonObject& record) {
     QStringList names;
     for (const QJsonValue& a :
@@ -121,9 +114,9 @@ void tst_MailClient::sendsOneMimeMessagePerItem() {
     SmtpTestServer server;
     useServer(server);
     m_inst->set(QStringLiteral("Mail"), QStringLiteral("SenderName"), QStringLiteral("業務部 Sales"));
-    const QString first = writeFile(m_inst->path(QStringLiteral("ZEZE02_A1_0001_1.jpg")), pictureBytes(1));
-    const QString second = writeFile(m_inst->path(QStringLiteral("模具_A1_0001_2.png")), pictureBytes(2));
-    const QString other = writeFile(m_inst->path(QStringLiteral("ZEZE02_A1_0002_1.jpg")), pictureBytes(3));
+    const QString first = m_inst->writeFile(QStringLiteral("ZEZE02_A1_0001_1.jpg"), pictureBytes(1));
+    const QString second = m_inst->writeFile(QStringLiteral("模具_A1_0001_2.png"), pictureBytes(2));
+    const QString other = m_inst->writeFile(QStringLiteral("ZEZE02_A1_0002_1.jpg"), pictureBytes(3));
 
     const Variant report = send({QStringLiteral("buyer@customer.test"), Subject, Body, {first, second}});
     QVERIFY2(report.toText().contains(QStringLiteral("250 2.0.0 Ok: queued as 1")),
@@ -174,7 +167,7 @@ void tst_MailClient::serverRefusalFailsThatMailOnly() {
     QFETCH(QString, inText);
     SmtpTestServer server;
     useServer(server);
-    const QString picture = writeFile(m_inst->path(QStringLiteral("p.jpg")), pictureBytes(4));
+    const QString picture = m_inst->writeFile(QStringLiteral("p.jpg"), pictureBytes(4));
     try {
         send({receiver, Subject, Body, {picture}});
         QFAIL("Send reported success for a mail the server did not take");
@@ -223,7 +216,7 @@ void tst_MailClient::refusesLineBreaksBeforeAnythingIsSent() {
     QFETCH(QString, what);
     SmtpTestServer server;
     useServer(server);
-    const QString picture = writeFile(m_inst->path(attachmentName), pictureBytes(5));
+    const QString picture = m_inst->writeFile(attachmentName, pictureBytes(5));
     try {
         send({to, subject, Body, {picture}});
         QFAIL("a header text with a line break was accepted");
@@ -257,7 +250,7 @@ void tst_MailClient::refusesWhatIsNoAddress() {
 
 void tst_MailClient::writesTheOutboxWhenNoServerIsSet() {
     m_inst->set(QStringLiteral("Mail"), QStringLiteral("Sender"), QStringLiteral("orders@corvane.test"));
-    const QString picture = writeFile(m_inst->path(QStringLiteral("ZEZE02_A1_0001_1.jpg")), pictureBytes(6));
+    const QString picture = m_inst->writeFile(QStringLiteral("ZEZE02_A1_0001_1.jpg"), pictureBytes(6));
     const QString report = send({QStringLiteral("buyer@customer.test"), Subject, Body, {picture}}).toText();
     send({QStringLiteral("other@customer.test"), Subject, QString(), {}});
 

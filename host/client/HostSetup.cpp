@@ -2,8 +2,11 @@
 
 #include "host/appserver/AppServer.h"
 #include "host/appserver/AppServerSettings.h"
+#include "host/delivery/DeliveryObjects.h"
 #include "host/services/HostServices.h"
 #include "platform/automation/AutomationObject.h"
+#include "platform/system/NativePath.h"
+#include "runtime/CorvaneIniC.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +27,16 @@ bool registerInstallationServices(const QString& signedInUser, QString* error) {
         QFileInfo(settings.databaseFile).dir().absoluteFilePath(QStringLiteral("../Help"));
     host::registerHostServices(settings.databaseFile, QDir::cleanPath(helpFolder), signedInUser);
     host::registerAppServer();
+    registerDeliveryObjects();
     return true;
+}
+
+void registerDeliveryObjects() {
+    const runtime::TCorvaneIniC client;
+    if (client.ClientPath.isEmpty())
+        return;
+    delivery::registerDeliveryObjects(
+        delivery::DeliveryInstallation{platform::nativePath(client.ClientPath), client.IniFileName});
 }
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 #include "host/data/DemoData.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/RegistryStoreWriter.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +33,21 @@ bool writeIni(platform::IniFile& ini, const QString& what) {
         return true;
     err(QStringLiteral("corvane install: cannot write %1: %2").arg(what, error));
     return false;
+}
+
+// The picture converter library, built beside this program, goes to the installation's C_KTBIN
+// under the name the platform's library loading maps "KTBmpToFile.dll" to.
+bool installConverterLibrary(const QDir& installation) {
+    const QString library = QStringLiteral("KTBmpToFile.so");
+    const QString source = QFileInfo(platform::executableFileName()).dir().filePath(library);
+    const QString target = installation.filePath(QStringLiteral("C_KTBIN/") + library);
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) {
+        err(QStringLiteral("corvane install: cannot copy the picture converter library %1 to %2")
+                .arg(source, target));
+        return false;
+    }
+    return true;
 }
 
 int install(const QStringList& args) {
@@ -62,7 +78,7 @@ int install(const QStringList& args) {
 
     const QDir dir(QFileInfo(folder).absoluteFilePath());
     for (const QString& sub : {QStringLiteral("C_DATA"), QStringLiteral("Log"), QStringLiteral("S_DATA"),
-                               QStringLiteral("Help")}) {
+                               QStringLiteral("Help"), QStringLiteral("C_KTBIN")}) {
         if (!dir.mkpath(sub)) {
             err(QStringLiteral("corvane install: cannot create %1").arg(dir.filePath(sub)));
             return 1;
@@ -74,6 +90,9 @@ int install(const QStringList& args) {
                 .arg(dbPath));
         return 1;
     }
+
+    if (!installConverterLibrary(dir))
+        return 1;
 
     // Database first: when it fails, no settings point at a missing file.
     QElapsedTimer timer;
@@ -115,6 +134,12 @@ int install(const QStringList& args) {
     client.WriteInteger(QStringLiteral("Server Information"), QStringLiteral("ServerPort"), 211);
     client.WriteString(QStringLiteral("Server Information"), QStringLiteral("SupportCallBack"),
                        QStringLiteral("0"));
+    // No mail or fax server: mails go to C_DATA\OUTBOX, faxes to C_DATA\FAXSPOOL.
+    client.WriteString(QStringLiteral("Mail"), QStringLiteral("Server"), QString());
+    client.WriteInteger(QStringLiteral("Mail"), QStringLiteral("Port"), 25);
+    client.WriteString(QStringLiteral("Mail"), QStringLiteral("Security"), QStringLiteral("none"));
+    client.WriteString(QStringLiteral("Fax"), QStringLiteral("Servers"), QString());
+    client.WriteInteger(QStringLiteral("Converter"), QStringLiteral("JpegQuality"), 90);
     if (!writeIni(client, QStringLiteral("CorvaneC.ini")))
         return 1;
 
@@ -153,8 +178,9 @@ int install(const QStringList& args) {
 const corvane::CommandRegistration registration({
     QStringLiteral("install"),
     QStringLiteral("DIR [--orders N] [--seed S]"),
-    QStringLiteral("lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, Log "
-                   "and an ERP database"),
+    QStringLiteral(
+        "lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, C_KTBIN, Log "
+        "and an ERP database"),
     install,
 });
 

@@ -1,0 +1,25 @@
+#include "host/delivery/FaxNumber.h"
+
+#include "host/delivery/DeliveryError.h"
+
+#include <QRegularExpression>
+
+namespace delivery {
+
+QString dialString(const QString& faxNumber) {
+    static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9(][0-9 ()-]*$"));
+    const QString t = faxNumber.trimmed();
+    QString dial;
+    for (QChar c : t) {
+        if (c.isDigit() || c == QLatin1Char('+'))
+            dial += c;
+    }
+    // At most 40 digits: longer is no telephone number.
+    if (!pattern.match(t).hasMatch() || dial.count(QLatin1Char('+')) == dial.size() || dial.size() > 41)
+        throw FaxError(QStringLiteral("\"%1\" is not a fax number (digits, an optional leading \"+\" and the "
+                                      "separators blank, \"-\", \"(\" and \")\")")
+                           .arg(faxNumber));
+    return dial;
+}
+
+} // namespace delivery

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "host/delivery/FaxSettings.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace delivery {
+
+// One fax as the job hands it over.
+struct FaxSubmission {
+    QString faxNumber;   // as given
+    QString dialString;  // from dialString()
+    QString receiverKey; // the sender's reference of the receiver
+    QString userId;
+    QString tag;       // the sender's text for the job
+    QStringList files; // absolute paths, in page order
+    QDateTime created;
+};
+
+// Writes the job into a new folder of the spool: a copy of each file and "job.ini" ([Job]
+// FaxNumber, DialString, Receiver, User, Tag, Created, Files; [Files] 1=name ...). The folder is
+// made under a temporary name and renamed when complete. Gives its path; raises FaxError.
+QString spoolFaxJob(const QString& spoolFolder, const FaxSubmission& job);
+
+// Runs the sendfax program with an argument list (no shell):
+//   -n -m -h ADDRESS [-o USER] [-i RECEIVER|TAG] -d DIALSTRING FILE...
+// stops it when it runs past the timeout, and gives the request id it printed (its whole output
+// when it printed none). Raises FaxError with its error output when it fails.
+QString runSendFax(const FaxSettings& settings, const FaxServer& server, const FaxSubmission& job);
+
+} // namespace delivery

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "host/delivery/DeliveryInstallation.h"
+#include "host/delivery/MimeMessage.h"
+#include "platform/automation/AutomationObject.h"
+
+namespace delivery {
+
+// A mail item of the mail client: To, Subject, Body, Attachments (Add (path), Count) and Send.
+// Send hands the item over once (one message for all its receivers) and answers what happened;
+// it raises MailError as deliverMail does, and for a second Send.
+class MailItem : public platform::DispatchObject {
+public:
+    explicit MailItem(DeliveryInstallation installation);
+
+private:
+    DeliveryInstallation m_installation;
+    QString m_to;
+    QString m_subject;
+    QString m_body;
+    std::shared_ptr<QList<MailAttachment>> m_attachments;
+    platform::AutomationPtr m_attachmentsObject;
+    bool m_sent = false;
+
+    platform::Variant send();
+};
+
+} // namespace delivery

@@ -1,0 +1,51 @@
+#include "host/delivery/FaxSubmission.h"
+
+#include "host/delivery/DeliveryError.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace delivery {
+
+QString runSendFax(const FaxSettings& settings, const FaxServer& server, const FaxSubmission& job) {
+    QStringList args{QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-h"), server.address};
+    if (!job.userId.isEmpty())
+        args << QStringLiteral("-o") << job.userId;
+    const QString identifier =
+        job.receiverKey.isEmpty() ? job.tag : job.receiverKey + QLatin1Char('|') + job.tag;
+    if (!identifier.isEmpty())
+        args << QStringLiteral("-i") << identifier;
+    args << QStringLiteral("-d") << job.dialString;
+    args << job.files;
+
+    QProcess process;
+    process.setProgram(settings.sendFax);
+    process.setArguments(args);
+    process.setStandardInputFile(QProcess::nullDevice()); // a password prompt reads nothing
+    process.start();
+    if (!process.waitForStarted(10000))
+        throw FaxError(QStringLiteral("The fax program %1 cannot be started: %2")
+                           .arg(settings.sendFax, process.errorString()));
+    if (!process.waitForFinished(settings.timeoutSeconds * 1000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        throw FaxError(
+            QStringLiteral("The fax program %1 did not finish within %2 seconds and was stopped; the fax "
+                           "to %3 may not have been handed over")
+                .arg(settings.sendFax)
+                .arg(settings.timeoutSeconds)
+                .arg(job.faxNumber));
+    }
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw FaxError(QStringLiteral("The fax server %1 did not take the fax to %2 (%3 exit %4): %5")
+                           .arg(server.address, job.faxNumber, settings.sendFax)
+                           .arg(process.exitCode())
+                           .arg(errors.isEmpty() ? output : errors));
+    static const QRegularExpression requestId(QStringLiteral("request id is (\\d+)"));
+    const QRegularExpressionMatch m = requestId.match(output);
+    return m.hasMatch() ? m.captured(1) : output;
+}
+
+} // namespace delivery

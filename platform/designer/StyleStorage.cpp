@@ -217,6 +217,10 @@ bool applyDocument(Component* form, const StyleDocument& document, StyleFileErro
         for (const QString& unknown : applyControlOrder(o.band, o.names))
             note(error, o.line, QStringLiteral("%1 has no printed object %2").arg(o.band->name(), unknown));
     }
+    if (error) {
+        std::stable_sort(error->skipped.begin(), error->skipped.end(),
+                         [](const StyleFileNote& a, const StyleFileNote& b) { return a.line < b.line; });
+    }
     return true;
 }
 

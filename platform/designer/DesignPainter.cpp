@@ -47,7 +47,7 @@ QFont captionFont() {
 }
 
 void hatch(QPainter& p, const QRect& r) {
-    p.fillRect(r, QBrush(QColor(96, 96, 96, 170), Qt::BDiagPattern));
+    p.fillRect(r, QBrush(QColor(48, 48, 48, 200), Qt::BDiagPattern));
 }
 
 // Puts the design text in place of the printed one for one drawing, and the control's own

@@ -4,9 +4,11 @@
 // over two rows and a page footer, a designer over the report and its pop-up menu. Every window
 // of the class starts with the same design.
 
+#include "platform/components/Font.h"
 #include "platform/components/Form.h"
 #include "platform/components/MenuItem.h"
 #include "platform/components/PopupMenu.h"
+#include "platform/designer/DesignedProperties.h"
 #include "platform/designer/RuntimeDesigner.h"
 #include "platform/report/ClientDataSet.h"
 #include "platform/report/Report.h"
@@ -92,3 +94,29 @@ private:
         return b;
     }
 };
+
+// Every stored property of every designed object, and each band's order, as text.
+inline QStringList designState(platform::Component* form) {
+    QStringList out;
+    for (platform::Component* o : platform::designableObjects(form)) {
+        for (const platform::DesignedProperty& p : platform::designedProperties(o)) {
+            const QVariant v = p.info->get(*o);
+            QString text = v.toString();
+            if (p.kind == platform::ValueKind::Font) {
+                const platform::Font f = v.value<platform::Font>();
+                text = QStringLiteral("%1/%2/%3/%4/%5")
+                           .arg(f.name())
+                           .arg(f.size())
+                           .arg(f.charset())
+                           .arg(f.color())
+                           .arg(f.style());
+            } else if (p.kind == platform::ValueKind::TextList) {
+                text = v.toStringList().join(u'|');
+            }
+            out << o->name() + u'.' + p.info->name + u'=' + text;
+        }
+        if (auto* band = qobject_cast<platform::ReportBand*>(o))
+            out << o->name() + QStringLiteral(".order=") + platform::controlOrder(band).join(u',');
+    }
+    return out;
+}

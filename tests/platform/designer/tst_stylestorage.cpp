@@ -43,32 +43,6 @@ QStringList sectionNames(const QByteArray& text) {
     return out;
 }
 
-// Every stored property of every designed object, and each band's order, as text.
-QStringList designState(Component* form) {
-    QStringList out;
-    for (Component* o : designableObjects(form)) {
-        for (const DesignedProperty& p : designedProperties(o)) {
-            const QVariant v = p.info->get(*o);
-            QString text = v.toString();
-            if (p.kind == ValueKind::Font) {
-                const Font f = v.value<Font>();
-                text = QStringLiteral("%1/%2/%3/%4/%5")
-                           .arg(f.name())
-                           .arg(f.size())
-                           .arg(f.charset())
-                           .arg(f.color())
-                           .arg(f.style());
-            } else if (p.kind == ValueKind::TextList) {
-                text = v.toStringList().join(u'|');
-            }
-            out << o->name() + u'.' + p.info->name + u'=' + text;
-        }
-        if (auto* band = qobject_cast<ReportBand*>(o))
-            out << o->name() + QStringLiteral(".order=") + controlOrder(band).join(u',');
-    }
-    return out;
-}
-
 // Changes to lblTitle, lblDate, txtTA001, lblFooter and the page header; lblNote and the other
 // bands keep their design.
 void redesign(SampleLayout& w) {

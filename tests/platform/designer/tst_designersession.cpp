@@ -57,6 +57,12 @@ struct Session {
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(canvas(), k, m); }
+    // Press, release, double click, release: what a mouse sends.
+    void doubleClick(const Component* o) {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, centre(o));
+        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, centre(o));
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, centre(o));
+    }
 
     QString path;
     SampleLayout* w;
@@ -131,7 +137,7 @@ void tst_DesignerSession::sessionSavedAndReloadedIntoANewWindow() {
     QCOMPARE(d->selection(), QList<Component*>{s.w->lblDate});
 
     // Recaption in place.
-    QTest::mouseDClick(s.canvas(), Qt::LeftButton, {}, s.centre(s.w->lblNote));
+    s.doubleClick(s.w->lblNote);
     auto* editor = s.canvas()->findChild<QLineEdit*>(QStringLiteral("CaptionEditor"));
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("NOTE"));
@@ -500,7 +506,7 @@ void tst_DesignerSession::disallowedActionsDoNothing() {
     s.drag(s.centre(s.w->lblTitle), s.centre(s.w->lblTitle) + QPoint(40, 40));
     s.key(Qt::Key_Right);
     s.key(Qt::Key_Delete);
-    QTest::mouseDClick(s.canvas(), Qt::LeftButton, {}, s.centre(s.w->lblTitle));
+    s.doubleClick(s.w->lblTitle);
     QVERIFY(!s.canvas()->findChild<QLineEdit*>(QStringLiteral("CaptionEditor")));
     QCOMPARE(bounds(s.w->lblTitle), QRect(16, 8, 200, 24));
     QVERIFY(s.w->lblTitle->enabled());

@@ -2,10 +2,6 @@
 
 #include "platform/designer/RadioGroupBox.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 namespace platform {
 
 AlignDialog::AlignDialog(const AlignChoice& choice, QWidget* parent) : QDialog(parent) {
@@ -21,15 +17,7 @@ AlignDialog::AlignDialog(const AlignChoice& choice, QWidget* parent) : QDialog(p
                                     QStringLiteral("Centers"), QStringLiteral("Bottoms"),
                                     QStringLiteral("Space equally"), QStringLiteral("Center in band")},
                                    int(choice.vertical), this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_horizontal);
-    row->addWidget(m_vertical);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
+    arrangeChoiceDialog(this, m_horizontal, m_vertical);
 }
 
 AlignChoice AlignDialog::choice() const {

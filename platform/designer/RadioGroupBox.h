@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 
+class QDialog;
 class QRadioButton;
 
 namespace platform {
@@ -20,5 +21,8 @@ public:
 private:
     QList<QRadioButton*> m_buttons;
 };
+
+// Lays a choice dialog out: the two groups side by side over OK and Cancel.
+void arrangeChoiceDialog(QDialog* dialog, QWidget* first, QWidget* second);
 
 } // namespace platform

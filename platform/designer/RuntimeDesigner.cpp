@@ -78,8 +78,8 @@ struct RuntimeDesigner::Private {
 
 RuntimeDesigner::RuntimeDesigner(Component* owner) : Component(owner), d(std::make_unique<Private>()) {
     d->form = qobject_cast<Form*>(owner);
-    if (d->form && d->form->widget())
-        d->form->widget()->installEventFilter(this);
+    // The hot keys work wherever the focus is in the window; resizing and closing it concern the
+    // surface too.
     qApp->installEventFilter(this);
     QCoreApplication::postEvent(this, new QEvent(kLoadRequest));
 }
@@ -331,26 +331,20 @@ void RuntimeDesigner::sendToBack() {
 }
 
 void RuntimeDesigner::hideSelection() {
-    if (!allows(daShow))
-        return;
-    bool changed = false;
-    for (Component* c : selection()) {
-        if (c->propertyValue(QStringLiteral("Enabled")).toBool()) {
-            c->setPropertyValue(QStringLiteral("Enabled"), false);
-            changed = true;
-        }
-    }
-    if (changed)
-        edited();
+    setSelectionShown(false);
 }
 
 void RuntimeDesigner::showSelection() {
+    setSelectionShown(true);
+}
+
+void RuntimeDesigner::setSelectionShown(bool shown) {
     if (!allows(daShow))
         return;
     bool changed = false;
     for (Component* c : selection()) {
-        if (!c->propertyValue(QStringLiteral("Enabled")).toBool()) {
-            c->setPropertyValue(QStringLiteral("Enabled"), true);
+        if (c->propertyValue(QStringLiteral("Enabled")).toBool() != shown) {
+            c->setPropertyValue(QStringLiteral("Enabled"), shown);
             changed = true;
         }
     }

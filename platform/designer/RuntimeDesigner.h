@@ -127,6 +127,7 @@ private:
     // After every change the user makes: marks the design modified and shows the change.
     void edited();
     void selectionChanged();
+    void setSelectionShown(bool shown); // a hidden object has Enabled false
     // A key on the design surface; true when the designer used it.
     bool surfaceKey(int key, ShiftState shift);
     bool allows(DesignAction action) const;

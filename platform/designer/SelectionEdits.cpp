@@ -25,40 +25,15 @@ struct Axis {
 const Axis kHorizontal{&ReportControl::left, &ReportControl::width, &ReportControl::setLeft};
 const Axis kVertical{&ReportControl::top, &ReportControl::height, &ReportControl::setTop};
 
+// Both directions list their choices in the order of the rules.
 Rule ruleOf(HorizontalAlign a) {
-    switch (a) {
-    case HorizontalAlign::LeftSides:
-        return Rule::Start;
-    case HorizontalAlign::Centers:
-        return Rule::Center;
-    case HorizontalAlign::RightSides:
-        return Rule::End;
-    case HorizontalAlign::SpaceEqually:
-        return Rule::Space;
-    case HorizontalAlign::CenterInBand:
-        return Rule::CenterIn;
-    case HorizontalAlign::NoChange:
-        break;
-    }
-    return Rule::None;
+    static_assert(int(HorizontalAlign::CenterInBand) == int(Rule::CenterIn));
+    return Rule(int(a));
 }
 
 Rule ruleOf(VerticalAlign a) {
-    switch (a) {
-    case VerticalAlign::Tops:
-        return Rule::Start;
-    case VerticalAlign::Centers:
-        return Rule::Center;
-    case VerticalAlign::Bottoms:
-        return Rule::End;
-    case VerticalAlign::SpaceEqually:
-        return Rule::Space;
-    case VerticalAlign::CenterInBand:
-        return Rule::CenterIn;
-    case VerticalAlign::NoChange:
-        break;
-    }
-    return Rule::None;
+    static_assert(int(VerticalAlign::CenterInBand) == int(Rule::CenterIn));
+    return Rule(int(a));
 }
 
 void align(const QList<ReportControl*>& controls, Rule rule, const Axis& ax, int extent) {

@@ -2,12 +2,9 @@
 
 #include "platform/designer/RadioGroupBox.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLayout>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace platform {
 
@@ -36,15 +33,7 @@ SizeDialog::SizeDialog(const SizeChoice& choice, QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Size"));
     m_width = rules(QStringLiteral("Width"), choice.widthRule, choice.width, m_widthValue, this);
     m_height = rules(QStringLiteral("Height"), choice.heightRule, choice.height, m_heightValue, this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_width);
-    row->addWidget(m_height);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
+    arrangeChoiceDialog(this, m_width, m_height);
 }
 
 SizeChoice SizeDialog::choice() const {

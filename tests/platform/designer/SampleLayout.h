@@ -10,11 +10,16 @@
 #include "platform/components/PopupMenu.h"
 #include "platform/designer/DesignedProperties.h"
 #include "platform/designer/RuntimeDesigner.h"
+#include "platform/designer/StyleBaseline.h"
+#include "platform/designer/StyleStorage.h"
 #include "platform/report/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportDBText.h"
 #include "platform/report/ReportText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 class SampleLayout : public platform::Form {
     Q_OBJECT
@@ -120,3 +125,20 @@ inline QStringList designState(platform::Component* form) {
     }
     return out;
 }
+
+// A style file in a folder of its own, saved from a window in which lblNote was moved.
+struct StoredStyle {
+    explicit StoredStyle(int noteLeft) {
+        platform::StyleBaseline::of(&window);
+        window.lblNote->setLeft(noteLeft);
+        saved = platform::SaveMyFormToFile(&window, path);
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("TfrmSample.dat"));
+    SampleLayout window;
+    bool saved = false;
+    QByteArray bytes;
+};

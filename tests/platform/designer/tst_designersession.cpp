@@ -325,14 +325,9 @@ void tst_DesignerSession::loadIsAskedOnceThroughAPostedMessage() {
 }
 
 void tst_DesignerSession::saveIsAskedWhenDesignStopsWithChanges() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TfrmSample.dat"));
-    {
-        SampleLayout stored;
-        StyleBaseline::of(&stored);
-        stored.lblNote->setLeft(200);
-        QVERIFY(SaveMyFormToFile(&stored, path));
-    }
+    StoredStyle stored(200);
+    QVERIFY(stored.saved);
+    const QString& path = stored.path;
     Session s(path);
     QVERIFY(s.start());
     QCOMPARE(s.w->lblNote->left(), 200);

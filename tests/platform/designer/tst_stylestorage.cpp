@@ -289,14 +289,11 @@ void tst_StyleStorage::whatTheLayoutLacksIsSkippedAndReported() {
 }
 
 void tst_StyleStorage::crashMidSaveLeavesTheOldFile() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TfrmSample.dat"));
-    SampleLayout w;
-    StyleBaseline::of(&w);
-    w.lblNote->setLeft(60);
-    QVERIFY(SaveMyFormToFile(&w, path));
-    const QByteArray old = readAll(path);
-    QVERIFY(!old.isEmpty());
+    StoredStyle stored(60);
+    QVERIFY(stored.saved && !stored.bytes.isEmpty());
+    SampleLayout& w = stored.window;
+    const QString& path = stored.path;
+    const QByteArray& old = stored.bytes;
 
     // The next save is far larger than the old file; the process dies while it writes.
     w.lblTitle->setCaption(QString(20000, u'長'));
@@ -324,15 +321,13 @@ void tst_StyleStorage::crashMidSaveLeavesTheOldFile() {
 }
 
 void tst_StyleStorage::failedWriteLeavesTheOldFileAndNoLitter() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("TfrmSample.dat"));
-    SampleLayout w;
-    StyleBaseline::of(&w);
-    w.lblNote->setLeft(60);
-    QVERIFY(SaveMyFormToFile(&w, path));
+    StoredStyle stored(60);
+    QVERIFY(stored.saved);
+    SampleLayout& w = stored.window;
+    const QString& path = stored.path;
+    const QByteArray& old = stored.bytes;
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QFile::Permissions permissions = QFile::permissions(path);
-    const QByteArray old = readAll(path);
 
     w.lblTitle->setCaption(QString(20000, u'長'));
     rlimit saved{};
@@ -351,7 +346,7 @@ void tst_StyleStorage::failedWriteLeavesTheOldFileAndNoLitter() {
     QVERIFY2(error.message.startsWith(QStringLiteral("Cannot write %1: ").arg(path)),
              qPrintable(error.message));
     QCOMPARE(readAll(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"TfrmSample.dat"});
+    QCOMPARE(QDir(stored.dir.path()).entryList(QDir::Files), QStringList{"TfrmSample.dat"});
 
     // Once there is room the save goes through and the file keeps its permissions.
     QVERIFY2(SaveMyFormToFile(&w, path, &error), qPrintable(error.message));
@@ -359,7 +354,7 @@ void tst_StyleStorage::failedWriteLeavesTheOldFileAndNoLitter() {
     QVERIFY(LoadMyFormFromFile(&reloaded, path));
     QCOMPARE(reloaded.lblTitle->caption(), w.lblTitle->caption());
     QCOMPARE(QFile::permissions(path), permissions);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"TfrmSample.dat"});
+    QCOMPARE(QDir(stored.dir.path()).entryList(QDir::Files), QStringList{"TfrmSample.dat"});
 }
 
 QTEST_MAIN(tst_StyleStorage)

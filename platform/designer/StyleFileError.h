@@ -14,7 +14,7 @@ struct StyleFileNote {
 
 // The outcome of reading or writing a style file. When the file could not be read or written, or
 // is malformed, line and message say where and why (line 0 for the file as a whole); a load that
-// succeeded lists in skipped what it left out.
+// succeeded lists in skipped what it left out, in the order of the file's lines.
 struct StyleFileError {
     int line = 0;
     QString message;

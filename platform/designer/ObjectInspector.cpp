@@ -69,7 +69,8 @@ QString setFontPart(Font& f, const QString& part, const QString& text) {
 }
 
 bool has(const Component* object, const DesignedProperty& p) {
-    const DesignedProperty* q = findDesigned(designedProperties(object), p.info->name);
+    const QList<DesignedProperty> props = designedProperties(object);
+    const DesignedProperty* q = findDesigned(props, p.info->name);
     return q && q->kind == p.kind;
 }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace platform;
@@ -107,6 +108,8 @@ private slots:
     void closingTheWindowEndsDesign();
     void surfaceDrawsObjectsWithoutPrintEvents();
     void popupMenuIsTheOwnersMenu();
+    void stackingAndGridThroughTheDesigner();
+    void hintsNameTheObjectUnderTheMouse();
     void disallowedActionsDoNothing();
 };
 
@@ -489,6 +492,35 @@ void tst_DesignerSession::popupMenuIsTheOwnersMenu() {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item->action()).center());
     QCOMPARE(shown, 1);
     QVERIFY(d->inspector() && d->inspector()->isVisible());
+}
+
+void tst_DesignerSession::stackingAndGridThroughTheDesigner() {
+    Session s({});
+    QVERIFY(s.start());
+    RuntimeDesigner* d = s.w->designer;
+    d->select({s.w->lblTitle, s.w->txtTA001});
+    d->bringToFront();
+    QCOMPARE(controlOrder(s.w->header), (QStringList{"lblDate", "lblNote", "lblTitle"}));
+    QVERIFY(d->modified());
+    d->sendToBack();
+    QCOMPARE(controlOrder(s.w->header), (QStringList{"lblTitle", "lblDate", "lblNote"}));
+    d->setGridSize(5);
+    d->alignToGrid();
+    QCOMPARE(bounds(s.w->lblTitle), QRect(15, 10, 200, 24));
+    QCOMPARE(bounds(s.w->txtTA001), QRect(15, 10, 100, 20));
+    QCOMPARE(bounds(s.w->lblNote), QRect(16, 48, 120, 20)); // not selected
+}
+
+void tst_DesignerSession::hintsNameTheObjectUnderTheMouse() {
+    Session s({});
+    QVERIFY(s.start());
+    const QPoint at = s.centre(s.w->lblTitle);
+    QHelpEvent help(QEvent::ToolTip, at, s.canvas()->mapToGlobal(at));
+    QApplication::sendEvent(s.canvas(), &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("lblTitle: TReportLabel\n16, 8  200 x 24"));
+    s.w->designer->setShowHints(false);
+    QApplication::sendEvent(s.canvas(), &help);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void tst_DesignerSession::disallowedActionsDoNothing() {

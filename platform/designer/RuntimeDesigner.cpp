@@ -1,80 +1,18 @@
-#include "platform/designer/RuntimeDesigner.h"
+#include "platform/designer/RuntimeDesigner_p.h"
 
-#include "platform/components/Form.h"
-#include "platform/components/MenuItem.h"
-#include "platform/components/PopupMenu.h"
-#include "platform/components/VirtualKeys.h"
-#include "platform/designer/AlignDialog.h"
-#include "platform/designer/DesignCanvas.h"
-#include "platform/designer/DesignedProperties.h"
-#include "platform/designer/ObjectInspector.h"
-#include "platform/designer/SelectionEdits.h"
-#include "platform/designer/SizeDialog.h"
 #include "platform/designer/StyleBaseline.h"
 #include "platform/designer/StyleStorage.h"
-#include "platform/report/Report.h"
-#include "platform/report/ReportBand.h"
-#include "platform/report/ReportControl.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QScrollArea>
 
 namespace platform {
 
 namespace {
 
 const QEvent::Type kLoadRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
-constexpr int kCtrlF12 = scCtrl | VK_F12;
-constexpr int kKeyC = 'C';
-constexpr int kKeyV = 'V';
 
 } // namespace
-
-struct RuntimeDesigner::Private {
-    QPointer<Form> form;
-    QPointer<Report> report;
-    QPointer<PopupMenu> popupMenu;
-    bool active = false;
-    int actions = daAll;
-    bool snap = true;
-    int grid = 8;
-    bool hints = true;
-    bool captions = true;
-    bool inspectorEvents = false;
-    bool inspectorOnStart = false;
-    int startKey = kCtrlF12;
-    int stopKey = kCtrlF12;
-    bool stores = true;
-    QString storageFile;
-    bool modified = false;
-    bool loadPending = true;
-    QList<QPointer<Component>> selection;
-    QPointer<QScrollArea> surface;
-    QPointer<DesignCanvas> canvas;
-    QPointer<ObjectInspector> inspector;
-
-    QList<ReportControl*> selectedControls() const {
-        QList<ReportControl*> out;
-        for (const QPointer<Component>& c : selection) {
-            if (auto* rc = qobject_cast<ReportControl*>(c.data()))
-                out << rc;
-        }
-        return out;
-    }
-    bool inReport(const Component* object) const {
-        if (!report)
-            return false;
-        const ReportBand* band = qobject_cast<const ReportBand*>(object);
-        if (!band) {
-            const auto* c = qobject_cast<const ReportControl*>(object);
-            band = c ? c->band() : nullptr;
-        }
-        return band && band->report() == report;
-    }
-};
 
 RuntimeDesigner::RuntimeDesigner(Component* owner) : Component(owner), d(std::make_unique<Private>()) {
     d->form = qobject_cast<Form*>(owner);
@@ -263,27 +201,6 @@ bool RuntimeDesigner::modified() const {
     return d->modified;
 }
 
-QList<Component*> RuntimeDesigner::selection() const {
-    QList<Component*> out;
-    for (const QPointer<Component>& c : d->selection) {
-        if (c && d->inReport(c))
-            out << c;
-    }
-    return out;
-}
-
-void RuntimeDesigner::select(const QList<Component*>& objects) {
-    QList<QPointer<Component>> chosen;
-    for (Component* c : objects) {
-        if (d->inReport(c) && !chosen.contains(c))
-            chosen << QPointer<Component>(c);
-    }
-    if (chosen == d->selection)
-        return;
-    d->selection = chosen;
-    selectionChanged();
-}
-
 void RuntimeDesigner::selectionChanged() {
     if (d->canvas)
         d->canvas->update();
@@ -313,70 +230,6 @@ void RuntimeDesigner::showInspector() {
     d->inspector->refresh();
     d->inspector->show();
     d->inspector->raise();
-}
-
-void RuntimeDesigner::alignToGrid() {
-    if (allows(daMove) && alignControlsToGrid(d->selectedControls(), d->grid))
-        edited();
-}
-
-void RuntimeDesigner::bringToFront() {
-    if (allows(daEdit) && bringControlsToFront(d->selectedControls()))
-        edited();
-}
-
-void RuntimeDesigner::sendToBack() {
-    if (allows(daEdit) && sendControlsToBack(d->selectedControls()))
-        edited();
-}
-
-void RuntimeDesigner::hideSelection() {
-    setSelectionShown(false);
-}
-
-void RuntimeDesigner::showSelection() {
-    setSelectionShown(true);
-}
-
-void RuntimeDesigner::setSelectionShown(bool shown) {
-    if (!allows(daShow))
-        return;
-    bool changed = false;
-    for (Component* c : selection()) {
-        if (c->propertyValue(QStringLiteral("Enabled")).toBool() != shown) {
-            c->setPropertyValue(QStringLiteral("Enabled"), shown);
-            changed = true;
-        }
-    }
-    if (changed)
-        edited();
-}
-
-bool RuntimeDesigner::execAlignDialog(AlignChoice& choice) {
-    AlignDialog dialog(choice);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    choice = dialog.choice();
-    return !choice.isNoChange();
-}
-
-void RuntimeDesigner::alignSelection(const AlignChoice& choice) {
-    const int width = d->report ? int(d->report->page().printablePixels().width()) : 0;
-    if (allows(daMove) && alignControls(d->selectedControls(), choice, width))
-        edited();
-}
-
-bool RuntimeDesigner::execSizeDialog(SizeChoice& choice) {
-    SizeDialog dialog(choice);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    choice = dialog.choice();
-    return !choice.isNoChange();
-}
-
-void RuntimeDesigner::applySize(const SizeChoice& choice) {
-    if (allows(daResize) && sizeControls(d->selectedControls(), choice))
-        edited();
 }
 
 QWidget* RuntimeDesigner::surface() const {
@@ -432,90 +285,6 @@ bool RuntimeDesigner::isHotKey(int key, ShiftState shift, int shortCut) const {
         wanted |= int(ShiftFlag::Alt);
     const ShiftState mods = int(ShiftFlag::Shift) | int(ShiftFlag::Ctrl) | int(ShiftFlag::Alt);
     return (shift & mods) == wanted;
-}
-
-bool RuntimeDesigner::surfaceKey(int key, ShiftState shift) {
-    OnKeyDown(this, key, shift);
-    const bool withShift = shift & int(ShiftFlag::Shift);
-    const bool withCtrl = shift & int(ShiftFlag::Ctrl);
-    const bool withAlt = shift & int(ShiftFlag::Alt);
-    switch (key) {
-    case 0:
-        return true;
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN: {
-        if (withCtrl || withAlt)
-            return false;
-        const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
-        const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
-        bool changed = false;
-        for (Component* c : selection()) {
-            if (auto* rc = qobject_cast<ReportControl*>(c)) {
-                if (withShift && allows(daResize) && rc->width() + dx >= 1 && rc->height() + dy >= 1) {
-                    rc->setBounds(rc->left(), rc->top(), rc->width() + dx, rc->height() + dy);
-                    changed = true;
-                } else if (!withShift && allows(daMove)) {
-                    rc->setBounds(rc->left() + dx, rc->top() + dy, rc->width(), rc->height());
-                    changed = true;
-                }
-            } else if (auto* band = qobject_cast<ReportBand*>(c);
-                       band && withShift && allows(daResize) && dy) {
-                band->setHeight(band->height() + dy);
-                changed = true;
-            }
-        }
-        if (changed)
-            edited();
-        return true;
-    }
-    case VK_DELETE:
-        hideSelection();
-        return true;
-    case VK_INSERT:
-        showSelection();
-        return true;
-    case VK_F2: {
-        const QList<Component*> sel = selection();
-        auto* c = sel.size() == 1 ? qobject_cast<ReportControl*>(sel.first()) : nullptr;
-        return c && d->canvas && d->canvas->editCaption(c);
-    }
-    case kKeyC:
-        if (!withCtrl || withAlt)
-            return false;
-        copyToClipboard(withShift);
-        return true;
-    case kKeyV:
-        if (!withCtrl || withAlt || withShift)
-            return false;
-        pasteFromClipboard();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void RuntimeDesigner::copyToClipboard(bool namesOnly) const {
-    const QList<Component*> sel = selection();
-    if (sel.isEmpty() || !owner())
-        return;
-    QStringList names;
-    for (const Component* c : sel)
-        names << c->name();
-    QGuiApplication::clipboard()->setText(namesOnly ? names.join(u'\n')
-                                                    : QString::fromUtf8(styleText(owner(), sel, false)));
-}
-
-void RuntimeDesigner::pasteFromClipboard() {
-    if (!allows(daEdit) || !owner())
-        return;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty() || !applyStyleText(owner(), text.toUtf8())) {
-        QApplication::beep();
-        return;
-    }
-    edited();
 }
 
 bool RuntimeDesigner::event(QEvent* e) {

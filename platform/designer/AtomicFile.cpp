@@ -1,0 +1,69 @@
+#include "platform/designer/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool fail(QString* error, const QString& path, const QString& why) {
+    if (error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+    return false;
+}
+
+// The rename is only durable once the folder's entry is on the disk too.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A temporary file is private to its owner; the new file gets the old one's permissions, or
+// those of any new file.
+mode_t targetMode(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(error, path, QStringLiteral("the folder cannot be made"));
+
+    QTemporaryFile temp(folder + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
+    if (!temp.open())
+        return fail(error, path, temp.errorString());
+    if (::fchmod(temp.handle(), targetMode(path)) != 0)
+        return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (temp.write(data) != data.size() || !temp.flush())
+        return fail(error, path, temp.errorString());
+    if (::fsync(temp.handle()) != 0)
+        return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
+    temp.close();
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
+    temp.setAutoRemove(false);
+    syncFolder(folder);
+    return true;
+}
+
+} // namespace platform

@@ -70,7 +70,7 @@ bool TCorvaneIniC::LoadSettings() {
         ParseSupportCallBack(ini.ReadString(Server, QStringLiteral("SupportCallBack"), QStringLiteral("0")));
     QString computers =
         ini.ReadString(Server, QStringLiteral("ComputerName"), QStringLiteral("127.0.0.1")).trimmed();
-    const qint64 port = ini.ReadInteger(Server, QStringLiteral("ServerPort"), 211);
+    const qint64 port = ReadPort(ini, Server, QStringLiteral("ServerPort"), 211);
     WorkDLLPath = ini.ReadSectionValues(QStringLiteral("WorkDLLPath"));
     PDMCompany = ini.ReadString(Client, QStringLiteral("PDMCOMPANY"), QStringLiteral("SmartTerm"));
     PDMInstallPath = ini.ReadString(Client, QStringLiteral("PDMInstallPath"), QString());

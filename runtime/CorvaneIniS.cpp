@@ -98,8 +98,8 @@ bool TCorvaneIniS::LoadSettings() {
     s.element(1, 4) = text(Dbe, "TempDBName", QString());
     TempDBKind = text(Dbe, "TempDBKind", QString());
     s.element(2, 0) = text(PasswordCtrl, "ComputerName", QString()).trimmed();
-    s.element(2, 1) = ini.ReadInteger(PasswordCtrl, QStringLiteral("ServerPort"), 211);
-    s.element(2, 2) = ini.ReadInteger(PasswordCtrl, QStringLiteral("ClientSocketPort"), 1024);
+    s.element(2, 1) = qint64(ReadPort(ini, PasswordCtrl, QStringLiteral("ServerPort"), 211));
+    s.element(2, 2) = qint64(ReadPort(ini, PasswordCtrl, QStringLiteral("ClientSocketPort"), 1024));
     SupportCallBack = ParseSupportCallBack(text(PasswordCtrl, "SupportCallBack", QStringLiteral("0")));
     s.element(2, 3) = text(Dbe, "DataBaseCodeOrder", QStringLiteral("Chinese_Taiwan_Stroke_BIN"));
     s.element(3, 0) = text(Dbe, "EctAlias", QStringLiteral("EDIDATA"));

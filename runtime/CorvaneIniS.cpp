@@ -38,6 +38,7 @@ bool TCorvaneIniS::isPasswordCell(int row, int column) {
 
 void TCorvaneIniS::reset() {
     ErrorCode.clear();
+    SettingsError.clear();
     ServerPath.clear();
     WorkPath.clear();
     ProfileType = QStringLiteral("0");
@@ -58,10 +59,13 @@ void TCorvaneIniS::reset() {
 
 bool TCorvaneIniS::LoadSettings() {
     reset();
+    // One reading of the store serves the installation key and the product keys.
+    const platform::RegistryStore registry = platform::RegistryStore::open();
     const InstallationFiles files =
-        LocateInstallationFiles(QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
+        LocateInstallationFiles(registry, QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
     if (!files.keyFound) {
         ErrorCode = ErrorNoInstallationKey;
+        SettingsError = registry.errorText();
         return false;
     }
     ServerPath = files.basePath;
@@ -76,6 +80,13 @@ bool TCorvaneIniS::LoadSettings() {
     DBSettings = platform::Variant::array2D({0, 4}, {0, 6});
     platform::Variant& s = DBSettings;
     const platform::IniFile ini(IniFileName);
+    // A file that is there but refused is not a missing file: its settings would be replaced by
+    // defaults without a word.
+    if (!ini.errorText().isEmpty()) {
+        ErrorCode = ErrorNoInstallationKey;
+        SettingsError = ini.errorText();
+        return false;
+    }
     auto text = [&](const QString& section, const char* key, const QString& def) {
         return ini.ReadString(section, QString::fromLatin1(key), def);
     };

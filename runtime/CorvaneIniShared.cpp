@@ -100,9 +100,9 @@ QString ProfileUserName() {
     return platform::userName().left(32);
 }
 
-InstallationFiles LocateInstallationFiles(const QString& pathValueName, const QString& iniName) {
+InstallationFiles LocateInstallationFiles(const platform::RegistryStore& registry,
+                                          const QString& pathValueName, const QString& iniName) {
     InstallationFiles f;
-    const platform::RegistryStore registry = platform::RegistryStore::open();
     if (!registry.keyExists(CorvaneRegistryKey))
         return f;
     f.keyFound = true;

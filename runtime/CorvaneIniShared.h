@@ -67,6 +67,7 @@ struct InstallationFiles {
     QString workPath;
     QString iniFileName;
 };
-InstallationFiles LocateInstallationFiles(const QString& pathValueName, const QString& iniName);
+InstallationFiles LocateInstallationFiles(const platform::RegistryStore& registry,
+                                          const QString& pathValueName, const QString& iniName);
 
 } // namespace runtime

@@ -52,16 +52,25 @@ QString masked(const QString& connection, const QString& password) {
     return connection.left(start) + key + QStringLiteral("***") + connection.mid(end);
 }
 
-int failure(const QString& errorCode, const QString& pathName, const QString& iniFileName) {
+// How to make an installation, for the messages that find none.
+QString installHint() {
+    return QStringLiteral(
+        "make one with \"corvane install DIR\" and point CORVANE_REGISTRY at DIR/registry.ini "
+        "(the line install prints)");
+}
+
+int failure(const QString& errorCode, const QString& settingsError, const QString& pathName,
+            const QString& iniFileName) {
     const QString store = platform::RegistryStore::defaultFileName();
-    if (errorCode == runtime::ErrorNoInstallationKey) {
-        QString why = QStringLiteral(
-                          "corvane config: %1: the installation key %2 is missing from the registry store %3")
-                          .arg(errorCode, runtime::CorvaneRegistryKey, store);
-        const platform::RegistryStore reg = platform::RegistryStore::openFile(store);
-        if (!reg.isReadable())
-            why += QStringLiteral(" (") + reg.errorText() + QLatin1Char(')');
-        err(why);
+    if (!settingsError.isEmpty()) {
+        err(QStringLiteral("corvane config: %1: %2").arg(errorCode, settingsError));
+        if (settingsError.contains(store))
+            err(installHint());
+    } else if (errorCode == runtime::ErrorNoInstallationKey) {
+        err(QStringLiteral(
+                "corvane config: %1: the installation key %2 is missing from the registry store %3")
+                .arg(errorCode, runtime::CorvaneRegistryKey, store));
+        err(installHint());
     } else if (errorCode == runtime::ErrorNoServerAddress) {
         err(QStringLiteral(
                 "corvane config: %1: no application-server address (ComputerName of [Server Information] "
@@ -75,9 +84,10 @@ int failure(const QString& errorCode, const QString& pathName, const QString& in
 }
 
 int showClient() {
-    runtime::TCorvaneIniC c;
-    if (!c.LoadSettings())
-        return failure(c.ErrorCode, QStringLiteral("ClientPath"), c.IniFileName);
+    // The constructor has read everything; its fields tell whether that worked.
+    const runtime::TCorvaneIniC c;
+    if (!c.ErrorCode.isEmpty() || c.ClientPath.isEmpty())
+        return failure(c.ErrorCode, c.SettingsError, QStringLiteral("ClientPath"), c.IniFileName);
     line(QStringLiteral("ClientPath"), c.ClientPath);
     line(QStringLiteral("WorkPath"), c.WorkPath);
     line(QStringLiteral("ProfileType"), c.ProfileType);
@@ -101,9 +111,9 @@ int showClient() {
 }
 
 int showServer() {
-    runtime::TCorvaneIniS s;
-    if (!s.LoadSettings())
-        return failure(s.ErrorCode, QStringLiteral("ServerPath"), s.IniFileName);
+    const runtime::TCorvaneIniS s;
+    if (!s.ErrorCode.isEmpty() || s.ServerPath.isEmpty())
+        return failure(s.ErrorCode, s.SettingsError, QStringLiteral("ServerPath"), s.IniFileName);
     line(QStringLiteral("ServerPath"), s.ServerPath);
     line(QStringLiteral("WorkPath"), s.WorkPath);
     line(QStringLiteral("ProfileType"), s.ProfileType);

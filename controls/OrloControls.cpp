@@ -1,7 +1,10 @@
 #include "controls/OrloControls.h"
 
+#include "platform/system/CodePage.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <exception>
@@ -75,29 +78,40 @@ void TOrloListView::ClearRows() {
 void TOrloListView::removeDuplicates() {
     if (m_checkDuplicate == cd_None)
         return;
+    // Each row is compared with every row kept before it, not only with its neighbour: in a list
+    // sorted without regard to case, a case variant may stand between two equal rows.
     const bool upper = m_checkDuplicate == cd_CaseInsensitive;
-    for (int i = items()->count() - 1; i >= 1; --i) {
-        QString a = items()->at(i)->caption();
-        QString b = items()->at(i - 1)->caption();
-        if (upper) {
-            a = a.toUpper();
-            b = b.toUpper();
-        }
-        if (a == b)
-            items()->remove(i);
+    QSet<QString> kept;
+    QList<int> doubles;
+    for (int i = 0; i < items()->count(); ++i) {
+        const QString caption = items()->at(i)->caption();
+        const QString key = upper ? caption.toUpper() : caption;
+        if (kept.contains(key))
+            doubles.append(i);
+        else
+            kept.insert(key);
     }
+    if (doubles.isEmpty())
+        return;
+    items()->beginUpdate();
+    for (qsizetype k = doubles.size() - 1; k >= 0; --k)
+        items()->remove(doubles[k]);
+    items()->endUpdate();
 }
 
 void TOrloListView::sizeColumns() {
+    // Widths count bytes of the interface code page, as the texts are stored: a Chinese character
+    // takes two "W" widths.
+    const int codePage = interfaceCodePage();
     const int w = QFontMetrics(widget()->font()).horizontalAdvance(QLatin1Char('W'));
     for (int k = 0; k < columns()->count(); ++k) {
         ListColumn* c = columns()->at(k);
-        int longest = int(c->caption().size());
+        qsizetype longest = encodedLength(c->caption(), codePage);
         for (int i = 0; i < items()->count(); ++i) {
             const ListItem* r = items()->at(i);
-            longest = qMax(longest, int((k == 0 ? r->caption() : r->subItem(k - 1)).size()));
+            longest = qMax(longest, encodedLength(k == 0 ? r->caption() : r->subItem(k - 1), codePage));
         }
-        c->setWidth(w * longest);
+        c->setWidth(w * int(longest));
     }
 }
 
@@ -115,8 +129,9 @@ int TOrloListView::compareRows(const ListItem* a, const ListItem* b) const {
     auto text = [](const ListItem* r, int column) {
         return column == 0 ? r->caption() : r->subItem(column - 1);
     };
+    const int codePage = interfaceCodePage();
     auto cmp = [&](int column) {
-        return QString::compare(text(a, column), text(b, column), Qt::CaseInsensitive);
+        return compareInCodePage(text(a, column), text(b, column), codePage, Qt::CaseInsensitive);
     };
     int order[3] = {0, 1, -1};
     if (m_sortColumn == 1)

@@ -35,7 +35,8 @@ private:
 };
 
 // The panel's list of chosen values: rows added by AddRow, columns that grow to fit, duplicate
-// removal and sorting by a column with tie-breaks.
+// removal and sorting by a column with tie-breaks. Widths and order follow the interface code page
+// (platform::interfaceCodePage()).
 class TOrloListView : public platform::ListView {
     Q_OBJECT
 public:

@@ -49,29 +49,29 @@ private:
 };
 
 OpenccConverter& simplifier() {
-    static OpenccConverter c("t2s.json");
+    static OpenccConverter c("tw2s.json");
     return c;
 }
 
 OpenccConverter& traditionaliser() {
-    static OpenccConverter c("s2t.json");
+    static OpenccConverter c("s2tw.json");
     return c;
 }
 
-Variant convertValue(const Variant& value, OpenccConverter& converter) {
+template <class ConvertText> Variant convertValue(const Variant& value, const ConvertText& convert) {
     const Variant& v = value.deref();
     if (v.isText())
-        return Variant(converter.convert(v.toText()));
+        return Variant(convert(v.toText()));
     if (!v.isArray())
         return v;
     Variant result = v;
     if (v.dimensions() == 1) {
         for (int i = v.lowBound(); i <= v.highBound(); ++i)
-            result[i] = convertValue(v.at(i), converter);
+            result[i] = convertValue(v.at(i), convert);
     } else if (v.dimensions() == 2) {
         for (int i = v.lowBound(1); i <= v.highBound(1); ++i)
             for (int j = v.lowBound(2); j <= v.highBound(2); ++j)
-                result.element(i, j) = convertValue(v.at(i, j), converter);
+                result.element(i, j) = convertValue(v.at(i, j), convert);
     }
     return result;
 }
@@ -81,11 +81,11 @@ Variant convertValue(const Variant& value, OpenccConverter& converter) {
 ConversionService::ConversionService() : DispatchObject(QStringLiteral("ConversionService")) {
     // Names are case-insensitive in the automation layer, so "Big5ToGB" and "GBToBig5" reach
     // these same members; a text argument gives a text back, as those callers expect.
-    addMethod(QStringLiteral("BIG5toGB"), [](platform::VariantArgs& a) {
-        return toSimplified(platform::argAt(a, 0, QStringLiteral("BIG5toGB")));
+    addMethod(QStringLiteral("BIG5toGB"), [this](platform::VariantArgs& a) {
+        return simplify(platform::argAt(a, 0, QStringLiteral("BIG5toGB")));
     });
-    addMethod(QStringLiteral("GBtoBig5"), [](platform::VariantArgs& a) {
-        return toTraditional(platform::argAt(a, 0, QStringLiteral("GBtoBig5")));
+    addMethod(QStringLiteral("GBtoBig5"), [this](platform::VariantArgs& a) {
+        return traditionalise(platform::argAt(a, 0, QStringLiteral("GBtoBig5")));
     });
 }
 
@@ -97,12 +97,35 @@ QString ConversionService::toTraditional(const QString& text) {
     return traditionaliser().convert(text);
 }
 
-Variant ConversionService::toSimplified(const Variant& value) {
-    return convertValue(value, simplifier());
+Variant ConversionService::simplify(const Variant& value) {
+    return convertValue(value, [this](const QString& t) { return simplifyText(t); });
 }
 
-Variant ConversionService::toTraditional(const Variant& value) {
-    return convertValue(value, traditionaliser());
+Variant ConversionService::traditionalise(const Variant& value) {
+    return convertValue(value, [this](const QString& t) { return traditionaliseText(t); });
+}
+
+QString ConversionService::simplifyText(const QString& text) {
+    const QString simplified = toSimplified(text);
+    if (text.isEmpty())
+        return simplified;
+    // Also a text that does not change: the table would turn 台北 into 臺北 on its way back.
+    const quint64 stamp = ++m_stamp;
+    m_originals.insert(simplified, Original{text, stamp});
+    m_remembered.emplace_back(simplified, stamp);
+    while (m_remembered.size() > size_t(RememberedTexts)) {
+        const auto& [oldest, oldStamp] = m_remembered.front();
+        const auto it = m_originals.constFind(oldest);
+        if (it != m_originals.constEnd() && it->stamp == oldStamp)
+            m_originals.erase(it);
+        m_remembered.pop_front();
+    }
+    return simplified;
+}
+
+QString ConversionService::traditionaliseText(const QString& text) {
+    const auto it = m_originals.constFind(text);
+    return it != m_originals.constEnd() ? it->text : toTraditional(text);
 }
 
 } // namespace host

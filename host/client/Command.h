@@ -26,4 +26,7 @@ struct CommandRegistration {
 void out(const QString& line);
 void err(const QString& line);
 
+// What to tell a user who has no installation: how to make one and how to name it.
+QString installationHint();
+
 } // namespace corvane

@@ -52,25 +52,18 @@ QString masked(const QString& connection, const QString& password) {
     return connection.left(start) + key + QStringLiteral("***") + connection.mid(end);
 }
 
-// How to make an installation, for the messages that find none.
-QString installHint() {
-    return QStringLiteral(
-        "make one with \"corvane install DIR\" and point CORVANE_REGISTRY at DIR/registry.ini "
-        "(the line install prints)");
-}
-
 int failure(const QString& errorCode, const QString& settingsError, const QString& pathName,
             const QString& iniFileName) {
     const QString store = platform::RegistryStore::defaultFileName();
     if (!settingsError.isEmpty()) {
         err(QStringLiteral("corvane config: %1: %2").arg(errorCode, settingsError));
         if (settingsError.contains(store))
-            err(installHint());
+            err(corvane::installationHint());
     } else if (errorCode == runtime::ErrorNoInstallationKey) {
         err(QStringLiteral(
                 "corvane config: %1: the installation key %2 is missing from the registry store %3")
                 .arg(errorCode, runtime::CorvaneRegistryKey, store));
-        err(installHint());
+        err(corvane::installationHint());
     } else if (errorCode == runtime::ErrorNoServerAddress) {
         err(QStringLiteral(
                 "corvane config: %1: no application-server address (ComputerName of [Server Information] "

@@ -41,9 +41,11 @@ bool parseInteger(const QString& text, qint64* out) {
 IniFile::IniFile(const QString& fileName) : m_fileName(fileName), m_native(nativePath(fileName)) {
     QByteArray bytes;
     QString reason;
-    switch (readSettingsFile(m_native, &bytes, &reason)) {
-    case SettingsFileStatus::Read:
-        m_exists = true;
+    const SettingsFileStatus status = readSettingsFile(m_native, &bytes, &reason);
+    if (status == SettingsFileStatus::Refused)
+        m_error = settingsFileError(QStringLiteral("settings file"), m_native, reason);
+    m_exists = status == SettingsFileStatus::Read;
+    if (m_exists) {
         m_lines = decodeText(bytes).split(QLatin1Char('\n'));
         for (QString& l : m_lines) {
             if (l.endsWith(QLatin1Char('\r')))
@@ -51,12 +53,6 @@ IniFile::IniFile(const QString& fileName) : m_fileName(fileName), m_native(nativ
         }
         if (!m_lines.isEmpty() && m_lines.back().isEmpty())
             m_lines.removeLast();
-        break;
-    case SettingsFileStatus::Missing:
-        break;
-    case SettingsFileStatus::Refused:
-        m_error = QStringLiteral("cannot read the settings file \"%1\": %2").arg(m_native, reason);
-        break;
     }
     reparse();
 }

@@ -30,7 +30,7 @@ RegistryStore RegistryStore::openFile(const QString& fileName) {
     QByteArray bytes;
     QString reason;
     if (readSettingsFile(fileName, &bytes, &reason) != SettingsFileStatus::Read) {
-        store.m_error = QStringLiteral("cannot read the registry store \"%1\": %2").arg(fileName, reason);
+        store.m_error = settingsFileError(QStringLiteral("registry store"), fileName, reason);
         return store;
     }
     store.m_keys = std::make_shared<const QList<Key>>(parse(decodeText(bytes)));

@@ -17,16 +17,11 @@ RegistryStoreWriter::RegistryStoreWriter(const QString& fileName)
     : m_fileName(fileName), m_keys(std::make_unique<QList<Key>>()) {
     QByteArray bytes;
     QString reason;
-    switch (readSettingsFile(fileName, &bytes, &reason)) {
-    case SettingsFileStatus::Read:
+    const SettingsFileStatus status = readSettingsFile(fileName, &bytes, &reason);
+    if (status == SettingsFileStatus::Read)
         *m_keys = parse(decodeText(bytes));
-        break;
-    case SettingsFileStatus::Missing:
-        break;
-    case SettingsFileStatus::Refused:
-        m_readError = QStringLiteral("cannot read the registry store \"%1\": %2").arg(fileName, reason);
-        break;
-    }
+    else if (status == SettingsFileStatus::Refused)
+        m_readError = settingsFileError(QStringLiteral("registry store"), fileName, reason);
 }
 
 RegistryStoreWriter::~RegistryStoreWriter() = default;

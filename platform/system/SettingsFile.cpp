@@ -92,4 +92,8 @@ SettingsFileStatus readSettingsFile(const QString& nativeName, QByteArray* bytes
     return SettingsFileStatus::Read;
 }
 
+QString settingsFileError(const QString& kind, const QString& nativeName, const QString& reason) {
+    return QStringLiteral("cannot read the %1 \"%2\": %3").arg(kind, nativeName, reason);
+}
+
 } // namespace platform

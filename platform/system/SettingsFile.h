@@ -17,4 +17,7 @@ enum class SettingsFileStatus { Read, Missing, Refused };
 // words fit for a user, without the file name: "it is not a regular file".
 SettingsFileStatus readSettingsFile(const QString& nativeName, QByteArray* bytes, QString* reason = nullptr);
 
+// What the readers say of a file they could not read: cannot read the <kind> "<name>": <reason>.
+QString settingsFileError(const QString& kind, const QString& nativeName, const QString& reason);
+
 } // namespace platform

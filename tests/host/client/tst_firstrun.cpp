@@ -1,36 +1,13 @@
 // The host program as a new user meets it: help, mistakes on the command line, no installation yet.
+#include "CorvaneProcess.h"
+
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs corvane as a user's shell would: no runtime folder of the desktop session, and the registry
-// store named by CORVANE_REGISTRY (a missing one unless given).
-Run corvane(const QStringList& args, const QString& registry = QStringLiteral("/nonexistent/registry.ini")) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    env.insert(QStringLiteral("CORVANE_REGISTRY"), registry);
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 QByteArray digest(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -58,7 +35,7 @@ private slots:
 // corvane --help lists the commands; each of them answers --help and -h with its own usage, exit 0,
 // and nothing on the error stream (no toolkit warning either).
 void tst_FirstRun::everyCommandAnswersHelp() {
-    const Run list = corvane({QStringLiteral("--help")});
+    const CorvaneRun list = corvane({QStringLiteral("--help")});
     QCOMPARE(list.exitCode, 0);
     QCOMPARE(list.err, QString());
     QStringList names;
@@ -75,7 +52,7 @@ void tst_FirstRun::everyCommandAnswersHelp() {
         for (const QStringList& args :
              {QStringList{name, QStringLiteral("--help")}, QStringList{name, QStringLiteral("-h")},
               QStringList{QStringLiteral("help"), name}}) {
-            const Run r = corvane(args);
+            const CorvaneRun r = corvane(args);
             const QString what = args.join(QLatin1Char(' '));
             QVERIFY2(r.exitCode == 0, qPrintable(what + QStringLiteral(": ") + r.err));
             QVERIFY2(r.out.startsWith(QStringLiteral("usage: corvane ") + name), qPrintable(what + r.out));
@@ -84,7 +61,7 @@ void tst_FirstRun::everyCommandAnswersHelp() {
     }
     // Help wins over the other arguments, so it never starts the work.
     QTemporaryDir dir;
-    const Run r =
+    const CorvaneRun r =
         corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("x")), QStringLiteral("-h")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
@@ -108,7 +85,7 @@ void tst_FirstRun::missingOptionValueNamesTheOption_data() {
 void tst_FirstRun::missingOptionValueNamesTheOption() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run r = corvane(args);
+    const CorvaneRun r = corvane(args);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.err.trimmed(), message);
     QCOMPARE(r.out, QString());
@@ -126,7 +103,7 @@ void tst_FirstRun::noInstallationSaysHowToMakeOne_data() {
 void tst_FirstRun::noInstallationSaysHowToMakeOne() {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
-    const Run r = corvane(args);
+    const CorvaneRun r = corvane(args);
     QCOMPARE(r.exitCode, exitCode);
     const QString said = r.out + r.err;
     QVERIFY2(said.contains(QStringLiteral("E;000015")), qPrintable(said));
@@ -149,7 +126,7 @@ void tst_FirstRun::installKeepsAnInstallationUnlessForced() {
     QFETCH(QString, leftOver);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("inst"));
-    const Run first =
+    const CorvaneRun first =
         corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("3")});
     QVERIFY2(first.exitCode == 0, qPrintable(first.err));
     const QStringList files{"registry.ini", "CorvaneC.ini", "CorvaneS.ini", "S_DATA/SDTest.db"};
@@ -163,7 +140,7 @@ void tst_FirstRun::installKeepsAnInstallationUnlessForced() {
     for (const QString& f : files)
         before.insert(f, digest(QDir(folder).filePath(f)));
 
-    const Run again =
+    const CorvaneRun again =
         corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("2")});
     QCOMPARE(again.exitCode, 1);
     QVERIFY2(again.err.contains(QStringLiteral("an installation already exists in ") + folder),
@@ -174,15 +151,15 @@ void tst_FirstRun::installKeepsAnInstallationUnlessForced() {
     for (const QString& f : files)
         QCOMPARE(digest(QDir(folder).filePath(f)), before.value(f));
 
-    const Run forced = corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"),
-                                QStringLiteral("2"), QStringLiteral("--force")});
+    const CorvaneRun forced = corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"),
+                                       QStringLiteral("2"), QStringLiteral("--force")});
     QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
     QVERIFY2(forced.out.contains(QStringLiteral(": 2 orders")), qPrintable(forced.out));
     for (const QString& f : files)
         QVERIFY2(QFileInfo::exists(QDir(folder).filePath(f)), qPrintable(f));
     QVERIFY(digest(QDir(folder).filePath(QStringLiteral("S_DATA/SDTest.db"))) !=
             before.value(QStringLiteral("S_DATA/SDTest.db")));
-    const Run config =
+    const CorvaneRun config =
         corvane({QStringLiteral("config")}, QDir(folder).filePath(QStringLiteral("registry.ini")));
     QVERIFY2(config.exitCode == 0, qPrintable(config.err));
 }

@@ -82,10 +82,20 @@ ConversionService::ConversionService() : DispatchObject(QStringLiteral("Conversi
     // Names are case-insensitive in the automation layer, so "Big5ToGB" and "GBToBig5" reach
     // these same members; a text argument gives a text back, as those callers expect.
     addMethod(QStringLiteral("BIG5toGB"), [this](platform::VariantArgs& a) {
-        return simplify(platform::argAt(a, 0, QStringLiteral("BIG5toGB")));
+        return convertValue(platform::argAt(a, 0, QStringLiteral("BIG5toGB")), [this](const QString& text) {
+            const QString simplified = toSimplified(text);
+            // Also a text the table leaves alone: the other table may change it (台北 -> 臺北).
+            if (!text.isEmpty())
+                m_traditionalOf.remember(simplified, text);
+            return simplified;
+        });
     });
+    // The other way the tables agree (a Simplified text made Traditional and back is itself again).
     addMethod(QStringLiteral("GBtoBig5"), [this](platform::VariantArgs& a) {
-        return traditionalise(platform::argAt(a, 0, QStringLiteral("GBtoBig5")));
+        return convertValue(platform::argAt(a, 0, QStringLiteral("GBtoBig5")), [this](const QString& text) {
+            const auto original = m_traditionalOf.originalOf(text);
+            return original ? *original : toTraditional(text);
+        });
     });
 }
 
@@ -95,37 +105,6 @@ QString ConversionService::toSimplified(const QString& text) {
 
 QString ConversionService::toTraditional(const QString& text) {
     return traditionaliser().convert(text);
-}
-
-Variant ConversionService::simplify(const Variant& value) {
-    return convertValue(value, [this](const QString& t) { return simplifyText(t); });
-}
-
-Variant ConversionService::traditionalise(const Variant& value) {
-    return convertValue(value, [this](const QString& t) { return traditionaliseText(t); });
-}
-
-QString ConversionService::simplifyText(const QString& text) {
-    const QString simplified = toSimplified(text);
-    if (text.isEmpty())
-        return simplified;
-    // Also a text that does not change: the table would turn 台北 into 臺北 on its way back.
-    const quint64 stamp = ++m_stamp;
-    m_originals.insert(simplified, Original{text, stamp});
-    m_remembered.emplace_back(simplified, stamp);
-    while (m_remembered.size() > size_t(RememberedTexts)) {
-        const auto& [oldest, oldStamp] = m_remembered.front();
-        const auto it = m_originals.constFind(oldest);
-        if (it != m_originals.constEnd() && it->stamp == oldStamp)
-            m_originals.erase(it);
-        m_remembered.pop_front();
-    }
-    return simplified;
-}
-
-QString ConversionService::traditionaliseText(const QString& text) {
-    const auto it = m_originals.constFind(text);
-    return it != m_originals.constEnd() ? it->text : toTraditional(text);
 }
 
 } // namespace host

@@ -1,11 +1,7 @@
 #pragma once
 
+#include "host/services/ConversionMemory.h"
 #include "platform/automation/AutomationObject.h"
-
-#include <QHash>
-#include <QString>
-
-#include <deque>
 
 namespace host {
 
@@ -16,10 +12,10 @@ namespace host {
 //     element; any other value unchanged.
 //   Big5ToGB, GBToBig5 (text): the same members, since member names are case-insensitive.
 // Several Traditional texts share one Simplified form (台灣 and 臺灣 are both 台湾), so no table
-// gives a stored text back from its Simplified form. The service therefore remembers the
-// Traditional texts it turned into Simplified ones: a value read from the database, shown
-// Simplified and sent back unchanged is the stored text again, and finds its rows. Of two stored
-// texts with the same Simplified form, the one converted last comes back.
+// gives a stored Traditional text back from its Simplified form. The service therefore remembers
+// the Traditional texts it made Simplified: a value read from the database, shown Simplified and
+// sent back unchanged is the stored text again, and finds its rows. Of two stored texts with the
+// same Simplified form, the one converted last comes back.
 class ConversionService : public platform::DispatchObject {
 public:
     ConversionService();
@@ -32,18 +28,7 @@ public:
     static constexpr int RememberedTexts = 100000;
 
 private:
-    platform::Variant simplify(const platform::Variant& value);
-    platform::Variant traditionalise(const platform::Variant& value);
-    QString simplifyText(const QString& text);
-    QString traditionaliseText(const QString& text);
-
-    struct Original {
-        QString text;
-        quint64 stamp;
-    };
-    QHash<QString, Original> m_originals;                 // Simplified form -> the Traditional text
-    std::deque<std::pair<QString, quint64>> m_remembered; // oldest first, for forgetting
-    quint64 m_stamp = 0;
+    ConversionMemory m_traditionalOf{RememberedTexts}; // Simplified it produced -> Traditional original
 };
 
 } // namespace host

@@ -152,6 +152,22 @@ private slots:
         QCOMPARE(other.call("GBtoBig5", {Variant("台湾")}).toText(), QString("臺灣"));
     }
 
+    // The memory is bounded: the oldest text goes first, one produced again counts as new.
+    void memoryForgetsTheOldestFirst() {
+        host::ConversionMemory memory(2);
+        memory.remember("台湾", "臺灣");
+        memory.remember("台北", "台北");
+        memory.remember("台湾", "台灣"); // renewed: now the newest
+        memory.remember("订单", "訂單");
+        QCOMPARE(memory.size(), 2);
+        QCOMPARE(memory.originalOf("台北"), std::nullopt);
+        QCOMPARE(memory.originalOf("台湾"), std::optional<QString>("台灣"));
+        QCOMPARE(memory.originalOf("订单"), std::optional<QString>("訂單"));
+        memory.remember("模具", "模具");
+        QCOMPARE(memory.originalOf("台湾"), std::nullopt);
+        QCOMPARE(memory.size(), 2);
+    }
+
     void servicesObjectForwards() {
         ServiceFixture f;
         f.setUp(5);

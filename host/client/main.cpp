@@ -70,10 +70,24 @@ static std::unique_ptr<QTemporaryDir> privateRuntimeFolder() {
     return folder;
 }
 
+// Without a display the toolkit aborts before any command runs; most commands draw no window, and
+// those that do can draw offscreen (a screenshot) or say that nothing can be shown.
+static void offscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool canShowWindows() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen") &&
+           QGuiApplication::platformName() != QLatin1String("minimal");
+}
+
 } // namespace corvane
 
 int main(int argc, char** argv) {
     const auto runtimeFolder = corvane::privateRuntimeFolder();
+    corvane::offscreenWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvane"));
     QStringList args = app.arguments().mid(1);

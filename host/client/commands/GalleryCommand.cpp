@@ -134,6 +134,11 @@ int runGallery(const QStringList& args) {
             return 2;
         }
     }
+    if (screenshot.isEmpty() && !canShowWindows()) {
+        err(QStringLiteral("corvane gallery: no display to show the window on; write it to a file with "
+                           "--screenshot FILE"));
+        return 1;
+    }
     registerControlClasses();
     Form form;
     buildGallery(&form);

@@ -67,6 +67,11 @@ int runOpen(const QStringList& args) {
         }
     }
 
+    if (show && !canShowWindows()) {
+        err(QStringLiteral("corvane open: no display to show the option form on (--show needs one)"));
+        return 1;
+    }
+
     ModuleLoader loader;
     if (!loader.load(modulePath)) {
         err(QStringLiteral("corvane open: %1").arg(loader.error()));

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // The built host program run as a user's shell would run it: no runtime folder of a desktop
-// session, and the registry store named by CORVANE_REGISTRY (a missing one unless given).
+// session, and the registry store named by CORVANE_REGISTRY (a missing one unless given). `unset`
+// names further variables the shell does not have.
 struct CorvaneRun {
     int exitCode = -1;
     QString out;
@@ -13,10 +14,13 @@ struct CorvaneRun {
 };
 
 inline CorvaneRun corvane(const QStringList& args,
-                          const QString& registry = QStringLiteral("/nonexistent/registry.ini")) {
+                          const QString& registry = QStringLiteral("/nonexistent/registry.ini"),
+                          const QStringList& unset = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    for (const QString& name : unset)
+        env.remove(name);
     env.insert(QStringLiteral("CORVANE_REGISTRY"), registry);
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"), args);

@@ -2,7 +2,9 @@
 #include "CorvaneProcess.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,8 @@ private slots:
     void noInstallationSaysHowToMakeOne();
     void installKeepsAnInstallationUnlessForced_data();
     void installKeepsAnInstallationUnlessForced();
+    void withoutDisplay_data();
+    void withoutDisplay();
 };
 
 // corvane --help lists the commands; each of them answers --help and -h with its own usage, exit 0,
@@ -162,6 +166,59 @@ void tst_FirstRun::installKeepsAnInstallationUnlessForced() {
     const CorvaneRun config =
         corvane({QStringLiteral("config")}, QDir(folder).filePath(QStringLiteral("registry.ini")));
     QVERIFY2(config.exitCode == 0, qPrintable(config.err));
+}
+
+// A terminal without a display: the commands that draw no window run as usual, a screenshot is
+// drawn offscreen, and a window that would wait to be closed is refused with the reason.
+void tst_FirstRun::withoutDisplay_data() {
+    QTest::addColumn<QString>("command"); // install, config, gallery, screenshot, show
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // on the error stream; empty: nothing there
+    QTest::newRow("install") << "install" << 0 << "";
+    QTest::newRow("config") << "config" << 0 << "";
+    QTest::newRow("gallery screenshot") << "screenshot" << 0 << "";
+    QTest::newRow("gallery window")
+        << "gallery" << 1
+        << "corvane gallery: no display to show the window on; write it to a file "
+           "with --screenshot FILE";
+    QTest::newRow("open --show") << "show" << 1
+                                 << "corvane open: no display to show the option form on (--show needs one)";
+}
+
+void tst_FirstRun::withoutDisplay() {
+    QFETCH(QString, command);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QStringList noDisplay{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("inst"));
+    const QString registry = QDir(folder).filePath(QStringLiteral("registry.ini"));
+    const QString picture = dir.filePath(QStringLiteral("gallery.png"));
+    if (command != QLatin1String("install")) {
+        const CorvaneRun installed =
+            corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("1")});
+        QVERIFY2(installed.exitCode == 0, qPrintable(installed.err));
+    }
+    QStringList args;
+    if (command == QLatin1String("install"))
+        args = {QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("1")};
+    else if (command == QLatin1String("config"))
+        args = {QStringLiteral("config")};
+    else if (command == QLatin1String("screenshot"))
+        args = {QStringLiteral("gallery"), QStringLiteral("--screenshot"), picture};
+    else if (command == QLatin1String("gallery"))
+        args = {QStringLiteral("gallery")};
+    else
+        args = {QStringLiteral("open"), QStringLiteral("--module"), recordingModule(),
+                QStringLiteral("--show")};
+    const CorvaneRun r = corvane(args, registry, noDisplay);
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.err.trimmed(), message);
+    if (command == QLatin1String("screenshot")) {
+        const QImage shot(picture);
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.width() > 400 && shot.height() > 300);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FirstRun)

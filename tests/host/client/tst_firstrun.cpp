@@ -1,4 +1,4 @@
-// The host program as a new user meets it: help, mistakes on the command line, no installation yet.
+// The host program as a new user meets it: help, mistakes on the command line, no installation.
 #include "CorvaneProcess.h"
 
 #include <QCryptographicHash>

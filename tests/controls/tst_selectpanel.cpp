@@ -72,6 +72,7 @@ private slots:
     void duplicates_data();
     void duplicates();
     void addRowWidensColumns();
+    void rowsAddedOneByOne();
     void columnWidthsCountBytes_data();
     void columnWidthsCountBytes();
     void sortByHeaderWithTieBreaks();
@@ -524,6 +525,57 @@ void tst_SelectPanel::exitCheckWaitsForItsOwnWindows() {
     QCOMPARE(f.spl->edFinal->text(), QStringLiteral("C"));
     f.spl->edBegin->setFocus();
     QCOMPARE(enters, 2);
+}
+
+// Rows added one by one end as a list sized and padded from scratch would be, also when rows were
+// removed or added past AddRow in between.
+void tst_SelectPanel::rowsAddedOneByOne() {
+    Fixture f;
+    TOrloListView* list = f.spl->ListBox;
+    auto widths = [list] {
+        QList<int> w;
+        for (int k = 0; k < list->columns()->count(); ++k)
+            w.append(list->columns()->at(k)->width());
+        return w;
+    };
+    auto fromScratch = [&] {
+        const QList<int> kept = widths();
+        list->sizeColumns();
+        const QList<int> full = widths();
+        QCOMPARE(kept, full);
+    };
+    const int w = QFontMetrics(list->widget()->font()).horizontalAdvance(QLatin1Char('W'));
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(list->AddRow({QStringLiteral("A%1").arg(i), QString(i % 7, QLatin1Char('x'))}));
+    fromScratch();
+    QCOMPARE(list->columns()->at(0)->width(), 4 * w); // "A199"
+    QCOMPARE(list->columns()->at(1)->width(), 6 * w);
+
+    QVERIFY(list->AddRow({QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("模具訂單")})); // wider
+    for (int i = 0; i < list->items()->count(); ++i)
+        QCOMPARE(list->items()->at(i)->subItems().size(), 2);
+    fromScratch();
+
+    // The longest rows go past AddRow; the next row sizes the columns from what is left.
+    list->items()->remove(list->items()->count() - 1);
+    for (int i = list->items()->count() - 1; i >= 0; --i) {
+        if (list->items()->at(i)->subItem(0).size() >= 5)
+            list->items()->remove(i);
+    }
+    QVERIFY(list->AddRow({QStringLiteral("C")}));
+    fromScratch();
+    QCOMPARE(list->columns()->at(1)->width(), 5 * w); // header "Data2"
+    QCOMPARE(list->columns()->at(2)->width(), 5 * w); // header "Data3"
+
+    // A row added past AddRow with fewer sub-items is padded by the next one.
+    list->items()->add()->setCaption(QStringLiteral("D"));
+    QVERIFY(list->AddRow({QStringLiteral("E")}));
+    for (int i = 0; i < list->items()->count(); ++i)
+        QCOMPARE(list->items()->at(i)->subItems().size(), 2);
+    list->ClearRows();
+    QVERIFY(list->AddRow({QStringLiteral("F")}));
+    QCOMPARE(list->items()->at(0)->subItems().size(), 0);
+    fromScratch();
 }
 
 // Widths count the bytes of a text in the interface code page: a Chinese character is two "W"s

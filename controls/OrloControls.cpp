@@ -1,7 +1,10 @@
 #include "controls/OrloControls.h"
 
+#include "platform/system/CodePage.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <exception>
@@ -42,26 +45,39 @@ bool TOrloListView::AddRow(const QStringList& values) {
             ListColumn* c = columns()->add();
             c->setCaption(QStringLiteral("Data%1").arg(columns()->count()));
         }
+        const int before = items()->count();
         items()->beginUpdate();
         ListItem* row = items()->add();
         row->setCaption(values.first());
         row->setSubItems(values.mid(1));
-        int widest = 0;
-        for (int i = 0; i < items()->count(); ++i)
-            widest = qMax(widest, int(items()->at(i)->subItems().size()));
-        for (int i = 0; i < items()->count(); ++i) {
-            ListItem* r = items()->at(i);
+        // Every row has as many sub-items as the widest; only a wider row, or rows changed since the
+        // last AddRow, make it look at all of them.
+        auto pad = [](ListItem* r, int count) {
             QStringList s = r->subItems();
-            if (s.size() < widest) {
-                while (s.size() < widest)
-                    s.append(QString());
-                r->setSubItems(s);
-            }
+            if (s.size() >= count)
+                return;
+            while (s.size() < count)
+                s.append(QString());
+            r->setSubItems(s);
+        };
+        if (before != m_paddedRows || n > m_paddedTo) {
+            m_paddedTo = 0;
+            for (int i = 0; i < items()->count(); ++i)
+                m_paddedTo = qMax(m_paddedTo, int(items()->at(i)->subItems().size()));
+            for (int i = 0; i < items()->count(); ++i)
+                pad(items()->at(i), m_paddedTo);
+        } else {
+            pad(row, m_paddedTo);
         }
+        m_paddedRows = items()->count();
         items()->endUpdate();
-        removeDuplicates();
-        if (m_columnsAutoSize)
-            sizeColumns();
+        const bool removed = removeDuplicates();
+        if (m_columnsAutoSize) {
+            if (!removed && before == m_sizedRows && m_longest.size() == columns()->count())
+                widenColumnsFor(row);
+            else
+                sizeColumns();
+        }
         return true;
     } catch (const std::exception&) {
         return false;
@@ -70,35 +86,67 @@ bool TOrloListView::AddRow(const QStringList& values) {
 
 void TOrloListView::ClearRows() {
     items()->clear();
+    m_paddedRows = 0;
+    m_paddedTo = 0;
+    m_sizedRows = -1;
 }
 
-void TOrloListView::removeDuplicates() {
+bool TOrloListView::removeDuplicates() {
     if (m_checkDuplicate == cd_None)
-        return;
+        return false;
+    // Each row is compared with every row kept before it, not only with its neighbour: in a list
+    // sorted without regard to case, a case variant may stand between two equal rows.
     const bool upper = m_checkDuplicate == cd_CaseInsensitive;
-    for (int i = items()->count() - 1; i >= 1; --i) {
-        QString a = items()->at(i)->caption();
-        QString b = items()->at(i - 1)->caption();
-        if (upper) {
-            a = a.toUpper();
-            b = b.toUpper();
-        }
-        if (a == b)
-            items()->remove(i);
+    QSet<QString> kept;
+    QList<int> doubles;
+    for (int i = 0; i < items()->count(); ++i) {
+        const QString caption = items()->at(i)->caption();
+        const QString key = upper ? caption.toUpper() : caption;
+        if (kept.contains(key))
+            doubles.append(i);
+        else
+            kept.insert(key);
     }
+    if (doubles.isEmpty())
+        return false;
+    items()->beginUpdate();
+    for (qsizetype k = doubles.size() - 1; k >= 0; --k)
+        items()->remove(doubles[k]);
+    items()->endUpdate();
+    return true;
+}
+
+QString TOrloListView::cellText(const ListItem* row, int column) {
+    return column == 0 ? row->caption() : row->subItem(column - 1);
 }
 
 void TOrloListView::sizeColumns() {
-    const int w = QFontMetrics(widget()->font()).horizontalAdvance(QLatin1Char('W'));
+    // Widths count bytes of the interface code page, as the texts are stored: a Chinese character
+    // takes two "W" widths.
+    const int codePage = interfaceCodePage();
+    m_longest.clear();
     for (int k = 0; k < columns()->count(); ++k) {
-        ListColumn* c = columns()->at(k);
-        int longest = int(c->caption().size());
-        for (int i = 0; i < items()->count(); ++i) {
-            const ListItem* r = items()->at(i);
-            longest = qMax(longest, int((k == 0 ? r->caption() : r->subItem(k - 1)).size()));
-        }
-        c->setWidth(w * longest);
+        qsizetype longest = encodedLength(columns()->at(k)->caption(), codePage);
+        for (int i = 0; i < items()->count(); ++i)
+            longest = qMax(longest, encodedLength(cellText(items()->at(i), k), codePage));
+        m_longest.append(longest);
     }
+    m_sizedRows = items()->count();
+    applyColumnWidths();
+}
+
+void TOrloListView::widenColumnsFor(const ListItem* row) {
+    const int codePage = interfaceCodePage();
+    for (int k = 0; k < m_longest.size(); ++k)
+        m_longest[k] = qMax(m_longest[k], encodedLength(cellText(row, k), codePage));
+    m_sizedRows = items()->count();
+    applyColumnWidths();
+}
+
+void TOrloListView::applyColumnWidths() {
+    const int w = QFontMetrics(widget()->font()).horizontalAdvance(QLatin1Char('W'));
+    for (int k = 0; k < m_longest.size() && k < columns()->count(); ++k)
+        columns()->at(k)->setWidth(w * int(m_longest[k]));
 }
 
 void TOrloListView::sortByColumn(int column) {
@@ -112,11 +160,9 @@ void TOrloListView::sortByColumn(int column) {
 }
 
 int TOrloListView::compareRows(const ListItem* a, const ListItem* b) const {
-    auto text = [](const ListItem* r, int column) {
-        return column == 0 ? r->caption() : r->subItem(column - 1);
-    };
+    const int codePage = interfaceCodePage();
     auto cmp = [&](int column) {
-        return QString::compare(text(a, column), text(b, column), Qt::CaseInsensitive);
+        return compareInCodePage(cellText(a, column), cellText(b, column), codePage, Qt::CaseInsensitive);
     };
     int order[3] = {0, 1, -1};
     if (m_sortColumn == 1)

@@ -35,7 +35,8 @@ private:
 };
 
 // The panel's list of chosen values: rows added by AddRow, columns that grow to fit, duplicate
-// removal and sorting by a column with tie-breaks.
+// removal and sorting by a column with tie-breaks. Widths and order follow the interface code page
+// (platform::interfaceCodePage()).
 class TOrloListView : public platform::ListView {
     Q_OBJECT
 public:
@@ -46,10 +47,14 @@ public:
     TCheckDuplicate checkDuplicate() const { return m_checkDuplicate; }
     void setCheckDuplicate(TCheckDuplicate c) { m_checkDuplicate = c; }
 
-    // Value 0 is the caption, the others the sub-items; false for no values.
+    // Value 0 is the caption, the others the sub-items; false for no values. Padding and column
+    // widths look at the added row alone, unless it is wider than the others or the rows changed
+    // since the last AddRow (sorting and duplicate removal still take in every row).
     bool AddRow(const QStringList& values);
     void ClearRows();
-    void removeDuplicates();
+    // True when a row was removed.
+    bool removeDuplicates();
+    // Every column as wide as its longest text, looking at every row.
     void sizeColumns();
 
     int sortColumn() const { return m_sortColumn; }
@@ -65,7 +70,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QString cellText(const platform::ListItem* row, int column);
+    void widenColumnsFor(const platform::ListItem* row);
+    void applyColumnWidths();
+
     bool m_columnsAutoSize = true;
+    // What AddRow knows of the rows, valid while the row count is the one it was taken at.
+    int m_paddedRows = 0; // row count when every row had m_paddedTo sub-items
+    int m_paddedTo = 0;
+    int m_sizedRows = -1;       // row count when m_longest was taken
+    QList<qsizetype> m_longest; // per column, bytes of its longest text
     TCheckDuplicate m_checkDuplicate = cd_None;
     int m_sortColumn = 0;
     bool m_descending = false;

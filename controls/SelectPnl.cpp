@@ -69,6 +69,9 @@ TSelectPanel::TSelectPanel(Component* owner) : GroupBox(owner) {
     btnList->setAutoAlign(false);
     btnDelete = child<TGSpeedButton>(this, pnlList, QStringLiteral("btnDelete"));
     lookupButtonLook(btnDelete, 47);
+    // One glyph: the first image of the picture's strip, not the whole strip drawn as one image.
+    if (const QImage strip = btnDelete->glyph(); !strip.isNull() && strip.width() > strip.height())
+        btnDelete->setGlyph(strip.copy(0, 0, strip.height(), strip.height()));
     btnDelete->setNumGlyphs(1);
     btnClear = child<TGSpeedButton>(this, pnlList, QStringLiteral("btnClear"));
     lookupButtonLook(btnClear, 4);
@@ -181,14 +184,17 @@ void TSelectPanel::setStyle(TSelectStyle s) {
     if (!accept)
         return;
     const TSelectStyle old = m_style;
-    // The layout and visibility below read the new style.
+    // Visibility and layout are those of the new style; OnStyleChange still sees the old one stored,
+    // and the new style is stored after it.
     m_style = target;
     showWords();
     applyVisibility();
     if (old != target && (old == sp_Range || target == sp_Range) && !m_useVertical && m_loading == 0)
         exchangeSize();
     layoutPanel();
+    m_style = old;
     OnStyleChange(this, old, target);
+    m_style = target;
 }
 
 void TSelectPanel::applyVisibility() {
@@ -235,6 +241,7 @@ void TSelectPanel::setUseVertical(bool on) {
     m_useVertical = on;
     if (m_loading == 0)
         exchangeSize();
+    showWords();
     layoutPanel();
 }
 
@@ -251,11 +258,13 @@ void TSelectPanel::setFinalWords(const QStringList& w) {
 }
 
 void TSelectPanel::showWords() {
-    // One entry serves both layouts; the user-choice layout takes entry 1.
-    auto word = [this](const QStringList& words) {
+    // One entry serves both layouts; the vertical range layout (its own, and the user-choice
+    // style's) takes entry 1.
+    const bool vertical = m_style == sp_UserChoice || (m_style == sp_Range && m_useVertical);
+    auto word = [vertical](const QStringList& words) {
         if (words.isEmpty())
             return QString();
-        const int i = m_style == sp_UserChoice ? 1 : 0;
+        const int i = vertical ? 1 : 0;
         return words.value(qMin(i, int(words.size()) - 1));
     };
     lblBegin->setCaption(word(m_beginWords));
@@ -378,16 +387,24 @@ void TSelectPanel::clearClicked() {
     OnClearClick(this);
 }
 
-void TSelectPanel::focusChanged(QWidget* old, QWidget* now) {
+void TSelectPanel::focusChanged(QWidget*, QWidget* now) {
     QWidget* w = widget();
-    if (!w)
+    if (!w || !now)
         return;
-    const bool wasInside = old && (old == w || w->isAncestorOf(old));
-    const bool isInside = now && (now == w || w->isAncestorOf(now));
-    if (wasInside && !isInside && now)
+    if (now == w || w->isAncestorOf(now)) {
+        if (!m_hasFocus) {
+            m_hasFocus = true;
+            OnEnter(this);
+        }
+        return;
+    }
+    // A window of its own (the lookup window or date picker the panel opened, a message) holds the
+    // focus for a while and gives it back; only another control of the panel's form ends the
+    // panel's turn, so a bound is not exchanged while its partner is being looked up.
+    if (m_hasFocus && now->window() == w->window()) {
+        m_hasFocus = false;
         exitCheck();
-    else if (!wasInside && isInside)
-        OnEnter(this);
+    }
 }
 
 void TSelectPanel::exitCheck() {

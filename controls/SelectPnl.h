@@ -154,6 +154,7 @@ private:
     int m_otherHeight = 105;
     int m_loading = 0;
     bool m_inLayout = false;
+    bool m_hasFocus = false; // the focus is on the panel, or lent to a window it opened
     QStringList m_beginWords;
     QStringList m_finalWords;
     QStringList m_childHints;

@@ -56,6 +56,8 @@ void TCodeConverter::LoadCodePages() {
         UIConversion = ini.UIConversion;
         DBConversion = ini.DBConversion;
     }
+    // The controls count widths and order lists in the interface code page.
+    platform::setInterfaceCodePage(UICodePage.toInt());
 }
 
 platform::Variant TCodeConverter::hostCall(const QString& name, const platform::Variant& argument) {

@@ -36,21 +36,28 @@ void TCodeConverter::ConvertForm(platform::Form* form, bool useExclusions) {
     if (UIConversion == ckNone)
         return;
 
-    for (platform::Component* c : form->components()) {
+    auto exclusionOf = [this, useExclusions](const platform::Component* c) {
+        if (!useExclusions)
+            return Exclusions.cend();
+        const QString name = c->name();
+        return std::find_if(Exclusions.cbegin(), Exclusions.cend(), [&name](const QString& entry) {
+            return entry.section(kEntrySeparator, 0, 0).compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    // An excluded control stops following its parent's font before anything is converted: a
+    // parent owned before it would otherwise hand it the converted font on its way.
+    const QList<platform::Component*> components = form->components();
+    for (platform::Component* c : components) {
+        if (c != this && exclusionOf(c) != Exclusions.cend() && c->hasProperty(QStringLiteral("ParentFont")))
+            c->setPropertyValue(QStringLiteral("ParentFont"), false);
+    }
+    for (platform::Component* c : components) {
         if (c == this)
             continue;
-        if (useExclusions) {
-            const QString name = c->name();
-            auto found = std::find_if(Exclusions.cbegin(), Exclusions.cend(), [&name](const QString& entry) {
-                return entry.section(kEntrySeparator, 0, 0).compare(name, Qt::CaseInsensitive) == 0;
-            });
-            if (found != Exclusions.cend()) {
-                if (c->hasProperty(QStringLiteral("ParentFont")))
-                    c->setPropertyValue(QStringLiteral("ParentFont"), false);
-                if (found->contains(kEntrySeparator))
-                    convertExcluded(c, *found);
-                continue;
-            }
+        if (const auto found = exclusionOf(c); found != Exclusions.cend()) {
+            if (found->contains(kEntrySeparator))
+                convertExcluded(c, *found);
+            continue;
         }
         convertAll(c);
         applyClassRules(c);

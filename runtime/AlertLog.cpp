@@ -52,6 +52,26 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// One event is one line: each line break of the message (CR LF, CR, LF, and the other breaks a
+// reader would split at) becomes one blank.
+QString oneLine(const QString& message) {
+    QString out;
+    out.reserve(message.size());
+    for (qsizetype i = 0; i < message.size(); ++i) {
+        const char16_t c = message[i].unicode();
+        const bool lineBreak =
+            c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
+        if (!lineBreak) {
+            out += message[i];
+            continue;
+        }
+        if (c == u'\r' && i + 1 < message.size() && message[i + 1] == u'\n')
+            ++i;
+        out += u' ';
+    }
+    return out;
+}
+
 } // namespace
 
 QString AlertLogFileName(const QString& name, const QString& period, const QDateTime& when) {
@@ -72,7 +92,7 @@ QString AlertLogLine(const QString& message, const QDateTime& when) {
     const QString d = separatorOf(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
     const QString t = separatorOf(locale.timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
     const QString stamp = when.toString(QStringLiteral("yyyy'%1'MM'%1'dd hh'%2'mm'%2'ss'%2'zzz").arg(d, t));
-    return QLatin1Char('[') + stamp + QStringLiteral("] ") + message;
+    return QLatin1Char('[') + stamp + QStringLiteral("] ") + oneLine(message);
 }
 
 bool WriteAlertLog(const QString& name, const QString& message, const QString& period) {

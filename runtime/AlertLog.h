@@ -14,7 +14,7 @@ bool WriteAlertLog(const QString& name, const QString& message, const QString& p
 
 // The file WriteAlertLog writes for that name, period and moment (native path).
 QString AlertLogFileName(const QString& name, const QString& period, const QDateTime& when);
-// The line it writes (without the line end).
+// The line it writes (without the line end); line breaks inside the message become blanks.
 QString AlertLogLine(const QString& message, const QDateTime& when);
 
 } // namespace runtime

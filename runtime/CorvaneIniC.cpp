@@ -26,6 +26,7 @@ TCorvaneIniC::~TCorvaneIniC() = default;
 void TCorvaneIniC::reset() {
     // The conversion kinds are left as they are: only a successful read of the file sets them.
     ErrorCode.clear();
+    SettingsError.clear();
     ClientPath.clear();
     WorkPath.clear();
     ProfileType = QStringLiteral("0");
@@ -46,10 +47,13 @@ void TCorvaneIniC::reset() {
 
 bool TCorvaneIniC::LoadSettings() {
     reset();
+    // One reading of the store serves the installation key and the product keys.
+    const platform::RegistryStore registry = platform::RegistryStore::open();
     const InstallationFiles files =
-        LocateInstallationFiles(QStringLiteral("ClientPath"), QStringLiteral("CorvaneC.ini"));
+        LocateInstallationFiles(registry, QStringLiteral("ClientPath"), QStringLiteral("CorvaneC.ini"));
     if (!files.keyFound) {
         ErrorCode = ErrorNoInstallationKey;
+        SettingsError = registry.errorText();
         return false;
     }
     ClientPath = files.basePath;
@@ -62,6 +66,13 @@ bool TCorvaneIniC::LoadSettings() {
     IniFileName = files.iniFileName;
 
     const platform::IniFile ini(IniFileName);
+    // A file that is there but refused is not a missing file: its settings would be replaced by
+    // defaults without a word.
+    if (!ini.errorText().isEmpty()) {
+        ErrorCode = ErrorNoInstallationKey;
+        SettingsError = ini.errorText();
+        return false;
+    }
     LangType = ini.ReadString(Client, QStringLiteral("LangType"), QStringLiteral("ENG"));
     ProductVersion = ini.ReadString(QStringLiteral("ProductVersion"), QStringLiteral("Version"), QString());
     UICodePage = ini.ReadString(CodePage, QStringLiteral("UICodePage"), QStringLiteral("950"));
@@ -70,14 +81,14 @@ bool TCorvaneIniC::LoadSettings() {
         ParseSupportCallBack(ini.ReadString(Server, QStringLiteral("SupportCallBack"), QStringLiteral("0")));
     QString computers =
         ini.ReadString(Server, QStringLiteral("ComputerName"), QStringLiteral("127.0.0.1")).trimmed();
-    const qint64 port = ini.ReadInteger(Server, QStringLiteral("ServerPort"), 211);
+    const qint64 port = ReadPort(ini, Server, QStringLiteral("ServerPort"), 211);
     WorkDLLPath = ini.ReadSectionValues(QStringLiteral("WorkDLLPath"));
     PDMCompany = ini.ReadString(Client, QStringLiteral("PDMCOMPANY"), QStringLiteral("SmartTerm"));
     PDMInstallPath = ini.ReadString(Client, QStringLiteral("PDMInstallPath"), QString());
     PDMDataPath = ini.ReadString(Client, QStringLiteral("PDMDataPath"), QString());
 
     if (PDMInstallPath.isEmpty())
-        readPdmPaths(platform::RegistryStore::open());
+        readPdmPaths(registry);
 
     UIConversion = UIConversionFor(UICodePage, SystemCodePage);
     DBConversion = DBConversionFor(UICodePage, DBCodePage);

@@ -20,8 +20,9 @@ public:
     TCorvaneIniC();
     virtual ~TCorvaneIniC();
 
-    // Reads everything again; false when the key is missing (ErrorCode "E;000015"), ClientPath is
-    // empty (no code), or there is no application-server address (ErrorCode "E;000016").
+    // Reads everything again; false when the key is missing or the store or CorvaneC.ini is refused
+    // (ErrorCode "E;000015"), ClientPath is empty (no code), or there is no application-server
+    // address (ErrorCode "E;000016").
     bool LoadSettings();
 
     // Folders of WorkDLLPath on this file system.
@@ -40,6 +41,9 @@ public:
     QString IniFileName;
     platform::Variant ServerList; // [0..1, 0..n-1]: row 0 address (text), row 1 port (integer)
     QString ErrorCode;
+    // Why the registry store or the configuration file could not be read (a missing key or file
+    // leaves it empty). A file that is there but refused also sets ErrorCode "E;000015".
+    QString SettingsError;
     QString LangType;
     QStringList WorkDLLPath;
     QString ProductVersion;

@@ -38,6 +38,7 @@ bool TCorvaneIniS::isPasswordCell(int row, int column) {
 
 void TCorvaneIniS::reset() {
     ErrorCode.clear();
+    SettingsError.clear();
     ServerPath.clear();
     WorkPath.clear();
     ProfileType = QStringLiteral("0");
@@ -58,10 +59,13 @@ void TCorvaneIniS::reset() {
 
 bool TCorvaneIniS::LoadSettings() {
     reset();
+    // One reading of the store serves the installation key and the product keys.
+    const platform::RegistryStore registry = platform::RegistryStore::open();
     const InstallationFiles files =
-        LocateInstallationFiles(QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
+        LocateInstallationFiles(registry, QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
     if (!files.keyFound) {
         ErrorCode = ErrorNoInstallationKey;
+        SettingsError = registry.errorText();
         return false;
     }
     ServerPath = files.basePath;
@@ -76,6 +80,13 @@ bool TCorvaneIniS::LoadSettings() {
     DBSettings = platform::Variant::array2D({0, 4}, {0, 6});
     platform::Variant& s = DBSettings;
     const platform::IniFile ini(IniFileName);
+    // A file that is there but refused is not a missing file: its settings would be replaced by
+    // defaults without a word.
+    if (!ini.errorText().isEmpty()) {
+        ErrorCode = ErrorNoInstallationKey;
+        SettingsError = ini.errorText();
+        return false;
+    }
     auto text = [&](const QString& section, const char* key, const QString& def) {
         return ini.ReadString(section, QString::fromLatin1(key), def);
     };
@@ -98,8 +109,8 @@ bool TCorvaneIniS::LoadSettings() {
     s.element(1, 4) = text(Dbe, "TempDBName", QString());
     TempDBKind = text(Dbe, "TempDBKind", QString());
     s.element(2, 0) = text(PasswordCtrl, "ComputerName", QString()).trimmed();
-    s.element(2, 1) = ini.ReadInteger(PasswordCtrl, QStringLiteral("ServerPort"), 211);
-    s.element(2, 2) = ini.ReadInteger(PasswordCtrl, QStringLiteral("ClientSocketPort"), 1024);
+    s.element(2, 1) = qint64(ReadPort(ini, PasswordCtrl, QStringLiteral("ServerPort"), 211));
+    s.element(2, 2) = qint64(ReadPort(ini, PasswordCtrl, QStringLiteral("ClientSocketPort"), 1024));
     SupportCallBack = ParseSupportCallBack(text(PasswordCtrl, "SupportCallBack", QStringLiteral("0")));
     s.element(2, 3) = text(Dbe, "DataBaseCodeOrder", QStringLiteral("Chinese_Taiwan_Stroke_BIN"));
     s.element(3, 0) = text(Dbe, "EctAlias", QStringLiteral("EDIDATA"));

@@ -17,7 +17,8 @@ public:
     TCorvaneIniS();
     virtual ~TCorvaneIniS();
 
-    // False when the key is missing (ErrorCode "E;000015") or ServerPath is empty (no code).
+    // False when the key is missing or the store or CorvaneS.ini is refused (ErrorCode "E;000015"),
+    // or ServerPath is empty (no code).
     bool LoadSettings();
 
     QStringList nativeWorkDLLPath() const;
@@ -35,6 +36,9 @@ public:
     QString IniFileName;
     platform::Variant DBSettings; // [0..4, 0..6]
     QString ErrorCode;
+    // Why the registry store or the configuration file could not be read (a missing key or file
+    // leaves it empty). A file that is there but refused also sets ErrorCode "E;000015".
+    QString SettingsError;
     QStringList WorkDLLPath;
     QString MainConnectionString;
     QString TempConnectionString;

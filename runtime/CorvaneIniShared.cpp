@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/system/CodePage.h"
+#include "platform/system/IniFile.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/RegistryStore.h"
 #include "platform/system/SystemInfo.h"
@@ -40,6 +41,11 @@ QString DecodeStoredPassword(const QString& stored, const QString& neverSet) {
     if (text == PasswordStoredEmpty)
         return QString();
     return text;
+}
+
+int ReadPort(const platform::IniFile& ini, const QString& section, const QString& key, int defaultPort) {
+    const qint64 port = ini.ReadInteger(section, key, defaultPort);
+    return port >= 1 && port <= 65535 ? int(port) : defaultPort;
 }
 
 bool ParseSupportCallBack(const QString& value) {
@@ -94,9 +100,9 @@ QString ProfileUserName() {
     return platform::userName().left(32);
 }
 
-InstallationFiles LocateInstallationFiles(const QString& pathValueName, const QString& iniName) {
+InstallationFiles LocateInstallationFiles(const platform::RegistryStore& registry,
+                                          const QString& pathValueName, const QString& iniName) {
     InstallationFiles f;
-    const platform::RegistryStore registry = platform::RegistryStore::open();
     if (!registry.keyExists(CorvaneRegistryKey))
         return f;
     f.keyFound = true;

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class IniFile;
+class RegistryStore;
+} // namespace platform
+
 // Rules shared by the client and server configuration classes.
 namespace runtime {
 
@@ -27,6 +32,10 @@ QString ResolveWorkPath(const QString& value, const QString& base);
 // position mod 8). Gives neverSet for nothing stored, PasswordNotHex for a pair that is not
 // hexadecimal, and "" when the stored text spells PasswordStoredEmpty.
 QString DecodeStoredPassword(const QString& stored, const QString& neverSet = PasswordNeverSet);
+
+// A port setting of an ini file: a whole number from 1 to 65535, else defaultPort (a port of 0,
+// a negative one or one beyond 16 bits would reach the connection as some other port).
+int ReadPort(const platform::IniFile& ini, const QString& section, const QString& key, int defaultPort);
 
 // "1", "Y", "YES", "TRUE" in any case (not trimmed) are true.
 bool ParseSupportCallBack(const QString& value);
@@ -58,6 +67,7 @@ struct InstallationFiles {
     QString workPath;
     QString iniFileName;
 };
-InstallationFiles LocateInstallationFiles(const QString& pathValueName, const QString& iniName);
+InstallationFiles LocateInstallationFiles(const platform::RegistryStore& registry,
+                                          const QString& pathValueName, const QString& iniName);
 
 } // namespace runtime

@@ -1,5 +1,6 @@
 #include "runtime/DateFormats.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace runtime {
@@ -8,11 +9,15 @@ namespace {
 
 const QDate DayZero(1899, 12, 30);
 
-// Each part is read as an integer, or 0 when it is not one.
-int part(const QString& text, int from, int length) {
-    bool ok = false;
-    const int v = text.mid(from, length).toInt(&ok);
-    return ok ? v : 0;
+// Only eight ASCII digits are a "YYYYMMDD" date: a reading that took blanks or signs ("2004031 ",
+// "2004+3+1") would turn a malformed text into some other date.
+bool isEightDigits(const QString& text) {
+    return text.size() == 8 &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QDate dateOf(const QString& ymd) {
+    return QDate(ymd.left(4).toInt(), ymd.mid(4, 2).toInt(), ymd.mid(6, 2).toInt());
 }
 
 QString sep(const QString& separator) {
@@ -73,27 +78,19 @@ QString FormatYearMonthByOrder(int order, const QString& separator, double date)
 }
 
 double YmdToDate(const QString& text) {
-    if (text.size() != 8)
+    if (!isEightDigits(text))
         return 0;
-    const int y = part(text, 0, 4);
-    const int m = part(text, 4, 2);
-    const int d = part(text, 6, 2);
-    if (y == 0 || m == 0 || d == 0)
-        return 0;
-    const QDate date(y, m, d);
-    return date.isValid() ? DateToDayNumber(date) : 0;
+    const QDate date = dateOf(text);
+    return date.isValid() && date.year() > 0 ? DateToDayNumber(date) : 0;
 }
 
 bool IsValidYmd(const QString& text) {
     if (text.isEmpty())
         return true;
-    // Only a full "YYYYMMDD" is a date: a shorter or longer text would pass here yet convert to no date.
-    if (text.size() != 8)
+    if (!isEightDigits(text))
         return false;
-    const int y = part(text, 0, 4);
-    const int m = part(text, 4, 2);
-    const int d = part(text, 6, 2);
-    return y > 0 && QDate(y, m, d).isValid();
+    const QDate date = dateOf(text);
+    return date.isValid() && date.year() > 0;
 }
 
 } // namespace runtime

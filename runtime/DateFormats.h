@@ -25,9 +25,9 @@ QDate DayNumberToDate(double dayNumber);
 QString FormatDateByOrder(int order, const QString& separator, double date);
 QString FormatYearMonthByOrder(int order, const QString& separator, double date);
 
-// "YYYYMMDD" -> day number; 0 when the text is not 8 characters or not a calendar date.
+// "YYYYMMDD" -> day number; 0 when the text is not eight digits or not a calendar date.
 double YmdToDate(const QString& text);
-// True for an empty text or an 8-character "YYYYMMDD" text naming a calendar date.
+// True for an empty text or eight digits "YYYYMMDD" naming a calendar date.
 bool IsValidYmd(const QString& text);
 
 } // namespace runtime

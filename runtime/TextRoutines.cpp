@@ -54,14 +54,8 @@ QString SplitHead(QString& text, const QString& separator) {
 
 QString ReplaceAll(const QString& text, const QString& searched, const QString& replacement, bool trim) {
     QString out = text;
-    if (!searched.isEmpty() && searched.compare(replacement, Qt::CaseInsensitive) != 0) {
-        if (replacement.contains(searched)) {
-            out.replace(searched, replacement);
-        } else {
-            for (qsizetype at = out.indexOf(searched); at >= 0; at = out.indexOf(searched))
-                out.replace(at, searched.size(), replacement);
-        }
-    }
+    if (!searched.isEmpty() && searched.compare(replacement, Qt::CaseInsensitive) != 0)
+        out.replace(searched, replacement);
     return trim ? out.trimmed() : out;
 }
 

@@ -18,10 +18,10 @@ int CountFields(const QString& text, QChar separator);
 // returns the whole text and leaves `text` empty.
 QString SplitHead(QString& text, const QString& separator);
 
-// Replaces every occurrence, searching again from the start after each replacement (so "\\\\" with
-// "\\" -> "\" collapses a run). Nothing happens when `searched` equals `replacement` without regard
-// to case or is empty. A replacement that contains the searched text is done in one pass from left
-// to right, since searching again would never end.
+// Replaces every occurrence (case-sensitive) in one pass from left to right over the original text.
+// What a replacement brings in is not searched again, so every input ends: four backslashes with
+// two replaced by one give two. Nothing happens when `searched` is empty or equals `replacement`
+// without regard to case.
 QString ReplaceAll(const QString& text, const QString& searched, const QString& replacement, bool trim);
 
 // Removes one trailing "\".

@@ -26,4 +26,10 @@ struct CommandRegistration {
 void out(const QString& line);
 void err(const QString& line);
 
+// What to tell a user who has no installation: how to make one and how to name it.
+QString installationHint();
+
+// False when windows are drawn offscreen (no display): a window shown until it is closed never is.
+bool canShowWindows();
+
 } // namespace corvane

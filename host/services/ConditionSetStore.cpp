@@ -117,6 +117,14 @@ Variant ConditionSetStore::insert(const Variant& params) {
         throw platform::AutomationError(
             QStringLiteral("INSERTUSERDEFOPTION: company, user, code and program are required"));
     requireChangeRight("INSERTUSERDEFOPTION", company, user);
+    // The naming dialog offers the shared box to super users only; a caller that skips the dialog
+    // is held to the same rule.
+    if (shared == QLatin1String("Y") && !isSuperUser(company))
+        throw platform::AutomationError(
+            QStringLiteral(
+                "INSERTUSERDEFOPTION: refused, only a super user of company \"%1\" may share a set, "
+                "and \"%2\" is not one")
+                .arg(company, m_user));
     const Variant data = p.size() > 5 ? p[5].deref() : Variant();
 
     Transaction tx(m_db);

@@ -11,9 +11,9 @@ class Database;
 // The saved condition sets behind the server functions GETUSERDEFOPTION, INSERTUSERDEFOPTION and
 // DELUSERDEFOPTION. A set's key is company, owner, code and program.
 // Rights are checked here, for the signed-in user: a set is stored or deleted only by its owner or
-// by a super user (role "000000" in the set's company); another owner's rows are read only when the
-// set is shared. With no signed-in user nothing is changed. A refused call raises AutomationError
-// naming the reason, and nothing is stored, deleted or answered.
+// by a super user (role "000000" in the set's company); only a super user stores a shared set;
+// another owner's rows are read only when the set is shared. With no signed-in user nothing is changed. A
+// refused call raises AutomationError naming the reason, and nothing is stored, deleted or answered.
 class ConditionSetStore {
 public:
     ConditionSetStore(Database& db, QString signedInUser) : m_db(db), m_user(std::move(signedInUser)) {}

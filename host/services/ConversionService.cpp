@@ -49,29 +49,29 @@ private:
 };
 
 OpenccConverter& simplifier() {
-    static OpenccConverter c("t2s.json");
+    static OpenccConverter c("tw2s.json");
     return c;
 }
 
 OpenccConverter& traditionaliser() {
-    static OpenccConverter c("s2t.json");
+    static OpenccConverter c("s2tw.json");
     return c;
 }
 
-Variant convertValue(const Variant& value, OpenccConverter& converter) {
+template <class ConvertText> Variant convertValue(const Variant& value, const ConvertText& convert) {
     const Variant& v = value.deref();
     if (v.isText())
-        return Variant(converter.convert(v.toText()));
+        return Variant(convert(v.toText()));
     if (!v.isArray())
         return v;
     Variant result = v;
     if (v.dimensions() == 1) {
         for (int i = v.lowBound(); i <= v.highBound(); ++i)
-            result[i] = convertValue(v.at(i), converter);
+            result[i] = convertValue(v.at(i), convert);
     } else if (v.dimensions() == 2) {
         for (int i = v.lowBound(1); i <= v.highBound(1); ++i)
             for (int j = v.lowBound(2); j <= v.highBound(2); ++j)
-                result.element(i, j) = convertValue(v.at(i, j), converter);
+                result.element(i, j) = convertValue(v.at(i, j), convert);
     }
     return result;
 }
@@ -81,11 +81,21 @@ Variant convertValue(const Variant& value, OpenccConverter& converter) {
 ConversionService::ConversionService() : DispatchObject(QStringLiteral("ConversionService")) {
     // Names are case-insensitive in the automation layer, so "Big5ToGB" and "GBToBig5" reach
     // these same members; a text argument gives a text back, as those callers expect.
-    addMethod(QStringLiteral("BIG5toGB"), [](platform::VariantArgs& a) {
-        return toSimplified(platform::argAt(a, 0, QStringLiteral("BIG5toGB")));
+    addMethod(QStringLiteral("BIG5toGB"), [this](platform::VariantArgs& a) {
+        return convertValue(platform::argAt(a, 0, QStringLiteral("BIG5toGB")), [this](const QString& text) {
+            const QString simplified = toSimplified(text);
+            // Also a text the table leaves alone: the other table may change it (台北 -> 臺北).
+            if (!text.isEmpty())
+                m_traditionalOf.remember(simplified, text);
+            return simplified;
+        });
     });
-    addMethod(QStringLiteral("GBtoBig5"), [](platform::VariantArgs& a) {
-        return toTraditional(platform::argAt(a, 0, QStringLiteral("GBtoBig5")));
+    // The other way the tables agree (a Simplified text made Traditional and back is itself again).
+    addMethod(QStringLiteral("GBtoBig5"), [this](platform::VariantArgs& a) {
+        return convertValue(platform::argAt(a, 0, QStringLiteral("GBtoBig5")), [this](const QString& text) {
+            const auto original = m_traditionalOf.originalOf(text);
+            return original ? *original : toTraditional(text);
+        });
     });
 }
 
@@ -95,14 +105,6 @@ QString ConversionService::toSimplified(const QString& text) {
 
 QString ConversionService::toTraditional(const QString& text) {
     return traditionaliser().convert(text);
-}
-
-Variant ConversionService::toSimplified(const Variant& value) {
-    return convertValue(value, simplifier());
-}
-
-Variant ConversionService::toTraditional(const Variant& value) {
-    return convertValue(value, traditionaliser());
 }
 
 } // namespace host

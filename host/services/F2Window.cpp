@@ -1,10 +1,9 @@
 #include "host/services/F2Window.h"
 
+#include "host/data/DatabaseError.h"
 #include "host/services/LookupDialog.h"
 #include "host/services/QueryCatalogue.h"
 #include "host/services/ServiceHooks.h"
-
-#include <QtDebug>
 
 namespace host {
 
@@ -57,9 +56,9 @@ Variant F2Window::getData(platform::VariantArgs& args) {
             rows.append(row);
             texts.append(line);
         }
-    } catch (const std::exception& e) {
-        qWarning("F2GetData %s-%s: %s", qPrintable(table), qPrintable(number), e.what());
-        return Variant();
+    } catch (const DatabaseError& e) {
+        // An empty window would read as "nothing there" or as a cancelled lookup.
+        throw platform::AutomationError(QStringLiteral("F2GetData %1-%2: %3").arg(table, number, e.text()));
     }
 
     bool multi = false;

@@ -11,6 +11,7 @@ namespace host {
 // 8 and 9 unused, 10 and 11 lookup rights, 12 version tag.
 // Answer: zero-based array of the chosen rows, each a zero-based array [code, name, ...] in the
 // lookup's column order; empty when cancelled, when nothing was chosen or for an unknown lookup.
+// A database that cannot answer raises AutomationError naming the lookup and the database's message.
 class F2Window : public platform::DispatchObject {
 public:
     explicit F2Window(ServiceContextPtr context);

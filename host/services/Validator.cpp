@@ -1,8 +1,7 @@
 #include "host/services/Validator.h"
 
+#include "host/data/DatabaseError.h"
 #include "host/services/QueryCatalogue.h"
-
-#include <QtDebug>
 
 namespace host {
 
@@ -22,7 +21,11 @@ Variant Validator::check(platform::VariantArgs& args, const QString& op) {
     const Variant params = args.size() > 3 ? args[3].deref() : Variant();
     Variant record;
     bool found = false;
+    if (args.size() > 4)
+        args[4].assign(record);
     if (const auto def = QueryCatalogue::check(table, number)) {
+        // A database that cannot answer is an error, not "not found": the caller would take a
+        // valid code for a wrong one.
         try {
             Statement s = m_context->database().prepare(def->sql);
             QueryCatalogue::bindParameters(s, *def, QueryCatalogue::parameterList(params));
@@ -30,8 +33,8 @@ Variant Validator::check(platform::VariantArgs& args, const QString& op) {
                 record = QueryCatalogue::rowValues(s);
                 found = true;
             }
-        } catch (const std::exception& e) {
-            qWarning("%s %s-%s: %s", qPrintable(op), qPrintable(table), qPrintable(number), e.what());
+        } catch (const DatabaseError& e) {
+            throw platform::AutomationError(QStringLiteral("%1 %2-%3: %4").arg(op, table, number, e.text()));
         }
     }
     if (args.size() > 4)

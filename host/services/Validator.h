@@ -7,8 +7,9 @@ namespace host {
 
 // CheckValue / QueryData (table code, query number, database name, parameters, result by
 // reference) -> true with result = the record (zero-based array, in the query's column order),
-// or false with result emptied: unknown table code or query number, no row, a missing table
-// or an unreadable database all count as not found.
+// or false with result emptied for an unknown table code or query number or no row. A database
+// that cannot answer (unreadable, a table missing) raises AutomationError naming the query and the
+// database's message, with result emptied.
 class Validator : public platform::DispatchObject {
 public:
     explicit Validator(ServiceContextPtr context);

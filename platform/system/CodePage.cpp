@@ -1,9 +1,12 @@
 #include "platform/system/CodePage.h"
 
+#include <QAtomicInt>
+#include <QHash>
 #include <QList>
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -25,10 +28,36 @@ QString iconvName(int codePage) {
     }
 }
 
+// Conversion descriptors are costly to open and are kept per thread, one per pair of character sets
+// (a process uses a handful).
+class Converters {
+public:
+    ~Converters() {
+        for (iconv_t cd : std::as_const(m_open))
+            iconv_close(cd);
+    }
+    iconv_t get(const char* from, const char* to) {
+        const QByteArray key = QByteArray(from) + '>' + to;
+        const auto it = m_open.constFind(key);
+        if (it != m_open.constEnd()) {
+            iconv(*it, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+            return *it;
+        }
+        const iconv_t cd = iconv_open(to, from);
+        if (cd != iconv_t(-1))
+            m_open.insert(key, cd);
+        return cd;
+    }
+
+private:
+    QHash<QByteArray, iconv_t> m_open;
+};
+
 // Runs iconv over the whole input; undecodable bytes are replaced so that no input is lost silently.
 QByteArray convert(const QByteArray& in, const char* from, const char* to, const QByteArray& replacement,
                    bool* ok) {
-    iconv_t cd = iconv_open(to, from);
+    thread_local Converters converters;
+    iconv_t cd = converters.get(from, to);
     if (cd == iconv_t(-1)) {
         if (ok)
             *ok = false;
@@ -60,7 +89,6 @@ QByteArray convert(const QByteArray& in, const char* from, const char* to, const
     size_t dstLeft = sizeof buffer;
     iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buffer, qsizetype(dst - buffer));
-    iconv_close(cd);
     return out;
 }
 
@@ -172,6 +200,61 @@ QString decodeText(const QByteArray& bytes, int codePage) {
     if (!utf8.hasError())
         return text;
     return decodeCodePage(b, codePage ? codePage : systemCodePage());
+}
+
+namespace {
+
+QAtomicInt interfacePage(950);
+
+bool isAscii(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QByteArray orderBytes(const QString& text, int codePage, Qt::CaseSensitivity cs) {
+    QByteArray bytes = isAscii(text) ? text.toLatin1() : encodeCodePage(text, codePage);
+    if (cs == Qt::CaseInsensitive) {
+        // In the double-byte code pages a trail byte may fall in the ASCII letters and must stay.
+        const bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes[i]);
+            if (b >= 0x80 && doubleByte) {
+                ++i;
+                continue;
+            }
+            if (b >= 'a' && b <= 'z')
+                bytes[i] = char(b - 'a' + 'A');
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+int interfaceCodePage() {
+    return interfacePage.loadRelaxed();
+}
+
+void setInterfaceCodePage(int codePage) {
+    if (codePage > 0)
+        interfacePage.storeRelaxed(codePage);
+}
+
+qsizetype encodedLength(const QString& text, int codePage) {
+    return isAscii(text) ? text.size() : encodeCodePage(text, codePage).size();
+}
+
+int compareInCodePage(const QString& a, const QString& b, int codePage, Qt::CaseSensitivity cs) {
+    const QByteArray x = orderBytes(a, codePage, cs);
+    const QByteArray y = orderBytes(b, codePage, cs);
+    const int common = int(qMin(x.size(), y.size()));
+    const int c = common ? std::memcmp(x.constData(), y.constData(), size_t(common)) : 0;
+    if (c != 0)
+        return c;
+    return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
 }
 
 } // namespace platform

@@ -29,4 +29,18 @@ QString decodeCodePage(const QByteArray& bytes, int codePage);
 // page is unknown (the result is then UTF-8).
 QByteArray encodeCodePage(const QString& text, int codePage, bool* ok = nullptr);
 
+// The interface code page of this process: the installation's UICodePage, which the code
+// converter sets when it reads the configuration. Widths counted in bytes and list orders follow it.
+// 950 until it is set.
+int interfaceCodePage();
+void setInterfaceCodePage(int codePage);
+
+// The number of bytes the text takes in the code page (a character it cannot hold counts as the
+// one byte "?" it becomes).
+qsizetype encodedLength(const QString& text, int codePage);
+
+// Orders two texts by their bytes in the code page (Big5 order for 950, GBK order for 936), ASCII
+// letters compared without regard to case when asked: < 0, 0 or > 0.
+int compareInCodePage(const QString& a, const QString& b, int codePage, Qt::CaseSensitivity cs);
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/system/CodePage.h"
 #include "platform/system/NativePath.h"
+#include "platform/system/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +39,14 @@ bool parseInteger(const QString& text, qint64* out) {
 } // namespace
 
 IniFile::IniFile(const QString& fileName) : m_fileName(fileName), m_native(nativePath(fileName)) {
-    QFile file(m_native);
-    if (file.open(QIODevice::ReadOnly)) {
-        m_exists = true;
-        m_lines = decodeText(file.readAll()).split(QLatin1Char('\n'));
+    QByteArray bytes;
+    QString reason;
+    const SettingsFileStatus status = readSettingsFile(m_native, &bytes, &reason);
+    if (status == SettingsFileStatus::Refused)
+        m_error = settingsFileError(QStringLiteral("settings file"), m_native, reason);
+    m_exists = status == SettingsFileStatus::Read;
+    if (m_exists) {
+        m_lines = decodeText(bytes).split(QLatin1Char('\n'));
         for (QString& l : m_lines) {
             if (l.endsWith(QLatin1Char('\r')))
                 l.chop(1);
@@ -54,6 +59,7 @@ IniFile::IniFile(const QString& fileName) : m_fileName(fileName), m_native(nativ
 
 void IniFile::reparse() {
     m_sections.clear();
+    m_sectionIndex.clear();
     Section* current = nullptr;
     bool currentIsFirst = false;
     for (int i = 0; i < m_lines.size(); ++i) {
@@ -63,41 +69,41 @@ void IniFile::reparse() {
         if (t.startsWith(QLatin1Char('['))) {
             const qsizetype close = t.indexOf(QLatin1Char(']'));
             const QString name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            current = const_cast<Section*>(section(name));
-            currentIsFirst = current == nullptr;
-            if (!current) {
-                m_sections.append(Section{name, i, i, {}});
+            const QString folded = name.toCaseFolded();
+            const auto known = m_sectionIndex.constFind(folded);
+            currentIsFirst = known == m_sectionIndex.constEnd();
+            if (currentIsFirst) {
+                m_sectionIndex.insert(folded, int(m_sections.size()));
+                m_sections.append(Section{name, i, i, {}, {}});
                 current = &m_sections.back();
+            } else {
+                current = &m_sections[*known];
             }
             continue;
         }
         const qsizetype eq = t.indexOf(QLatin1Char('='));
         if (!current || eq <= 0 || !currentIsFirst)
             continue;
-        current->entries.append(Entry{t.left(eq).trimmed(), unquote(t.mid(eq + 1)), i});
+        const QString key = t.left(eq).trimmed();
+        const QString folded = key.toCaseFolded();
+        if (!current->keys.contains(folded)) // the first of two equal keys is read
+            current->keys.insert(folded, int(current->entries.size()));
+        current->entries.append(Entry{key, unquote(t.mid(eq + 1)), i});
         current->lastLine = i;
     }
 }
 
 const IniFile::Section* IniFile::section(const QString& name) const {
-    const QString n = name.trimmed();
-    for (const Section& s : m_sections) {
-        if (s.name.compare(n, Qt::CaseInsensitive) == 0)
-            return &s;
-    }
-    return nullptr;
+    const auto i = m_sectionIndex.constFind(name.trimmed().toCaseFolded());
+    return i == m_sectionIndex.constEnd() ? nullptr : &m_sections[*i];
 }
 
 const IniFile::Entry* IniFile::entry(const QString& sectionName, const QString& key) const {
     const Section* s = section(sectionName);
     if (!s)
         return nullptr;
-    const QString k = key.trimmed();
-    for (const Entry& e : s->entries) {
-        if (e.key.compare(k, Qt::CaseInsensitive) == 0)
-            return &e;
-    }
-    return nullptr;
+    const auto i = s->keys.constFind(key.trimmed().toCaseFolded());
+    return i == s->keys.constEnd() ? nullptr : &s->entries[*i];
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
@@ -197,6 +203,12 @@ void IniFile::EraseSection(const QString& sectionName) {
 }
 
 bool IniFile::UpdateFile(QString* error) const {
+    // A file that was refused was never read: writing the copy in memory would replace its content.
+    if (!m_error.isEmpty()) {
+        if (error)
+            *error = m_error;
+        return false;
+    }
     const QFileInfo info(m_native);
     if (!QDir().mkpath(info.absolutePath())) {
         if (error)

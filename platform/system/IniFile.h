@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -10,17 +11,21 @@ namespace platform {
 //    one pair of surrounding quotes ("..." or '...') is removed.
 //  - Lines starting with ";" are comments; lines before the first section are ignored.
 //  - A repeated key: reads take the first; a repeated section: the first one is used.
-//  - A missing or unreadable file reads as empty, so every read gives its default.
+//  - A missing file reads as empty, so every read gives its default. So does a file that is refused
+//    (not a regular file, larger than MaxSettingsFileSize, unreadable); errorText() then says why.
 //  - The bytes are read as UTF-8, or in the system code page when they are not valid UTF-8.
-// The file name may be Windows-style; it is mapped with nativePath(). The file is read once, in the
-// constructor. Writes (installer and tests only) change the copy in memory until UpdateFile().
+// The file name may be Windows-style; it is mapped with nativePath(). The file is read and parsed
+// once, in the constructor; lookups by section and key take constant time. Writes (installer and tests only)
+// change the copy in memory until UpdateFile().
 class IniFile {
 public:
     explicit IniFile(const QString& fileName);
 
     QString fileName() const { return m_fileName; }     // as given
     QString nativeFileName() const { return m_native; } // on this file system
-    bool fileExists() const { return m_exists; }
+    bool fileExists() const { return m_exists; }        // it was there and was read
+    // Empty when the file was read or does not exist; otherwise why it was refused, naming the file.
+    QString errorText() const { return m_error; }
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // Decimal, or hexadecimal written "0x1F" / "$1F"; anything else gives the default.
@@ -39,7 +44,8 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
-    // Writes the file as UTF-8 (folders are created); false with *error on failure.
+    // Writes the file as UTF-8 (folders are created); false with *error on failure, and for a file
+    // that was refused when it was read.
     bool UpdateFile(QString* error = nullptr) const;
 
 private:
@@ -53,13 +59,16 @@ private:
         int headerLine;
         int lastLine; // last line that belongs to the section's entries
         QList<Entry> entries;
+        QHash<QString, int> keys; // case-folded key -> its first entry
     };
 
     QString m_fileName;
     QString m_native;
     bool m_exists = false;
+    QString m_error;
     QStringList m_lines;
     QList<Section> m_sections;
+    QHash<QString, int> m_sectionIndex; // case-folded name -> its first section
 
     void reparse();
     const Section* section(const QString& name) const;

@@ -1,5 +1,6 @@
 #include "platform/system/RegistryFormat_p.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace platform::registry_detail {
@@ -73,6 +74,7 @@ Value parseValue(const QString& name, const QString& raw) {
 
 QList<Key> parse(const QString& text) {
     QList<Key> keys;
+    QHash<QString, qsizetype> index; // case-folded path -> position in keys
     qsizetype current = -1;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
@@ -83,10 +85,12 @@ QList<Key> parse(const QString& text) {
             continue;
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
             const QString path = normaliseKeyPath(t.mid(1, t.size() - 2));
-            current = findKey(keys, path);
+            const QString folded = path.toCaseFolded();
+            current = index.value(folded, -1);
             if (current < 0) {
                 keys.append(Key{path, {}});
                 current = keys.size() - 1;
+                index.insert(folded, current);
             }
             continue;
         }

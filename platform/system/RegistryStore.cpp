@@ -2,8 +2,9 @@
 
 #include "platform/system/CodePage.h"
 #include "platform/system/RegistryFormat_p.h"
+#include "platform/system/SettingsFile.h"
 
-#include <QFile>
+#include <QSet>
 
 namespace platform {
 
@@ -26,13 +27,13 @@ RegistryStore RegistryStore::open() {
 RegistryStore RegistryStore::openFile(const QString& fileName) {
     RegistryStore store;
     store.m_fileName = fileName;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        store.m_error =
-            QStringLiteral("cannot read the registry store \"%1\": %2").arg(fileName, file.errorString());
+    QByteArray bytes;
+    QString reason;
+    if (readSettingsFile(fileName, &bytes, &reason) != SettingsFileStatus::Read) {
+        store.m_error = settingsFileError(QStringLiteral("registry store"), fileName, reason);
         return store;
     }
-    store.m_keys = std::make_shared<const QList<Key>>(parse(decodeText(file.readAll())));
+    store.m_keys = std::make_shared<const QList<Key>>(parse(decodeText(bytes)));
     store.m_readable = true;
     return store;
 }
@@ -90,10 +91,13 @@ qint64 RegistryStore::readInteger(const QString& path, const QString& name, qint
 
 QStringList RegistryStore::valueNames(const QString& path) const {
     QStringList names;
+    QSet<QString> seen;
     if (const Key* k = key(path)) {
         for (const Value& v : k->values) {
-            if (!names.contains(v.name, Qt::CaseInsensitive))
+            if (!seen.contains(v.name.toCaseFolded())) {
+                seen.insert(v.name.toCaseFolded());
                 names.append(v.name);
+            }
         }
     }
     return names;
@@ -103,12 +107,15 @@ QStringList RegistryStore::subKeyNames(const QString& path) const {
     const QString p = normaliseKeyPath(path);
     const QString prefix = p.isEmpty() ? QString() : p + QLatin1Char('\\');
     QStringList names;
+    QSet<QString> seen;
     for (const Key& k : *m_keys) {
         if (!prefix.isEmpty() && !k.path.startsWith(prefix, Qt::CaseInsensitive))
             continue;
         const QString child = k.path.mid(prefix.size()).section(QLatin1Char('\\'), 0, 0);
-        if (!child.isEmpty() && !names.contains(child, Qt::CaseInsensitive))
+        if (!child.isEmpty() && !seen.contains(child.toCaseFolded())) {
+            seen.insert(child.toCaseFolded());
             names.append(child);
+        }
     }
     return names;
 }

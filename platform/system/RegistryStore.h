@@ -29,7 +29,8 @@ struct Key;
 // A section is a key path; "\" or "/" separate its parts; key paths and value names are compared
 // without regard to case; the first of two equal value names wins; a repeated section adds to the
 // first. Lines that are neither comments, sections nor name=value are ignored.
-// Each open() reads the file again; nothing is cached.
+// Each open() reads the file again; nothing is cached. A file that is not a regular file or is
+// larger than MaxSettingsFileSize is refused like a missing one, with errorText() saying why.
 class RegistryStore {
 public:
     RegistryStore();

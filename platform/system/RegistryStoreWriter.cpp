@@ -2,6 +2,7 @@
 
 #include "platform/system/CodePage.h"
 #include "platform/system/RegistryFormat_p.h"
+#include "platform/system/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +15,13 @@ using namespace registry_detail;
 
 RegistryStoreWriter::RegistryStoreWriter(const QString& fileName)
     : m_fileName(fileName), m_keys(std::make_unique<QList<Key>>()) {
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly))
-        *m_keys = parse(decodeText(file.readAll()));
+    QByteArray bytes;
+    QString reason;
+    const SettingsFileStatus status = readSettingsFile(fileName, &bytes, &reason);
+    if (status == SettingsFileStatus::Read)
+        *m_keys = parse(decodeText(bytes));
+    else if (status == SettingsFileStatus::Refused)
+        m_readError = settingsFileError(QStringLiteral("registry store"), fileName, reason);
 }
 
 RegistryStoreWriter::~RegistryStoreWriter() = default;
@@ -72,6 +77,12 @@ void RegistryStoreWriter::deleteKey(const QString& path) {
 }
 
 bool RegistryStoreWriter::save(QString* error) const {
+    // What could not be read would be lost by writing the keys in memory over it.
+    if (!m_readError.isEmpty()) {
+        if (error)
+            *error = m_readError;
+        return false;
+    }
     const QFileInfo info(m_fileName);
     if (!QDir().mkpath(info.absolutePath())) {
         if (error)

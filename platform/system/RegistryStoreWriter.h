@@ -25,11 +25,13 @@ public:
     void deleteValue(const QString& path, const QString& name);
     void deleteKey(const QString& path); // and every key below it
 
-    // Writes the whole file (folders are created); false with *error on failure.
+    // Writes the whole file (folders are created); false with *error on failure, and when the
+    // existing file was refused (not a regular file, too large, unreadable).
     bool save(QString* error = nullptr) const;
 
 private:
     QString m_fileName;
+    QString m_readError;
     std::unique_ptr<QList<registry_detail::Key>> m_keys;
 
     registry_detail::Key& keyForWrite(const QString& path);

@@ -3,8 +3,16 @@
 #include "platform/components/Edit.h"
 #include "platform/components/Form.h"
 
+#include "controls/pictures/PictureLibrary.h"
+#include "platform/system/CodePage.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -60,10 +68,18 @@ private slots:
     void exitCheck_data();
     void exitCheck();
     void exitCheckLeavesBlankMask();
+    void exitCheckWaitsForItsOwnWindows();
     void duplicates_data();
     void duplicates();
     void addRowWidensColumns();
+    void rowsAddedOneByOne();
+    void columnWidthsCountBytes_data();
+    void columnWidthsCountBytes();
     void sortByHeaderWithTieBreaks();
+    void sortInCodePageOrder_data();
+    void sortInCodePageOrder();
+    void deleteButtonDrawsOneImage();
+    void verticalLayoutTakesEntryOne();
     void deleteVetoAndAccept();
     void clearButton();
     void itemChangingVeto();
@@ -125,8 +141,10 @@ void tst_SelectPanel::styleVeto() {
             else if (next == sp_UserChoice)
                 next = sp_Discrete; // the handler may pick another style
         });
+    QList<int> storedDuringChange;
     f.spl->OnStyleChange = StyleChangeEvent([&](Component*, TSelectStyle o, TSelectStyle n) {
         changes.append({o, n});
+        storedDuringChange.append(f.spl->style());
     });
     f.spl->setStyle(sp_Discrete);
     QCOMPARE(f.spl->style(), sp_Range);
@@ -135,6 +153,9 @@ void tst_SelectPanel::styleVeto() {
     f.spl->setStyle(sp_UserChoice);
     QCOMPARE(f.spl->style(), sp_Discrete);
     QCOMPARE(changes, (QList<std::pair<int, int>>{{sp_Range, sp_Discrete}}));
+    // OnStyleChange fires before the new style is stored; the panel is already laid out for it.
+    QCOMPARE(storedDuringChange, QList<int>{sp_Range});
+    QVERIFY(f.spl->pnlList->visible());
 }
 
 void tst_SelectPanel::horizontalLayoutArithmetic() {
@@ -240,20 +261,29 @@ void tst_SelectPanel::exitCheckLeavesBlankMask() {
 
 void tst_SelectPanel::duplicates_data() {
     QTest::addColumn<QString>("rule");
+    QTest::addColumn<QStringList>("values");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("case-insensitive drops a") << "cd_CaseInsensitive" << QStringList{"A", "B"};
-    QTest::newRow("case-sensitive keeps both") << "cd_CheckCase" << QStringList{"A", "a", "B"};
-    QTest::newRow("no check keeps the double B") << "cd_None" << QStringList{"B", "A", "a", "B"};
+    const QStringList some{"B", "A", "a", "B"};
+    QTest::newRow("case-insensitive drops a") << "cd_CaseInsensitive" << some << QStringList{"A", "B"};
+    QTest::newRow("case-sensitive keeps both") << "cd_CheckCase" << some << QStringList{"A", "a", "B"};
+    QTest::newRow("no check keeps the double B") << "cd_None" << some << QStringList{"B", "A", "a", "B"};
+    // Sorted without regard to case the copies of A are not neighbours: A, a, A, b, B.
+    const QStringList apart{"b", "A", "a", "B", "A"};
+    QTest::newRow("case variant between two copies")
+        << "cd_CheckCase" << apart << QStringList{"A", "a", "b", "B"};
+    QTest::newRow("case variant between two copies, case-insensitive")
+        << "cd_CaseInsensitive" << apart << QStringList{"A", "b"};
 }
 
 void tst_SelectPanel::duplicates() {
     QFETCH(QString, rule);
+    QFETCH(QStringList, values);
     QFETCH(QStringList, expected);
     Fixture f;
     f.spl->setStyle(sp_Discrete);
     f.spl->setPropertyValue(QStringLiteral("CheckDuplicate"), rule);
-    for (const char* v : {"B", "A", "a", "B"})
-        QVERIFY(f.spl->ListBox->AddRow({QString::fromLatin1(v)}));
+    for (const QString& v : values)
+        QVERIFY(f.spl->ListBox->AddRow({v}));
     QCOMPARE(captions(f.spl->ListBox), expected);
     QCOMPARE(f.spl->sortListBox(), rule != QLatin1String("cd_None"));
 }
@@ -446,6 +476,187 @@ void tst_SelectPanel::keyEventsForwarded() {
     QCOMPARE(keys.size(), 1);
     QCOMPARE(keys.first().first, f.spl->edFinal);
     QCOMPARE(keys.first().second, 113);
+}
+
+// The lookup window and date picker the panel opens take the focus without ending the panel's
+// turn: the bound typed first is not exchanged away while its partner is looked up.
+void tst_SelectPanel::exitCheckWaitsForItsOwnWindows() {
+    Fixture f;
+    f.other->setFocus();
+    int exits = 0, enters = 0;
+    f.spl->OnExit = NotifyEvent([&](Component*) { ++exits; });
+    f.spl->OnEnter = NotifyEvent([&](Component*) { ++enters; });
+    f.spl->edBegin->setFocus();
+    f.spl->edBegin->setText(QStringLiteral("B"));
+    f.spl->edFinal->setFocus();
+    f.spl->edFinal->setText(QStringLiteral("A"));
+    QCOMPARE(enters, 1);
+
+    bool lookupHadFocus = false;
+    f.form->setMessageHandler(WM_LOOKUPREQUEST, [&](WindowMessage& m) {
+        auto* target = reinterpret_cast<Control*>(m.lParam);
+        // The host's modal lookup window: it takes the focus, and the chosen code fills the edit.
+        QDialog lookup(f.form->widget());
+        auto* search = new QLineEdit(&lookup);
+        QTimer::singleShot(0, &lookup, [&] {
+            lookup.activateWindow();
+            search->setFocus();
+            lookupHadFocus = QTest::qWaitFor([&] { return QApplication::focusWidget() == search; });
+            target->setText(QStringLiteral("C"));
+            lookup.accept();
+        });
+        lookup.exec();
+    });
+    QTest::mouseClick(f.spl->btnFinal->widget(), Qt::LeftButton);
+    QVERIFY(lookupHadFocus);
+    QCOMPARE(exits, 0);
+    QCOMPARE(f.spl->edBegin->text(), QStringLiteral("B"));
+    QCOMPARE(f.spl->edFinal->text(), QStringLiteral("C"));
+
+    // Back on the form, the focus returns to the panel without a second entry; leaving for another
+    // control of the form runs the check once.
+    f.form->widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form->widget()));
+    f.spl->edFinal->setFocus();
+    QCOMPARE(enters, 1);
+    f.other->setFocus();
+    QCOMPARE(exits, 1);
+    QCOMPARE(f.spl->edBegin->text(), QStringLiteral("B"));
+    QCOMPARE(f.spl->edFinal->text(), QStringLiteral("C"));
+    f.spl->edBegin->setFocus();
+    QCOMPARE(enters, 2);
+}
+
+// Rows added one by one end as a list sized and padded from scratch would be, also when rows were
+// removed or added past AddRow in between.
+void tst_SelectPanel::rowsAddedOneByOne() {
+    Fixture f;
+    TOrloListView* list = f.spl->ListBox;
+    auto widths = [list] {
+        QList<int> w;
+        for (int k = 0; k < list->columns()->count(); ++k)
+            w.append(list->columns()->at(k)->width());
+        return w;
+    };
+    auto fromScratch = [&] {
+        const QList<int> kept = widths();
+        list->sizeColumns();
+        const QList<int> full = widths();
+        QCOMPARE(kept, full);
+    };
+    const int w = QFontMetrics(list->widget()->font()).horizontalAdvance(QLatin1Char('W'));
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(list->AddRow({QStringLiteral("A%1").arg(i), QString(i % 7, QLatin1Char('x'))}));
+    fromScratch();
+    QCOMPARE(list->columns()->at(0)->width(), 4 * w); // "A199"
+    QCOMPARE(list->columns()->at(1)->width(), 6 * w);
+
+    QVERIFY(list->AddRow({QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("模具訂單")})); // wider
+    for (int i = 0; i < list->items()->count(); ++i)
+        QCOMPARE(list->items()->at(i)->subItems().size(), 2);
+    fromScratch();
+
+    // The longest rows go past AddRow; the next row sizes the columns from what is left.
+    list->items()->remove(list->items()->count() - 1);
+    for (int i = list->items()->count() - 1; i >= 0; --i) {
+        if (list->items()->at(i)->subItem(0).size() >= 5)
+            list->items()->remove(i);
+    }
+    QVERIFY(list->AddRow({QStringLiteral("C")}));
+    fromScratch();
+    QCOMPARE(list->columns()->at(1)->width(), 5 * w); // header "Data2"
+    QCOMPARE(list->columns()->at(2)->width(), 5 * w); // header "Data3"
+
+    // A row added past AddRow with fewer sub-items is padded by the next one.
+    list->items()->add()->setCaption(QStringLiteral("D"));
+    QVERIFY(list->AddRow({QStringLiteral("E")}));
+    for (int i = 0; i < list->items()->count(); ++i)
+        QCOMPARE(list->items()->at(i)->subItems().size(), 2);
+    list->ClearRows();
+    QVERIFY(list->AddRow({QStringLiteral("F")}));
+    QCOMPARE(list->items()->at(0)->subItems().size(), 0);
+    fromScratch();
+}
+
+// Widths count the bytes of a text in the interface code page: a Chinese character is two "W"s
+// in Big5 and GB, three in UTF-8.
+void tst_SelectPanel::columnWidthsCountBytes_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<int>("captionWidth");
+    QTest::addColumn<int>("nameWidth");
+    QTest::newRow("Big5") << 950 << 8 << 6;
+    QTest::newRow("GB") << 936 << 8 << 6;
+    QTest::newRow("UTF-8") << 65001 << 12 << 9;
+}
+
+void tst_SelectPanel::columnWidthsCountBytes() {
+    QFETCH(int, codePage);
+    QFETCH(int, captionWidth);
+    QFETCH(int, nameWidth);
+    const int saved = interfaceCodePage();
+    setInterfaceCodePage(codePage);
+    Fixture f;
+    TOrloListView* list = f.spl->ListBox;
+    QVERIFY(list->AddRow({QStringLiteral("A0001"), QStringLiteral("模具")}));
+    QVERIFY(list->AddRow({QStringLiteral("模具訂單"), QStringLiteral("客戶名")}));
+    setInterfaceCodePage(saved);
+    const int w = QFontMetrics(list->widget()->font()).horizontalAdvance(QLatin1Char('W'));
+    QCOMPARE(list->columns()->at(0)->width(), captionWidth * w);
+    QCOMPARE(list->columns()->at(1)->width(), nameWidth * w);
+}
+
+// The list sorts in the order of the interface code page: Big5 puts 乙 (A441) before 丁 (A442),
+// GB puts 丁 (B6A1) before 乙 (D2D2); by code point 丁 (U+4E01) would come first in both.
+void tst_SelectPanel::sortInCodePageOrder_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Big5") << 950 << QStringList{"a", "B", "乙", "丁"};
+    QTest::newRow("GB") << 936 << QStringList{"a", "B", "丁", "乙"};
+}
+
+void tst_SelectPanel::sortInCodePageOrder() {
+    QFETCH(int, codePage);
+    QFETCH(QStringList, expected);
+    const int saved = interfaceCodePage();
+    setInterfaceCodePage(codePage);
+    Fixture f;
+    f.spl->setStyle(sp_Discrete);
+    f.spl->setSortListBox(true);
+    for (const char* v : {"丁", "B", "乙", "a"})
+        QVERIFY(f.spl->ListBox->AddRow({QString::fromUtf8(v)}));
+    const QStringList sorted = captions(f.spl->ListBox);
+    setInterfaceCodePage(saved);
+    QCOMPARE(sorted, expected);
+}
+
+// The delete button has one glyph: it draws the first image of its picture's strip.
+void tst_SelectPanel::deleteButtonDrawsOneImage() {
+    Fixture f;
+    f.spl->setStyle(sp_Discrete);
+    QImage strip;
+    QVERIFY(pictureLibrary().LoadBmp(strip, 47));
+    QVERIFY(strip.width() >= 2 * strip.height());
+    const QImage first = strip.copy(0, 0, strip.height(), strip.height());
+    QCOMPARE(f.spl->btnDelete->glyph(), first);
+    auto* button = qobject_cast<QToolButton*>(f.spl->btnDelete->widget());
+    QVERIFY(button);
+    QCOMPARE(button->iconSize(), first.size());
+    QCOMPARE(button->icon().pixmap(first.size()).toImage().convertToFormat(first.format()), first);
+}
+
+// The vertical range layout shows entry 1 of the words, the horizontal one entry 0.
+void tst_SelectPanel::verticalLayoutTakesEntryOne() {
+    Fixture f;
+    f.spl->setBeginWords({QStringLiteral("從"), QStringLiteral("自")});
+    f.spl->setFinalWords({QStringLiteral("到"), QStringLiteral("至")});
+    QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("從"));
+    f.spl->setUseVertical(true);
+    QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("自"));
+    QCOMPARE(f.spl->lblFinal->caption(), QStringLiteral("至"));
+    QVERIFY(f.spl->lblFinal->top() > f.spl->lblBegin->top()); // one above the other
+    f.spl->setUseVertical(false);
+    QCOMPARE(f.spl->lblBegin->caption(), QStringLiteral("從"));
+    QCOMPARE(f.spl->lblFinal->caption(), QStringLiteral("到"));
 }
 
 QTEST_MAIN(tst_SelectPanel)

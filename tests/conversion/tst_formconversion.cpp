@@ -2,6 +2,7 @@
 #include "SampleForm.h"
 
 #include "conversion/ScreenFonts.h"
+#include "platform/components/Panel.h"
 #include "platform/components/PropertyHelpers.h"
 
 #include <QtTest>
@@ -123,6 +124,8 @@ private slots:
     void listViewsUseTextCalls();
     void exclusions_data();
     void exclusions();
+    void excludedControlOnAConvertedParent_data();
+    void excludedControlOnAConvertedParent();
     void noServiceLeavesFormAlone();
     void classesKnownByName();
 };
@@ -300,6 +303,42 @@ void TestFormConversion::exclusions() {
     // Components not named are converted as usual.
     QCOMPARE(f.cboDropDown->items(), (QStringList{"全部", "已确认", "未确认"}));
     QCOMPARE(f.sbStatus->panels()->at(0)->text(), QStringLiteral("资料"));
+}
+
+// A control excluded by name alone keeps its own font even when its parent, owned before it, takes
+// the converted one; named with a property it converts its font itself.
+void TestFormConversion::excludedControlOnAConvertedParent_data() {
+    QTest::addColumn<Variant>("argument");
+    QTest::addColumn<bool>("comboFontConverted");
+    QTest::newRow("by name alone") << list({"cboStyles"}) << false;
+    QTest::newRow("with its caption") << list({list({"cboStyles", "Caption"})}) << true;
+}
+
+void TestFormConversion::excludedControlOnAConvertedParent() {
+    QFETCH(Variant, argument);
+    QFETCH(bool, comboFontConverted);
+    CodePageInstallation install(QStringLiteral("936"), QStringLiteral("950"), QStringLiteral("950"));
+    SampleForm f;
+    auto* host = f.place(new platform::Panel(&f.form), "pnlStyles", 8, 300, 300, 80);
+    auto* combo = new platform::ComboBox(&f.form);
+    combo->setName(QStringLiteral("cboStyles"));
+    combo->setParentControl(host);
+    combo->setItems({"已確認"});
+    auto* label = new platform::Label(&f.form);
+    label->setName(QStringLiteral("lblStyles"));
+    label->setParentControl(host);
+    QVERIFY(combo->parentFont() && label->parentFont());
+    attach(f.converter);
+    f.converter->ConvertFormExcept(&f.form, argument);
+
+    QCOMPARE(host->font().name(), QStringLiteral("SimSun"));
+    QCOMPARE(label->font().name(), QStringLiteral("SimSun"));
+    QVERIFY(!combo->parentFont());
+    QCOMPARE(combo->font().name(), comboFontConverted ? QStringLiteral("SimSun") : f.authoredFont.name());
+    QCOMPARE(combo->font().charset(),
+             comboFontConverted ? int(platform::GB2312_CHARSET) : f.authoredFont.charset());
+    QCOMPARE(combo->widget()->font().family(), combo->font().toQFont().family()); // as drawn
+    QCOMPARE(combo->items(), QStringList{comboFontConverted ? "已确认" : "已確認"});
 }
 
 void TestFormConversion::noServiceLeavesFormAlone() {

@@ -120,6 +120,41 @@ private slots:
                  QString::fromUtf8("\xe5\x82\xb3\xe7\x9c\x9f second"));
     }
 
+    void messageLineBreaks_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("LF") << "fax failed\nline busy"
+                            << "fax failed line busy";
+        QTest::newRow("CR LF is one break") << "fax failed\r\nline busy"
+                                            << "fax failed line busy";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a b";
+        QTest::newRow("two breaks keep two blanks") << "a\n\nb"
+                                                    << "a  b";
+        QTest::newRow("trailing break") << "a\n"
+                                        << "a ";
+        QTest::newRow("Unicode line and paragraph separators")
+            << QString::fromUtf8("a\u2028b\u2029c") << "a b c";
+        QTest::newRow("tab stays") << "a\tb"
+                                   << "a\tb";
+    }
+
+    // One event is one line of the file, whatever the message holds.
+    void messageLineBreaks() {
+        QFETCH(QString, message);
+        QFETCH(QString, written);
+        InstallationFixture fx;
+        fx.setInstallationKey({{"ClientPath", "C:\\ERP"}});
+        QVERIFY(runtime::WriteAlertLog(QStringLiteral("Tessel_ReturnValue"), message, QStringLiteral("D")));
+        QVERIFY(runtime::WriteAlertLog(QStringLiteral("Tessel_ReturnValue"), QStringLiteral("next"),
+                                       QStringLiteral("D")));
+        const QStringList lines = readLines(runtime::AlertLogFileName(
+            QStringLiteral("Tessel_ReturnValue"), QStringLiteral("D"), QDateTime::currentDateTime()));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(LinePattern.match(lines[0]).captured(8), written);
+        QCOMPARE(LinePattern.match(lines[1]).captured(8), QStringLiteral("next"));
+    }
+
     void lineFormat() {
         const QString line =
             runtime::AlertLogLine(QStringLiteral("msg"), QDateTime(QDate(2004, 3, 5), QTime(9, 5, 7, 42)));

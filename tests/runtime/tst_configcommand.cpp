@@ -3,6 +3,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -110,8 +114,9 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("message");
-        QTest::newRow("no installation key") << QStringList() << QStringList() << QByteArray() << 1
-                                             << QStringList{"E;000015", "Software\\NRV\\Corvane"};
+        QTest::newRow("no installation key")
+            << QStringList() << QStringList() << QByteArray() << 1
+            << QStringList{"E;000015", "Software\\NRV\\Corvane", "corvane install DIR", "CORVANE_REGISTRY"};
         QTest::newRow("empty client path") << QStringList() << QStringList{"ClientPath="} << QByteArray() << 1
                                            << QStringList{"ClientPath", "empty"};
         QTest::newRow("no server address") << QStringList() << QStringList{"ClientPath=C:\\ERP"}
@@ -121,8 +126,61 @@ private slots:
             << QStringList{"--server"} << QStringList() << QByteArray() << 1 << QStringList{"E;000015"};
         QTest::newRow("empty server path") << QStringList{"--server"} << QStringList{"ClientPath=C:\\ERP"}
                                            << QByteArray() << 1 << QStringList{"ServerPath", "empty"};
+        QTest::newRow("configuration file too large")
+            << QStringList() << QStringList{"ClientPath=C:\\ERP"}
+            << QByteArray("[Client Components]\n") + QByteArray(4 * 1024 * 1024, ';') << 1
+            << QStringList{"E;000015", "CorvaneC.ini", "it is larger than 4 MB"};
         QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList{"ClientPath=C:\\ERP"}
                                         << QByteArray() << 2 << QStringList{"usage"};
+    }
+
+    // A registry store that is not a regular file is refused at once; a FIFO would block a reader.
+    void registryStoreThatIsNoFile() {
+        InstallationFixture fx;
+        QVERIFY(::mkfifo(QFile::encodeName(fx.registryFile).constData(), 0600) == 0);
+        const Run r = corvane({});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("E;000015")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(fx.registryFile + QStringLiteral("\": it is not a regular file")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("corvane install DIR")), qPrintable(r.err));
+    }
+
+    // One command reads the registry store and the configuration file once each.
+    void readsEachFileOnce_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("iniFile");
+        QTest::newRow("client") << QStringList() << "C:\\ERP\\CorvaneC.ini";
+        QTest::newRow("server") << QStringList{"--server"} << "C:\\ERP\\CorvaneS.ini";
+    }
+
+    void readsEachFileOnce() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, iniFile);
+        InstallationFixture fx;
+        fx.setInstallationKey({{"ClientPath", "C:\\ERP"}, {"ServerPath", "C:\\ERP"}});
+        fx.writeFile(iniFile, "[Client Components]\nPDMCOMPANY=PowerTech\n");
+        fx.setValue(QStringLiteral("Software\\PowerTech"), QStringLiteral("EXE"), QStringLiteral("P:\\PDM"));
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        const int store = ::inotify_add_watch(watch, QFile::encodeName(fx.registryFile).constData(), IN_OPEN);
+        const int ini =
+            ::inotify_add_watch(watch, QFile::encodeName(platform::nativePath(iniFile)).constData(), IN_OPEN);
+        QVERIFY(store >= 0 && ini >= 0);
+        const Run r = corvane(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QHash<int, int> opens;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                ++opens[event->wd];
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        QCOMPARE(opens.value(store), 1);
+        QCOMPARE(opens.value(ini), 1);
     }
 
     void failures() {

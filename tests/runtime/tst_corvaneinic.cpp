@@ -223,6 +223,16 @@ private slots:
             << QByteArray("ComputerName=a;;b\n") << Pairs{{"a", 211}, {"", 211}, {"b", 211}};
         QTest::newRow("port that is not a number")
             << QByteArray("ComputerName=10.0.0.5\nServerPort=abc\n") << Pairs{{"10.0.0.5", 211}};
+        QTest::newRow("port beyond 32 bits")
+            << QByteArray("ComputerName=10.0.0.5\nServerPort=99999999999\n") << Pairs{{"10.0.0.5", 211}};
+        QTest::newRow("port beyond 16 bits")
+            << QByteArray("ComputerName=10.0.0.5\nServerPort=65536\n") << Pairs{{"10.0.0.5", 211}};
+        QTest::newRow("port 0") << QByteArray("ComputerName=10.0.0.5\nServerPort=0\n")
+                                << Pairs{{"10.0.0.5", 211}};
+        QTest::newRow("negative port")
+            << QByteArray("ComputerName=10.0.0.5\nServerPort=-5\n") << Pairs{{"10.0.0.5", 211}};
+        QTest::newRow("highest port")
+            << QByteArray("ComputerName=10.0.0.5\nServerPort=65535\n") << Pairs{{"10.0.0.5", 65535}};
     }
 
     void serverList() {

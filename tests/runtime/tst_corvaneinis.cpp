@@ -163,6 +163,33 @@ private slots:
         QCOMPARE(s.TempConnectionString, connection("TA", "erp", "s3cr;et", "TDB"));
     }
 
+    void ports_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("serverPort");
+        QTest::addColumn<int>("clientSocketPort");
+        QTest::newRow("defaults") << QByteArray() << 211 << 1024;
+        QTest::newRow("in range") << QByteArray("ServerPort=1\nClientSocketPort=65535\n") << 1 << 65535;
+        QTest::newRow("beyond 32 bits")
+            << QByteArray("ServerPort=99999999999\nClientSocketPort=4294968320\n") << 211 << 1024;
+        QTest::newRow("zero and negative")
+            << QByteArray("ServerPort=0\nClientSocketPort=-1\n") << 211 << 1024;
+        QTest::newRow("beyond 16 bits")
+            << QByteArray("ServerPort=65536\nClientSocketPort=70000\n") << 211 << 1024;
+    }
+
+    void ports() {
+        QFETCH(QByteArray, lines);
+        QFETCH(int, serverPort);
+        QFETCH(int, clientSocketPort);
+        InstallationFixture fx;
+        fx.setInstallationKey({{"ServerPath", "S:\\SRV"}});
+        fx.writeFile(QStringLiteral("S:\\SRV\\CorvaneS.ini"), "[DBPasswordCtrl]\n" + lines);
+        TCorvaneIniS s;
+        QVERIFY(s.LoadSettings());
+        QCOMPARE(s.DBSettings.at(2, 1), Variant(qint64(serverPort)));
+        QCOMPARE(s.DBSettings.at(2, 2), Variant(qint64(clientSocketPort)));
+    }
+
     void dbKind_data() {
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<int>("kind");

@@ -89,6 +89,11 @@ private slots:
         QTest::newRow("year 0000") << "00000101" << QDate() << false;
         QTest::newRow("letters read as 0") << "2004AB15" << QDate() << false;
         QTest::newRow("7 characters") << "2004031" << QDate() << false;
+        QTest::newRow("a blank after seven digits") << "2004031 " << QDate() << false;
+        QTest::newRow("a blank inside the month") << "2004 315" << QDate() << false;
+        QTest::newRow("a leading blank") << " 2004031" << QDate() << false;
+        QTest::newRow("signs inside") << "2004+3+1" << QDate() << false;
+        QTest::newRow("non-ASCII digits") << "２００４０３１５" << QDate() << false;
         QTest::newRow("9 characters") << "200403151" << QDate() << false;
         QTest::newRow("year and month with 01 appended") << "20040201" << QDate(2004, 2, 1) << true;
         QTest::newRow("empty is valid but no date") << "" << QDate() << true;

@@ -158,12 +158,18 @@ private slots:
         QTest::newRow("plain") << "a-b-c"
                                << "-"
                                << "+" << false << "a+b+c";
-        QTest::newRow("four backslashes collapse to one") << "x\\\\\\\\y"
-                                                          << "\\\\"
-                                                          << "\\" << false << "x\\y";
-        QTest::newRow("searching again from the start") << "aaaa"
-                                                        << "aa"
-                                                        << "a" << false << "a";
+        QTest::newRow("four backslashes, two by one, give two") << "x\\\\\\\\y"
+                                                                << "\\\\"
+                                                                << "\\" << false << "x\\\\y";
+        QTest::newRow("one pass over the original text") << "aaaa"
+                                                         << "aa"
+                                                         << "a" << false << "aa";
+        QTest::newRow("a replacement that forms the searched text again ends") << "aab"
+                                                                               << "ab"
+                                                                               << "bbaa" << false << "abbaa";
+        QTest::newRow("occurrences taken from the left") << "aaa"
+                                                         << "aa"
+                                                         << "b" << false << "ba";
         QTest::newRow("equal ignoring case does nothing") << "Abc abc"
                                                           << "abc"
                                                           << "ABC" << false << "Abc abc";
@@ -233,6 +239,12 @@ private slots:
         QTest::newRow("small negative to zero is not negative zero") << 1 << -0.01 << 0.0;
         QTest::newRow("large") << 2 << 123456789.125 << 123456789.13;
         QTest::newRow("integer") << 2 << 42.0 << 42.0;
+        // Halves computed in floating point lie a hair below the half.
+        QTest::newRow("0.09 * 2.5 is 0.225") << 2 << 0.09 * 2.5 << 0.23;
+        QTest::newRow("0.05 * 0.7 is 0.035") << 2 << 0.05 * 0.7 << 0.04;
+        QTest::newRow("negative computed half") << 2 << -0.09 * 2.5 << -0.23;
+        QTest::newRow("1.005 * 100 to no decimals") << 0 << 1.005 * 100 << 101.0;
+        QTest::newRow("just below a half stays below") << 2 << 0.22499999 << 0.22;
     }
 
     void roundDecimal() {

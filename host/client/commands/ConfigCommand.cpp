@@ -52,16 +52,18 @@ QString masked(const QString& connection, const QString& password) {
     return connection.left(start) + key + QStringLiteral("***") + connection.mid(end);
 }
 
-int failure(const QString& errorCode, const QString& pathName, const QString& iniFileName) {
+int failure(const QString& errorCode, const QString& settingsError, const QString& pathName,
+            const QString& iniFileName) {
     const QString store = platform::RegistryStore::defaultFileName();
-    if (errorCode == runtime::ErrorNoInstallationKey) {
-        QString why = QStringLiteral(
-                          "corvane config: %1: the installation key %2 is missing from the registry store %3")
-                          .arg(errorCode, runtime::CorvaneRegistryKey, store);
-        const platform::RegistryStore reg = platform::RegistryStore::openFile(store);
-        if (!reg.isReadable())
-            why += QStringLiteral(" (") + reg.errorText() + QLatin1Char(')');
-        err(why);
+    if (!settingsError.isEmpty()) {
+        err(QStringLiteral("corvane config: %1: %2").arg(errorCode, settingsError));
+        if (settingsError.contains(store))
+            err(corvane::installationHint());
+    } else if (errorCode == runtime::ErrorNoInstallationKey) {
+        err(QStringLiteral(
+                "corvane config: %1: the installation key %2 is missing from the registry store %3")
+                .arg(errorCode, runtime::CorvaneRegistryKey, store));
+        err(corvane::installationHint());
     } else if (errorCode == runtime::ErrorNoServerAddress) {
         err(QStringLiteral(
                 "corvane config: %1: no application-server address (ComputerName of [Server Information] "
@@ -75,9 +77,10 @@ int failure(const QString& errorCode, const QString& pathName, const QString& in
 }
 
 int showClient() {
-    runtime::TCorvaneIniC c;
-    if (!c.LoadSettings())
-        return failure(c.ErrorCode, QStringLiteral("ClientPath"), c.IniFileName);
+    // The constructor has read everything; its fields tell whether that worked.
+    const runtime::TCorvaneIniC c;
+    if (!c.ErrorCode.isEmpty() || c.ClientPath.isEmpty())
+        return failure(c.ErrorCode, c.SettingsError, QStringLiteral("ClientPath"), c.IniFileName);
     line(QStringLiteral("ClientPath"), c.ClientPath);
     line(QStringLiteral("WorkPath"), c.WorkPath);
     line(QStringLiteral("ProfileType"), c.ProfileType);
@@ -101,9 +104,9 @@ int showClient() {
 }
 
 int showServer() {
-    runtime::TCorvaneIniS s;
-    if (!s.LoadSettings())
-        return failure(s.ErrorCode, QStringLiteral("ServerPath"), s.IniFileName);
+    const runtime::TCorvaneIniS s;
+    if (!s.ErrorCode.isEmpty() || s.ServerPath.isEmpty())
+        return failure(s.ErrorCode, s.SettingsError, QStringLiteral("ServerPath"), s.IniFileName);
     line(QStringLiteral("ServerPath"), s.ServerPath);
     line(QStringLiteral("WorkPath"), s.WorkPath);
     line(QStringLiteral("ProfileType"), s.ProfileType);

@@ -123,12 +123,21 @@ void buildGallery(Form* form) {
 int runGallery(const QStringList& args) {
     QString screenshot;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size())
+        if (args[i] == QLatin1String("--screenshot")) {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
+                err(QStringLiteral("corvane gallery: --screenshot needs a file name"));
+                return 2;
+            }
             screenshot = args[++i];
-        else {
+        } else {
             err(QStringLiteral("corvane gallery: unknown option %1").arg(args[i]));
             return 2;
         }
+    }
+    if (screenshot.isEmpty() && !canShowWindows()) {
+        err(QStringLiteral("corvane gallery: no display to show the window on; write it to a file with "
+                           "--screenshot FILE"));
+        return 1;
     }
     registerControlClasses();
     Form form;

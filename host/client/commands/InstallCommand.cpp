@@ -1,4 +1,4 @@
-// corvane install DIR [--orders N] [--seed S]: lays out a complete demo installation in DIR.
+// corvane install DIR [--orders N] [--seed S] [--force]: lays out a complete demo installation in DIR.
 #include "host/client/Command.h"
 
 #include "host/data/Database.h"
@@ -54,9 +54,12 @@ int install(const QStringList& args) {
     QString folder;
     qint64 orders = 50;
     qint64 seed = 1;
+    bool force = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--orders") || a == QLatin1String("--seed")) {
+        if (a == QLatin1String("--force")) {
+            force = true;
+        } else if (a == QLatin1String("--orders") || a == QLatin1String("--seed")) {
             qint64* target = a == QLatin1String("--orders") ? &orders : &seed;
             const qint64 high = a == QLatin1String("--orders") ? 1000000 : std::numeric_limits<qint64>::max();
             if (i + 1 >= args.size() || !parseCount(args[i + 1], 0, high, target)) {
@@ -72,11 +75,26 @@ int install(const QStringList& args) {
         }
     }
     if (folder.isEmpty()) {
-        err(QStringLiteral("usage: corvane install DIR [--orders N] [--seed S]"));
+        err(QStringLiteral("usage: corvane install DIR [--orders N] [--seed S] [--force]"));
         return 2;
     }
 
     const QDir dir(QFileInfo(folder).absoluteFilePath());
+    const QString dbPath = dir.filePath(QStringLiteral("S_DATA/SDTest.db"));
+    // An installation's files are replaced only when asked: its database would be lost.
+    QStringList present;
+    for (const QString& file : {QStringLiteral("registry.ini"), QStringLiteral("CorvaneC.ini"),
+                                QStringLiteral("CorvaneS.ini"), QStringLiteral("S_DATA/SDTest.db")}) {
+        if (QFileInfo::exists(dir.filePath(file)))
+            present.append(file);
+    }
+    if (!present.isEmpty() && !force) {
+        err(QStringLiteral(
+                "corvane install: an installation already exists in %1 (%2); add --force to replace it, "
+                "or install into another folder")
+                .arg(QDir::toNativeSeparators(dir.absolutePath()), present.join(QStringLiteral(", "))));
+        return 1;
+    }
     for (const QString& sub : {QStringLiteral("C_DATA"), QStringLiteral("Log"), QStringLiteral("S_DATA"),
                                QStringLiteral("Help"), QStringLiteral("C_KTBIN")}) {
         if (!dir.mkpath(sub)) {
@@ -84,11 +102,12 @@ int install(const QStringList& args) {
             return 1;
         }
     }
-    const QString dbPath = dir.filePath(QStringLiteral("S_DATA/SDTest.db"));
-    if (QFileInfo::exists(dbPath)) {
-        err(QStringLiteral("corvane install: %1 already exists; remove it or install into another folder")
-                .arg(dbPath));
-        return 1;
+    for (const QString& file : {dbPath, dbPath + QStringLiteral("-journal"), dbPath + QStringLiteral("-wal"),
+                                dbPath + QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(file) && !QFile::remove(file)) {
+            err(QStringLiteral("corvane install: cannot replace %1").arg(QDir::toNativeSeparators(file)));
+            return 1;
+        }
     }
 
     if (!installConverterLibrary(dir))
@@ -177,10 +196,9 @@ int install(const QStringList& args) {
 
 const corvane::CommandRegistration registration({
     QStringLiteral("install"),
-    QStringLiteral("DIR [--orders N] [--seed S]"),
-    QStringLiteral(
-        "lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, C_KTBIN, Log "
-        "and an ERP database"),
+    QStringLiteral("DIR [--orders N] [--seed S] [--force]"),
+    QStringLiteral("lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, C_KTBIN, Log "
+                   "and an ERP database; --force replaces the installation a folder holds"),
     install,
 });
 

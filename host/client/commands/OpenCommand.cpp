@@ -39,25 +39,25 @@ int runOpen(const QStringList& args) {
     bool show = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto value = [&](QString& target) {
-            if (i + 1 >= args.size()) {
-                err(QStringLiteral("corvane open: %1 needs a value").arg(a));
+        auto value = [&](QString& target, const char* what) {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
+                err(QStringLiteral("corvane open: %1 needs %2").arg(a, QLatin1String(what)));
                 return false;
             }
             target = args[++i];
             return true;
         };
         if (a == QLatin1String("--module")) {
-            if (!value(modulePath))
+            if (!value(modulePath, "a file name"))
                 return 2;
         } else if (a == QLatin1String("--user")) {
-            if (!value(user))
+            if (!value(user, "a user code"))
                 return 2;
         } else if (a == QLatin1String("--company")) {
-            if (!value(company))
+            if (!value(company, "a company code"))
                 return 2;
         } else if (a == QLatin1String("--db")) {
-            if (!value(database))
+            if (!value(database, "a database name"))
                 return 2;
         } else if (a == QLatin1String("--show")) {
             show = true;
@@ -65,6 +65,11 @@ int runOpen(const QStringList& args) {
             err(QStringLiteral("corvane open: unknown option %1").arg(a));
             return 2;
         }
+    }
+
+    if (show && !canShowWindows()) {
+        err(QStringLiteral("corvane open: no display to show the option form on (--show needs one)"));
+        return 1;
     }
 
     ModuleLoader loader;
@@ -93,7 +98,7 @@ int runOpen(const QStringList& args) {
         controller->HostServices =
             Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
     else
-        out(QStringLiteral("no installation services: %1").arg(setupError));
+        out(QStringLiteral("no installation services: %1; %2").arg(setupError, installationHint()));
 
     const Variant params(QList<Variant>{user, company, database, Variant(0)});
     int status = -1;

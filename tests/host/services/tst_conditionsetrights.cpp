@@ -73,16 +73,18 @@ private slots:
     void init() {
         f = std::make_unique<ServiceFixture>();
         f->setUp(4);
-        // AMY's own sets: a private and a shared one, and a private one in another company.
+        // AMY's own sets: a private one, a shared one (shared by the super user for her), and a
+        // private one in another company.
         f->signIn("AMY");
         QVERIFY(counter("INSERTUSERDEFOPTION",
                         array({"SDTest", "AMY", "P1", "私人", "ZEZE02", oneRow("P-1"), "N"}))
                     .toBool());
         QVERIFY(counter("INSERTUSERDEFOPTION",
-                        array({"SDTest", "AMY", "S1", "共用", "ZEZE02", oneRow("S-1"), "Y"}))
-                    .toBool());
-        QVERIFY(counter("INSERTUSERDEFOPTION",
                         array({"OTHERCO", "AMY", "P1", "別家", "ZEZE02", oneRow("O-1"), "N"}))
+                    .toBool());
+        f->signIn("KT");
+        QVERIFY(counter("INSERTUSERDEFOPTION",
+                        array({"SDTest", "AMY", "S1", "共用", "ZEZE02", oneRow("S-1"), "Y"}))
                     .toBool());
     }
     void cleanup() {
@@ -145,6 +147,36 @@ private slots:
             << "true"
             << "SDTest/AMY/N1"
             << "代存";
+        QTest::newRow("shared set refused for a user who is not super user")
+            << "AMY"
+            << "INSERTUSERDEFOPTION" << array({"SDTest", "AMY", "N1", "分享", "ZEZE02", oneRow("N-1"), "Y"})
+            << "refused"
+            << "SDTest/AMY/N1"
+            << "";
+        QTest::newRow("shared flag in lower case is shared too")
+            << "AMY"
+            << "INSERTUSERDEFOPTION" << array({"SDTest", "AMY", "N1", "分享", "ZEZE02", oneRow("N-1"), "y"})
+            << "refused"
+            << "SDTest/AMY/N1"
+            << "";
+        QTest::newRow("own shared set not replaced by its owner as shared")
+            << "AMY"
+            << "INSERTUSERDEFOPTION" << array({"SDTest", "AMY", "S1", "改名", "ZEZE02", oneRow("S-2"), "Y"})
+            << "refused"
+            << "SDTest/AMY/S1"
+            << "共用";
+        QTest::newRow("super user stores a shared set")
+            << "KT"
+            << "INSERTUSERDEFOPTION" << array({"SDTest", "KT", "N1", "大家", "ZEZE02", oneRow("N-1"), "Y"})
+            << "true"
+            << "SDTest/KT/N1"
+            << "大家";
+        QTest::newRow("super user only shares in own company")
+            << "KT"
+            << "INSERTUSERDEFOPTION" << array({"OTHERCO", "KT", "N1", "別家", "ZEZE02", oneRow("N-1"), "Y"})
+            << "refused"
+            << "OTHERCO/KT/N1"
+            << "";
         QTest::newRow("nobody signed in may not store")
             << ""
             << "INSERTUSERDEFOPTION" << array({"SDTest", "AMY", "N1", "無人", "ZEZE02", oneRow("N-1"), "N"})

@@ -51,11 +51,17 @@ private slots:
         } catch (const platform::AutomationError& e) {
             QVERIFY2(e.text().contains(path), qPrintable(e.text()));
         }
-        // The validator of such a services object answers "not found" instead of failing.
-        Variant result;
+        // Its validator fails as clearly; it does not answer "not found".
+        Variant result("left over");
         VariantArgs args{Variant("CMSMQ"), Variant("08"), Variant("SDTest"), array({"A1"}),
                          Variant::reference(result)};
-        QCOMPARE(platform::invoke(platform::invoke(m, "Com_Validator"), "CheckValue", args).toBool(), false);
+        try {
+            platform::invoke(platform::invoke(m, "Com_Validator"), "CheckValue", args);
+            QFAIL("CheckValue should fail");
+        } catch (const platform::AutomationError& e) {
+            QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+        }
+        QVERIFY(result.isEmpty());
         f.signIn(f.user);
     }
 
@@ -183,7 +189,26 @@ private slots:
         QCOMPARE(record.at(0).toText(), QString::fromLatin1(host::Schema::VersionTag));
     }
 
-    void missingTableIsNotFound() {
+    // A lookup whose table is missing from the database is an error naming the lookup and the
+    // table, not "not found" (which would make a valid code look wrong) nor an empty window.
+    void missingTableIsAnError_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("CheckValue") << "Com_Validator"
+                                    << "CheckValue"
+                                    << "CMSMQ-08";
+        QTest::newRow("QueryData") << "Com_Validator"
+                                   << "QueryData"
+                                   << "CMSMQ-08";
+        QTest::newRow("F2GetData") << "Com_F2Window"
+                                   << "F2GetData"
+                                   << "CMSMQ-01";
+    }
+    void missingTableIsAnError() {
+        QFETCH(QString, service);
+        QFETCH(QString, op);
+        QFETCH(QString, query);
         const QString copy = f.dir.filePath("notypes.db");
         QFile::remove(copy);
         QVERIFY(QFile::copy(f.dbPath, copy));
@@ -192,10 +217,32 @@ private slots:
             db.exec("DROP TABLE CMSMQ");
         }
         host::registerHostServices(copy, QString(), f.user);
-        const auto [found, record] = check("CheckValue", "CMSMQ", "08", array({"A1"}));
-        QVERIFY(!found);
-        QVERIFY(record.isEmpty());
+        bool windowOpened = false;
+        host::ServiceHooks::setLookupHook([&](host::LookupDialog&) { return windowOpened = true; });
+        Variant result("left over");
+        VariantArgs args;
+        if (op == QLatin1String("F2GetData")) {
+            Variant request = Variant::array(0, 12);
+            request[0] = "CMSMQ";
+            request[1] = "01";
+            args = {request};
+        } else {
+            args = {Variant("CMSMQ"), Variant("08"), Variant("SDTest"), array({"A1"}),
+                    Variant::reference(result)};
+        }
+        QString error;
+        try {
+            platform::invoke(ServiceFixture::service(service), op, args);
+        } catch (const platform::AutomationError& e) {
+            error = e.text();
+        }
+        host::ServiceHooks::setLookupHook({});
         f.signIn(f.user);
+        QVERIFY2(error.startsWith(op + QLatin1Char(' ') + query + QStringLiteral(": ")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("CMSMQ")), qPrintable(error));
+        QVERIFY(!windowOpened);
+        if (op != QLatin1String("F2GetData"))
+            QVERIFY(result.isEmpty());
     }
 
     void messagesComeFromTheCatalogue() {

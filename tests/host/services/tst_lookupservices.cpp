@@ -189,7 +189,7 @@ private slots:
 
         // Saving under the same key replaces the set.
         const Variant smaller = array({array({"edtTA001", "A2", "", ""})});
-        counter("insertuserdefoption", array({"SDTest", "AMY", "X1", "改過的", "ZEZE02", smaller, "Y"}));
+        counter("insertuserdefoption", array({"SDTest", "AMY", "X1", "改過的", "ZEZE02", smaller, "N"}));
         const Variant replaced = counter("GetUserDEFOption", array({"2", "SDTest", "AMY", "ZEZE02", "X1"}));
         QCOMPARE(replaced.at(0).toInteger(), qint64(1));
         QCOMPARE(replaced.at(1), smaller.at(0));
@@ -209,7 +209,7 @@ private slots:
             rows << QStringList{r.at(0).toText(), r.at(1).toText(), r.at(2).toText(), r.at(3).toText()}.join(
                 '|');
         }
-        QCOMPARE(rows, (QStringList{"X1|改過的|Y|AMY", "01|新模未列印|Y|DS"}));
+        QCOMPARE(rows, (QStringList{"X1|改過的|N|AMY", "01|新模未列印|Y|DS"}));
 
         QVERIFY(counter("DelUserDEFOption", array({"SDTest", "AMY", "X1", "ZEZE02"})).toBool());
         QVERIFY(!counter("DelUserDEFOption", array({"SDTest", "AMY", "X1", "ZEZE02"})).toBool());

@@ -84,6 +84,58 @@ private slots:
         QCOMPARE(platform::decodeText(bytes, codePage), text);
     }
 
+    // Order and length in a code page: bytes, ASCII letters folded only where asked and never inside
+    // a double-byte character (乙 is A4 41, 兀 is A4 61 in Big5).
+    void codePageOrder_data() {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("caseInsensitive"); // sign of the result
+        QTest::addColumn<int>("caseSensitive");
+        QTest::newRow("letters in other case") << 950 << "abc"
+                                               << "ABC" << 0 << 1;
+        QTest::newRow("prefix first") << 950 << "AB"
+                                      << "abc" << -1 << -1;
+        QTest::newRow("trail bytes differing in case") << 950 << "乙"
+                                                       << "兀" << -1 << -1;
+        QTest::newRow("Big5 order, not code point order") << 950 << "丁"
+                                                          << "乙" << 1 << 1;
+        QTest::newRow("GB order") << 936 << "丁"
+                                  << "乙" << -1 << -1;
+        QTest::newRow("ASCII before Chinese") << 950 << "Z"
+                                              << "一" << -1 << -1;
+    }
+
+    void codePageOrder() {
+        QFETCH(int, codePage);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, caseInsensitive);
+        QFETCH(int, caseSensitive);
+        auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+        QCOMPARE(sign(platform::compareInCodePage(a, b, codePage, Qt::CaseInsensitive)), caseInsensitive);
+        QCOMPARE(sign(platform::compareInCodePage(b, a, codePage, Qt::CaseInsensitive)), -caseInsensitive);
+        QCOMPARE(sign(platform::compareInCodePage(a, b, codePage, Qt::CaseSensitive)), caseSensitive);
+    }
+
+    void encodedLength_data() {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("ASCII") << 950 << "A0001" << 5;
+        QTest::newRow("Big5") << 950 << "模具訂單" << 8;
+        QTest::newRow("mixed GB") << 936 << "模具A1" << 6;
+        QTest::newRow("UTF-8") << 65001 << "模具" << 6;
+        QTest::newRow("not in the code page counts as ?") << 950 << "A한" << 2;
+    }
+
+    void encodedLength() {
+        QFETCH(int, codePage);
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        QCOMPARE(platform::encodedLength(text, codePage), qsizetype(bytes));
+    }
+
     void unknownCodePageIsReported() {
         bool ok = true;
         platform::encodeCodePage(QStringLiteral("x"), 99999, &ok);

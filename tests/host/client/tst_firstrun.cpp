@@ -1,0 +1,225 @@
+// The host program as a new user meets it: help, mistakes on the command line, no installation.
+#include "CorvaneProcess.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QByteArray digest(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString recordingModule() {
+    return qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
+}
+} // namespace
+
+class tst_FirstRun : public QObject {
+    Q_OBJECT
+private slots:
+    void everyCommandAnswersHelp();
+    void missingOptionValueNamesTheOption_data();
+    void missingOptionValueNamesTheOption();
+    void noInstallationSaysHowToMakeOne_data();
+    void noInstallationSaysHowToMakeOne();
+    void installKeepsAnInstallationUnlessForced_data();
+    void installKeepsAnInstallationUnlessForced();
+    void withoutDisplay_data();
+    void withoutDisplay();
+};
+
+// corvane --help lists the commands; each of them answers --help and -h with its own usage, exit 0,
+// and nothing on the error stream (no toolkit warning either).
+void tst_FirstRun::everyCommandAnswersHelp() {
+    const CorvaneRun list = corvane({QStringLiteral("--help")});
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.err, QString());
+    QStringList names;
+    const QRegularExpression line(QStringLiteral("^  ([a-z]+)( |$)"));
+    for (const QString& l : list.out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(l);
+        if (m.hasMatch())
+            names.append(m.captured(1));
+    }
+    for (const char* expected : {"config", "gallery", "install", "open"})
+        QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(list.out));
+
+    for (const QString& name : names) {
+        for (const QStringList& args :
+             {QStringList{name, QStringLiteral("--help")}, QStringList{name, QStringLiteral("-h")},
+              QStringList{QStringLiteral("help"), name}}) {
+            const CorvaneRun r = corvane(args);
+            const QString what = args.join(QLatin1Char(' '));
+            QVERIFY2(r.exitCode == 0, qPrintable(what + QStringLiteral(": ") + r.err));
+            QVERIFY2(r.out.startsWith(QStringLiteral("usage: corvane ") + name), qPrintable(what + r.out));
+            QVERIFY2(r.err.isEmpty(), qPrintable(what + QStringLiteral(": ") + r.err));
+        }
+    }
+    // Help wins over the other arguments, so it never starts the work.
+    QTemporaryDir dir;
+    const CorvaneRun r =
+        corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("x")), QStringLiteral("-h")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
+    QCOMPARE(corvane({QStringLiteral("-h")}).exitCode, 0);
+}
+
+void tst_FirstRun::missingOptionValueNamesTheOption_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("gallery --screenshot")
+        << QStringList{"gallery", "--screenshot"} << "corvane gallery: --screenshot needs a file name";
+    QTest::newRow("open --module") << QStringList{"open", "--module"}
+                                   << "corvane open: --module needs a file name";
+    QTest::newRow("open --user before another option")
+        << QStringList{"open", "--user", "--show"} << "corvane open: --user needs a user code";
+    QTest::newRow("open --db") << QStringList{"open", "--db"} << "corvane open: --db needs a database name";
+    QTest::newRow("install --orders") << QStringList{"install", "/nonexistent/x", "--orders"}
+                                      << "corvane install: --orders needs a whole number from 0 to 1000000";
+}
+
+void tst_FirstRun::missingOptionValueNamesTheOption() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const CorvaneRun r = corvane(args);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err.trimmed(), message);
+    QCOMPARE(r.out, QString());
+}
+
+// Without an installation the messages say how to make one and how to name it.
+void tst_FirstRun::noInstallationSaysHowToMakeOne_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("config") << QStringList{"config"} << 1;
+    QTest::newRow("config --server") << QStringList{"config", "--server"} << 1;
+    QTest::newRow("open") << QStringList{"open", "--module", recordingModule()} << 0;
+}
+
+void tst_FirstRun::noInstallationSaysHowToMakeOne() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    const CorvaneRun r = corvane(args);
+    QCOMPARE(r.exitCode, exitCode);
+    const QString said = r.out + r.err;
+    QVERIFY2(said.contains(QStringLiteral("E;000015")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("corvane install DIR")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("CORVANE_REGISTRY")), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(said));
+}
+
+// A folder that holds any file of an installation is not installed into again without --force, and
+// the files stay as they were; --force lays out a fresh installation.
+void tst_FirstRun::installKeepsAnInstallationUnlessForced_data() {
+    QTest::addColumn<QString>("leftOver"); // the one file of an installation the folder holds; empty: all
+    QTest::newRow("whole installation") << "";
+    QTest::newRow("only a client configuration") << "CorvaneC.ini";
+    QTest::newRow("only a registry store") << "registry.ini";
+    QTest::newRow("only the database") << "S_DATA/SDTest.db";
+}
+
+void tst_FirstRun::installKeepsAnInstallationUnlessForced() {
+    QFETCH(QString, leftOver);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("inst"));
+    const CorvaneRun first =
+        corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("3")});
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const QStringList files{"registry.ini", "CorvaneC.ini", "CorvaneS.ini", "S_DATA/SDTest.db"};
+    if (!leftOver.isEmpty()) {
+        for (const QString& f : files) {
+            if (f != leftOver)
+                QVERIFY(QFile::remove(QDir(folder).filePath(f)));
+        }
+    }
+    QHash<QString, QByteArray> before;
+    for (const QString& f : files)
+        before.insert(f, digest(QDir(folder).filePath(f)));
+
+    const CorvaneRun again =
+        corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("2")});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("an installation already exists in ") + folder),
+             qPrintable(again.err));
+    QVERIFY2(again.err.contains(leftOver.isEmpty() ? QStringLiteral("SDTest.db") : leftOver),
+             qPrintable(again.err));
+    QVERIFY2(again.err.contains(QStringLiteral("--force")), qPrintable(again.err));
+    for (const QString& f : files)
+        QCOMPARE(digest(QDir(folder).filePath(f)), before.value(f));
+
+    const CorvaneRun forced = corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"),
+                                       QStringLiteral("2"), QStringLiteral("--force")});
+    QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
+    QVERIFY2(forced.out.contains(QStringLiteral(": 2 orders")), qPrintable(forced.out));
+    for (const QString& f : files)
+        QVERIFY2(QFileInfo::exists(QDir(folder).filePath(f)), qPrintable(f));
+    QVERIFY(digest(QDir(folder).filePath(QStringLiteral("S_DATA/SDTest.db"))) !=
+            before.value(QStringLiteral("S_DATA/SDTest.db")));
+    const CorvaneRun config =
+        corvane({QStringLiteral("config")}, QDir(folder).filePath(QStringLiteral("registry.ini")));
+    QVERIFY2(config.exitCode == 0, qPrintable(config.err));
+}
+
+// A terminal without a display: the commands that draw no window run as usual, a screenshot is
+// drawn offscreen, and a window that would wait to be closed is refused with the reason.
+void tst_FirstRun::withoutDisplay_data() {
+    QTest::addColumn<QString>("command"); // install, config, gallery, screenshot, show
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // on the error stream; empty: nothing there
+    QTest::newRow("install") << "install" << 0 << "";
+    QTest::newRow("config") << "config" << 0 << "";
+    QTest::newRow("gallery screenshot") << "screenshot" << 0 << "";
+    QTest::newRow("gallery window")
+        << "gallery" << 1
+        << "corvane gallery: no display to show the window on; write it to a file "
+           "with --screenshot FILE";
+    QTest::newRow("open --show") << "show" << 1
+                                 << "corvane open: no display to show the option form on (--show needs one)";
+}
+
+void tst_FirstRun::withoutDisplay() {
+    QFETCH(QString, command);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QStringList noDisplay{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("inst"));
+    const QString registry = QDir(folder).filePath(QStringLiteral("registry.ini"));
+    const QString picture = dir.filePath(QStringLiteral("gallery.png"));
+    if (command != QLatin1String("install")) {
+        const CorvaneRun installed =
+            corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("1")});
+        QVERIFY2(installed.exitCode == 0, qPrintable(installed.err));
+    }
+    QStringList args;
+    if (command == QLatin1String("install"))
+        args = {QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("1")};
+    else if (command == QLatin1String("config"))
+        args = {QStringLiteral("config")};
+    else if (command == QLatin1String("screenshot"))
+        args = {QStringLiteral("gallery"), QStringLiteral("--screenshot"), picture};
+    else if (command == QLatin1String("gallery"))
+        args = {QStringLiteral("gallery")};
+    else
+        args = {QStringLiteral("open"), QStringLiteral("--module"), recordingModule(),
+                QStringLiteral("--show")};
+    const CorvaneRun r = corvane(args, registry, noDisplay);
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.err.trimmed(), message);
+    if (command == QLatin1String("screenshot")) {
+        const QImage shot(picture);
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.width() > 400 && shot.height() > 300);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_FirstRun)
+#include "tst_firstrun.moc"

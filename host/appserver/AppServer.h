@@ -21,7 +21,7 @@ class AppServer : public platform::DispatchObject {
 public:
     static constexpr const char* ProgId = "VazeruvI.Class1";
 
-    explicit AppServer(AppServerSettings settings);
+    explicit AppServer(AppServerSettings settings, AppServerOptions options = {});
     AppServerSession& session() { return m_session; }
 
 private:
@@ -29,7 +29,8 @@ private:
 };
 
 // Registers the factory of "VazeruvI.Class1"; each object made reads its settings through
-// `settings` (the server's configuration file unless a caller gives another source).
-void registerAppServer(std::function<AppServerSettings()> settings = &AppServerSettings::fromConfiguration);
+// `settings` and `options` (the server's configuration file unless a caller gives another source).
+void registerAppServer(std::function<AppServerSettings()> settings = &AppServerSettings::fromConfiguration,
+                       std::function<AppServerOptions()> options = &AppServerOptions::fromConfiguration);
 
 } // namespace host

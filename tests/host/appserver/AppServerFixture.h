@@ -39,8 +39,16 @@ struct AppServerFixture {
         return st.integer(0);
     }
 
-    std::shared_ptr<host::AppServer> connected(const QString& user = QStringLiteral("KT")) const {
-        auto server = std::make_shared<host::AppServer>(settings());
+    QString text(const QString& sql) const {
+        host::Database db(file);
+        host::Statement st = db.prepare(sql);
+        st.step();
+        return st.text(0);
+    }
+
+    std::shared_ptr<host::AppServer> connected(const QString& user = QStringLiteral("KT"),
+                                               const host::AppServerOptions& options = {}) const {
+        auto server = std::make_shared<host::AppServer>(settings(), options);
         server->call(
             QStringLiteral("Connect"),
             {platform::Variant(QList<platform::Variant>{"ZEZE02", user, "SDTest", "SDTest", "MTMTA"})});

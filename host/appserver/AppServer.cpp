@@ -41,6 +41,7 @@ AppServer::AppServer(AppServerSettings settings, AppServerOptions options)
         m_session.connect(t[0], t[1], t[2], t[3], t[4]);
         return Variant();
     });
+    addProperty(QStringLiteral("UserID"), [this] { return Variant(m_session.userId()); });
     addMethod(QStringLiteral("PowerData"), [this](VariantArgs&) { return m_session.powerData(); });
     addMethod(QStringLiteral("SQLType"), [this](VariantArgs&) {
         if (!m_session.connected())

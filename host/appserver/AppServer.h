@@ -17,6 +17,7 @@ namespace host {
 //   RunFreeSQL(statement) -> rows of a query, or rows changed
 //   UpdatePrintCount([table, field, condition]) -> rows changed
 //   GetTSData(request text) -> sign-off answer
+//   UserID (property) -> the user connected, empty before Connect
 class AppServer : public platform::DispatchObject {
 public:
     static constexpr const char* ProgId = "VazeruvI.Class1";

@@ -48,6 +48,9 @@ SqlConnection& AppServerSession::database() {
 }
 
 QString AppServerSession::targetFor(const QString& database) const {
+    // A server given only a database URL serves that one database under any name.
+    if (m_settings.databaseFile.isEmpty() && !m_options.database.isEmpty())
+        return m_options.database;
     const QString file = m_settings.fileForDatabase(database);
     if (file == m_settings.databaseFile && !m_options.database.isEmpty())
         return m_options.database;

@@ -37,7 +37,8 @@ bool FrameChannel::fill(QByteArray& buffer, qint64 want, qint64 deadlineMs) {
         const int wait = int(std::min<qint64>(SliceMs, std::max<qint64>(1, deadline.remainingTime())));
         if (!m_socket.waitForReadyRead(wait) && m_socket.error() != QAbstractSocket::SocketTimeoutError &&
             m_socket.bytesAvailable() == 0)
-            throw NetworkError(QStringLiteral("%1 closed the connection (%2)").arg(m_peer, m_socket.errorString()));
+            throw NetworkError(
+                QStringLiteral("%1 closed the connection (%2)").arg(m_peer, m_socket.errorString()));
     }
     return true;
 }
@@ -68,8 +69,9 @@ QByteArray FrameChannel::read(int idleMs, int readMs) {
 
 void FrameChannel::write(const QByteArray& payload, int timeoutMs) {
     if (payload.size() > m_maxFrame)
-        throw NetworkError(
-            QStringLiteral("A message of %1 bytes is over the frame limit of %2").arg(payload.size()).arg(m_maxFrame));
+        throw NetworkError(QStringLiteral("A message of %1 bytes is over the frame limit of %2")
+                               .arg(payload.size())
+                               .arg(m_maxFrame));
     char header[HeaderSize];
     qToBigEndian<quint32>(quint32(payload.size()), header);
     if (m_socket.write(header, HeaderSize) != HeaderSize || m_socket.write(payload) != payload.size())

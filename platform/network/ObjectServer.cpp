@@ -98,7 +98,8 @@ private:
         } catch (const AutomationError& e) {
             refuse(channel, e.text());
         }
-        channel.write(VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Ok, o.progId)), o.readTimeoutMs);
+        channel.write(VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Ok, o.progId)),
+                      o.readTimeoutMs);
         return object;
     }
 
@@ -142,9 +143,11 @@ private:
         } catch (const std::exception& e) {
             // The operation's own error goes back to the caller, as an in-process call raises it.
             const QString why = QString::fromUtf8(e.what());
-            m_server.log(QStringLiteral("refused %1 from %2%3: %4")
-                             .arg(name, m_peer, m_user.isEmpty() ? QString() : QStringLiteral(" (") + m_user + QLatin1Char(')'),
-                                  why));
+            m_server.log(
+                QStringLiteral("refused %1 from %2%3: %4")
+                    .arg(name, m_peer,
+                         m_user.isEmpty() ? QString() : QStringLiteral(" (") + m_user + QLatin1Char(')'),
+                         why));
             return RemoteProtocol::answer(RemoteProtocol::Failed, why);
         }
     }
@@ -182,7 +185,8 @@ bool ObjectServer::start(const QHostAddress& address, quint16 port, QString* err
         const QList<QSslCertificate> chain = QSslCertificate::fromPath(m_options.certificateFile);
         QFile keyFile(m_options.privateKeyFile);
         if (chain.isEmpty()) {
-            *error = QStringLiteral("No certificate could be read from \"%1\"").arg(m_options.certificateFile);
+            *error =
+                QStringLiteral("No certificate could be read from \"%1\"").arg(m_options.certificateFile);
             return false;
         }
         if (!keyFile.open(QIODevice::ReadOnly)) {
@@ -201,7 +205,8 @@ bool ObjectServer::start(const QHostAddress& address, quint16 port, QString* err
     }
     m_stopping = false;
     if (!listen(address, port)) {
-        *error = QStringLiteral("Cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(errorString());
+        *error =
+            QStringLiteral("Cannot listen on %1:%2: %3").arg(address.toString()).arg(port).arg(errorString());
         return false;
     }
     return true;
@@ -213,7 +218,8 @@ void ObjectServer::incomingConnection(qintptr descriptor) {
         lock.unlock();
         QTcpSocket socket;
         socket.setSocketDescriptor(descriptor);
-        const QString why = QStringLiteral("the server already serves %1 sessions, its most").arg(m_options.maxConnections);
+        const QString why =
+            QStringLiteral("the server already serves %1 sessions, its most").arg(m_options.maxConnections);
         log(QStringLiteral("refused %1: %2").arg(peerOf(socket), why));
         const QByteArray bytes = VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Failed, why));
         FrameChannel channel(socket, m_options.maxFrame, peerOf(socket));

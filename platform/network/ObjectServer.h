@@ -13,8 +13,8 @@
 namespace platform {
 
 struct ObjectServerOptions {
-    QString progId;    // the one class this server serves
-    QString sharedKey; // clients must present it first; an empty key lets no one in
+    QString progId;                          // the one class this server serves
+    QString sharedKey;                       // clients must present it first; an empty key lets no one in
     QString certificateFile, privateKeyFile; // PEM; both set: every session speaks TLS
     qint64 maxFrame = 64LL * 1024 * 1024;
     int readTimeoutMs = 30000;  // a started frame must arrive within this

@@ -47,7 +47,8 @@ std::shared_ptr<RemoteObject> RemoteObject::connect(const RemoteEndpoint& endpoi
         }
         socket->connectToHostEncrypted(endpoint.host, endpoint.port);
         if (!socket->waitForEncrypted(endpoint.connectTimeoutMs))
-            throw NetworkError(QStringLiteral("No TLS connection to %1: %2").arg(peer, socket->errorString()));
+            throw NetworkError(
+                QStringLiteral("No TLS connection to %1: %2").arg(peer, socket->errorString()));
         object->m_socket = std::move(socket);
     } else {
         auto socket = std::make_unique<QTcpSocket>();
@@ -62,14 +63,16 @@ std::shared_ptr<RemoteObject> RemoteObject::connect(const RemoteEndpoint& endpoi
     Variant answer;
     try {
         object->m_channel->write(VariantCodec::encode(hello), endpoint.connectTimeoutMs);
-        answer = VariantCodec::decode(object->m_channel->read(endpoint.connectTimeoutMs, endpoint.connectTimeoutMs));
+        answer = VariantCodec::decode(
+            object->m_channel->read(endpoint.connectTimeoutMs, endpoint.connectTimeoutMs));
     } catch (const NetworkError& e) {
         throw NetworkError(QStringLiteral("%1 did not take the connection: %2").arg(peer, e.text()));
     }
     if (!answer.isArray() || answer.count() != 2 || answer.at(0).toInteger() != RemoteProtocol::Ok)
         throw NetworkError(QStringLiteral("%1 refused the connection: %2")
-                               .arg(peer, answer.isArray() && answer.count() == 2 ? ScalarText(answer.at(1))
-                                                                                 : QStringLiteral("no answer")));
+                               .arg(peer, answer.isArray() && answer.count() == 2
+                                              ? ScalarText(answer.at(1))
+                                              : QStringLiteral("no answer")));
     return object;
 }
 
@@ -91,7 +94,8 @@ void RemoteObject::close() {
 
 Variant RemoteObject::roundTrip(const Variant& request, const QString& what) {
     if (!m_channel)
-        throw NetworkError(ConnectionLost + QStringLiteral("%1: the connection to %2 is closed").arg(what, peer()));
+        throw NetworkError(ConnectionLost +
+                           QStringLiteral("%1: the connection to %2 is closed").arg(what, peer()));
     Variant answer;
     try {
         m_channel->write(VariantCodec::encode(request), m_endpoint.readTimeoutMs);
@@ -103,7 +107,8 @@ Variant RemoteObject::roundTrip(const Variant& request, const QString& what) {
     }
     if (!answer.isArray() || answer.count() != 2) {
         close();
-        throw NetworkError(ConnectionLost + QStringLiteral("%1: %2 answered with no status").arg(what, peer()));
+        throw NetworkError(ConnectionLost +
+                           QStringLiteral("%1: %2 answered with no status").arg(what, peer()));
     }
     if (answer.at(0).toInteger() != RemoteProtocol::Ok)
         throw AutomationError(ScalarText(answer.at(1)));
@@ -122,7 +127,8 @@ Variant RemoteObject::property(const QString& name) {
 }
 
 void RemoteObject::setProperty(const QString& name, const Variant& value) {
-    roundTrip(Variant(QList<Variant>{QStringLiteral("@Set"), Variant(QList<Variant>{name, value.deref()})}), name);
+    roundTrip(Variant(QList<Variant>{QStringLiteral("@Set"), Variant(QList<Variant>{name, value.deref()})}),
+              name);
 }
 
 } // namespace platform

@@ -16,10 +16,10 @@ class FrameChannel;
 struct RemoteEndpoint {
     QString host;
     quint16 port = 0;
-    QString progId;           // the class asked for
-    QString sharedKey;        // presented before the first call
-    bool tls = false;         // TLS, checking the server's certificate
-    QString caCertificates;   // PEM file of the authorities the server's certificate must chain to
+    QString progId;         // the class asked for
+    QString sharedKey;      // presented before the first call
+    bool tls = false;       // TLS, checking the server's certificate
+    QString caCertificates; // PEM file of the authorities the server's certificate must chain to
     int connectTimeoutMs = 5000;
     int readTimeoutMs = 120000; // an answer must arrive within this
     qint64 maxFrame = 64LL * 1024 * 1024;

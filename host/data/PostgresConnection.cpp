@@ -157,7 +157,14 @@ PostgresConnection::PostgresConnection(const QString& url) : m_description(redac
         throw DatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(m_description, why));
     }
     PQsetClientEncoding(m_conn, "UTF8");
+    // Notices ("... does not exist, skipping") are no errors and are not the caller's output.
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
     exec(QStringLiteral("SET standard_conforming_strings = on"));
+    // A statement whose client went away (a server killed mid-request) is stopped, not finished
+    // and committed for no one.
+    if (PQserverVersion(m_conn) >= 140000)
+        exec(QStringLiteral("SET client_connection_check_interval = 500"));
 }
 
 PostgresConnection::~PostgresConnection() {

@@ -108,6 +108,12 @@ void Database::setStatementTimeout(int milliseconds) {
                              m_watch->timeoutMs > 0 ? &onProgress : nullptr, m_watch.get());
 }
 
+void Database::setBusyTimeout(int milliseconds) {
+    if (!m_db)
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    sqlite3_busy_timeout(m_db, std::max(0, milliseconds));
+}
+
 int Database::statementTimeout() const {
     return m_watch ? m_watch->timeoutMs : 0;
 }

@@ -43,6 +43,8 @@ public:
     // A statement that runs longer than this is interrupted with an error; 0 for no limit.
     void setStatementTimeout(int milliseconds);
     int statementTimeout() const;
+    // How long a statement waits for another connection's write to finish before it fails.
+    void setBusyTimeout(int milliseconds);
     // Bounds the size of any text or blob value a statement makes; 0 restores SQLite's default.
     void setValueLimit(qint64 bytes);
 

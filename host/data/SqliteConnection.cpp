@@ -25,7 +25,11 @@ SqlFieldType fieldOfDeclaration(const QString& declared) {
 
 } // namespace
 
-SqliteConnection::SqliteConnection(const QString& path) : m_db(path, Database::Mode::ReadWrite) {}
+SqliteConnection::SqliteConnection(const QString& path) : m_db(path, Database::Mode::ReadWrite) {
+    // Many sessions write at once: with a write-ahead log readers never block the one writer, and
+    // writers queue behind each other instead of failing with "database is locked".
+    m_db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+}
 
 SqliteConnection::SqliteConnection(Database db) : m_db(std::move(db)) {}
 
@@ -111,6 +115,8 @@ QList<SqlTableInfo> SqliteConnection::tables() {
 
 void SqliteConnection::setStatementTimeout(int milliseconds) {
     m_db.setStatementTimeout(milliseconds);
+    // Waiting for another session's write counts against the same time.
+    m_db.setBusyTimeout(milliseconds > 0 ? milliseconds : 5000);
 }
 
 void SqliteConnection::setValueLimit(qint64 bytes) {

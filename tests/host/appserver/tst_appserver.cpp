@@ -6,6 +6,9 @@
 #include "platform/system/RegistryStoreWriter.h"
 
 #include <QFile>
+#include <QThread>
+
+#include <atomic>
 
 Q_DECLARE_METATYPE(host::AppServerOptions)
 
@@ -375,6 +378,44 @@ private slots:
             changed += st.integer(1) != before.value(key);
         }
         QCOMPARE(changed, a3 + 1);
+    }
+
+    void concurrentPrintsCountExactly() {
+        // Sessions of many users print the same voucher at once; none may fail or lose a count.
+        const QString number = m_firstNumber(QStringLiteral("A1"));
+        const QString condition = QStringLiteral("TA001='A1' and TA002='%1'").arg(number);
+        const QString count =
+            QStringLiteral("SELECT TA025 FROM MTMTA WHERE TA001='A1' AND TA002='%1'").arg(number);
+        const qint64 before = m_fx.scalar(count);
+        constexpr int Sessions = 24, Prints = 15;
+        std::atomic<int> failures{0};
+        QList<QThread*> threads;
+        for (int i = 0; i < Sessions; ++i) {
+            threads << QThread::create([&] {
+                try {
+                    auto server = m_fx.connected();
+                    // Each print reads the report's rows first, as a print run does.
+                    for (int p = 0; p < Prints; ++p) {
+                        server->call(QStringLiteral("AS_DataRequest"),
+                                     {"Provider1",
+                                      "SELECT * FROM $$MTMTA LEFT JOIN $$MTMTB ON TA001=TB001 AND "
+                                      "TA002=TB002"});
+                        server->call(QStringLiteral("UpdatePrintCount"),
+                                     {list({"$$MTMTA", "TA025", condition})});
+                    }
+                } catch (const AutomationError& e) {
+                    qWarning("%s", qPrintable(e.text()));
+                    ++failures;
+                }
+            });
+            threads.last()->start();
+        }
+        for (QThread* t : threads) {
+            QVERIFY(t->wait(60000));
+            delete t;
+        }
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(m_fx.scalar(count), before + Sessions * Prints);
     }
 
     void updatePrintCountRefuses_data() {

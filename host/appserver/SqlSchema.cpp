@@ -17,43 +17,31 @@ void SqlSchema::addColumn(const QString& table, const QString& column, ColumnTyp
     m_tables[table.toUpper()].columns.insert(column.toUpper(), type);
 }
 
-SqlSchema::ColumnType SqlSchema::typeOfDeclaration(const QString& declared) {
-    // The affinity rules of SQLite, in its order.
-    const QString t = declared.toUpper();
-    if (t.contains(QLatin1String("INT")))
+SqlSchema::ColumnType SqlSchema::columnTypeOf(SqlFieldType field) {
+    switch (field) {
+    case SqlFieldType::Integer:
+    case SqlFieldType::Float:
         return ColumnType::Numeric;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
-        t.contains(QLatin1String("TEXT")))
+    case SqlFieldType::Text:
         return ColumnType::Text;
-    if (t.contains(QLatin1String("BLOB")))
+    case SqlFieldType::Blob:
         return ColumnType::Blob;
-    if (t.isEmpty())
-        return ColumnType::Unknown;
-    return ColumnType::Numeric;
+    case SqlFieldType::Unknown:
+        break;
+    }
+    return ColumnType::Unknown;
+}
+
+SqlSchema::ColumnType SqlSchema::typeOfDeclaration(const QString& declared) {
+    return columnTypeOf(fieldTypeOfDeclaration(declared));
 }
 
 SqlSchema SqlSchema::fromDatabase(SqlConnection& db) {
     SqlSchema schema;
     for (const SqlTableInfo& table : db.tables()) {
         schema.addTable(table.name);
-        for (const SqlColumn& c : table.columns) {
-            ColumnType type = typeOfDeclaration(c.declared);
-            switch (c.type) {
-            case SqlFieldType::Integer:
-            case SqlFieldType::Float:
-                type = ColumnType::Numeric;
-                break;
-            case SqlFieldType::Text:
-                type = ColumnType::Text;
-                break;
-            case SqlFieldType::Blob:
-                type = ColumnType::Blob;
-                break;
-            case SqlFieldType::Unknown:
-                break;
-            }
-            schema.addColumn(table.name, c.name, type);
-        }
+        for (const SqlColumn& c : table.columns)
+            schema.addColumn(table.name, c.name, columnTypeOf(c.type));
     }
     return schema;
 }

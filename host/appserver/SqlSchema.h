@@ -7,6 +7,7 @@
 namespace host {
 
 class SqlConnection;
+enum class SqlFieldType;
 
 // What the dialect adapter needs to know of the database: its tables and whether a column holds
 // text or numbers. Names are matched case-insensitively, as SQL does.
@@ -18,6 +19,7 @@ public:
     void addColumn(const QString& table, const QString& column, ColumnType type);
     // Maps a declared SQL type ("VARCHAR(20)", "NUMERIC(16,6)", "BLOB") to a column type.
     static ColumnType typeOfDeclaration(const QString& declared);
+    static ColumnType columnTypeOf(SqlFieldType field);
 
     // Every table and column of a connection's database.
     static SqlSchema fromDatabase(SqlConnection& db);

@@ -3,6 +3,7 @@
 #include "host/data/Database.h"
 #include "host/data/PostgresConnection.h"
 #include "host/data/Schema.h"
+#include "host/data/SqlConnection.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -13,17 +14,22 @@ namespace host::PostgresInstall {
 namespace {
 
 QString postgresType(const QString& declared) {
-    const QString t = declared.trimmed().toUpper();
-    if (t.contains(QLatin1String("INT")))
+    switch (fieldTypeOfDeclaration(declared)) {
+    case SqlFieldType::Integer:
         return QStringLiteral("BIGINT");
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
-        t.contains(QLatin1String("TEXT")))
-        return QStringLiteral("TEXT");
-    if (t.contains(QLatin1String("BLOB")))
+    case SqlFieldType::Blob:
         return QStringLiteral("BYTEA");
-    if (t.startsWith(QLatin1String("NUMERIC")) || t.startsWith(QLatin1String("DECIMAL")))
-        return t;
-    return QStringLiteral("DOUBLE PRECISION");
+    case SqlFieldType::Float: {
+        const QString t = declared.trimmed().toUpper();
+        return t.startsWith(QLatin1String("NUMERIC")) || t.startsWith(QLatin1String("DECIMAL"))
+                   ? t
+                   : QStringLiteral("DOUBLE PRECISION");
+    }
+    case SqlFieldType::Text:
+    case SqlFieldType::Unknown:
+        break;
+    }
+    return QStringLiteral("TEXT");
 }
 
 void checkRoleName(const QString& role) {

@@ -56,6 +56,10 @@ public:
 
 using SqlConnectionPtr = std::unique_ptr<SqlConnection>;
 
+// SQLite's affinity rules, in its order: INT integer; CHAR, CLOB, TEXT text; BLOB binary; any other
+// declaration a number with a fraction; none at all unknown.
+SqlFieldType fieldTypeOfDeclaration(const QString& declared);
+
 // True for "postgresql://..." and "postgres://..." connection URLs.
 bool isPostgresUrl(const QString& target);
 

@@ -6,25 +6,6 @@ namespace host {
 
 using platform::Variant;
 
-namespace {
-
-// SQLite's affinity rules, in its order.
-SqlFieldType fieldOfDeclaration(const QString& declared) {
-    const QString t = declared.toUpper();
-    if (t.isEmpty())
-        return SqlFieldType::Unknown;
-    if (t.contains(QLatin1String("INT")))
-        return SqlFieldType::Integer;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
-        t.contains(QLatin1String("TEXT")))
-        return SqlFieldType::Text;
-    if (t.contains(QLatin1String("BLOB")))
-        return SqlFieldType::Blob;
-    return SqlFieldType::Float;
-}
-
-} // namespace
-
 SqliteConnection::SqliteConnection(const QString& path) : m_db(path, Database::Mode::ReadWrite) {
     // Many sessions write at once: with a write-ahead log readers never block the one writer, and
     // writers queue behind each other instead of failing with "database is locked".
@@ -71,7 +52,7 @@ QList<SqlColumn> SqliteConnection::query(const QString& sql, const QList<QVarian
     const int n = st.columnCount();
     for (int c = 0; c < n; ++c) {
         const QString declared = st.declaredType(c);
-        columns.append({st.columnName(c), fieldOfDeclaration(declared), declared});
+        columns.append({st.columnName(c), fieldTypeOfDeclaration(declared), declared});
     }
     QList<Variant> cells(n);
     while (st.step()) {
@@ -108,7 +89,7 @@ QList<SqlTableInfo> SqliteConnection::tables() {
         info.reset();
         info.bind(1, t.name);
         while (info.step())
-            t.columns.append({info.text(0), fieldOfDeclaration(info.text(1)), info.text(1)});
+            t.columns.append({info.text(0), fieldTypeOfDeclaration(info.text(1)), info.text(1)});
     }
     return out;
 }

@@ -7,6 +7,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// The text of the automation error `f` raises; empty when it raises none.
+inline QString errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::AutomationError& e) {
+        return e.text();
+    }
+    return QString();
+}
+
 // A demo ERP database in a temporary folder and a server object connected to it as the demo's
 // super user.
 struct AppServerFixture {

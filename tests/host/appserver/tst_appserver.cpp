@@ -21,15 +21,6 @@ Variant list(const QList<Variant>& v) {
     return Variant(v);
 }
 
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.text();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestAppServer : public QObject {

@@ -1,3 +1,4 @@
+#include "AppServerFixture.h"
 #include "MoldOrderQuery.h"
 #include "RemoteServerFixture.h"
 #include "tests/host/data/PostgresTestCluster.h"
@@ -71,15 +72,6 @@ QString outcome(platform::AutomationObject& server, const Call& c) {
     } catch (const AutomationError& e) {
         return QStringLiteral("error: ") + e.text();
     }
-}
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.text();
-    }
-    return QString();
 }
 
 // Waits until the peer closes the socket; false when it is still open after `ms`.
@@ -158,6 +150,24 @@ class TestRemoteServer : public QObject {
         };
     }
 
+    // An installation whose server runs on its embedded database or on a new PostgreSQL database;
+    // `target` names the one the server writes to.
+    bool install(Installation& inst, bool postgres, const QString& name, int orders, QString* target) {
+        QStringList extra;
+        if (postgres) {
+            *target = PostgresTestCluster::createDatabase(name.section(QLatin1Char('-'), 0, 0));
+            if (target->isEmpty())
+                return false;
+            extra << QStringLiteral("--database") << *target << QStringLiteral("--server-role")
+                  << QUrl(*target).path().mid(1) + QStringLiteral("_server");
+        }
+        if (!inst.create(m_dir.filePath(name), orders, extra))
+            return false;
+        if (!postgres)
+            *target = inst.database;
+        return true;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -173,15 +183,8 @@ private slots:
         QFETCH(bool, postgres);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         Installation inst;
-        QStringList extra;
-        QString pgUrl;
-        if (postgres) {
-            pgUrl = PostgresTestCluster::createDatabase(QStringLiteral("remote"));
-            QVERIFY(!pgUrl.isEmpty());
-            extra << QStringLiteral("--database") << pgUrl << QStringLiteral("--server-role")
-                  << QUrl(pgUrl).path().mid(1) + QStringLiteral("_server");
-        }
-        QVERIFY(inst.create(m_dir.filePath(QStringLiteral("same-") + tag), 40, extra));
+        QString target;
+        QVERIFY(install(inst, postgres, QStringLiteral("same-") + tag, 40, &target));
         Server server;
         QVERIFY(server.start(inst));
 
@@ -209,7 +212,6 @@ private slots:
         }
         QCOMPARE(errors, 3);
         // What the print run wrote is in the remote server's database.
-        const QString target = postgres ? pgUrl : inst.database;
         QCOMPARE(scalar(target, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'A1-x'")), 1);
         QCOMPARE(
             scalar(target, QStringLiteral("SELECT count(*) FROM MTMTA WHERE TA001 = 'A1' AND TA025 = 0")), 0);
@@ -348,17 +350,8 @@ private slots:
         QFETCH(QString, slowCondition);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         Installation inst;
-        QStringList extra;
         QString target;
-        if (postgres) {
-            target = PostgresTestCluster::createDatabase(QStringLiteral("killed"));
-            QVERIFY(!target.isEmpty());
-            extra << QStringLiteral("--database") << target << QStringLiteral("--server-role")
-                  << QUrl(target).path().mid(1) + QStringLiteral("_server");
-        }
-        QVERIFY(inst.create(m_dir.filePath(QStringLiteral("killed-") + tag), 60, extra));
-        if (!postgres)
-            target = inst.database;
+        QVERIFY(install(inst, postgres, QStringLiteral("killed-") + tag, 60, &target));
         Server server;
         QVERIFY(server.start(inst));
         auto remote = platform::RemoteObject::connect(endpoint(inst, server.port));

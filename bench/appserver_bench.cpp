@@ -3,15 +3,12 @@
 //
 //   appserver_bench [--orders N] [--repeat R]
 #include "host/appserver/AppServerSession.h"
-#include "host/appserver/SqlRunner.h"
 #include "host/data/Database.h"
 #include "host/data/DemoData.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -45,11 +42,23 @@ int main(int argc, char** argv) {
     int orders = 100000;
     int repeat = 1;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--orders"))
-            orders = args[++i].toInt();
-        else if (args[i] == QLatin1String("--repeat"))
-            repeat = std::max(1, args[++i].toInt());
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::printf("usage: appserver_bench [--orders N] [--repeat R]\n"
+                        "  Builds a demo database of N orders (default 100000) and times the mold-order\n"
+                        "  report query through the application server's adapter, R times (default 1).\n");
+            return 0;
+        }
+        bool ok = false;
+        const int value = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+        if ((a != QLatin1String("--orders") && a != QLatin1String("--repeat")) || !ok || value < 1) {
+            std::fprintf(stderr, "appserver_bench: %s needs a whole number above 0 (see --help)\n",
+                         qPrintable(a));
+            return 2;
+        }
+        (a == QLatin1String("--orders") ? orders : repeat) = value;
+        ++i;
     }
 
     QTemporaryDir dir;
@@ -72,7 +81,6 @@ int main(int argc, char** argv) {
     host::AppServerSession session(settings);
     session.connect(QStringLiteral("ZEZE02"), QStringLiteral("KT"), QStringLiteral("SDTest"),
                     QStringLiteral("SDTest"), QStringLiteral("MTMTA"));
-    const host::SqlRunner runner(session.database().handle());
 
     // The full road of a report request: adapt, run, read every cell as the answer carries it.
     qint64 adaptNs = 0, runNs = 0, rows = 0, cells = 0;
@@ -83,12 +91,10 @@ int main(int argc, char** argv) {
             const QString adapted = session.adapter().adaptText(sql);
             adaptNs += t.nsecsElapsed();
             t.restart();
-            rows += runner.forEachRow(adapted, [&](sqlite3_stmt* st) {
-                const int n = sqlite3_column_count(st);
-                for (int c = 0; c < n; ++c) {
-                    const platform::Variant v = host::SqlRunner::columnValue(st, c);
+            session.database().query(adapted, {}, [&](const QList<platform::Variant>& row) {
+                ++rows;
+                for (const platform::Variant& v : row)
                     cells += v.isNull() ? 0 : 1;
-                }
             });
             runNs += t.nsecsElapsed();
         }

@@ -30,8 +30,8 @@ QList<Variant> arrayArg(const Variant& v, int minimum, const QString& operation)
 
 } // namespace
 
-AppServer::AppServer(AppServerSettings settings)
-    : DispatchObject(QString::fromLatin1(ProgId)), m_session(std::move(settings)) {
+AppServer::AppServer(AppServerSettings settings, AppServerOptions options)
+    : DispatchObject(QString::fromLatin1(ProgId)), m_session(std::move(settings), std::move(options)) {
     addMethod(QStringLiteral("Connect"), [this](VariantArgs& args) {
         const QList<Variant> p =
             arrayArg(argAt(args, 0, QStringLiteral("Connect")), 5, QStringLiteral("Connect"));
@@ -41,6 +41,7 @@ AppServer::AppServer(AppServerSettings settings)
         m_session.connect(t[0], t[1], t[2], t[3], t[4]);
         return Variant();
     });
+    addProperty(QStringLiteral("UserID"), [this] { return Variant(m_session.userId()); });
     addMethod(QStringLiteral("PowerData"), [this](VariantArgs&) { return m_session.powerData(); });
     addMethod(QStringLiteral("SQLType"), [this](VariantArgs&) {
         if (!m_session.connected())
@@ -71,10 +72,12 @@ AppServer::AppServer(AppServerSettings settings)
     });
 }
 
-void registerAppServer(std::function<AppServerSettings()> settings) {
-    platform::ProgIdRegistry::instance().add(
-        QString::fromLatin1(AppServer::ProgId),
-        [settings]() -> platform::AutomationPtr { return std::make_shared<AppServer>(settings()); });
+void registerAppServer(std::function<AppServerSettings()> settings,
+                       std::function<AppServerOptions()> options) {
+    platform::ProgIdRegistry::instance().add(QString::fromLatin1(AppServer::ProgId),
+                                             [settings, options]() -> platform::AutomationPtr {
+                                                 return std::make_shared<AppServer>(settings(), options());
+                                             });
 }
 
 } // namespace host

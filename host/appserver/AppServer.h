@@ -17,11 +17,12 @@ namespace host {
 //   RunFreeSQL(statement) -> rows of a query, or rows changed
 //   UpdatePrintCount([table, field, condition]) -> rows changed
 //   GetTSData(request text) -> sign-off answer
+//   UserID (property) -> the user connected, empty before Connect
 class AppServer : public platform::DispatchObject {
 public:
     static constexpr const char* ProgId = "VazeruvI.Class1";
 
-    explicit AppServer(AppServerSettings settings);
+    explicit AppServer(AppServerSettings settings, AppServerOptions options = {});
     AppServerSession& session() { return m_session; }
 
 private:
@@ -29,7 +30,8 @@ private:
 };
 
 // Registers the factory of "VazeruvI.Class1"; each object made reads its settings through
-// `settings` (the server's configuration file unless a caller gives another source).
-void registerAppServer(std::function<AppServerSettings()> settings = &AppServerSettings::fromConfiguration);
+// `settings` and `options` (the server's configuration file unless a caller gives another source).
+void registerAppServer(std::function<AppServerSettings()> settings = &AppServerSettings::fromConfiguration,
+                       std::function<AppServerOptions()> options = &AppServerOptions::fromConfiguration);
 
 } // namespace host

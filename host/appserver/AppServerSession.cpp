@@ -4,6 +4,7 @@
 #include "host/appserver/SignOffRequest.h"
 #include "host/appserver/SqlRunner.h"
 #include "host/appserver/SqlTokenizer.h"
+#include "host/appserver/StatementPolicy.h"
 
 #include "platform/automation/AutomationObject.h"
 
@@ -25,13 +26,10 @@ template <typename F> auto guarded(F&& f) {
     }
 }
 
-QString singleText(Statement& st) {
-    return st.step() && !st.isNull(0) ? st.text(0) : QString();
-}
-
 } // namespace
 
-AppServerSession::AppServerSession(AppServerSettings settings) : m_settings(std::move(settings)) {}
+AppServerSession::AppServerSession(AppServerSettings settings, AppServerOptions options)
+    : m_settings(std::move(settings)), m_options(std::move(options)) {}
 
 void AppServerSession::requireConnected(const char* operation) const {
     if (!m_connected)
@@ -44,39 +42,49 @@ const SqlDialectAdapter& AppServerSession::adapter() const {
     return *m_adapter;
 }
 
-Database& AppServerSession::database() {
+SqlConnection& AppServerSession::database() {
     requireConnected("database");
-    return m_db;
+    return *m_db;
+}
+
+QString AppServerSession::targetFor(const QString& database) const {
+    // A server given only a database URL serves that one database under any name.
+    if (m_settings.databaseFile.isEmpty() && !m_options.database.isEmpty())
+        return m_options.database;
+    const QString file = m_settings.fileForDatabase(database);
+    if (file == m_settings.databaseFile && !m_options.database.isEmpty())
+        return m_options.database;
+    return file;
 }
 
 void AppServerSession::connect(const QString& programId, const QString& userId, const QString& companyId,
                                const QString& database, const QString& mainTable) {
     m_connected = false;
     m_adapter.reset();
-    m_db.close();
+    m_db.reset();
     if (userId.trimmed().isEmpty())
         throw AutomationError(QStringLiteral("Connect: no user ID"));
     if (companyId.trimmed().isEmpty())
         throw AutomationError(QStringLiteral("Connect: no company ID"));
-    const QString file = m_settings.fileForDatabase(database);
+    const QString target = targetFor(database);
     guarded([&] {
-        Database db(file, Database::Mode::ReadWrite);
-        Statement company = db.prepare(QStringLiteral("SELECT ML001 FROM CMSML WHERE ML001 = ?1"));
-        company.bind(1, companyId);
-        if (!company.step())
+        SqlConnectionPtr db = openSqlConnection(target);
+        db->setStatementTimeout(m_options.statementTimeoutMs);
+        db->setValueLimit(m_options.maxValueSize);
+        if (queryText(*db, QStringLiteral("SELECT ML001 FROM CMSML WHERE ML001 = ?1"), {companyId}).isEmpty())
             throw AutomationError(QStringLiteral("Connect: unknown company \"%1\"").arg(companyId));
-        Statement user =
-            db.prepare(QStringLiteral("SELECT COMPANY, MF002, MF003, MF004 FROM ADMMF WHERE MF001 = ?1"));
-        user.bind(1, userId);
-        if (!user.step())
+        QList<Variant> user;
+        db->query(QStringLiteral("SELECT COMPANY, MF002, MF003, MF004 FROM ADMMF WHERE MF001 = ?1"), {userId},
+                  [&](const QList<Variant>& cells) { user = cells; });
+        if (user.isEmpty())
             throw AutomationError(QStringLiteral("Connect: unknown user \"%1\"").arg(userId));
-        if (user.text(0) != companyId)
+        if (platform::ScalarText(user[0]) != companyId)
             throw AutomationError(QStringLiteral("Connect: user \"%1\" does not belong to company \"%2\"")
                                       .arg(userId, companyId));
-        m_userName = user.text(1);
-        m_userRole = user.text(2);
-        m_userGroup = user.text(3);
-        m_schema = SqlSchema::fromDatabase(db.handle());
+        m_userName = platform::ScalarText(user[1]);
+        m_userRole = platform::ScalarText(user[2]);
+        m_userGroup = platform::ScalarText(user[3]);
+        m_schema = SqlSchema::fromDatabase(*db);
         m_db = std::move(db);
         return 0;
     });
@@ -91,15 +99,15 @@ void AppServerSession::connect(const QString& programId, const QString& userId, 
 Variant AppServerSession::powerData() {
     requireConnected("PowerData");
     return guarded([&] {
-        Statement cond =
-            m_db.prepare(QStringLiteral("SELECT MD003 FROM ADMMD WHERE MD001 = ?1 AND MD002 = ?2"));
-        cond.bind(1, m_userId).bind(2, m_mainTable);
-        const QString where = singleText(cond);
+        const QString where =
+            queryText(*m_db, QStringLiteral("SELECT MD003 FROM ADMMD WHERE MD001 = ?1 AND MD002 = ?2"),
+                      {m_userId, m_mainTable});
         // The program's own row first, then the row for every program.
-        Statement rights = m_db.prepare(QStringLiteral(
-            "SELECT MR003 FROM ADMMR WHERE MR001 = ?1 AND MR002 IN (?2, '*') ORDER BY MR002 = '*'"));
-        rights.bind(1, m_userId).bind(2, m_programId);
-        QString letters = singleText(rights);
+        QString letters =
+            queryText(*m_db,
+                      QStringLiteral("SELECT MR003 FROM ADMMR WHERE MR001 = ?1 AND MR002 IN (?2, '*') "
+                                     "ORDER BY CASE WHEN MR002 = '*' THEN 1 ELSE 0 END"),
+                      {m_userId, m_programId});
         if (letters.isEmpty())
             letters = m_userRole == QLatin1String("000000") ? QStringLiteral("YYYYYYYY")
                                                             : QStringLiteral("NNNNNNNN");
@@ -111,8 +119,8 @@ Variant AppServerSession::powerData() {
     });
 }
 
-QString AppServerSession::adaptSingle(const QString& sql, QStringList kinds) const {
-    const SqlDialectAdapter::Result r = m_adapter->adapt(sql);
+SqlDialectAdapter::Result AppServerSession::adaptSingle(const QString& sql, QStringList kinds) const {
+    SqlDialectAdapter::Result r = m_adapter->adapt(sql);
     const SqlTokens& t = r.tokens;
     if (t.isEmpty())
         throw SqlError(QStringLiteral("The SQL text holds no statement"));
@@ -121,29 +129,33 @@ QString AppServerSession::adaptSingle(const QString& sql, QStringList kinds) con
             throw SqlError(QStringLiteral("One statement per call: a \";\" at offset %1 starts another")
                                .arg(t[i].position),
                            t[i].position);
+    StatementPolicy::refuseLargeValueFunctions(t);
     for (const QString& k : kinds)
         if (t[0].isKeyword(k))
-            return r.sql;
+            return r;
     throw SqlError(
         QStringLiteral("Only %1 accepted here, not \"%2\"").arg(kinds.join(QStringLiteral(", ")), t[0].text));
 }
 
 Variant AppServerSession::dataRequest(const QString& sql) {
     requireConnected("AS_DataRequest");
-    return guarded(
-        [&] { return SqlRunner(m_db.handle()).query(adaptSingle(sql, {QStringLiteral("SELECT")})); });
+    return guarded([&] {
+        const SqlRunner runner(*m_db, {m_options.maxRows, m_options.maxAnswerSize});
+        return runner.query(adaptSingle(sql, {QStringLiteral("SELECT")}).sql);
+    });
 }
 
 qint64 AppServerSession::runFreeSql(const QString& sql) {
     requireConnected("RunFreeSQL");
     return guarded([&] {
-        const QString adapted = adaptSingle(sql, {QStringLiteral("SELECT"), QStringLiteral("INSERT"),
-                                                  QStringLiteral("UPDATE"), QStringLiteral("DELETE")});
-        const SqlRunner runner(m_db.handle());
-        const SqlTokens first = compactTokens(tokenizeSql(adapted));
-        if (first[0].isKeyword(u"SELECT"))
-            return runner.forEachRow(adapted, {});
-        return runner.execute(adapted);
+        const SqlDialectAdapter::Result r =
+            adaptSingle(sql, {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                              QStringLiteral("DELETE")});
+        const SqlRunner runner(*m_db, {m_options.maxRows, 0});
+        if (StatementPolicy::checkFreeSql(r.tokens, m_options.freeSqlTables) ==
+            StatementPolicy::FreeSql::Query)
+            return runner.countRows(r.sql);
+        return runner.execute(r.sql);
     });
 }
 
@@ -177,16 +189,18 @@ qint64 AppServerSession::updatePrintCount(const QString& table, const QString& f
         }
         if (depth != 0)
             throw SqlError(QStringLiteral("UpdatePrintCount: unbalanced parenthesis in the condition"));
-        // Both names were checked against the schema, so only the condition comes from the caller.
+        StatementPolicy::refuseLargeValueFunctions(cond);
+        // Both names were checked against the schema, so only the condition comes from the caller. One
+        // UPDATE that reads and writes the counter: concurrent prints of a voucher all count.
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE (%3)")
                                 .arg(known, column.toUpper(), renderTokens(cond));
-        return SqlRunner(m_db.handle()).execute(m_adapter->adaptText(sql));
+        return SqlRunner(*m_db).execute(m_adapter->adaptText(sql));
     });
 }
 
 Variant AppServerSession::signOffData(const QString& request) {
     requireConnected("GetTSData");
-    return guarded([&] { return signOffAnswer(m_db, parseSignOffRequest(request)); });
+    return guarded([&] { return signOffAnswer(*m_db, parseSignOffRequest(request)); });
 }
 
 } // namespace host

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "host/appserver/AppServerOptions.h"
 #include "host/appserver/AppServerSettings.h"
 #include "host/appserver/SqlDialectAdapter.h"
 #include "host/appserver/SqlSchema.h"
-#include "host/data/Database.h"
+#include "host/data/SqlConnection.h"
 
 #include "platform/variant/Variant.h"
 
@@ -15,36 +16,41 @@ namespace host {
 // operation but connect() raises AutomationError until connect() succeeded.
 class AppServerSession {
 public:
-    explicit AppServerSession(AppServerSettings settings);
+    explicit AppServerSession(AppServerSettings settings, AppServerOptions options = {});
 
     // Opens the database named by `database` and checks that the user exists and belongs to
     // the company. A failure leaves the session unconnected.
     void connect(const QString& programId, const QString& userId, const QString& companyId,
                  const QString& database, const QString& mainTable);
     bool connected() const { return m_connected; }
+    const QString& userId() const { return m_userId; }
 
     platform::Variant powerData();
     int sqlType() const { return m_settings.sqlType; }
 
     // One SELECT, adapted; the rows as a data packet.
     platform::Variant dataRequest(const QString& sql);
-    // One statement, adapted: rows of a query, or the rows an INSERT, UPDATE or DELETE changed.
+    // One statement, adapted: the rows of a query, or the rows an insert into the send log (or
+    // a change to a table the options name) changed.
     qint64 runFreeSql(const QString& sql);
-    // Raises the counter column `field` of `table` by one where `condition` holds.
+    // Raises the counter column `field` of `table` by one where `condition` holds, in one UPDATE.
     qint64 updatePrintCount(const QString& table, const QString& field, const QString& condition);
     platform::Variant signOffData(const QString& request);
 
     // The adapter of the connected database (the benchmark times it on its own).
     const SqlDialectAdapter& adapter() const;
-    Database& database();
+    SqlConnection& database();
 
 private:
     void requireConnected(const char* operation) const;
     // Tokenizes once and refuses anything but one statement of the kinds given.
-    QString adaptSingle(const QString& sql, QStringList kinds) const;
+    SqlDialectAdapter::Result adaptSingle(const QString& sql, QStringList kinds) const;
+    // The connection target for a database name given at connect.
+    QString targetFor(const QString& database) const;
 
     AppServerSettings m_settings;
-    Database m_db;
+    AppServerOptions m_options;
+    SqlConnectionPtr m_db;
     SqlSchema m_schema;
     std::unique_ptr<SqlDialectAdapter> m_adapter;
     bool m_connected = false;

@@ -1,6 +1,6 @@
 #include "host/appserver/SignOffHistory.h"
 
-#include "host/data/Database.h"
+#include "host/data/SqlConnection.h"
 
 namespace host {
 
@@ -10,26 +10,27 @@ namespace {
 constexpr int TextColumns = 13; // TS006 .. TS018
 }
 
-Variant signOffAnswer(Database& db, const QList<SignOffForm>& forms) {
-    Statement st = db.prepare(
+Variant signOffAnswer(SqlConnection& db, const QList<SignOffForm>& forms) {
+    const QString sql =
         QStringLiteral("SELECT TS006, TS007, TS008, TS009, TS010, TS011, TS012, TS013, TS014, TS015, TS016, "
                        "TS017, TS018, SP003 "
                        "FROM ADMTS LEFT JOIN ADMSP ON SP001 = TS015 "
-                       "WHERE TS001 = ?1 AND TS002 = ?2 AND TS003 = ?3 AND TS004 = ?4 ORDER BY TS005"));
+                       "WHERE TS001 = ?1 AND TS002 = ?2 AND TS003 = ?3 AND TS004 = ?4 ORDER BY TS005");
     Variant answer = Variant::array(0, int(forms.size()));
     answer[0] = Variant(int(forms.size()));
     for (int f = 0; f < forms.size(); ++f) {
         const SignOffForm& form = forms[f];
-        st.reset();
-        st.bind(1, form.formType).bind(2, form.sheetNo).bind(3, form.parameter3).bind(4, form.parameter4);
         QList<QList<Variant>> rows;
-        while (st.step()) {
-            QList<Variant> row;
-            for (int c = 0; c < TextColumns; ++c)
-                row.append(st.isNull(c) ? Variant(QString()) : Variant(st.text(c)));
-            row.append(st.isNull(TextColumns) ? Variant::null() : Variant(st.blob(TextColumns)));
-            rows.append(row);
-        }
+        db.query(sql, {form.formType, form.sheetNo, form.parameter3, form.parameter4},
+                 [&](const QList<Variant>& cells) {
+                     QList<Variant> row;
+                     for (int c = 0; c < TextColumns; ++c)
+                         row.append(Variant(platform::ScalarText(cells[c])));
+                     row.append(platform::IsNullValue(cells[TextColumns])
+                                    ? Variant::null()
+                                    : Variant(cells[TextColumns].toBytes()));
+                     rows.append(row);
+                 });
         QList<Variant> entry = {form.programId, form.formType, form.sheetNo, form.parameter3,
                                 form.parameter4};
         if (!rows.isEmpty()) {

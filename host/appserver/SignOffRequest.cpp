@@ -41,13 +41,22 @@ public:
         if (m_pos >= m_text.size() ||
             (m_text[m_pos] != QLatin1Char('\'') && m_text[m_pos] != QLatin1Char('"')))
             fail(QStringLiteral("expected a quoted value"));
+        // A doubled quote inside a value stands for the quote itself, as the client writes key values.
         const QChar quote = m_text[m_pos];
-        const qsizetype close = m_text.indexOf(quote, m_pos + 1);
-        if (close < 0)
-            fail(QStringLiteral("unterminated value"));
-        const QString v = m_text.mid(m_pos + 1, close - m_pos - 1);
-        m_pos = close + 1;
-        return v;
+        QString v;
+        for (qsizetype i = m_pos + 1;; ++i) {
+            const qsizetype close = m_text.indexOf(quote, i);
+            if (close < 0)
+                fail(QStringLiteral("unterminated value"));
+            v += QStringView(m_text).mid(i, close - i);
+            if (close + 1 < m_text.size() && m_text[close + 1] == quote) {
+                v += quote;
+                i = close + 1;
+                continue;
+            }
+            m_pos = close + 1;
+            return v;
+        }
     }
     bool atEnd() {
         skipSpace();

@@ -38,16 +38,18 @@ bool isArithmetic(const SqlToken& t) {
 // One arithmetic expression: values[k] and values[k + 1] stand on both sides of ops[k].
 struct Expression {
     QList<Type> values;
+    QList<bool> opaque; // a CASE or sub-query whose type could not be told
     QList<qsizetype> ops;
     bool expectOperand = true;
     bool unaryMinus = false;
 
     bool empty() const { return values.isEmpty() && ops.isEmpty(); }
-    void operand(Type type) {
+    void operand(Type type, bool unknownResult) {
         if (unaryMinus)
             type = Type::Numeric;
         unaryMinus = false;
         values.append(type);
+        opaque.append(unknownResult && type == Type::Unknown);
         expectOperand = false;
     }
     void binary(qsizetype index) {
@@ -55,7 +57,7 @@ struct Expression {
         expectOperand = true;
     }
 
-    static Type combine(SqlTokens& t, qsizetype op, Type left, Type right, int& rewrites) {
+    static Type combine(SqlTokens& t, qsizetype op, Type left, Type right, bool opaqueSide, int& rewrites) {
         if (t[op].text == u"+" && left == Type::Text && right == Type::Text) {
             t[op].text = QStringLiteral("||");
             ++rewrites;
@@ -63,6 +65,14 @@ struct Expression {
         }
         if (t[op].text == u"-" || (left == Type::Numeric && right == Type::Numeric))
             return Type::Numeric;
+        // Adding would turn the text into a number and lose it; joining might not be what was meant.
+        if (opaqueSide && t[op].text == u"+" && (left == Type::Text || right == Type::Text))
+            throw SqlError(
+                QStringLiteral("Cannot tell whether \"+\" at offset %1 adds numbers or joins texts: one "
+                               "side is a text, the other of unknown type; write \"||\" or CAST the "
+                               "other side")
+                    .arg(t[op].position),
+                t[op].position);
         return Type::Unknown;
     }
 
@@ -71,14 +81,23 @@ struct Expression {
         if (values.isEmpty())
             return Type::Unknown;
         Type acc = Type::Unknown;
+        bool accOpaque = false;
         qsizetype pendingAdd = -1;
         bool haveAcc = false;
         Type term = values[0];
+        bool termOpaque = opaque[0];
         bool mul = false;
         bool cat = false;
         auto closeTerm = [&] {
             const Type tt = mul ? Type::Numeric : cat ? Type::Text : term;
-            acc = haveAcc ? combine(t, pendingAdd, acc, tt, rewrites) : tt;
+            const bool ttOpaque = !mul && !cat && termOpaque;
+            if (haveAcc) {
+                acc = combine(t, pendingAdd, acc, tt, accOpaque || ttOpaque, rewrites);
+                accOpaque = false;
+            } else {
+                acc = tt;
+                accOpaque = ttOpaque;
+            }
             haveAcc = true;
         };
         for (qsizetype k = 0; k < ops.size(); ++k) {
@@ -88,6 +107,7 @@ struct Expression {
                 closeTerm();
                 pendingAdd = ops[k];
                 term = next;
+                termOpaque = k + 1 < opaque.size() && opaque[k + 1];
                 mul = cat = false;
             } else if (op == u"||") {
                 cat = true;
@@ -133,7 +153,8 @@ public:
                 continue;
             }
             Type type = Type::Unknown;
-            const qsizetype next = tok.text == u"*" ? i + 1 : operand(i, e, type);
+            bool unknownResult = false;
+            const qsizetype next = tok.text == u"*" ? i + 1 : operand(i, e, type, unknownResult);
             if (next < 0) { // a keyword, comparison or separator
                 boundary = true;
                 finish();
@@ -144,7 +165,7 @@ public:
                 boundary = true;
                 finish();
             }
-            expr.operand(type);
+            expr.operand(type, unknownResult);
             i = next;
         }
         finish();
@@ -162,14 +183,82 @@ private:
         return close;
     }
 
+    // A scalar sub-query from its SELECT keyword to its closing parenthesis: the type of its one
+    // result column.
+    Type subQuery(qsizetype select, qsizetype close) {
+        qsizetype listEnd = close;
+        bool single = true;
+        for (qsizetype j = select + 1; j < close; ++j) {
+            if (m_t[j].isOperator(u"(")) {
+                j = closeOf(j, close + 1);
+            } else if (m_t[j].isKeyword(u"FROM")) {
+                listEnd = j;
+                break;
+            } else if (m_t[j].isOperator(u",")) {
+                single = false;
+            }
+        }
+        qsizetype itemBegin = select + 1;
+        if (itemBegin < listEnd &&
+            (m_t[itemBegin].isKeyword(u"DISTINCT") || m_t[itemBegin].isKeyword(u"ALL")))
+            ++itemBegin;
+        qsizetype itemEnd = listEnd;
+        if (itemEnd - 2 > itemBegin && m_t[itemEnd - 2].isKeyword(u"AS"))
+            itemEnd -= 2;
+        const Type item = range(itemBegin, itemEnd);
+        range(itemEnd, close);
+        return single ? item : Type::Unknown;
+    }
+
+    // The inside of CASE ... END: the type its results agree on (NULL results aside).
+    Type caseResult(qsizetype b, qsizetype end) {
+        QList<Type> results;
+        qsizetype segment = b;
+        bool result = false;
+        int depth = 0;
+        for (qsizetype k = b; k <= end; ++k) {
+            if (k < end) {
+                if (m_t[k].isOperator(u"(")) {
+                    k = closeOf(k, end + 1);
+                    continue;
+                }
+                if (m_t[k].isKeyword(u"CASE")) {
+                    ++depth;
+                    continue;
+                }
+                if (m_t[k].isKeyword(u"END")) {
+                    --depth;
+                    continue;
+                }
+                if (depth > 0 ||
+                    !(m_t[k].isKeyword(u"WHEN") || m_t[k].isKeyword(u"THEN") || m_t[k].isKeyword(u"ELSE")))
+                    continue;
+            }
+            const Type t = range(segment, k);
+            const bool null = k - segment == 1 && m_t[segment].isKeyword(u"NULL");
+            if (result && !null)
+                results.append(t);
+            result = k < end && (m_t[k].isKeyword(u"THEN") || m_t[k].isKeyword(u"ELSE"));
+            segment = k + 1;
+        }
+        if (results.isEmpty())
+            return Type::Unknown;
+        for (Type t : results)
+            if (t != results.first())
+                return Type::Unknown;
+        return results.first();
+    }
+
     // Reads one value starting at i; answers the index after it, or -1 when i starts no value.
-    qsizetype operand(qsizetype i, qsizetype e, Type& type) {
+    // `unknownResult` tells a CASE or sub-query, whose type is worth a refusal when it cannot be told.
+    qsizetype operand(qsizetype i, qsizetype e, Type& type, bool& unknownResult) {
         const SqlToken& tok = m_t[i];
         const bool call = i + 1 < e && m_t[i + 1].isOperator(u"(");
         type = Type::Unknown;
         if (tok.isOperator(u"(")) {
             const qsizetype close = closeOf(i, e);
-            type = range(i + 1, close);
+            unknownResult = i + 1 < close && m_t[i + 1].isKeyword(u"SELECT");
+            type = unknownResult ? subQuery(i + 1, close) : range(i + 1, close);
             return close + 1;
         }
         if (tok.kind == SqlToken::Kind::String) {
@@ -207,7 +296,8 @@ private:
                 } else if (m_t[j].isKeyword(u"CASE")) {
                     ++depth;
                 } else if (m_t[j].isKeyword(u"END") && --depth == 0) {
-                    range(i + 1, j);
+                    type = caseResult(i + 1, j);
+                    unknownResult = true;
                     return j + 1;
                 }
             }

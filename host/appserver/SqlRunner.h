@@ -1,49 +1,35 @@
 #pragma once
 
+#include "host/data/SqlConnection.h"
+
 #include "platform/variant/Variant.h"
-
-#include <QString>
-
-#include <functional>
-#include <memory>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace host {
 
-// Runs adapted SQL texts on an SQLite connection, one statement at a time.
+// Runs adapted SQL texts on the server's connection and shapes the answers the module reads.
 class SqlRunner {
 public:
-    explicit SqlRunner(sqlite3* db) : m_db(db) {}
-
-    struct Finalize {
-        void operator()(sqlite3_stmt* s) const;
+    // Bounds of one answer; 0 leaves a bound off.
+    struct Limits {
+        qint64 maxRows = 0;
+        qint64 maxBytes = 0;
     };
-    using StatementPtr = std::unique_ptr<sqlite3_stmt, Finalize>;
 
-    // Prepares exactly one statement; raises SqlError when the text holds none or more than one,
-    // or when the database refuses it (its message is kept).
-    StatementPtr prepareOne(const QString& sql) const;
+    explicit SqlRunner(SqlConnection& db) : m_db(db) {}
+    SqlRunner(SqlConnection& db, Limits limits) : m_db(db), m_limits(limits) {}
 
     // Runs a query and answers its rows as a data packet: [field names, field type names,
-    // rows [row, column]]. Raises SqlError for a statement that could change data.
+    // rows [row, column]]. Raises SqlError when the answer passes a limit, DatabaseError when the
+    // database refuses the statement (or it could change data).
     platform::Variant query(const QString& sql) const;
-    // Calls `row` for each row of a query with the statement positioned on it; answers the count.
-    qint64 forEachRow(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const;
+    // Runs a query and answers how many rows it gave.
+    qint64 countRows(const QString& sql) const;
     // Runs an INSERT, UPDATE or DELETE; answers the rows it changed.
-    qint64 execute(const QString& sql) const;
-
-    // The value of column `c` of the current row as the automation interface carries it.
-    static platform::Variant columnValue(sqlite3_stmt* st, int c);
+    qint64 execute(const QString& sql) const { return m_db.execute(sql); }
 
 private:
-    // One statement that only reads and answers columns; raises SqlError otherwise.
-    StatementPtr prepareQuery(const QString& sql) const;
-    // Steps through the rows, calling `row` (when set) on each; answers the count.
-    qint64 stepRows(sqlite3_stmt* st, const std::function<void(sqlite3_stmt*)>& row) const;
-    [[noreturn]] void fail(const QString& what) const;
-    sqlite3* m_db;
+    SqlConnection& m_db;
+    Limits m_limits;
 };
 
 } // namespace host

@@ -2,7 +2,7 @@
 
 #include "host/appserver/SqlToken.h"
 
-#include <sqlite3.h>
+#include "host/data/SqlConnection.h"
 
 namespace host {
 
@@ -17,49 +17,31 @@ void SqlSchema::addColumn(const QString& table, const QString& column, ColumnTyp
     m_tables[table.toUpper()].columns.insert(column.toUpper(), type);
 }
 
-SqlSchema::ColumnType SqlSchema::typeOfDeclaration(const QString& declared) {
-    // The affinity rules of SQLite, in its order.
-    const QString t = declared.toUpper();
-    if (t.contains(QLatin1String("INT")))
+SqlSchema::ColumnType SqlSchema::columnTypeOf(SqlFieldType field) {
+    switch (field) {
+    case SqlFieldType::Integer:
+    case SqlFieldType::Float:
         return ColumnType::Numeric;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
-        t.contains(QLatin1String("TEXT")))
+    case SqlFieldType::Text:
         return ColumnType::Text;
-    if (t.contains(QLatin1String("BLOB")))
+    case SqlFieldType::Blob:
         return ColumnType::Blob;
-    if (t.isEmpty())
-        return ColumnType::Unknown;
-    return ColumnType::Numeric;
+    case SqlFieldType::Unknown:
+        break;
+    }
+    return ColumnType::Unknown;
 }
 
-SqlSchema SqlSchema::fromDatabase(sqlite3* db) {
+SqlSchema::ColumnType SqlSchema::typeOfDeclaration(const QString& declared) {
+    return columnTypeOf(fieldTypeOfDeclaration(declared));
+}
+
+SqlSchema SqlSchema::fromDatabase(SqlConnection& db) {
     SqlSchema schema;
-    QStringList tables;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                           "AND name NOT LIKE 'sqlite_%'",
-                           -1, &st, nullptr) != SQLITE_OK)
-        throw SqlError(
-            QStringLiteral("Cannot read the schema: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tables.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-    sqlite3_finalize(st);
-    for (const QString& table : tables) {
-        schema.addTable(table);
-        if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) !=
-            SQLITE_OK)
-            throw SqlError(
-                QStringLiteral("Cannot read the schema: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
-        const QByteArray name = table.toUtf8();
-        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString column =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            const auto* decl = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            schema.addColumn(table, column, typeOfDeclaration(QString::fromUtf8(decl ? decl : "")));
-        }
-        sqlite3_finalize(st);
+    for (const SqlTableInfo& table : db.tables()) {
+        schema.addTable(table.name);
+        for (const SqlColumn& c : table.columns)
+            schema.addColumn(table.name, c.name, columnTypeOf(c.type));
     }
     return schema;
 }

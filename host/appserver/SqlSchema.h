@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-struct sqlite3;
-
 namespace host {
+
+class SqlConnection;
+enum class SqlFieldType;
 
 // What the dialect adapter needs to know of the database: its tables and whether a column holds
 // text or numbers. Names are matched case-insensitively, as SQL does.
@@ -18,9 +19,10 @@ public:
     void addColumn(const QString& table, const QString& column, ColumnType type);
     // Maps a declared SQL type ("VARCHAR(20)", "NUMERIC(16,6)", "BLOB") to a column type.
     static ColumnType typeOfDeclaration(const QString& declared);
+    static ColumnType columnTypeOf(SqlFieldType field);
 
-    // Reads every table and column of the main database of an open connection.
-    static SqlSchema fromDatabase(sqlite3* db);
+    // Every table and column of a connection's database.
+    static SqlSchema fromDatabase(SqlConnection& db);
 
     bool hasTable(const QString& table) const;
     bool hasColumn(const QString& table, const QString& column) const;

@@ -2,9 +2,28 @@
 
 #include <sqlite3.h>
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace host {
+
+struct Database::Watch {
+    int timeoutMs = 0;
+    QDeadlineTimer deadline = QDeadlineTimer::Forever;
+    bool fired = false;
+    qint64 defaultLength = 0;
+};
+
+int Database::onProgress(void* watch) {
+    auto* w = static_cast<Watch*>(watch);
+    if (w->timeoutMs > 0 && w->deadline.hasExpired()) {
+        w->fired = true;
+        return 1;
+    }
+    return 0;
+}
 
 Database::Database(const QString& path, Mode mode) {
     open(path, mode);
@@ -14,7 +33,8 @@ Database::~Database() {
     close();
 }
 
-Database::Database(Database&& other) noexcept : m_db(other.m_db), m_path(std::move(other.m_path)) {
+Database::Database(Database&& other) noexcept
+    : m_db(other.m_db), m_path(std::move(other.m_path)), m_watch(std::move(other.m_watch)) {
     other.m_db = nullptr;
 }
 
@@ -23,6 +43,7 @@ Database& Database::operator=(Database&& other) noexcept {
         close();
         m_db = other.m_db;
         m_path = std::move(other.m_path);
+        m_watch = std::move(other.m_watch);
         other.m_db = nullptr;
     }
     return *this;
@@ -56,6 +77,8 @@ void Database::open(const QString& path, Mode mode) {
     }
     m_db = db;
     m_path = path;
+    m_watch = std::make_unique<Watch>();
+    m_watch->defaultLength = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1);
     sqlite3_busy_timeout(m_db, 5000);
     // SQLite opens any file lazily; reading the schema proves it is a database.
     char* message = nullptr;
@@ -73,14 +96,54 @@ void Database::close() {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_watch.reset();
+}
+
+void Database::setStatementTimeout(int milliseconds) {
+    if (!m_db)
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    m_watch->timeoutMs = std::max(0, milliseconds);
+    // The handler runs every few thousand virtual-machine steps: cheap, and prompt enough.
+    sqlite3_progress_handler(m_db, m_watch->timeoutMs > 0 ? 4000 : 0,
+                             m_watch->timeoutMs > 0 ? &onProgress : nullptr, m_watch.get());
+}
+
+void Database::setBusyTimeout(int milliseconds) {
+    if (!m_db)
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    sqlite3_busy_timeout(m_db, std::max(0, milliseconds));
+}
+
+int Database::statementTimeout() const {
+    return m_watch ? m_watch->timeoutMs : 0;
+}
+
+void Database::setValueLimit(qint64 bytes) {
+    if (!m_db)
+        throw DatabaseError(QStringLiteral("Database is not open"));
+    const qint64 limit = bytes > 0 ? std::min(bytes, m_watch->defaultLength) : m_watch->defaultLength;
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, int(std::min<qint64>(limit, std::numeric_limits<int>::max())));
+}
+
+void Database::startStatement() {
+    if (m_watch && m_watch->timeoutMs > 0) {
+        m_watch->fired = false;
+        m_watch->deadline = QDeadlineTimer(m_watch->timeoutMs);
+    }
+}
+
+bool Database::interrupted() const {
+    return m_watch && m_watch->fired;
 }
 
 void Database::exec(const QString& sql) {
     if (!m_db)
         throw DatabaseError(QStringLiteral("Database is not open"));
     char* message = nullptr;
+    startStatement();
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message ? message : "unknown error");
+        const QString why =
+            interrupted() ? lastErrorText() : QString::fromUtf8(message ? message : "unknown error");
         sqlite3_free(message);
         throw DatabaseError(QStringLiteral("SQL error: %1").arg(why));
     }
@@ -106,7 +169,11 @@ int Database::changes() const {
 }
 
 QString Database::lastErrorText() const {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("Database is not open");
+    if (!m_db)
+        return QStringLiteral("Database is not open");
+    if (interrupted())
+        return QStringLiteral("the statement ran longer than %1 ms and was stopped").arg(m_watch->timeoutMs);
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {

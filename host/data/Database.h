@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 struct sqlite3;
 
 namespace host {
@@ -38,9 +40,24 @@ public:
     sqlite3* handle() const { return m_db; }
     QString lastErrorText() const;
 
+    // A statement that runs longer than this is interrupted with an error; 0 for no limit.
+    void setStatementTimeout(int milliseconds);
+    int statementTimeout() const;
+    // How long a statement waits for another connection's write to finish before it fails.
+    void setBusyTimeout(int milliseconds);
+    // Bounds the size of any text or blob value a statement makes; 0 restores SQLite's default.
+    void setValueLimit(qint64 bytes);
+
 private:
+    friend class Statement;
+    struct Watch; // the deadline of the running statement, where the progress handler finds it
+    void startStatement();
+    bool interrupted() const;
+    static int onProgress(void* watch);
+
     sqlite3* m_db = nullptr;
     QString m_path;
+    std::unique_ptr<Watch> m_watch;
 };
 
 // Commits on commit(); rolls back when left without it (an exception on the way out).

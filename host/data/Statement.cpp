@@ -10,7 +10,14 @@ Statement::Statement(Database& db, const QString& sql) : m_db(&db), m_sql(sql) {
     if (!db.handle())
         throw DatabaseError(QStringLiteral("Database is not open"));
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, &tail);
+    if (rc == SQLITE_OK && tail) {
+        const QString rest = QString::fromUtf8(tail).trimmed();
+        m_more = !rest.isEmpty() && rest != QLatin1String(";");
+    }
+    if (rc == SQLITE_OK && !m_stmt)
+        throw DatabaseError(QStringLiteral("The SQL text holds no statement"));
     if (rc != SQLITE_OK) {
         const QString why = db.lastErrorText();
         sqlite3_finalize(m_stmt);
@@ -24,7 +31,8 @@ Statement::~Statement() {
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(other.m_stmt), m_db(other.m_db), m_sql(std::move(other.m_sql)) {
+    : m_stmt(other.m_stmt), m_db(other.m_db), m_sql(std::move(other.m_sql)), m_more(other.m_more),
+      m_started(other.m_started) {
     other.m_stmt = nullptr;
 }
 
@@ -34,6 +42,8 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         m_stmt = other.m_stmt;
         m_db = other.m_db;
         m_sql = std::move(other.m_sql);
+        m_more = other.m_more;
+        m_started = other.m_started;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -98,6 +108,10 @@ int Statement::parameterCount() const {
 }
 
 bool Statement::step() {
+    if (!m_started) {
+        m_db->startStatement();
+        m_started = true;
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -115,6 +129,16 @@ void Statement::run() {
 
 void Statement::reset() {
     sqlite3_reset(m_stmt);
+    m_started = false;
+}
+
+bool Statement::isReadOnly() const {
+    return sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
+QString Statement::declaredType(int index) const {
+    const char* decl = sqlite3_column_decltype(m_stmt, index);
+    return decl ? QString::fromUtf8(decl) : QString();
 }
 
 void Statement::clearBindings() {

@@ -40,8 +40,14 @@ public:
     void reset(); // ready to run again; keeps the bindings
     void clearBindings();
 
+    // True when the text held more than one statement (only the first was prepared).
+    bool hasMoreStatements() const { return m_more; }
+    // True when running the statement cannot change the database.
+    bool isReadOnly() const;
+
     int columnCount() const;
     QString columnName(int index) const;
+    QString declaredType(int index) const; // empty for a computed column
     ColumnType columnType(int index) const;
     bool isNull(int index) const { return columnType(index) == ColumnType::Null; }
     QString text(int index) const;
@@ -54,6 +60,8 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     Database* m_db = nullptr;
     QString m_sql;
+    bool m_more = false;
+    bool m_started = false;
 
     void check(int rc, const char* what);
 };

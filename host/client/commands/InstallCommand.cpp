@@ -1,8 +1,11 @@
-// corvane install DIR [--orders N] [--seed S] [--force]: lays out a complete demo installation in DIR.
+// corvane install DIR [--orders N] [--seed S] [--force] [--dialect 0|1] [--database URL [--server-role
+// NAME]]: lays out a complete demo installation in DIR.
 #include "host/client/Command.h"
 
 #include "host/data/Database.h"
 #include "host/data/DemoData.h"
+#include "host/data/PostgresInstall.h"
+#include "host/data/SqlConnection.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/RegistryStoreWriter.h"
 #include "platform/system/SystemInfo.h"
@@ -10,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -50,15 +54,42 @@ bool installConverterLibrary(const QDir& installation) {
     return true;
 }
 
+// The key clients present to a networked application server of this installation.
+QString newSharedKey() {
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toHex());
+}
+
 int install(const QStringList& args) {
     QString folder;
     qint64 orders = 50;
     qint64 seed = 1;
+    qint64 dialect = 0;
+    QString databaseUrl;
+    QString serverRole = QString::fromLatin1(host::PostgresInstall::DefaultServerRole);
     bool force = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--force")) {
             force = true;
+        } else if (a == QLatin1String("--database") || a == QLatin1String("--server-role")) {
+            if (i + 1 >= args.size()) {
+                err(QStringLiteral("corvane install: %1 needs a value").arg(a));
+                return 2;
+            }
+            (a == QLatin1String("--database") ? databaseUrl : serverRole) = args[++i];
+            if (a == QLatin1String("--database") && !host::isPostgresUrl(databaseUrl)) {
+                err(QStringLiteral("corvane install: --database takes a postgresql:// URL; without it the "
+                                   "installation runs on its embedded database"));
+                return 2;
+            }
+        } else if (a == QLatin1String("--dialect")) {
+            if (i + 1 >= args.size() || !parseCount(args[i + 1], 0, 1, &dialect)) {
+                err(QStringLiteral("corvane install: --dialect needs 0 or 1"));
+                return 2;
+            }
+            ++i;
         } else if (a == QLatin1String("--orders") || a == QLatin1String("--seed")) {
             qint64* target = a == QLatin1String("--orders") ? &orders : &seed;
             const qint64 high = a == QLatin1String("--orders") ? 1000000 : std::numeric_limits<qint64>::max();
@@ -75,7 +106,8 @@ int install(const QStringList& args) {
         }
     }
     if (folder.isEmpty()) {
-        err(QStringLiteral("usage: corvane install DIR [--orders N] [--seed S] [--force]"));
+        err(QStringLiteral("usage: corvane install DIR [--orders N] [--seed S] [--force] [--dialect 0|1] "
+                           "[--database URL [--server-role NAME]]"));
         return 2;
     }
 
@@ -128,6 +160,19 @@ int install(const QStringList& args) {
         err(QStringLiteral("corvane install: %1").arg(e.text()));
         return 1;
     }
+    // The same data into PostgreSQL for the application server; the host's own services keep the file.
+    if (!databaseUrl.isEmpty()) {
+        try {
+            host::Database source(dbPath);
+            const host::SqlConnectionPtr target = host::openSqlConnection(databaseUrl);
+            host::PostgresInstall::copyDatabase(source, *target);
+            host::PostgresInstall::grantServerRole(*target, serverRole);
+        } catch (const host::DatabaseError& e) {
+            QFile::remove(dbPath);
+            err(QStringLiteral("corvane install: %1").arg(e.text()));
+            return 1;
+        }
+    }
 
     const QString root = QDir::toNativeSeparators(dir.absolutePath());
     const QString registryFile = dir.filePath(QStringLiteral("registry.ini"));
@@ -159,6 +204,8 @@ int install(const QStringList& args) {
     client.WriteString(QStringLiteral("Mail"), QStringLiteral("Security"), QStringLiteral("none"));
     client.WriteString(QStringLiteral("Fax"), QStringLiteral("Servers"), QString());
     client.WriteInteger(QStringLiteral("Converter"), QStringLiteral("JpegQuality"), 90);
+    const QString sharedKey = newSharedKey();
+    client.WriteString(QStringLiteral("Server Information"), QStringLiteral("SharedKey"), sharedKey);
     if (!writeIni(client, QStringLiteral("CorvaneC.ini")))
         return 1;
 
@@ -175,6 +222,12 @@ int install(const QStringList& args) {
     server.WriteString(QStringLiteral("DBE Setting"), QStringLiteral("TempDBType"), QStringLiteral("SQLITE"));
     server.WriteString(QStringLiteral("DBPasswordCtrl"), QStringLiteral("SupportCallBack"),
                        QStringLiteral("0"));
+    server.WriteInteger(QStringLiteral("DBE Setting"), QStringLiteral("SQLType"), dialect);
+    const QString appServer = QStringLiteral("Application Server");
+    server.WriteString(appServer, QStringLiteral("SharedKey"), sharedKey);
+    if (!databaseUrl.isEmpty())
+        server.WriteString(appServer, QStringLiteral("Database"),
+                           host::PostgresInstall::serverUrl(databaseUrl, serverRole));
     if (!writeIni(server, QStringLiteral("CorvaneS.ini")))
         return 1;
 
@@ -190,15 +243,20 @@ int install(const QStringList& args) {
             .arg(summary.signOffSteps)
             .arg(timer.elapsed()));
     out(QStringLiteral("Database: %1").arg(QDir::toNativeSeparators(dbPath)));
+    if (!databaseUrl.isEmpty())
+        out(QStringLiteral("Application server database: %1 (as role %2)")
+                .arg(host::PostgresInstall::serverUrl(databaseUrl, serverRole), serverRole));
     out(QStringLiteral("CORVANE_REGISTRY=%1").arg(QDir::toNativeSeparators(registryFile)));
     return 0;
 }
 
 const corvane::CommandRegistration registration({
     QStringLiteral("install"),
-    QStringLiteral("DIR [--orders N] [--seed S] [--force]"),
-    QStringLiteral("lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, C_KTBIN, Log "
-                   "and an ERP database; --force replaces the installation a folder holds"),
+    QStringLiteral(
+        "DIR [--orders N] [--seed S] [--force] [--dialect 0|1] [--database URL [--server-role NAME]]"),
+    QStringLiteral(
+        "lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, C_KTBIN, Log "
+        "and an ERP database; --force replaces the installation a folder holds"),
     install,
 });
 

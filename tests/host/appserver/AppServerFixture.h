@@ -7,6 +7,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// The text of the automation error `f` raises; empty when it raises none.
+inline QString errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::AutomationError& e) {
+        return e.text();
+    }
+    return QString();
+}
+
 // A demo ERP database in a temporary folder and a server object connected to it as the demo's
 // super user.
 struct AppServerFixture {
@@ -39,8 +49,16 @@ struct AppServerFixture {
         return st.integer(0);
     }
 
-    std::shared_ptr<host::AppServer> connected(const QString& user = QStringLiteral("KT")) const {
-        auto server = std::make_shared<host::AppServer>(settings());
+    QString text(const QString& sql) const {
+        host::Database db(file);
+        host::Statement st = db.prepare(sql);
+        st.step();
+        return st.text(0);
+    }
+
+    std::shared_ptr<host::AppServer> connected(const QString& user = QStringLiteral("KT"),
+                                               const host::AppServerOptions& options = {}) const {
+        auto server = std::make_shared<host::AppServer>(settings(), options);
         server->call(
             QStringLiteral("Connect"),
             {platform::Variant(QList<platform::Variant>{"ZEZE02", user, "SDTest", "SDTest", "MTMTA"})});

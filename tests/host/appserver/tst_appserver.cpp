@@ -6,6 +6,11 @@
 #include "platform/system/RegistryStoreWriter.h"
 
 #include <QFile>
+#include <QThread>
+
+#include <atomic>
+
+Q_DECLARE_METATYPE(host::AppServerOptions)
 
 using platform::AutomationError;
 using platform::Variant;
@@ -14,15 +19,6 @@ namespace {
 
 Variant list(const QList<Variant>& v) {
     return Variant(v);
-}
-
-QString errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.text();
-    }
-    return QString();
 }
 
 } // namespace
@@ -230,11 +226,18 @@ private slots:
         QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {Variant::reference(sql)}).toInteger(), 1);
         QCOMPARE(m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM ADMTA WHERE TA002 = 'O''Brien; x'")), 1);
 
+        // Changes to other tables only where the server's settings name the table.
+        const QString update = QStringLiteral("UPDATE $$MTMTA SET TA023=TA023 WHERE TA001='A2'");
+        QVERIFY(errorOf([&] {
+                    server->call(QStringLiteral("RunFreeSQL"), {update});
+                }).contains(QLatin1String("is refused and nothing was changed")));
+        host::AppServerOptions options;
+        options.freeSqlTables = {QStringLiteral("MTMTA")};
         const qint64 a2 = m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A2'"));
-        QCOMPARE(
-            server->call(QStringLiteral("RunFreeSQL"), {"UPDATE $$MTMTA SET TA023=TA023 WHERE TA001='A2'"})
-                .toInteger(),
-            a2);
+        QCOMPARE(m_fx.connected(QStringLiteral("KT"), options)
+                     ->call(QStringLiteral("RunFreeSQL"), {update})
+                     .toInteger(),
+                 a2);
     }
 
     void runFreeSqlRefuses_data() {
@@ -250,15 +253,88 @@ private slots:
                                 << "Only SELECT";
         QTest::newRow("empty") << "  "
                                << "no statement";
+        QTest::newRow("a user making itself super user")
+            << "UPDATE $$ADMMF SET MF003='000000' WHERE MF001='AMY'"
+            << "is refused and nothing was changed";
+        QTest::newRow("deleting saved condition sets") << "DELETE FROM $$ADMMU"
+                                                       << "is refused";
+        QTest::newRow("insert into another table")
+            << "INSERT INTO $$ADMMF (COMPANY, MF001) VALUES ('SDTest', 'EVE')"
+            << "is refused";
+        QTest::newRow("send-log insert of selected rows")
+            << "INSERT INTO $$ADMTA (TA001, TA002) SELECT MF001, MF002 FROM $$ADMMF"
+            << "is refused";
+        QTest::newRow("send-log insert that replaces")
+            << "INSERT OR REPLACE INTO $$ADMTA (TA001) VALUES ('x')"
+            << "is refused";
+        QTest::newRow("send-log insert with a sub-query value")
+            << "INSERT INTO $$ADMTA (TA001) VALUES ((SELECT MF001 FROM $$ADMMF))"
+            << "is refused";
+        QTest::newRow("a query that changes data through a function") << "SELECT zeroblob(2000000000)"
+                                                                      << "ZEROBLOB";
     }
     void runFreeSqlRefuses() {
         QFETCH(QString, sql);
         QFETCH(QString, error);
         auto server = m_fx.connected();
+        const QString state =
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM ADMMU) || '/' || (SELECT COUNT(*) FROM "
+                           "ADMMF) || '/' || (SELECT COUNT(*) FROM ADMTA) || '/' || (SELECT "
+                           "COUNT(*) FROM ADMMF WHERE MF003 = '000000')");
+        const QString before = m_fx.text(state);
         const QString got = errorOf([&] { server->call(QStringLiteral("RunFreeSQL"), {sql}); });
         QVERIFY2(got.contains(error), qPrintable(got));
         QCOMPARE(m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA025 = 77")), 0);
         QVERIFY(m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA")) > 0);
+        QCOMPARE(m_fx.text(state), before);
+    }
+
+    void dataRequestLimits_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<host::AppServerOptions>("options");
+        QTest::addColumn<QString>("error");
+        host::AppServerOptions rows;
+        rows.maxRows = 5;
+        QTest::newRow("more rows than the limit") << "SELECT * FROM $$MTMTA" << rows << "more than 5 rows";
+        host::AppServerOptions bytes;
+        bytes.maxAnswerSize = 4000;
+        QTest::newRow("a larger answer than the limit")
+            << "SELECT * FROM $$MTMTA" << bytes << "larger than 3.9 kB";
+        QTest::newRow("an endless recursive query stops at the default row limit")
+            << "SELECT x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x FROM c)"
+            << host::AppServerOptions() << "more than 200000 rows";
+        host::AppServerOptions value;
+        value.maxValueSize = 1024 * 1024;
+        QTest::newRow("one value built larger than the limit")
+            << "SELECT group_concat('xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx') FROM (WITH "
+               "RECURSIVE c(x) AS "
+               "(SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x < 100000) SELECT x FROM c)"
+            << value << "too big";
+        host::AppServerOptions time;
+        time.statementTimeoutMs = 300;
+        QTest::newRow("a statement that runs past the timeout")
+            << "SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x "
+               "FROM c)"
+            << time << "ran longer than 300 ms";
+        QTest::newRow("zeroblob") << "SELECT length(zeroblob(2000000000)) FROM $$MTMTA"
+                                  << host::AppServerOptions() << "does not run ZEROBLOB()";
+        QTest::newRow("repeat") << "SELECT REPEAT('x', 2000000000)" << host::AppServerOptions()
+                                << "does not run REPEAT()";
+    }
+    void dataRequestLimits() {
+        QFETCH(QString, sql);
+        QFETCH(host::AppServerOptions, options);
+        QFETCH(QString, error);
+        auto server = m_fx.connected(QStringLiteral("KT"), options);
+        const QString got = errorOf([&] {
+            server->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql});
+        });
+        QVERIFY2(got.contains(error), qPrintable(got));
+        // The same session answers the next request.
+        const Variant answer =
+            server->call(QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT MIN(TA001) FROM $$MTMTA"});
+        QCOMPARE(platform::DataPacket::fromVariant(answer).rows.value(0).value(0).toText(),
+                 QStringLiteral("A1"));
     }
 
     void updatePrintCount() {
@@ -293,6 +369,44 @@ private slots:
             changed += st.integer(1) != before.value(key);
         }
         QCOMPARE(changed, a3 + 1);
+    }
+
+    void concurrentPrintsCountExactly() {
+        // Sessions of many users print the same voucher at once; none may fail or lose a count.
+        const QString number = m_firstNumber(QStringLiteral("A1"));
+        const QString condition = QStringLiteral("TA001='A1' and TA002='%1'").arg(number);
+        const QString count =
+            QStringLiteral("SELECT TA025 FROM MTMTA WHERE TA001='A1' AND TA002='%1'").arg(number);
+        const qint64 before = m_fx.scalar(count);
+        constexpr int Sessions = 24, Prints = 15;
+        std::atomic<int> failures{0};
+        QList<QThread*> threads;
+        for (int i = 0; i < Sessions; ++i) {
+            threads << QThread::create([&] {
+                try {
+                    auto server = m_fx.connected();
+                    // Each print reads the report's rows first, as a print run does.
+                    for (int p = 0; p < Prints; ++p) {
+                        server->call(QStringLiteral("AS_DataRequest"),
+                                     {"Provider1",
+                                      "SELECT * FROM $$MTMTA LEFT JOIN $$MTMTB ON TA001=TB001 AND "
+                                      "TA002=TB002"});
+                        server->call(QStringLiteral("UpdatePrintCount"),
+                                     {list({"$$MTMTA", "TA025", condition})});
+                    }
+                } catch (const AutomationError& e) {
+                    qWarning("%s", qPrintable(e.text()));
+                    ++failures;
+                }
+            });
+            threads.last()->start();
+        }
+        for (QThread* t : threads) {
+            QVERIFY(t->wait(60000));
+            delete t;
+        }
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(m_fx.scalar(count), before + Sessions * Prints);
     }
 
     void updatePrintCountRefuses_data() {
@@ -377,6 +491,21 @@ private slots:
                 QCOMPARE(matrix.at(13, r).toBytes(), pictures[r]);
             }
         }
+    }
+
+    void signOffKeyWithDoubledQuote() {
+        {
+            host::Database db(m_fx.file);
+            db.exec(QStringLiteral("INSERT INTO ADMTS (TS001, TS002, TS005, TS011, TS016) "
+                                   "VALUES ('A1', 'O''NEIL-1', 1, 'KT', 'approved')"));
+        }
+        const Variant answer = m_fx.connected()->call(
+            QStringLiteral("GetTSData"),
+            {"<FormSet>  <Form qmProgramID=''  qmFormType='A1'  qmSheetNo ='O''NEIL-1'  qmParameter3='' "
+             " qmParameter4='' /> \r\n</FormSet> "});
+        QCOMPARE(answer.at(0).toInt(), 1);
+        QCOMPARE(answer.at(1).at(2).toText(), QStringLiteral("O'NEIL-1"));
+        QCOMPARE(answer.at(1).at(5).at(10, 0).toText(), QStringLiteral("approved"));
     }
 
     void signOffRequestErrors_data() {

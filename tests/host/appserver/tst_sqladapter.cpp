@@ -2,6 +2,7 @@
 #include "host/appserver/SqlTokenizer.h"
 #include "host/data/Database.h"
 #include "host/data/Schema.h"
+#include "host/data/SqliteConnection.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,7 +23,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         host::Database db(m_dir.filePath(QStringLiteral("erp.db")), host::Database::Mode::ReadWriteCreate);
         host::Schema::create(db);
-        m_schema = SqlSchema::fromDatabase(db.handle());
+        host::SqliteConnection connection(std::move(db));
+        m_schema = SqlSchema::fromDatabase(connection);
         QVERIFY(m_schema.hasColumn(QStringLiteral("mtmtb"), QStringLiteral("tb009")));
         QCOMPARE(m_schema.columnType(QStringLiteral("MTMTA"), QStringLiteral("TA031")),
                  SqlSchema::ColumnType::Numeric);
@@ -117,6 +119,23 @@ private slots:
             << "SELECT * FROM MTMTA WHERE TA001||TA002='A1x' AND TA010+1>2";
         QTest::newRow("text cast") << "SELECT CAST(TA010 AS VARCHAR(10))+'d' FROM $$MTMTA"
                                    << "SELECT CAST(TA010 AS VARCHAR(10))||'d' FROM MTMTA";
+        QTest::newRow("CASE whose results are texts joins")
+            << "SELECT CASE WHEN TA027='Y' THEN TA001 ELSE 'none' END+'-'+TA002 FROM $$MTMTA"
+            << "SELECT CASE WHEN TA027='Y' THEN TA001 ELSE 'none' END||'-'||TA002 FROM MTMTA";
+        QTest::newRow("CASE with a NULL branch and a nested CASE")
+            << "SELECT 'x'+CASE TA005 WHEN '1' THEN CASE WHEN TA027='Y' THEN TA001 END ELSE NULL END FROM "
+               "$$MTMTA"
+            << "SELECT 'x'||CASE TA005 WHEN '1' THEN CASE WHEN TA027='Y' THEN TA001 END ELSE NULL END FROM "
+               "MTMTA";
+        QTest::newRow("CASE whose results are numbers adds")
+            << "SELECT CASE WHEN TA027='Y' THEN TA031 ELSE 0 END+1 FROM $$MTMTA"
+            << "SELECT CASE WHEN TA027='Y' THEN TA031 ELSE 0 END+1 FROM MTMTA";
+        QTest::newRow("scalar sub-query of a text column joins")
+            << "SELECT (SELECT MA002 AS N FROM $$COPMA WHERE MA001=TA007)+'/'+TA001 FROM $$MTMTA"
+            << "SELECT (SELECT MA002 AS N FROM COPMA WHERE MA001=TA007)||'/'||TA001 FROM MTMTA";
+        QTest::newRow("scalar sub-query of a number adds")
+            << "SELECT (SELECT MAX(TB006) FROM $$MTMTB WHERE TB002=TA002)+TA031 FROM $$MTMTA"
+            << "SELECT (SELECT MAX(TB006) FROM MTMTB WHERE TB002=TA002)+TA031 FROM MTMTA";
         QTest::newRow("sub-query scope")
             << "SELECT TA001 FROM $$MTMTA WHERE TA002 IN (SELECT TB002 FROM $$MTMTB WHERE TB009+TB010='61x')"
             << "SELECT TA001 FROM MTMTA WHERE TA002 IN (SELECT TB002 FROM MTMTB WHERE TB009||TB010='61x')";
@@ -185,6 +204,12 @@ private slots:
             << "ambiguous";
         QTest::newRow("unbalanced parenthesis") << "SELECT (TA001 FROM $$MTMTA"
                                                 << "Unbalanced";
+        QTest::newRow("CASE of mixed results beside a text")
+            << "SELECT CASE WHEN TA027='Y' THEN TA001 ELSE TA031 END+'-' FROM $$MTMTA"
+            << "Cannot tell whether \"+\" at offset 52";
+        QTest::newRow("sub-query of an unknown column beside a text")
+            << "SELECT 'k'+(SELECT NOSUCH FROM $$COPMA) FROM $$MTMTA"
+            << "Cannot tell whether \"+\"";
     }
     void refused() {
         QFETCH(QString, sql);

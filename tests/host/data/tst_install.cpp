@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("negative orders") << QStringList{"DIR", "--orders", "-3"};
         QTest::newRow("seed missing") << QStringList{"DIR", "--seed"};
         QTest::newRow("two folders") << QStringList{"DIR", "OTHER"};
+        QTest::newRow("dialect out of range") << QStringList{"DIR", "--dialect", "2"};
+        QTest::newRow("database that is no URL") << QStringList{"DIR", "--database", "/tmp/erp.db"};
+        QTest::newRow("database URL missing") << QStringList{"DIR", "--database"};
     }
     void badArguments() {
         QFETCH(QStringList, args);

@@ -1,0 +1,299 @@
+#include "host/data/PostgresConnection.h"
+
+#include <libpq-fe.h>
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace host {
+
+using platform::Variant;
+
+namespace {
+
+struct ClearResult {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ClearResult>;
+
+// Type OIDs of the system catalogue that the ERP schema and its expressions produce.
+SqlFieldType fieldOfType(Oid oid) {
+    switch (oid) {
+    case 16: // bool
+    case 20: // int8
+    case 21: // int2
+    case 23: // int4
+    case 26: // oid
+        return SqlFieldType::Integer;
+    case 700:  // float4
+    case 701:  // float8
+    case 1700: // numeric
+        return SqlFieldType::Float;
+    case 17: // bytea
+        return SqlFieldType::Blob;
+    default:
+        return SqlFieldType::Text;
+    }
+}
+
+SqlFieldType fieldOfTypeName(const QString& name) {
+    if (name.contains(QLatin1String("int")))
+        return SqlFieldType::Integer;
+    if (name == QLatin1String("double precision") || name == QLatin1String("real") ||
+        name == QLatin1String("numeric"))
+        return SqlFieldType::Float;
+    if (name == QLatin1String("bytea"))
+        return SqlFieldType::Blob;
+    return SqlFieldType::Text;
+}
+
+// Unquoted names fold to lower case in PostgreSQL; the ERP names are written in upper case.
+QString columnName(const char* name) {
+    static const QRegularExpression folded(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    const QString n = QString::fromUtf8(name);
+    return folded.match(n).hasMatch() ? n.toUpper() : n;
+}
+
+Variant cellOf(const PGresult* r, int row, int column, SqlFieldType type, Oid oid) {
+    if (PQgetisnull(r, row, column))
+        return Variant::null();
+    const char* text = PQgetvalue(r, row, column);
+    const int length = PQgetlength(r, row, column);
+    switch (type) {
+    case SqlFieldType::Integer:
+        if (oid == 16)
+            return Variant(qint64(text[0] == 't' ? 1 : 0));
+        return Variant(QByteArray::fromRawData(text, length).toLongLong());
+    case SqlFieldType::Float:
+        return Variant(QByteArray::fromRawData(text, length).toDouble());
+    case SqlFieldType::Blob: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        const QByteArray value(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return Variant(value);
+    }
+    default:
+        return Variant(QString::fromUtf8(text, length));
+    }
+}
+
+// "?1" placeholders become "$1"; text inside literals and quoted names is left alone.
+QString numberedPlaceholders(const QString& sql) {
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?') && i + 1 < sql.size() && sql[i + 1].isDigit()) {
+            out += QLatin1Char('$');
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+struct Parameters {
+    QList<QByteArray> values;
+    QList<const char*> pointers;
+    QList<int> lengths;
+    QList<int> formats;
+
+    explicit Parameters(const QList<QVariant>& params) {
+        for (const QVariant& v : params) {
+            if (!v.isValid() || v.isNull()) {
+                values.append(QByteArray());
+                formats.append(0);
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                values.append(v.toByteArray());
+                formats.append(1); // binary: bytea as it is
+            } else if (v.typeId() == QMetaType::Bool) {
+                values.append(v.toBool() ? "1" : "0");
+                formats.append(0);
+            } else {
+                values.append(v.toString().toUtf8());
+                formats.append(0);
+            }
+        }
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const bool null = !params[i].isValid() || params[i].isNull();
+            pointers.append(null ? nullptr : values[i].constData());
+            lengths.append(int(values[i].size()));
+        }
+    }
+};
+
+} // namespace
+
+QString PostgresConnection::redactedUrl(const QString& url) {
+    QUrl u(url);
+    if (!u.isValid())
+        return QStringLiteral("(an unreadable PostgreSQL URL)");
+    u.setPassword(QString());
+    QUrlQuery query(u);
+    if (query.hasQueryItem(QStringLiteral("password"))) {
+        query.removeAllQueryItems(QStringLiteral("password"));
+        u.setQuery(query);
+    }
+    return u.toString();
+}
+
+PostgresConnection::PostgresConnection(const QString& url) : m_description(redactedUrl(url)) {
+    m_conn = PQconnectdb(url.toUtf8().constData());
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        const QString why =
+            m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : QStringLiteral("out of memory");
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw DatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(m_description, why));
+    }
+    PQsetClientEncoding(m_conn, "UTF8");
+    // Notices ("... does not exist, skipping") are no errors and are not the caller's output.
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
+    exec(QStringLiteral("SET standard_conforming_strings = on"));
+    // A statement whose client went away (a server killed mid-request) is stopped, not finished
+    // and committed for no one.
+    if (PQserverVersion(m_conn) >= 140000)
+        exec(QStringLiteral("SET client_connection_check_interval = 500"));
+}
+
+PostgresConnection::~PostgresConnection() {
+    PQfinish(m_conn);
+}
+
+void PostgresConnection::fail(const QString& what) {
+    throw DatabaseError(
+        QStringLiteral("%1: %2").arg(what, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+}
+
+void PostgresConnection::drain() {
+    while (PGresult* r = PQgetResult(m_conn))
+        PQclear(r);
+}
+
+QList<SqlColumn> PostgresConnection::query(const QString& sql, const QList<QVariant>& params,
+                                           const Row& row) {
+    const bool ownTransaction = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+    if (ownTransaction)
+        exec(QStringLiteral("BEGIN READ ONLY"));
+    const auto rollback = [&] {
+        if (ownTransaction)
+            Result(PQexec(m_conn, "ROLLBACK"));
+    };
+    const Parameters p(params);
+    const QByteArray text = (params.isEmpty() ? sql : numberedPlaceholders(sql)).toUtf8();
+    if (!PQsendQueryParams(m_conn, text.constData(), int(params.size()), nullptr, p.pointers.constData(),
+                           p.lengths.constData(), p.formats.constData(), 0)) {
+        drain();
+        rollback();
+        fail(QStringLiteral("SQL error"));
+    }
+    PQsetSingleRowMode(m_conn);
+    QList<SqlColumn> columns;
+    QList<Oid> oids;
+    QString error;
+    bool sawRows = false;
+    QList<Variant> cells;
+    auto describe = [&](const PGresult* r) {
+        if (!columns.isEmpty() || sawRows)
+            return;
+        sawRows = true;
+        for (int c = 0; c < PQnfields(r); ++c) {
+            oids.append(PQftype(r, c));
+            columns.append({columnName(PQfname(r, c)), fieldOfType(oids.last()), QString()});
+        }
+        cells.resize(columns.size());
+    };
+    while (PGresult* raw = PQgetResult(m_conn)) {
+        Result r(raw);
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status == PGRES_SINGLE_TUPLE) {
+            describe(r.get());
+            for (int c = 0; c < columns.size(); ++c)
+                cells[c] = cellOf(r.get(), 0, c, columns[c].type, oids[c]);
+            if (!row)
+                continue;
+            try {
+                row(cells);
+            } catch (...) {
+                if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                    char buffer[256];
+                    PQcancel(cancel, buffer, sizeof buffer);
+                    PQfreeCancel(cancel);
+                }
+                drain();
+                rollback();
+                throw;
+            }
+        } else if (status == PGRES_TUPLES_OK) {
+            describe(r.get());
+        } else if (status == PGRES_COMMAND_OK) {
+            if (error.isEmpty())
+                error = QStringLiteral("Only a query is accepted here");
+        } else if (error.isEmpty()) {
+            error = QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed();
+        }
+    }
+    if (!error.isEmpty()) {
+        rollback();
+        throw DatabaseError(
+            QStringLiteral("SQL error: %1 (in \"%2\")").arg(error, sql.simplified().left(200)));
+    }
+    if (ownTransaction)
+        exec(QStringLiteral("COMMIT"));
+    return columns;
+}
+
+qint64 PostgresConnection::execute(const QString& sql, const QList<QVariant>& params) {
+    const Parameters p(params);
+    const QByteArray text = (params.isEmpty() ? sql : numberedPlaceholders(sql)).toUtf8();
+    Result r(PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, p.pointers.constData(),
+                          p.lengths.constData(), p.formats.constData(), 0));
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status == PGRES_TUPLES_OK)
+        throw DatabaseError(QStringLiteral("Not a statement that changes data"));
+    if (status != PGRES_COMMAND_OK)
+        throw DatabaseError(
+            QStringLiteral("SQL error: %1 (in \"%2\")")
+                .arg(QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed(), sql.simplified().left(200)));
+    return QByteArray(PQcmdTuples(r.get())).toLongLong();
+}
+
+void PostgresConnection::exec(const QString& script) {
+    Result r(PQexec(m_conn, script.toUtf8().constData()));
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        throw DatabaseError(QStringLiteral("SQL error: %1 (in \"%2\")")
+                                .arg(QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed(),
+                                     script.simplified().left(200)));
+}
+
+QList<SqlTableInfo> PostgresConnection::tables() {
+    QList<SqlTableInfo> out;
+    query(QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns "
+                         "WHERE table_schema = current_schema() ORDER BY table_name, ordinal_position"),
+          {}, [&](const QList<Variant>& cells) {
+              const QString table = cells[0].toText().toUpper();
+              if (out.isEmpty() || out.last().name != table)
+                  out.append({table, {}});
+              const QString type = cells[2].toText();
+              out.last().columns.append({cells[1].toText().toUpper(), fieldOfTypeName(type), type});
+          });
+    return out;
+}
+
+void PostgresConnection::setStatementTimeout(int milliseconds) {
+    exec(QStringLiteral("SET statement_timeout = %1").arg(std::max(0, milliseconds)));
+}
+
+} // namespace host

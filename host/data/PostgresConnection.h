@@ -1,0 +1,40 @@
+#pragma once
+
+#include "host/data/SqlConnection.h"
+
+struct pg_conn;
+
+namespace host {
+
+// A PostgreSQL database reached through libpq, behind the common connection interface. Queries run
+// in read-only transactions and stream their rows, so a caller can stop a large answer early.
+class PostgresConnection : public SqlConnection {
+public:
+    // `url`: "postgresql://user@host:port/database?..." as libpq reads it.
+    explicit PostgresConnection(const QString& url);
+    ~PostgresConnection() override;
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+    Backend backend() const override { return Backend::Postgres; }
+    QString description() const override { return m_description; }
+    QList<SqlColumn> query(const QString& sql, const QList<QVariant>& params, const Row& row) override;
+    qint64 execute(const QString& sql, const QList<QVariant>& params = {}) override;
+    void exec(const QString& script) override;
+    QList<SqlTableInfo> tables() override;
+    void setStatementTimeout(int milliseconds) override;
+    // Values are bounded by the server's own limits and the caller's row handler.
+    void setValueLimit(qint64) override {}
+
+    // The URL without its password, fit for a log line.
+    static QString redactedUrl(const QString& url);
+
+private:
+    [[noreturn]] void fail(const QString& what);
+    void drain();
+
+    pg_conn* m_conn = nullptr;
+    QString m_description;
+};
+
+} // namespace host

@@ -1,0 +1,134 @@
+#include "platform/network/RemoteObject.h"
+
+#include "platform/network/FrameChannel.h"
+#include "platform/network/NetworkError.h"
+#include "platform/network/RemoteProtocol.h"
+#include "platform/network/VariantCodec.h"
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTcpSocket>
+
+namespace platform {
+
+namespace {
+
+// The message catalogue's "the connection to the application server broke off" code.
+const QString ConnectionLost = QStringLiteral("E;000007;");
+
+QString peerText(const RemoteEndpoint& e) {
+    return e.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(e.host).arg(e.port)
+                                             : QStringLiteral("%1:%2").arg(e.host).arg(e.port);
+}
+
+} // namespace
+
+RemoteObject::~RemoteObject() {
+    close();
+}
+
+std::shared_ptr<RemoteObject> RemoteObject::connect(const RemoteEndpoint& endpoint) {
+    std::shared_ptr<RemoteObject> object(new RemoteObject());
+    object->m_endpoint = endpoint;
+    const QString peer = peerText(endpoint);
+    if (endpoint.tls) {
+        if (!QSslSocket::supportsSsl())
+            throw NetworkError(QStringLiteral("No TLS support on this machine to reach %1").arg(peer));
+        auto socket = std::make_unique<QSslSocket>();
+        if (!endpoint.caCertificates.isEmpty()) {
+            const QList<QSslCertificate> cas = QSslCertificate::fromPath(endpoint.caCertificates);
+            if (cas.isEmpty())
+                throw NetworkError(
+                    QStringLiteral("No certificate could be read from %1").arg(endpoint.caCertificates));
+            QSslConfiguration config = socket->sslConfiguration();
+            config.setCaCertificates(cas);
+            socket->setSslConfiguration(config);
+        }
+        socket->connectToHostEncrypted(endpoint.host, endpoint.port);
+        if (!socket->waitForEncrypted(endpoint.connectTimeoutMs))
+            throw NetworkError(
+                QStringLiteral("No TLS connection to %1: %2").arg(peer, socket->errorString()));
+        object->m_socket = std::move(socket);
+    } else {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(endpoint.host, endpoint.port);
+        if (!socket->waitForConnected(endpoint.connectTimeoutMs))
+            throw NetworkError(QStringLiteral("No connection to %1: %2").arg(peer, socket->errorString()));
+        object->m_socket = std::move(socket);
+    }
+    object->m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    object->m_channel = std::make_unique<FrameChannel>(*object->m_socket, endpoint.maxFrame, peer);
+    const Variant hello(QList<Variant>{RemoteProtocol::Authenticate, endpoint.sharedKey, endpoint.progId});
+    Variant answer;
+    try {
+        object->m_channel->write(VariantCodec::encode(hello), endpoint.connectTimeoutMs);
+        answer = VariantCodec::decode(
+            object->m_channel->read(endpoint.connectTimeoutMs, endpoint.connectTimeoutMs));
+    } catch (const NetworkError& e) {
+        throw NetworkError(QStringLiteral("%1 did not take the connection: %2").arg(peer, e.text()));
+    }
+    if (!answer.isArray() || answer.count() != 2 || answer.at(0).toInteger() != RemoteProtocol::Ok)
+        throw NetworkError(QStringLiteral("%1 refused the connection: %2")
+                               .arg(peer, answer.isArray() && answer.count() == 2
+                                              ? ScalarText(answer.at(1))
+                                              : QStringLiteral("no answer")));
+    return object;
+}
+
+bool RemoteObject::isConnected() const {
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+QString RemoteObject::peer() const {
+    return peerText(m_endpoint);
+}
+
+void RemoteObject::close() {
+    if (m_socket) {
+        m_socket->abort();
+        m_channel.reset();
+        m_socket.reset();
+    }
+}
+
+Variant RemoteObject::roundTrip(const Variant& request, const QString& what) {
+    if (!m_channel)
+        throw NetworkError(ConnectionLost +
+                           QStringLiteral("%1: the connection to %2 is closed").arg(what, peer()));
+    Variant answer;
+    try {
+        m_channel->write(VariantCodec::encode(request), m_endpoint.readTimeoutMs);
+        answer = VariantCodec::decode(m_channel->read(m_endpoint.readTimeoutMs, m_endpoint.readTimeoutMs));
+    } catch (const NetworkError& e) {
+        // A broken conversation cannot be resumed: the next call must not read this one's answer.
+        close();
+        throw NetworkError(ConnectionLost + QStringLiteral("%1: %2").arg(what, e.text()));
+    }
+    if (!answer.isArray() || answer.count() != 2) {
+        close();
+        throw NetworkError(ConnectionLost +
+                           QStringLiteral("%1: %2 answered with no status").arg(what, peer()));
+    }
+    if (answer.at(0).toInteger() != RemoteProtocol::Ok)
+        throw AutomationError(ScalarText(answer.at(1)));
+    return answer.at(1);
+}
+
+Variant RemoteObject::call(const QString& name, VariantArgs& args) {
+    QList<Variant> values;
+    for (const Variant& a : args)
+        values.append(a.deref());
+    return roundTrip(Variant(QList<Variant>{name, Variant(values)}), name);
+}
+
+Variant RemoteObject::property(const QString& name) {
+    return roundTrip(Variant(QList<Variant>{QStringLiteral("@Get"), Variant(QList<Variant>{name})}), name);
+}
+
+void RemoteObject::setProperty(const QString& name, const Variant& value) {
+    roundTrip(Variant(QList<Variant>{QStringLiteral("@Set"), Variant(QList<Variant>{name, value.deref()})}),
+              name);
+}
+
+} // namespace platform

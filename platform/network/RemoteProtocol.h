@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/variant/Variant.h"
+
+#include <QString>
+
+namespace platform {
+
+// The conversation between a remote object and its server. Every message is one frame holding one
+// encoded variant.
+//   client first:  ["Authenticate", shared key, ProgID asked for]
+//   server:        [0, ProgID served] or [1, why not] (and it closes)
+//   client:        [operation name, [arguments...]]
+//   server:        [0, result] or [1, error text]
+namespace RemoteProtocol {
+
+inline const QString Authenticate = QStringLiteral("Authenticate");
+inline constexpr int Ok = 0;
+inline constexpr int Failed = 1;
+
+inline Variant answer(int status, const Variant& value) {
+    return Variant(QList<Variant>{Variant(status), value});
+}
+
+// Compares two keys in time that depends on their lengths only, so the time taken does not tell
+// an attacker how much of a guess was right.
+bool sameKey(const QString& given, const QString& expected);
+
+} // namespace RemoteProtocol
+} // namespace platform

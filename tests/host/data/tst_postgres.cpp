@@ -1,0 +1,169 @@
+#include "PostgresTestCluster.h"
+
+#include "host/data/Database.h"
+#include "host/data/DemoData.h"
+#include "host/data/PostgresInstall.h"
+#include "host/data/Schema.h"
+#include "host/data/SqliteConnection.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+using host::DatabaseError;
+using host::PostgresConnection;
+using platform::Variant;
+
+namespace {
+
+// Every row of a table as one text per row, typed, in a stable order.
+QStringList rowsOf(host::SqlConnection& db, const QString& table) {
+    QStringList rows;
+    db.query(QStringLiteral("SELECT * FROM %1").arg(table), {}, [&](const QList<Variant>& cells) {
+        QStringList parts;
+        for (const Variant& v : cells)
+            parts << v.typeName() + QLatin1Char(':') +
+                         (v.type() == Variant::Type::Bytes ? QString::fromLatin1(v.toBytes().toHex())
+                                                           : platform::ScalarText(v));
+        rows << parts.join(QLatin1Char('|'));
+    });
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+} // namespace
+
+class tst_Postgres : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_sqlite;
+    QString m_url;
+    QString m_role;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_sqlite = m_dir.filePath(QStringLiteral("SDTest.db"));
+        host::Database db(m_sqlite, host::Database::Mode::ReadWriteCreate);
+        host::DemoOptions o;
+        o.orders = 40;
+        host::DemoData::generate(db, o);
+        m_url = PostgresTestCluster::createDatabase(QStringLiteral("erp"));
+        QVERIFY(!m_url.isEmpty());
+        PostgresConnection target(m_url);
+        host::PostgresInstall::copyDatabase(db, target);
+        m_role = QUrl(m_url).path().mid(1) + QStringLiteral("_server");
+        host::PostgresInstall::grantServerRole(target, m_role);
+    }
+
+    void everyTableCopiedExactly() {
+        host::SqliteConnection source(m_sqlite);
+        PostgresConnection target(m_url);
+        int nonEmpty = 0;
+        for (const QString& table : host::Schema::tableNames()) {
+            const QStringList want = rowsOf(source, table);
+            QCOMPARE(rowsOf(target, table), want);
+            nonEmpty += !want.isEmpty();
+        }
+        QVERIFY(nonEmpty >= 15);
+        QCOMPARE(host::queryScalar(target, QStringLiteral("SELECT count(*) FROM ADMMS")),
+                 qint64(host::Schema::messages().size()));
+        // Columns keep the kinds the server's answers are typed by.
+        QList<host::SqlColumn> columns;
+        for (const host::SqlTableInfo& t : target.tables())
+            if (t.name == QLatin1String("MTMTA"))
+                columns = t.columns;
+        QCOMPARE(columns.value(7).name, QStringLiteral("TA001"));
+        QCOMPARE(columns.value(7).type, host::SqlFieldType::Text);
+        QCOMPARE(columns.value(16).type, host::SqlFieldType::Integer); // TA010
+        QCOMPARE(columns.value(18).type, host::SqlFieldType::Float);   // TA012
+    }
+
+    void secondInstallRefused() {
+        host::Database db(m_sqlite);
+        PostgresConnection target(m_url);
+        const qint64 orders = host::queryScalar(target, QStringLiteral("SELECT count(*) FROM MTMTA"));
+        try {
+            host::PostgresInstall::copyDatabase(db, target);
+            QFAIL("a second copy into the same database was accepted");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.text().contains(QLatin1String("already holds the ERP table")), qPrintable(e.text()));
+        }
+        QCOMPARE(host::queryScalar(target, QStringLiteral("SELECT count(*) FROM MTMTA")), orders);
+    }
+
+    void serverRoleRights_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("read an ERP table") << "SELECT count(*) FROM MTMTA" << true;
+        QTest::newRow("raise a print count")
+            << "UPDATE MTMTA SET TA025 = TA025 + 1 WHERE TA001 = 'A1'" << true;
+        QTest::newRow("write a send-log row") << "INSERT INTO ADMTA (TA001) VALUES ('ZEZE02')" << true;
+        QTest::newRow("delete send-log rows") << "DELETE FROM ADMTA" << false;
+        QTest::newRow("add a user") << "INSERT INTO ADMMF (MF001) VALUES ('EVE')" << false;
+        QTest::newRow("delete condition sets") << "DELETE FROM ADMMU" << false;
+        QTest::newRow("empty a table") << "TRUNCATE ADMTA" << false;
+        QTest::newRow("create a table") << "CREATE TABLE EVIL (A TEXT)" << false;
+        QTest::newRow("drop a table") << "DROP TABLE MTMTA" << false;
+        QTest::newRow("change a table") << "ALTER TABLE MTMTA ADD COLUMN X TEXT" << false;
+    }
+    void serverRoleRights() {
+        QFETCH(QString, sql);
+        QFETCH(bool, allowed);
+        const QString url = host::PostgresInstall::serverUrl(m_url, m_role);
+        QCOMPARE(QUrl(url).userName(), m_role);
+        PostgresConnection server(url);
+        QString error;
+        try {
+            server.exec(sql);
+        } catch (const DatabaseError& e) {
+            error = e.text();
+        }
+        if (allowed)
+            QCOMPARE(error, QString());
+        else
+            QVERIFY2(error.contains(QLatin1String("permission denied")) ||
+                         error.contains(QLatin1String("must be owner")),
+                     qPrintable(error));
+    }
+
+    void queriesRunReadOnlyAndStream() {
+        PostgresConnection db(m_url);
+        try {
+            db.query(QStringLiteral("UPDATE MTMTA SET TA025 = 99"), {}, {});
+            QFAIL("a change ran as a query");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.text().contains(QLatin1String("read-only")), qPrintable(e.text()));
+        }
+        QCOMPARE(host::queryScalar(db, QStringLiteral("SELECT count(*) FROM MTMTA WHERE TA025 = 99")), 0);
+        // A handler that stops early leaves the connection fit for the next statement.
+        int seen = 0;
+        try {
+            db.query(QStringLiteral("SELECT x FROM generate_series(1, 100000000) x"), {},
+                     [&](const QList<Variant>&) {
+                         if (++seen == 3)
+                             throw DatabaseError(QStringLiteral("enough"));
+                     });
+            QFAIL("the handler's error was lost");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.text(), QStringLiteral("enough"));
+        }
+        QCOMPARE(seen, 3);
+        QCOMPARE(host::queryText(db,
+                                 QStringLiteral("SELECT MS003 FROM ADMMS WHERE MS001 = ?1 AND MS002 = ?2"),
+                                 {QStringLiteral("E"), QStringLiteral("000006")}),
+                 QStringLiteral("無法連線應用程式伺服器, 請確認伺服器已啟動!"));
+        db.setStatementTimeout(200);
+        try {
+            db.query(QStringLiteral("SELECT pg_sleep(5)"), {}, {});
+            QFAIL("the statement timeout did not stop the statement");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.text().contains(QLatin1String("statement timeout")), qPrintable(e.text()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Postgres)
+#include "tst_postgres.moc"

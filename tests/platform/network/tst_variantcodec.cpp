@@ -1,0 +1,122 @@
+#include "platform/network/NetworkError.h"
+#include "platform/network/VariantCodec.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+using platform::Variant;
+namespace Codec = platform::VariantCodec;
+
+namespace {
+
+Variant grid() {
+    Variant g = Variant::array2D({0, 1}, {3, 5});
+    for (int i = 0; i <= 1; ++i)
+        for (int j = 3; j <= 5; ++j)
+            g.element(i, j) = Variant(QStringLiteral("%1,%2").arg(i).arg(j));
+    g.element(1, 4) = Variant::null();
+    return g;
+}
+
+QByteArray header(quint8 tag) {
+    return QByteArray(1, char(tag));
+}
+
+QByteArray arrayHeader(qint32 low, qint32 high) {
+    QByteArray b(1, char(8));
+    b.append(char(1));
+    char n[4];
+    qToBigEndian(low, n);
+    b.append(n, 4);
+    qToBigEndian(high, n);
+    b.append(n, 4);
+    return b;
+}
+
+} // namespace
+
+class tst_VariantCodec : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data() {
+        QTest::addColumn<Variant>("value");
+        QTest::newRow("empty") << Variant();
+        QTest::newRow("null") << Variant::null();
+        QTest::newRow("large integer") << Variant(qint64(1) << 53);
+        QTest::newRow("negative integer") << Variant(qint64(-7));
+        QTest::newRow("true") << Variant(true);
+        QTest::newRow("float") << Variant(0.1 + 0.2);
+        QTest::newRow("date-time") << Variant::fromDayNumber(38000.75);
+        QTest::newRow("Chinese text") << Variant(QStringLiteral("模具訂單 O'Neil; \"x\""));
+        QTest::newRow("empty text") << Variant(QString());
+        QTest::newRow("bytes with zeros") << Variant(QByteArray("\x00\xff\x01", 3));
+        QTest::newRow("array with a low bound of 1") << [] {
+            Variant a = Variant::array(1, 3);
+            a[1] = Variant(1);
+            a[2] = Variant(QStringLiteral("two"));
+            a[3] = Variant(QList<Variant>{Variant(3.5), Variant::null()});
+            return a;
+        }();
+        QTest::newRow("empty array") << Variant(QList<Variant>{});
+        QTest::newRow("two dimensions with bounds") << grid();
+        QTest::newRow("data packet shape") << Variant(
+            QList<Variant>{Variant(QList<Variant>{"TA001"}), Variant(QList<Variant>{"String"}), grid()});
+    }
+    void roundTrip() {
+        QFETCH(Variant, value);
+        const Variant back = Codec::decode(Codec::encode(value));
+        QCOMPARE(back.type(), value.type());
+        QVERIFY(back == value);
+        if (value.isArray()) {
+            QCOMPARE(back.dimensions(), value.dimensions());
+            for (int d = 1; d <= value.dimensions(); ++d)
+                QCOMPARE(back.bounds(d), value.bounds(d));
+        }
+    }
+
+    void referenceTravelsAsItsValue() {
+        Variant target(QStringLiteral("SELECT 1"));
+        QCOMPARE(Codec::decode(Codec::encode(Variant::reference(target))).toText(),
+                 QStringLiteral("SELECT 1"));
+    }
+
+    void objectRefused() {
+        QVERIFY_THROWS_EXCEPTION(platform::NetworkError,
+                                 Codec::encode(Variant(QList<Variant>{
+                                     Variant(std::shared_ptr<platform::AutomationObject>(nullptr))})));
+    }
+
+    void malformed_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << QByteArray() << "ends early";
+        QTest::newRow("unknown tag") << header(42) << "unknown value tag 42";
+        QTest::newRow("integer cut short") << header(2) + QByteArray(3, '\0') << "ends early";
+        QTest::newRow("text longer than the bytes")
+            << header(6) + QByteArray("\x00\x00\x10\x00", 4) + QByteArray(10, 'a') << "ends early";
+        QTest::newRow("array announcing a billion elements")
+            << arrayHeader(0, 1000000000) << "1000000001 elements";
+        QTest::newRow("array bounds upside down") << arrayHeader(5, 1) << "array bounds 5..1";
+        QTest::newRow("three dimensions") << header(8) + QByteArray(1, char(3)) << "3 dimensions";
+        QTest::newRow("bytes after the value") << header(0) + header(0) << "bytes after the value";
+        QByteArray deep;
+        for (int i = 0; i < 40; ++i)
+            deep += arrayHeader(0, 0);
+        deep += header(0);
+        QTest::newRow("arrays nested forty deep") << deep << "nested deeper than 32";
+    }
+    void malformed() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        try {
+            Codec::decode(bytes);
+            QFAIL("malformed bytes decoded");
+        } catch (const platform::NetworkError& e) {
+            QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_VariantCodec)
+#include "tst_variantcodec.moc"

@@ -2,6 +2,7 @@
 // events, the style it loads and saves, the designer's keys and menu, the end of design, and the
 // document-to-picture tool.
 #include "LayoutFixture.h"
+#include "tests/platform/designer/DesignerInput.h"
 #include "tests/platform/report/PageRecorder.h"
 
 #include "platform/components/MenuItem.h"
@@ -13,21 +14,16 @@
 #include "platform/designer/StyleStorage.h"
 #include "platform/report/ReportPrinter.h"
 
-#include <QAbstractButton>
 #include <QClipboard>
-#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolTip>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -85,9 +81,10 @@ QByteArray designState(platform::Component* layout) {
 
 // A layout window of an option form, as the option form makes it for design, worked on through
 // real mouse and key events.
-struct Designing {
+struct Designing : DesignerInput {
     explicit Designing(const QString& styleName = QStringLiteral("Big")) : layout(new TfrmDesignFmt(&owner)) {
         layout->StyleName = styleName;
+        designer = layout->DreamDesigner1;
     }
 
     // The option form lets pending messages run: the designer asks for the stored design then.
@@ -98,27 +95,9 @@ struct Designing {
         if (!QTest::qWaitForWindowExposed(layout->widget()))
             return false;
         layout->SetDesignMode(true);
-        return designer()->active() && canvas();
+        return designer->active() && canvas();
     }
 
-    platform::RuntimeDesigner* designer() const { return layout->DreamDesigner1; }
-    QWidget* canvas() const { return designer()->surface(); }
-    QPoint centre(const platform::Component* o) const { return designer()->designRect(o).center(); }
-    void click(const platform::Component* o, Qt::KeyboardModifiers m = {}) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, m, centre(o));
-    }
-    void drag(const QPoint& from, const QPoint& to) {
-        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(canvas(), from + (to - from) / 2);
-        QTest::mouseMove(canvas(), to);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(canvas(), k, m); }
-    void doubleClick(const platform::Component* o) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, centre(o));
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, centre(o));
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, centre(o));
-    }
     // A right click on the object through the window, as the window system delivers it.
     bool openMenuAt(const platform::Component* o) {
         QWidget* window = layout->widget();
@@ -133,32 +112,6 @@ struct Designing {
     TestOwnerForm owner;
     QPointer<TfrmDesignFmt> layout;
 };
-
-// Runs the actions on the modal dialog once it is open; a dialog they leave open is cancelled.
-void whenModal(std::function<void(QWidget*)> actions) {
-    QTimer::singleShot(0, [actions] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
-        actions(dialog);
-        if (dialog->isVisible())
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-    });
-}
-
-// Clicks a dialog's button by object name, or its OK or Cancel button.
-void press(QWidget* dialog, const QString& name) {
-    QAbstractButton* b = nullptr;
-    if (auto* box = dialog->findChild<QDialogButtonBox*>(); box && name == QLatin1String("OK"))
-        b = box->button(QDialogButtonBox::Ok);
-    else if (box && name == QLatin1String("Cancel"))
-        b = box->button(QDialogButtonBox::Cancel);
-    else
-        b = dialog->findChild<QAbstractButton*>(name);
-    // On the indicator: a radio button takes clicks on its indicator and text only.
-    if (b)
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
 
 QString styleFile(const QString& name) {
     return QStringLiteral("C:\\ERP\\C_DATA\\") + name;
@@ -211,7 +164,7 @@ private slots:
         Designing s;
         QVERIFY(s.start());
         QCOMPARE(s.layout->windowState(), platform::WindowState::Maximized);
-        platform::RuntimeDesigner* d = s.designer();
+        platform::RuntimeDesigner* d = s.designer;
 
         // Moved 45 and 21 pixels, snapped to the grid.
         s.click(s.layout->lblTitle);
@@ -303,7 +256,7 @@ private slots:
             s.key(Qt::Key_Right);
         }
         s.key(Qt::Key_F12, Qt::ControlModifier);
-        QVERIFY(!s.designer()->active());
+        QVERIFY(!s.designer->active());
         QCOMPARE(s.owner.endDesignCalls, 1);
         QCOMPARE(!m_dialogs.isEmpty() && m_dialogs.first().text == QStringLiteral("你是否想要存檔呢?"),
                  asked);
@@ -348,7 +301,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  clipboard == QLatin1String("paste") ? paste : clipboard);
         QCOMPARE(s.layout->lblTitle->left(), 16);
-        QVERIFY(!s.designer()->modified());
+        QVERIFY(!s.designer->modified());
     }
 
     // The key-down rule on virtual-key codes and shift states.
@@ -390,7 +343,7 @@ private slots:
         s.layout->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.layout->widget()));
         QTest::keyClick(s.layout->widget(), Qt::Key_F12, Qt::ControlModifier);
-        QVERIFY(s.designer()->active());
+        QVERIFY(s.designer->active());
         QVERIFY(s.canvas());
         QCOMPARE(s.owner.endDesignCalls, 0);
         if (how == QLatin1String("hot key"))
@@ -408,31 +361,33 @@ private slots:
     void menuItemsActOnTheSelection_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("dialog"); // buttons pressed in the item's dialog
+        QTest::addColumn<bool>("ok");            // then OK, or Cancel
         QTest::addColumn<QRect>("title");
         QTest::addColumn<QRect>("note");
         QTest::addColumn<QStringList>("order"); // of the header band, back to front
         const QRect title(17, 9, 200, 24), note(21, 50, 120, 20);
         const QStringList order{"lblTitle", "lblDate", "lblNote"};
-        QTest::newRow("align to grid")
-            << "nuAlignToGrid" << QStringList() << QRect(16, 8, 200, 24) << QRect(24, 48, 120, 20) << order;
-        QTest::newRow("bring to front") << "nuBringToFront" << QStringList() << title << note
+        QTest::newRow("align to grid") << "nuAlignToGrid" << QStringList() << false << QRect(16, 8, 200, 24)
+                                       << QRect(24, 48, 120, 20) << order;
+        QTest::newRow("bring to front") << "nuBringToFront" << QStringList() << false << title << note
                                         << QStringList{"lblDate", "lblTitle", "lblNote"};
-        QTest::newRow("send to back") << "nuSendToBack" << QStringList() << title << note
+        QTest::newRow("send to back") << "nuSendToBack" << QStringList() << false << title << note
                                       << QStringList{"lblTitle", "lblNote", "lblDate"};
-        QTest::newRow("align left sides") << "nuAlignSelected" << QStringList{"Horizontal1", "OK"} << title
+        QTest::newRow("align left sides") << "nuAlignSelected" << QStringList{"Horizontal1"} << true << title
                                           << QRect(17, 50, 120, 20) << order;
         QTest::newRow("alignment cancelled")
-            << "nuAlignSelected" << QStringList{"Horizontal1", "Cancel"} << title << note << order;
+            << "nuAlignSelected" << QStringList{"Horizontal1"} << false << title << note << order;
         QTest::newRow("no alignment chosen")
-            << "nuAlignSelected" << QStringList{"OK"} << title << note << order;
+            << "nuAlignSelected" << QStringList() << true << title << note << order;
         QTest::newRow("grow to the largest width")
-            << "nuSize" << QStringList{"Width2", "OK"} << title << QRect(21, 50, 200, 20) << order;
+            << "nuSize" << QStringList{"Width2"} << true << title << QRect(21, 50, 200, 20) << order;
         QTest::newRow("size cancelled")
-            << "nuSize" << QStringList{"Width2", "Cancel"} << title << note << order;
+            << "nuSize" << QStringList{"Width2"} << false << title << note << order;
     }
     void menuItemsActOnTheSelection() {
         QFETCH(QString, item);
         QFETCH(QStringList, dialog);
+        QFETCH(bool, ok);
         QFETCH(QRect, title);
         QFETCH(QRect, note);
         QFETCH(QStringList, order);
@@ -443,12 +398,13 @@ private slots:
         s.click(s.layout->lblTitle);
         s.click(s.layout->lblNote, Qt::ShiftModifier);
         QVERIFY(s.openMenuAt(s.layout->lblNote));
-        QCOMPARE(s.designer()->selection(),
+        QCOMPARE(s.designer->selection(),
                  (QList<platform::Component*>{s.layout->lblTitle, s.layout->lblNote}));
-        if (!dialog.isEmpty()) {
-            whenModal([dialog](QWidget* w) {
+        if (item == QLatin1String("nuAlignSelected") || item == QLatin1String("nuSize")) {
+            whenModal([dialog, ok](QWidget* w) {
                 for (const QString& name : dialog)
                     press(w, name);
+                pressOkOrCancel(w, ok);
             });
         }
         auto* menuItem = qobject_cast<platform::MenuItem*>(s.layout->findComponent(item));
@@ -460,13 +416,13 @@ private slots:
         QCOMPARE(platform::controlOrder(s.layout->Header), order);
         const bool changed = title != QRect(17, 9, 200, 24) || note != QRect(21, 50, 120, 20) ||
                              order != QStringList{"lblTitle", "lblDate", "lblNote"};
-        QCOMPARE(s.designer()->modified(), changed);
+        QCOMPARE(s.designer->modified(), changed);
     }
 
     void designShowsTheInspectorWithoutEventsAndHints() {
         Designing s;
         QVERIFY(s.start());
-        QWidget* inspector = s.designer()->inspector();
+        QWidget* inspector = s.designer->inspector();
         QVERIFY(inspector && inspector->isVisible());
         s.click(s.layout->lblTitle);
         auto* table = inspector->findChild<QTableWidget*>(QStringLiteral("InspectorTable"));
@@ -482,7 +438,7 @@ private slots:
         QVERIFY(!inspector->isVisible());
         QVERIFY(s.openMenuAt(s.layout->lblTitle));
         s.chooseFromMenu(s.layout->ShowObjectInsp1);
-        QTRY_VERIFY(s.designer()->inspector() && s.designer()->inspector()->isVisible());
+        QTRY_VERIFY(s.designer->inspector() && s.designer->inspector()->isVisible());
 
         const QPoint at = s.centre(s.layout->lblNote);
         QHelpEvent help(QEvent::ToolTip, at, s.canvas()->mapToGlobal(at));
@@ -523,7 +479,7 @@ private slots:
         s.layout->SetDesignMode(true);
         QVERIFY(s.layout->isVisible());
         QCOMPARE(s.layout->lblTitle->left(), titleLeft);
-        QVERIFY(!s.designer()->modified());
+        QVERIFY(!s.designer->modified());
     }
 
     // Design switched on before the posted load request ran: the style is loaded first, and the
@@ -534,12 +490,12 @@ private slots:
         Designing s;
         s.layout->show();
         s.layout->SetDesignMode(true);
-        QVERIFY(s.designer()->active());
+        QVERIFY(s.designer->active());
         QVERIFY(QTest::qWaitForWindowExposed(s.layout->widget()));
         QCOMPARE(s.layout->lblTitle->left(), 100);
-        QCOMPARE(s.designer()->designRect(s.layout->lblTitle).left(),
+        QCOMPARE(s.designer->designRect(s.layout->lblTitle).left(),
                  int(s.layout->QuickRep1->page().printablePixels().left()) + 100);
-        QVERIFY(!s.designer()->modified());
+        QVERIFY(!s.designer->modified());
         s.load();
         QCOMPARE(s.layout->lblTitle->left(), 100);
         QVERIFY(s.layout->isVisible());

@@ -1,7 +1,6 @@
 #include "report/VRBaseFmtF.h"
 
 #include "report/SendList.h"
-#include "report/VRDesignKit.h"
 #include "report/VRPreviewF.h"
 #include "runtime/CorvaneIniC.h"
 
@@ -9,6 +8,7 @@
 #include "platform/components/MenuItem.h"
 #include "platform/components/MessageDialog.h"
 #include "platform/components/PopupMenu.h"
+#include "platform/designer/RuntimeDesigner.h"
 #include "platform/report/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDBText.h"
@@ -90,19 +90,27 @@ void TfrmVRBaseFmt::createMenu() {
 }
 
 void TfrmVRBaseFmt::connectDesigner() {
-    DreamDesigner1 = report::CreateLayoutDesigner(this);
-    if (!DreamDesigner1)
-        return;
+    DreamDesigner1 = new platform::RuntimeDesigner(this);
     DreamDesigner1->setName(QStringLiteral("DreamDesigner1"));
     DreamDesigner1->setReport(QuickRep1);
+    DreamDesigner1->setAllowedActions(platform::daSelect | platform::daMove | platform::daResize |
+                                      platform::daShow | platform::daEdit);
     DreamDesigner1->setPopupMenu(PopupMenu1);
-    DreamDesigner1->OnActiveChanged = platform::Event<report::TLayoutDesigner*>::bind(
+    DreamDesigner1->setShowInspectorOnStart(true);
+    DreamDesigner1->setInspectorShowsEvents(false);
+    DreamDesigner1->setShowComponentCaptions(true);
+    DreamDesigner1->setSnapToGrid(true);
+    DreamDesigner1->setShowHints(true);
+    DreamDesigner1->setStartHotKey(16507); // Ctrl+F12
+    DreamDesigner1->setStopHotKey(16507);
+    DreamDesigner1->setStoresChanges(true);
+    DreamDesigner1->OnActiveChanged = platform::DesignerNotifyEvent::bind(
         this, &TfrmVRBaseFmt::DreamDesigner1ActiveChanged, QStringLiteral("DreamDesigner1ActiveChanged"));
-    DreamDesigner1->OnKeyDown = platform::Event<report::TLayoutDesigner*, int&, Qt::KeyboardModifiers>::bind(
-        this, &TfrmVRBaseFmt::DreamDesigner1KeyDown, QStringLiteral("DreamDesigner1KeyDown"));
-    DreamDesigner1->OnLoadChanges = platform::Event<report::TLayoutDesigner*, bool&>::bind(
+    DreamDesigner1->OnKeyDown = platform::DesignerKeyEvent::bind(this, &TfrmVRBaseFmt::DreamDesigner1KeyDown,
+                                                                 QStringLiteral("DreamDesigner1KeyDown"));
+    DreamDesigner1->OnLoadChanges = platform::DesignerChangesEvent::bind(
         this, &TfrmVRBaseFmt::DreamDesigner1LoadChanges, QStringLiteral("DreamDesigner1LoadChanges"));
-    DreamDesigner1->OnSaveChanges = platform::Event<report::TLayoutDesigner*, bool&>::bind(
+    DreamDesigner1->OnSaveChanges = platform::DesignerChangesEvent::bind(
         this, &TfrmVRBaseFmt::DreamDesigner1SaveChanges, QStringLiteral("DreamDesigner1SaveChanges"));
 }
 

@@ -14,11 +14,8 @@ class MenuItem;
 class PopupMenu;
 class Report;
 class ReportControl;
+class RuntimeDesigner;
 } // namespace platform
-
-namespace report {
-class TLayoutDesigner;
-} // namespace report
 
 class TfrmVRPreview;
 
@@ -41,7 +38,7 @@ public:
     platform::Report* QuickRep1;
     platform::ClientDataSet* ClientDataSet1;
     platform::ClientDataSet* ClientDataSet2;
-    report::TLayoutDesigner* DreamDesigner1; // null when no designer kit is installed
+    platform::RuntimeDesigner* DreamDesigner1;
     platform::PopupMenu* PopupMenu1;
     platform::MenuItem* ShowObjectInsp1;
     platform::MenuItem* mnuDOCtoEMF;
@@ -128,10 +125,10 @@ protected:
     void SetPageCounter(int n) { m_pageCounter = n; }
 
     // Designer events and menu items
-    void DreamDesigner1ActiveChanged(report::TLayoutDesigner* designer);
-    void DreamDesigner1KeyDown(report::TLayoutDesigner* designer, int& key, Qt::KeyboardModifiers modifiers);
-    void DreamDesigner1LoadChanges(report::TLayoutDesigner* designer, bool& handled);
-    void DreamDesigner1SaveChanges(report::TLayoutDesigner* designer, bool& handled);
+    void DreamDesigner1ActiveChanged(platform::RuntimeDesigner* designer);
+    void DreamDesigner1KeyDown(platform::RuntimeDesigner* designer, int& key, platform::ShiftState shift);
+    void DreamDesigner1LoadChanges(platform::RuntimeDesigner* designer, bool& handled);
+    void DreamDesigner1SaveChanges(platform::RuntimeDesigner* designer, bool& handled);
     void ShowObjectInsp1Click(platform::Component* sender);
     void mnuDOCtoEMFClick(platform::Component* sender);
     void nuAlignToGridClick(platform::Component* sender);

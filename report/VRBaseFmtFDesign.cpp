@@ -2,9 +2,10 @@
 #include "report/VRBaseFmtF.h"
 
 #include "report/LayoutError.h"
-#include "report/VRDesignKit.h"
 
 #include "platform/components/MessageDialog.h"
+#include "platform/designer/RuntimeDesigner.h"
+#include "platform/designer/StyleStorage.h"
 #include "platform/report/Report.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/ShellExecute.h"
@@ -14,31 +15,23 @@
 #include <exception>
 
 void TfrmVRBaseFmt::SetDesignMode(bool active) {
-    if (active) {
+    if (active)
         setWindowState(platform::WindowState::Maximized);
-        if (!DreamDesigner1) {
-            showError(
-                QStringLiteral("The layout designer is not installed, so this layout cannot be designed."));
-            return;
-        }
-    }
-    if (DreamDesigner1)
-        DreamDesigner1->setActive(active);
+    DreamDesigner1->setActive(active);
 }
 
-void TfrmVRBaseFmt::DreamDesigner1ActiveChanged(report::TLayoutDesigner* designer) {
-    if (designer && !designer->active())
+void TfrmVRBaseFmt::DreamDesigner1ActiveChanged(platform::RuntimeDesigner* designer) {
+    if (!designer->active())
         m_owner.endDesign();
 }
 
-void TfrmVRBaseFmt::DreamDesigner1KeyDown(report::TLayoutDesigner*, int& key,
-                                          Qt::KeyboardModifiers modifiers) {
+void TfrmVRBaseFmt::DreamDesigner1KeyDown(platform::RuntimeDesigner*, int& key, platform::ShiftState shift) {
     // Copy and paste of layout objects are not offered.
-    if ((key == 67 || key == 99 || key == 86 || key == 118) && modifiers == Qt::ControlModifier)
+    if ((key == 67 || key == 99 || key == 86 || key == 118) && shift == int(platform::ShiftFlag::Ctrl))
         key = 7;
 }
 
-void TfrmVRBaseFmt::DreamDesigner1LoadChanges(report::TLayoutDesigner*, bool& handled) {
+void TfrmVRBaseFmt::DreamDesigner1LoadChanges(platform::RuntimeDesigner*, bool& handled) {
     handled = true;
     // A style or background that cannot be loaded leaves the layout as the class designs it; a
     // refused style name is said, since the user typed it.
@@ -49,7 +42,7 @@ void TfrmVRBaseFmt::DreamDesigner1LoadChanges(report::TLayoutDesigner*, bool& ha
             if (QFileInfo::exists(picture))
                 QuickRep1->loadBackgroundImage(picture);
         }
-        report::LoadMyFormFromFile(this, GetStyleFileName(StyleName));
+        platform::LoadMyFormFromFile(this, GetStyleFileName(StyleName));
         hide();
     } catch (const report::LayoutError& e) {
         showError(e.text());
@@ -57,7 +50,7 @@ void TfrmVRBaseFmt::DreamDesigner1LoadChanges(report::TLayoutDesigner*, bool& ha
     }
 }
 
-void TfrmVRBaseFmt::DreamDesigner1SaveChanges(report::TLayoutDesigner*, bool& handled) {
+void TfrmVRBaseFmt::DreamDesigner1SaveChanges(platform::RuntimeDesigner*, bool& handled) {
     handled = true;
     const QString question = KtConverter->ToDisplay(QStringLiteral("你是否想要存檔呢?")).toText();
     if (KtConverter->MessageDialog(question, platform::mtWarning, platform::mbYes | platform::mbNo) !=
@@ -71,14 +64,13 @@ void TfrmVRBaseFmt::DreamDesigner1SaveChanges(report::TLayoutDesigner*, bool& ha
         showError(e.text());
         return;
     }
-    report::StyleFileError error;
-    if (!report::SaveMyFormToFile(this, path, &error))
+    platform::StyleFileError error;
+    if (!platform::SaveMyFormToFile(this, path, &error))
         showError(QStringLiteral("The layout style could not be saved to %1: %2").arg(path, error.message));
 }
 
 void TfrmVRBaseFmt::ShowObjectInsp1Click(platform::Component*) {
-    if (DreamDesigner1)
-        DreamDesigner1->showInspector();
+    DreamDesigner1->showInspector();
 }
 
 void TfrmVRBaseFmt::mnuDOCtoEMFClick(platform::Component*) {
@@ -100,28 +92,25 @@ void TfrmVRBaseFmt::mnuDOCtoEMFClick(platform::Component*) {
 }
 
 void TfrmVRBaseFmt::nuAlignToGridClick(platform::Component*) {
-    if (DreamDesigner1)
-        DreamDesigner1->alignToGrid();
+    DreamDesigner1->alignToGrid();
 }
 
 void TfrmVRBaseFmt::nuBringToFrontClick(platform::Component*) {
-    if (DreamDesigner1)
-        DreamDesigner1->bringToFront();
+    DreamDesigner1->bringToFront();
 }
 
 void TfrmVRBaseFmt::nuSendToBackClick(platform::Component*) {
-    if (DreamDesigner1)
-        DreamDesigner1->sendToBack();
+    DreamDesigner1->sendToBack();
 }
 
 void TfrmVRBaseFmt::nuAlignSelectedClick(platform::Component*) {
-    report::AlignChoice choice;
-    if (DreamDesigner1 && DreamDesigner1->execAlignDialog(choice))
+    platform::AlignChoice choice;
+    if (DreamDesigner1->execAlignDialog(choice))
         DreamDesigner1->alignSelection(choice);
 }
 
 void TfrmVRBaseFmt::nuSizeClick(platform::Component*) {
-    report::SizeChoice choice;
-    if (DreamDesigner1 && DreamDesigner1->execSizeDialog(choice))
+    platform::SizeChoice choice;
+    if (DreamDesigner1->execSizeDialog(choice))
         DreamDesigner1->applySize(choice);
 }

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <functional>
+
 // The option form a layout is created by: a condition form with the company lines and the end of
 // design that the report option form adds.
 class TestOwnerForm : public TfrmBaseGene, public report::TVRLayoutOwnerSurface {
@@ -22,10 +24,15 @@ public:
     TestOwnerForm() : TfrmBaseGene(nullptr) { setName(QStringLiteral("frmZezTest")); }
 
     QStringList layoutCompanyLines() const override { return companyLines; }
-    void layoutEndDesign() override { ++endDesignCalls; }
+    void layoutEndDesign() override {
+        ++endDesignCalls;
+        if (onEndDesign)
+            onEndDesign();
+    }
 
     QStringList companyLines;
     int endDesignCalls = 0;
+    std::function<void()> onEndDesign; // what the option form does then, e.g. close the layout
 };
 
 // An application server that records the calls a layout makes and answers a fixed count.

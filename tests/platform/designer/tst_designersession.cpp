@@ -1,3 +1,4 @@
+#include "DesignerInput.h"
 #include "SampleLayout.h"
 #include "tests/platform/report/PageRecorder.h"
 
@@ -20,8 +21,9 @@ using namespace platform;
 namespace {
 
 // A layout window whose owner code loads and stores its style the way a layout form does.
-struct Session {
+struct Session : DesignerInput {
     explicit Session(const QString& stylePath) : path(stylePath), w(new SampleLayout) {
+        designer = w->designer;
         w->designer->OnLoadChanges = DesignerChangesEvent([this](RuntimeDesigner*, bool& handled) {
             ++loads;
             if (QFile::exists(path))
@@ -45,24 +47,6 @@ struct Session {
             return false;
         w->designer->setActive(true);
         return w->designer->active() && canvas();
-    }
-    QWidget* canvas() const { return w->designer->surface(); }
-    QPoint centre(const Component* o) const { return w->designer->designRect(o).center(); }
-    void click(const Component* o, Qt::KeyboardModifiers m = {}) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, m, centre(o));
-    }
-    void drag(const QPoint& from, const QPoint& to) {
-        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
-        QTest::mouseMove(canvas(), from + (to - from) / 2);
-        QTest::mouseMove(canvas(), to);
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(canvas(), k, m); }
-    // Press, release, double click, release: what a mouse sends.
-    void doubleClick(const Component* o) {
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, centre(o));
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, centre(o));
-        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, centre(o));
     }
 
     QString path;

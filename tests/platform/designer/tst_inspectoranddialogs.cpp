@@ -1,18 +1,14 @@
+#include "DesignerInput.h"
 #include "SampleLayout.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 using namespace platform;
 
@@ -69,30 +65,6 @@ struct Designing {
         return QTest::qWaitFor([&] { return editor.isNull(); });
     }
 };
-
-// Runs the actions on the modal dialog once it is open; a dialog they leave open is cancelled.
-void whenModal(std::function<void(QWidget*)> actions) {
-    QTimer::singleShot(0, [actions] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
-        actions(dialog);
-        if (dialog->isVisible())
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-    });
-}
-
-void press(QWidget* dialog, const QString& name) {
-    // On the indicator: a radio button takes clicks on its indicator and text only.
-    if (auto* b = dialog->findChild<QAbstractButton*>(name))
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void pressOkOrCancel(QWidget* dialog, bool ok) {
-    auto* box = dialog->findChild<QDialogButtonBox*>();
-    QAbstractButton* b = box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-}
 
 QRect bounds(const ReportControl* c) {
     return QRect(c->left(), c->top(), c->width(), c->height());

@@ -28,7 +28,6 @@ public:
     static QString defaultModulePath();
 
 private:
-    void* m_handle = nullptr;
     GetControllerFunc m_getController = nullptr;
     QString m_path;
     QString m_error;

@@ -1,17 +1,21 @@
-// corvane config [--server]: the installation's configuration as the module reads it.
-#include "host/client/Command.h"
-
+// corvane config [--server]: the installation's configuration as the module reads it. The host
+// program runs this tool for its "config" command; it is the module's configuration, so it lives here.
+#include "platform/system/Console.h"
 #include "platform/system/RegistryStore.h"
 #include "runtime/CorvaneINI.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-using corvane::err;
-using corvane::out;
+using platform::printErr;
+using platform::printOut;
 using platform::Variant;
 
+const QString Usage = QStringLiteral("usage: corvane config [--server]");
+
 void line(const QString& name, const QString& value) {
-    out(name + QStringLiteral(" = ") + value);
+    printOut(name + QStringLiteral(" = ") + value);
 }
 
 QString yesNo(bool v) {
@@ -61,15 +65,16 @@ int failure(const QString& errorCode, const QString& pathName, const QString& in
         const platform::RegistryStore reg = platform::RegistryStore::openFile(store);
         if (!reg.isReadable())
             why += QStringLiteral(" (") + reg.errorText() + QLatin1Char(')');
-        err(why);
+        printErr(why);
     } else if (errorCode == runtime::ErrorNoServerAddress) {
-        err(QStringLiteral(
+        printErr(
+            QStringLiteral(
                 "corvane config: %1: no application-server address (ComputerName of [Server Information] "
                 "in %2)")
                 .arg(errorCode, iniFileName));
     } else {
-        err(QStringLiteral("corvane config: %1 of %2 is empty in the registry store %3")
-                .arg(pathName, runtime::CorvaneRegistryKey, store));
+        printErr(QStringLiteral("corvane config: %1 of %2 is empty in the registry store %3")
+                     .arg(pathName, runtime::CorvaneRegistryKey, store));
     }
     return 1;
 }
@@ -136,18 +141,25 @@ int showServer() {
 }
 
 int run(const QStringList& args) {
+    if (args.size() == 1 &&
+        (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+        printOut(Usage);
+        printOut(QStringLiteral(
+            "  print the client (or with --server the server) configuration as the module reads it;"));
+        printOut(QStringLiteral("  passwords show as ***"));
+        return 0;
+    }
     if (args.isEmpty())
         return showClient();
     if (args.size() == 1 && args.first() == QLatin1String("--server"))
         return showServer();
-    err(QStringLiteral("usage: corvane config [--server]"));
+    printErr(Usage);
     return 2;
 }
 
-const corvane::CommandRegistration registration(corvane::Command{
-    QStringLiteral("config"), QStringLiteral("[--server]"),
-    QStringLiteral(
-        "print the client (or server) configuration as the module reads it; passwords show as ***"),
-    run});
-
 } // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return run(app.arguments().mid(1));
+}

@@ -1,6 +1,6 @@
 #include "conditions/UserDefCodec.h"
 
-#include "conditions/BaseGene.h"
+#include "conditions/ConditionDates.h"
 #include "controls/BtChkBox.h"
 #include "controls/KTCheckBox.h"
 #include "controls/KtRadioButton.h"
@@ -29,22 +29,25 @@ QString yesNo(bool on) {
     return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-bool isDateField(TfrmBaseGene& form, const QString& name) {
-    // A substring test, as the date-field list is kept everywhere.
-    return !name.isEmpty() && form.DateFields.contains(name);
+bool isDateField(const UserDefDates& dates, const QString& name) {
+    return !name.isEmpty() && dates.dateFields.contains(name);
 }
 
-QString rangeValue(TfrmBaseGene& form, controls::TSelectPanel* panel, bool date) {
+QString normalized(const UserDefDates& dates, const QString& text) {
+    return NormalizeDateText(text, dates.kind, dates.separator);
+}
+
+QString rangeValue(const UserDefDates& dates, controls::TSelectPanel* panel, bool date) {
     const QString b = panel->edBegin->text();
     const QString e = panel->edFinal->text();
-    return date ? form.NormalizeDate(b) + QLatin1Char('~') + form.NormalizeDate(e) : b + QLatin1Char('~') + e;
+    return date ? normalized(dates, b) + QLatin1Char('~') + normalized(dates, e) : b + QLatin1Char('~') + e;
 }
 
-QString shownDate(TfrmBaseGene& form, const QString& ymd) {
-    return runtime::FormatDateByOrder(form.DateKind(), form.DateSeparator(), runtime::YmdToDate(ymd));
+QString shownDate(const UserDefDates& dates, const QString& ymd) {
+    return runtime::FormatDateByOrder(dates.kind, dates.separator, runtime::YmdToDate(ymd));
 }
 
-void applyRange(TfrmBaseGene& form, controls::TSelectPanel* panel, const QString& value, bool date) {
+void applyRange(const UserDefDates& dates, controls::TSelectPanel* panel, const QString& value, bool date) {
     const int tilde = value.indexOf(QLatin1Char('~'));
     const QString before = tilde < 0 ? value : value.left(tilde);
     const QString after = tilde < 0 ? QString() : value.mid(tilde + 1);
@@ -53,21 +56,21 @@ void applyRange(TfrmBaseGene& form, controls::TSelectPanel* panel, const QString
     if (!before.isEmpty() || !after.isEmpty())
         panel->setEnabled(true);
     if (date) {
-        form.DateCheck(panel, true);
+        panel->setEditMask(DateMaskFor(dates.kind, dates.separator));
         if (!before.isEmpty())
-            panel->edBegin->setText(shownDate(form, before));
+            panel->edBegin->setText(shownDate(dates, before));
         if (!after.isEmpty())
-            panel->edFinal->setText(shownDate(form, after));
+            panel->edFinal->setText(shownDate(dates, after));
     } else {
         panel->edBegin->setText(before);
         panel->edFinal->setText(after);
     }
 }
 
-void encodePanel(TfrmBaseGene& form, controls::TSelectPanel* panel, bool date, Variant& row) {
+void encodePanel(const UserDefDates& dates, controls::TSelectPanel* panel, bool date, Variant& row) {
     switch (panel->style()) {
     case controls::sp_Range:
-        row[1] = rangeValue(form, panel, date);
+        row[1] = rangeValue(dates, panel, date);
         row[2] = UserDefKindRange();
         break;
     case controls::sp_Discrete:
@@ -75,22 +78,22 @@ void encodePanel(TfrmBaseGene& form, controls::TSelectPanel* panel, bool date, V
         row[2] = UserDefKindDiscrete();
         break;
     case controls::sp_UserChoice:
-        row[1] = panel->userChoice() ? Variant(rangeValue(form, panel, date)) : PanelRowsValue(panel);
+        row[1] = panel->userChoice() ? Variant(rangeValue(dates, panel, date)) : PanelRowsValue(panel);
         row[2] = UserDefKindUserChoice();
         row[3] = yesNo(panel->userChoice());
         break;
     }
 }
 
-void applyPanel(TfrmBaseGene& form, controls::TSelectPanel* panel, const Variant& value, const QString& kind,
-                const QString& flag, bool date) {
+void applyPanel(const UserDefDates& dates, controls::TSelectPanel* panel, const Variant& value,
+                const QString& kind, const QString& flag, bool date) {
     if (kind == UserDefKindRange()) {
-        applyRange(form, panel, platform::ScalarText(value), date);
+        applyRange(dates, panel, platform::ScalarText(value), date);
     } else if (kind == UserDefKindDiscrete()) {
         LoadListRows(panel, value);
     } else if (kind == UserDefKindUserChoice()) {
         if (flag == QLatin1String("Y")) {
-            applyRange(form, panel, platform::ScalarText(value), date);
+            applyRange(dates, panel, platform::ScalarText(value), date);
             panel->setUserChoice(true);
         } else {
             panel->setUserChoice(false);
@@ -144,16 +147,16 @@ void LoadListRows(controls::TSelectPanel* panel, const Variant& value) {
     }
 }
 
-Variant EncodeUserDefRow(TfrmBaseGene& form, const QString& name) {
+Variant EncodeUserDefRow(platform::Component* form, const UserDefDates& dates, const QString& name) {
     const QString trimmed = name.trimmed();
     Variant row(QList<Variant>{trimmed, QString(), QString(), QString()});
-    platform::Component* c = form.findComponent(trimmed);
+    platform::Component* c = form->findComponent(trimmed);
     if (!c)
         return row;
-    const bool date = isDateField(form, trimmed);
+    const bool date = isDateField(dates, trimmed);
 
     if (auto* masked = qobject_cast<platform::MaskEdit*>(c))
-        row[1] = date ? form.NormalizeDate(masked->text()) : masked->text();
+        row[1] = date ? normalized(dates, masked->text()) : masked->text();
     else if (auto* edit = qobject_cast<platform::Edit*>(c))
         row[1] = edit->text();
     else if (auto* group = qobject_cast<controls::TKtRadioGroup*>(c))
@@ -163,7 +166,7 @@ Variant EncodeUserDefRow(TfrmBaseGene& form, const QString& name) {
     else if (auto* spin = qobject_cast<platform::SpinEdit*>(c))
         row[1] = QString::number(spin->value());
     else if (auto* panel = qobject_cast<controls::TSelectPanel*>(c))
-        encodePanel(form, panel, date, row);
+        encodePanel(dates, panel, date, row);
     else if (auto* combo = qobject_cast<platform::ComboBox*>(c))
         row[1] = combo->itemIndex() == -1 ? combo->text() : QString::number(combo->itemIndex());
     else if (auto* bit = qobject_cast<controls::TBitCheckBox*>(c))
@@ -179,7 +182,7 @@ Variant EncodeUserDefRow(TfrmBaseGene& form, const QString& name) {
     return row;
 }
 
-bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored) {
+bool ApplyUserDefRow(platform::Component* form, const UserDefDates& dates, const Variant& stored) {
     const Variant& row = stored.deref();
     if (!row.isArray() || row.dimensions() != 1 || row.count() < 1)
         return false;
@@ -188,18 +191,18 @@ bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored) {
         return low + i <= row.highBound() ? row.at(low + i).deref() : Variant();
     };
     const QString name = platform::ScalarText(part(0)).trimmed();
-    platform::Component* c = name.isEmpty() ? nullptr : form.findComponent(name);
+    platform::Component* c = name.isEmpty() ? nullptr : form->findComponent(name);
     if (!c)
         return false;
     const Variant value = part(1);
     const QString text = platform::ScalarText(value);
-    const bool date = isDateField(form, name);
+    const bool date = isDateField(dates, name);
 
     if (auto* masked = qobject_cast<platform::MaskEdit*>(c)) {
         masked->setText(QString());
         if (date)
-            form.DateCheck(masked, true);
-        masked->setText(date && !text.isEmpty() ? shownDate(form, text) : text);
+            masked->setEditMask(DateMaskFor(dates.kind, dates.separator));
+        masked->setText(date && !text.isEmpty() ? shownDate(dates, text) : text);
         masked->OnExit(masked);
     } else if (auto* edit = qobject_cast<platform::Edit*>(c)) {
         edit->setText(text);
@@ -213,7 +216,7 @@ bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored) {
     } else if (auto* spin = qobject_cast<platform::SpinEdit*>(c)) {
         spin->setValue(numberOr(text, 0));
     } else if (auto* panel = qobject_cast<controls::TSelectPanel*>(c)) {
-        applyPanel(form, panel, value, platform::ScalarText(part(2)), platform::ScalarText(part(3)), date);
+        applyPanel(dates, panel, value, platform::ScalarText(part(2)), platform::ScalarText(part(3)), date);
     } else if (auto* combo = qobject_cast<platform::ComboBox*>(c)) {
         combo->setItemIndex(0);
         combo->setItemIndex(numberOr(text, -1));
@@ -236,7 +239,7 @@ bool ApplyUserDefRow(TfrmBaseGene& form, const Variant& stored) {
     return true;
 }
 
-void ClearUserDefControl(TfrmBaseGene&, platform::Component* c) {
+void ClearUserDefControl(platform::Component* c) {
     if (auto* edit = qobject_cast<platform::Edit*>(c)) {
         edit->setText(QString());
         edit->OnExit(edit);

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class TfrmBaseGene;
-
 namespace platform {
 class Component;
 }
@@ -16,6 +14,14 @@ class TSelectPanel;
 
 namespace conditions {
 
+// How a form keeps its date fields: the names in its DateFields list (a substring test, as the list
+// is kept everywhere), and its date kind and separator, in which dates are shown.
+struct UserDefDates {
+    QString dateFields;
+    int kind = 1;
+    QString separator = QStringLiteral("/");
+};
+
 // The kinds a saved selection-panel value is stored under.
 QString UserDefKindRange();
 QString UserDefKindDiscrete();
@@ -24,15 +30,15 @@ QString UserDefKindUserChoice();
 // The stored row of one condition control: [name, value, kind, flag]. The value follows the
 // control's class (text, index, "Y"/"N", a range "begin~end", list rows, grid column); kind and
 // flag are empty except for selection panels. A name naming no component stores an empty value.
-platform::Variant EncodeUserDefRow(TfrmBaseGene& form, const QString& name);
+platform::Variant EncodeUserDefRow(platform::Component* form, const UserDefDates& dates, const QString& name);
 
 // Puts a stored row back into the control it names and runs the control's own handlers as a
 // user's change would. False (and nothing changed) when the form has no such control.
-bool ApplyUserDefRow(TfrmBaseGene& form, const platform::Variant& row);
+bool ApplyUserDefRow(platform::Component* form, const UserDefDates& dates, const platform::Variant& row);
 
 // Empties the control as the panel's clear button does; combo boxes, check boxes and grids keep
 // their values.
-void ClearUserDefControl(TfrmBaseGene& form, platform::Component* c);
+void ClearUserDefControl(platform::Component* c);
 
 // The panel's list rows as [0..n-1] of [caption, sub-item 1, ...]; empty text without rows.
 platform::Variant PanelRowsValue(controls::TSelectPanel* panel);

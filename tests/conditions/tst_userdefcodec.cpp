@@ -26,6 +26,11 @@ QString render(const Variant& v) {
     return out;
 }
 
+// The date settings of the test form: its date fields in the installation's date kind.
+conditions::UserDefDates dates(TfrmZezSets* f) {
+    return {f->DateFields(), f->DateKind(), f->DateSeparator()};
+}
+
 } // namespace
 
 class tst_UserDefCodec : public QObject {
@@ -70,7 +75,7 @@ void tst_UserDefCodec::cleanup() {
 
 TfrmZezSets* tst_UserDefCodec::openForm() {
     m_form = new TfrmZezSets;
-    m_form->HostServices = DemoInstallation::services();
+    m_form->SetHostServices(DemoInstallation::services());
     m_form->OpenWithParams(m_form->openParams());
     return m_form;
 }
@@ -80,7 +85,7 @@ void tst_UserDefCodec::prepare(TfrmZezSets* f, const QString& tag) {
     if (tag == QLatin1String("edit"))
         f->edtTA001->setText(QStringLiteral("N01-0001 "));
     else if (tag == QLatin1String("masked date"))
-        f->edPrintDate->setText(QStringLiteral("2004/03/05"));
+        f->edPrintDate()->setText(QStringLiteral("2004/03/05"));
     else if (tag == QLatin1String("range")) {
         f->splTA002->edBegin->setText(QStringLiteral("C1"));
         f->splTA002->edFinal->setText(QStringLiteral("C9"));
@@ -190,7 +195,8 @@ void tst_UserDefCodec::encodesByClass() {
     QFETCH(QString, flag);
     TfrmZezSets* f = openForm();
     prepare(f, QString::fromUtf8(QTest::currentDataTag()));
-    const Variant row = conditions::EncodeUserDefRow(*f, QStringLiteral(" ") + control + QStringLiteral(" "));
+    const Variant row =
+        conditions::EncodeUserDefRow(f, dates(f), QStringLiteral(" ") + control + QStringLiteral(" "));
     QCOMPARE(row.count(), 4);
     QCOMPARE(row.at(0).toText(), control);
     QCOMPARE(render(row.at(1)), value);
@@ -207,7 +213,7 @@ void tst_UserDefCodec::loadGivesTheValueBack() {
     QFETCH(QString, control);
     TfrmZezSets* f = openForm();
     prepare(f, QString::fromUtf8(QTest::currentDataTag()));
-    const Variant row = conditions::EncodeUserDefRow(*f, control);
+    const Variant row = conditions::EncodeUserDefRow(f, dates(f), control);
     // The form's design gives a panel its style; the fresh form is of the same design.
     auto* panel = qobject_cast<controls::TSelectPanel*>(f->findComponent(control));
     const controls::TSelectStyle style = panel ? panel->style() : controls::sp_Range;
@@ -219,8 +225,8 @@ void tst_UserDefCodec::loadGivesTheValueBack() {
     f->splTA003->ListBox->AddRow({QStringLiteral("X"), QStringLiteral("別的")});
     f->cboKind->setItemIndex(1);
     f->chkPrinted->setChecked(!row.at(1).isArray() && row.at(1).toText() == QLatin1String("N"));
-    QVERIFY(conditions::ApplyUserDefRow(*f, row));
-    QCOMPARE(render(conditions::EncodeUserDefRow(*f, control).at(1)), render(row.at(1)));
+    QVERIFY(conditions::ApplyUserDefRow(f, dates(f), row));
+    QCOMPARE(render(conditions::EncodeUserDefRow(f, dates(f), control).at(1)), render(row.at(1)));
 }
 
 void tst_UserDefCodec::loadByKind_data() {
@@ -281,8 +287,8 @@ void tst_UserDefCodec::loadByKind() {
     QFETCH(QString, end);
     QFETCH(int, rows);
     QFETCH(bool, userChoice);
+    m_inst->setSystemInfo(QStringLiteral("Sys001"), sys001);
     TfrmZezSets* f = openForm();
-    f->setSysInfo(QStringLiteral("Sys001"), sys001);
     auto* panel = qobject_cast<controls::TSelectPanel*>(f->findComponent(control));
     QVERIFY(panel);
     panel->setStyle(kind == QLatin1String("sp_Discrete")     ? controls::sp_Discrete
@@ -290,7 +296,7 @@ void tst_UserDefCodec::loadByKind() {
                                                              : controls::sp_Range);
     panel->ListBox->AddRow({QStringLiteral("old"), QStringLiteral("舊")});
     panel->edBegin->setText(QStringLiteral("old"));
-    QVERIFY(conditions::ApplyUserDefRow(*f, Variant(QList<Variant>{control, value, kind, flag})));
+    QVERIFY(conditions::ApplyUserDefRow(f, dates(f), Variant(QList<Variant>{control, value, kind, flag})));
     if (userChoice && kind != QLatin1String("sp_Discrete")) {
         // An open bound shows the empty picture.
         QCOMPARE(begin.isEmpty() ? f->NormalizeDate(panel->edBegin->text()) : panel->edBegin->text(), begin);

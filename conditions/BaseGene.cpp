@@ -66,7 +66,8 @@ TfrmBaseGene::TfrmBaseGene(Component* owner) : conversion::TKTForm(owner), d(std
             d->HostServices = Variant(CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
             invoke(d->HostServices, QStringLiteral("Connect"));
             OpenWithParams(Variant(QList<Variant>{"KT", "SDTest", "SDTest", 0}));
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A program of its own without the host: it opens as far as it can.
         }
     }
 
@@ -236,7 +237,8 @@ void TfrmBaseGene::FormShowHandler(Component*) {
 void TfrmBaseGene::FormCloseHandler(Component*, CloseAction& action) {
     try {
         d->MainMidas->close();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The form closes whatever the connection says on the way out.
     }
     action = CloseAction::Free;
 }

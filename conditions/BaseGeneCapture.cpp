@@ -126,11 +126,7 @@ void TfrmBaseGene::PutPanelData(controls::TSelectPanel* panel, Variant& data, in
 }
 
 QString TfrmBaseGene::NormalizeDate(const QString& text) {
-    try {
-        return conditions::NormalizeDateText(text, DateKind(), DateSeparator());
-    } catch (...) {
-        return text.trimmed();
-    }
+    return conditions::NormalizeDateText(text, DateKind(), DateSeparator());
 }
 
 QString TfrmBaseGene::DateMask() {

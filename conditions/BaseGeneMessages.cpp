@@ -18,7 +18,7 @@ QString TfrmBaseGene::GetMessageText(const QString& type, const QString& id) {
         return fallback;
     try {
         return ScalarText(fromDatabase(invoke(d->HostServices, QStringLiteral("GetMessage"), {type, id})));
-    } catch (...) {
+    } catch (const AutomationError&) {
         return fallback;
     }
 }
@@ -86,15 +86,12 @@ bool TfrmBaseGene::CheckData(const QString& table, const QString& query, bool qu
     d->LastCheck = table + QLatin1Char('-') + query;
     if (IsNullValue(d->Validator))
         return false;
-    try {
-        VariantArgs args{table, query, d->DBName, toDatabase(params), Variant()};
-        const Variant found = invoke(
-            d->Validator, queryFlag ? QStringLiteral("QueryData") : QStringLiteral("CheckValue"), args);
-        result = fromDatabaseIfConverted(args[4].deref());
-        return found.toBool();
-    } catch (...) {
-        return false;
-    }
+    // A failing check (the database, the service) is raised: it is no "not found".
+    VariantArgs args{table, query, d->DBName, toDatabase(params), Variant()};
+    const Variant found =
+        invoke(d->Validator, queryFlag ? QStringLiteral("QueryData") : QStringLiteral("CheckValue"), args);
+    result = fromDatabaseIfConverted(args[4].deref());
+    return found.toBool();
 }
 
 void TfrmBaseGene::CallServerFunction(const QString& name, const Variant& params, Variant& result) {
@@ -157,6 +154,7 @@ void TfrmBaseGene::ShowHelp() {
         return;
     try {
         invoke(d->HostServices, QStringLiteral("CallHelp"), {Variant(QList<Variant>{module, helpId})});
-    } catch (...) {
+    } catch (const AutomationError&) {
+        // No help system answering: F1 does nothing.
     }
 }

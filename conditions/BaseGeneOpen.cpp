@@ -17,7 +17,7 @@ namespace {
 template <class F> void guarded(F step) {
     try {
         step();
-    } catch (...) {
+    } catch (const AutomationError&) {
     }
 }
 
@@ -150,7 +150,7 @@ QString TfrmBaseGene::GetSysInfoValue(const QString& key) {
     }
     try {
         return ScalarText(fromDatabaseIfConverted(Variant(value)));
-    } catch (...) {
+    } catch (const AutomationError&) {
         return value;
     }
 }
@@ -173,6 +173,7 @@ void TfrmBaseGene::LoadSystemOptions() {
     const QString module = ModuleFileName();
     d->ProgramID = conditions::ProgramIdFromModule(module, conditions::IsStandAloneModule(module));
 
+    // The version the form needs stands in when the check finds nothing or fails.
     d->DBVersion = QStringLiteral("QMDB7.2.0000");
     try {
         Variant result;
@@ -183,7 +184,7 @@ void TfrmBaseGene::LoadSystemOptions() {
             if (!v.isEmpty())
                 d->DBVersion = v;
         }
-    } catch (...) {
+    } catch (const AutomationError&) {
     }
 
     d->DateFields.clear();
@@ -204,7 +205,8 @@ void TfrmBaseGene::SetProgram(const QString& programId) {
         } else {
             d->ProgramName.clear();
         }
-    } catch (...) {
+    } catch (const AutomationError&) {
+        // Not "not found": the name is unknown, the program code stands in.
         d->ProgramName = d->ProgramID;
     }
     d->ProgramCaption = d->ProgramName;

@@ -153,7 +153,7 @@ bool TfrmBaseGene::ensureCounter() {
     if (IsNullValue(d->Counter)) {
         try {
             d->Counter = invoke(d->HostServices, QStringLiteral("Com_Counter"));
-        } catch (...) {
+        } catch (const AutomationError&) {
             d->Counter = Variant();
         }
     }

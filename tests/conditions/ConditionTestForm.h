@@ -28,6 +28,7 @@ public:
     using TfrmBaseGene::btnOk;
     using TfrmBaseGene::ByNames;
     using TfrmBaseGene::CallServerFunction;
+    using TfrmBaseGene::CheckData;
     using TfrmBaseGene::ConditionCount;
     using TfrmBaseGene::ConditionResult;
     using TfrmBaseGene::DateFields;

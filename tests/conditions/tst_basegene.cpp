@@ -47,6 +47,7 @@ private slots:
     void runRequest_data();
     void runRequest();
     void reportCodeRecordsAndShows();
+    void failingCheckIsNoNotFound();
 
 private:
     std::unique_ptr<DemoInstallation> m_inst;
@@ -453,6 +454,35 @@ void tst_BaseGene::reportCodeRecordsAndShows() {
     f->ReportError(QStringLiteral("boom"));
     QVERIFY(f->ErrorCodes().endsWith(QLatin1String("E;-1; ")));
     QCOMPARE(m_dialogs.size(), 2);
+}
+
+// A master-data check that fails (the database is gone) is not answered as "not found".
+void tst_BaseGene::failingCheckIsNoNotFound() {
+    class FailingValidator : public platform::DispatchObject {
+    public:
+        FailingValidator() : DispatchObject(QStringLiteral("Validator")) {
+            addMethod(QStringLiteral("CheckValue"), [](platform::VariantArgs&) -> Variant {
+                throw platform::AutomationError(QStringLiteral("CheckValue: the database is locked"));
+            });
+        }
+    };
+    const auto services = formtest::RecordingObject::over(DemoInstallation::services());
+    services->answer(QStringLiteral("Com_Validator"), [](platform::VariantArgs&) {
+        return Variant(platform::AutomationPtr(std::make_shared<FailingValidator>()));
+    });
+    TfrmZezTest* f = openForm();
+    f->SetHostServices(services->asVariant());
+    QVERIFY(f->OpenWithParams(f->openParams()));
+    // The program's name could not be read: the code stands in, where "not found" leaves it empty.
+    QCOMPARE(f->ProgramName(), QStringLiteral("ZEZE02"));
+    Variant result;
+    try {
+        f->CheckData(QStringLiteral("CMSMQ"), QStringLiteral("06"), false, result,
+                     Variant(QList<Variant>{"F1"}));
+        QFAIL("the failure was answered as not found");
+    } catch (const platform::AutomationError& e) {
+        QCOMPARE(e.text(), QStringLiteral("CheckValue: the database is locked"));
+    }
 }
 
 QTEST_MAIN(tst_BaseGene)

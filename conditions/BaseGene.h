@@ -253,6 +253,7 @@ private:
     bool isPageEnd(platform::Control* active) const;
     void moveGridCell(platform::StringGrid* grid);
     bool checkByNames(const platform::Variant& values);
+    bool datesAreValid();
     void showDetails();
     void openModuleFolder();
     platform::Variant toDatabase(const platform::Variant& v);

@@ -25,6 +25,8 @@ bool TfrmBaseGene::CollectConditions() {
         ShowCodeMessage(QStringLiteral("I"), QStringLiteral("000003"), 0, {QString()});
         return false;
     }
+    if (!datesAreValid())
+        return false;
     Variant env = Variant::array(1, d->EnvCount);
     Variant texts = Variant::array(1, qMax(d->ConditionCount, 0));
     Variant data = Variant::array(1, qMax(d->ConditionCount, 0));

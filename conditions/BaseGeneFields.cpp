@@ -139,17 +139,52 @@ bool TfrmBaseGene::DateCheck(Control* control, bool entering) {
     }
     QString code;
     for (Control* e : tested) {
+        if (d->RejectedDateEdit == e)
+            d->RejectedDateEdit = nullptr;
         const QString ymd = NormalizeDate(e->text());
         if (!ymd.isEmpty() && !runtime::IsValidYmd(ymd)) {
             if (e->canFocus())
                 e->setFocus();
             d->LastFocused = e;
+            d->RejectedDateEdit = e;
+            d->RejectedDateText = e->text();
             code = QStringLiteral("E;000005");
             break;
         }
     }
     ReportCode(code);
     return code.isEmpty();
+}
+
+// Every date field before a run: a date the check refused does not reach the condition data. The
+// field the user was just told about takes the focus again without a second message. A partly
+// filled print date passes: it is stored as no print date.
+bool TfrmBaseGene::datesAreValid() {
+    const QString separator = DateSeparator();
+    for (const QString& name : listItems(d->DateFields)) {
+        auto* c = qobject_cast<Control*>(findComponent(name));
+        QList<Control*> edits;
+        if (auto* panel = qobject_cast<controls::TSelectPanel*>(c))
+            edits << panel->edBegin << panel->edFinal;
+        else if (qobject_cast<Edit*>(c))
+            edits << c;
+        for (Control* e : edits) {
+            const QString typed = e->text().trimmed();
+            if (e == d->edPrintDate && (typed.startsWith(separator) || typed.endsWith(separator)))
+                continue;
+            const QString ymd = NormalizeDate(e->text());
+            if (ymd.isEmpty() || runtime::IsValidYmd(ymd))
+                continue;
+            if (d->RejectedDateEdit == e && d->RejectedDateText == e->text()) {
+                if (e->canFocus())
+                    e->setFocus();
+                d->LastFocused = e;
+                return false;
+            }
+            return DateCheck(c, false);
+        }
+    }
+    return true;
 }
 
 void TfrmBaseGene::SetRequiredFields(const QString& list) {

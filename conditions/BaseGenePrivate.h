@@ -110,6 +110,9 @@ struct TfrmBaseGene::Private {
     bool CheckFailed = false;
     bool SystemPageReady = false;
     bool UserDefEnabled = true;
+    // The date edit whose text the user was last told is no date, with that text.
+    QPointer<platform::Control> RejectedDateEdit;
+    QString RejectedDateText;
 
     int ReturnCode = 0;
     platform::Variant ReturnValue;

@@ -43,6 +43,8 @@ private slots:
     void requiredFieldBlocksOk();
     void requiredFieldsReplaced();
     void invalidDateRefusesPageChange();
+    void invalidDateBlocksTheRun_data();
+    void invalidDateBlocksTheRun();
     void enterMovesThroughControlsAndPages();
     void runRequest_data();
     void runRequest();
@@ -366,6 +368,56 @@ void tst_BaseGene::invalidDateRefusesPageChange() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(f->pgOption()->activePage(), f->tsOption2());
     QVERIFY(f->edPrintDate()->focused());
+}
+
+void tst_BaseGene::invalidDateBlocksTheRun_data() {
+    QTest::addColumn<bool>("typed"); // typed into the field, else set while the field had no focus
+    QTest::addColumn<bool>("printDate");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("typed order date") << true << false << "20041340";
+    QTest::newRow("order date set without a check") << false << false << "2004/02/30";
+    QTest::newRow("typed print date") << true << true << "20040230";
+    QTest::newRow("print date set without a check") << false << true << "2003/02/29";
+}
+
+// OK with a date the check refused: the message once, the field keeps the focus, nothing collected.
+void tst_BaseGene::invalidDateBlocksTheRun() {
+    QFETCH(bool, typed);
+    QFETCH(bool, printDate);
+    QFETCH(QString, date);
+    TfrmZezTest* f = openForm();
+    QVERIFY(f->OpenWithParams(f->openParams()));
+    QVERIFY(showActive(f));
+    platform::Edit* edit = f->splDate->edBegin;
+    if (printDate) {
+        f->pgOption()->setActivePage(f->tsOption2());
+        edit = f->edPrintDate();
+    }
+    if (typed) {
+        edit->setFocus();
+        edit->setText(QString());
+        QTest::keyClicks(edit->widget(), date);
+    } else {
+        edit->setText(date);
+    }
+    QTest::mouseClick(f->btnOk()->widget(), Qt::LeftButton);
+    QCOMPARE(f->okRuns, 1);
+    QVERIFY(!f->collected);
+    QVERIFY(f->ConditionResult().isEmpty());
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].text, messageTemplate(*m_inst, QStringLiteral("E"), QStringLiteral("000005")));
+    QVERIFY(edit->focused());
+
+    // Mended, the run goes ahead and the date is in the condition data.
+    edit->setText(printDate ? QStringLiteral("2004/02/29") : QStringLiteral("2004/12/31"));
+    QTest::mouseClick(f->btnOk()->widget(), Qt::LeftButton);
+    QVERIFY(f->collected);
+    QCOMPARE(m_dialogs.size(), 1);
+    const Variant& data = f->ConditionResult().at(2);
+    if (printDate)
+        QCOMPARE(data.at(4).toText(), QStringLiteral("20040229"));
+    else
+        QCOMPARE(data.at(1).at(1).toText(), QStringLiteral("20041231"));
 }
 
 void tst_BaseGene::enterMovesThroughControlsAndPages() {

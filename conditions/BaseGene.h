@@ -246,6 +246,9 @@ private:
     void collectUserDefFieldsOf(platform::Control* container);
     conditions::UserDefDates userDefDates();
     bool ensureCounter();
+    // Tells the user a condition set's server call did not do what was asked, and why.
+    void tellSetFailure(const QString& code, const QString& what, const QString& reason,
+                        platform::DialogType type = platform::mtError);
     QString display(const QString& text);
     void hookDateField(platform::Component* c);
     void unhookDateField(platform::Component* c);

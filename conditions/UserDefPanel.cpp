@@ -149,6 +149,14 @@ QString TfrmBaseGene::display(const QString& text) {
     return KtConverter->ToDisplay(Variant(text)).toText();
 }
 
+void TfrmBaseGene::tellSetFailure(const QString& code, const QString& what, const QString& reason,
+                                  DialogType type) {
+    const QString text =
+        display(QStringLiteral("自訂條件 [")) + code + display(what) + QLatin1Char('\r') + reason;
+    ReportError(text);
+    MessageDialog(text, type, mbOK);
+}
+
 bool TfrmBaseGene::ensureCounter() {
     if (IsNullValue(d->Counter)) {
         try {
@@ -222,8 +230,11 @@ void TfrmBaseGene::LoadUserDefList() {
     try {
         CallServerFunction(QStringLiteral("GetUserDEFOption"),
                            Variant(QList<Variant>{"1", d->CompanyID, d->UserID, d->ProgramID}), answer);
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+    } catch (const AutomationError& e) {
+        // A list that cannot be read is not an empty one.
+        const QString text = display(QStringLiteral("自訂條件清單無法讀取:")) + QLatin1Char('\r') + e.text();
+        ReportError(text);
+        MessageDialog(text, mtError, mbOK);
         answer = Variant();
     }
     d->USERLV01->items()->clear();
@@ -276,7 +287,8 @@ void TfrmBaseGene::USERF201Click(Component*) {
     for (int i = 0; i < d->UserDefFields.size(); ++i)
         data[i] = conditions::EncodeUserDefRow(this, dates, d->UserDefFields[i]);
 
-    // A set the server did not store must not appear in the list as if it had been saved.
+    // A set the server did not store must not appear in the list as if it had been saved, and the
+    // user is told.
     Variant stored;
     try {
         CallServerFunction(
@@ -285,14 +297,15 @@ void TfrmBaseGene::USERF201Click(Component*) {
                                    KtConverter->ToDatabase(Variant(name)), d->ProgramID,
                                    KtConverter->ToDatabase(data), shared}),
             stored);
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+    } catch (const AutomationError& e) {
+        tellSetFailure(code, QStringLiteral("] 未能儲存:"), e.text());
         return;
     }
-    // An explicit false is a refusal too; the list must not show a set that was not stored.
+    // An explicit false is a refusal too.
     const Variant& reply = stored.deref();
     if (IsNullValue(reply) || (reply.type() == Variant::Type::Boolean && !reply.toBool())) {
-        ReportError(QStringLiteral("InsertUserDEFOption: the set [%1] was not stored").arg(code));
+        tellSetFailure(code, QStringLiteral("] 未能儲存:"),
+                       display(QStringLiteral("伺服器沒有儲存這組條件")));
         return;
     }
 
@@ -318,17 +331,26 @@ void TfrmBaseGene::USERLV01DblClick(Component*) {
             Variant(QList<Variant>{"2", d->CompanyID, KtConverter->ToDatabase(Variant(item->subItem(2))),
                                    d->ProgramID, KtConverter->ToDatabase(Variant(item->caption()))}),
             answer);
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+    } catch (const AutomationError& e) {
+        tellSetFailure(item->caption(), QStringLiteral("] 無法讀取:"), e.text());
         return;
     }
     const QList<Variant> rows = answerRows(answer);
     if (rows.isEmpty())
         return;
     d->pgOption->setActivePage(d->pgOption->pageForTab(0));
+    // What can be read is loaded; the user hears of the rest, row by row.
     const conditions::UserDefDates dates = userDefDates();
-    for (const Variant& row : rows)
-        conditions::ApplyUserDefRow(this, dates, row);
+    QStringList problems;
+    for (int i = 0; i < rows.size(); ++i) {
+        QString problem;
+        conditions::ApplyUserDefRow(this, dates, rows[i], &problem);
+        if (!problem.isEmpty())
+            problems << display(QStringLiteral("第%1筆 ").arg(i + 1)) + display(problem);
+    }
+    if (!problems.isEmpty())
+        tellSetFailure(item->caption(), QStringLiteral("] 有部分條件無法載入，其餘已載入:"),
+                       problems.join(QLatin1Char('\r')), mtWarning);
 }
 
 void TfrmBaseGene::USERF202Click(Component*) {
@@ -355,14 +377,15 @@ void TfrmBaseGene::USERF202Click(Component*) {
             Variant(QList<Variant>{d->CompanyID, KtConverter->ToDatabase(Variant(owner)),
                                    KtConverter->ToDatabase(Variant(item->caption())), d->ProgramID}),
             answer);
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+    } catch (const AutomationError& e) {
+        tellSetFailure(item->caption(), QStringLiteral("] 未能刪除:"), e.text());
         return;
     }
     // No answer at all means the server did not run the deletion; the row stays. A false answer
     // means there was no such set any more, so the row goes either way.
     if (answer.deref().isEmpty()) {
-        ReportError(QStringLiteral("DelUserDEFOption: the set [%1] was not deleted").arg(item->caption()));
+        tellSetFailure(item->caption(), QStringLiteral("] 未能刪除:"),
+                       display(QStringLiteral("伺服器沒有回應")));
         return;
     }
     d->USERLV01->items()->remove(item->index());

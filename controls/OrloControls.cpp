@@ -34,18 +34,28 @@ TOrloListView::TOrloListView(Component* owner) : ListView(owner) {
 }
 
 bool TOrloListView::AddRow(const QStringList& values) {
-    if (values.isEmpty())
-        return false;
+    return AddRows({values}) == 1;
+}
+
+int TOrloListView::AddRows(const QList<QStringList>& rows) {
+    int added = 0;
     try {
-        const int n = int(values.size()) - 1;
-        while (columns()->count() < n + 1) {
+        int columnsNeeded = 0;
+        for (const QStringList& values : rows)
+            columnsNeeded = qMax(columnsNeeded, int(values.size()));
+        while (columns()->count() < columnsNeeded) {
             ListColumn* c = columns()->add();
             c->setCaption(QStringLiteral("Data%1").arg(columns()->count()));
         }
         items()->beginUpdate();
-        ListItem* row = items()->add();
-        row->setCaption(values.first());
-        row->setSubItems(values.mid(1));
+        for (const QStringList& values : rows) {
+            if (values.isEmpty())
+                continue;
+            ListItem* row = items()->add();
+            row->setCaption(values.first());
+            row->setSubItems(values.mid(1));
+            ++added;
+        }
         int widest = 0;
         for (int i = 0; i < items()->count(); ++i)
             widest = qMax(widest, int(items()->at(i)->subItems().size()));
@@ -59,12 +69,14 @@ bool TOrloListView::AddRow(const QStringList& values) {
             }
         }
         items()->endUpdate();
+        if (added == 0)
+            return 0;
         removeDuplicates();
         if (m_columnsAutoSize)
             sizeColumns();
-        return true;
+        return added;
     } catch (const std::exception&) {
-        return false;
+        return added;
     }
 }
 

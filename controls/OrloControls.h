@@ -48,6 +48,9 @@ public:
 
     // Value 0 is the caption, the others the sub-items; false for no values.
     bool AddRow(const QStringList& values);
+    // Many rows as one: columns, padding, duplicates and widths are seen to once, after the last
+    // row. Rows without values are left out; answers the number of rows added.
+    int AddRows(const QList<QStringList>& rows);
     void ClearRows();
     void removeDuplicates();
     void sizeColumns();

@@ -138,7 +138,7 @@ void tst_BaseGene::failedStarts_data() {
                                                           << "127.0.0.1"
                                                           << "E;000036; "
                                                           << "000036";
-    // Remote servers are not reachable yet: the failure is recorded, then the server is reported missing.
+    // A remote server that cannot be reached: the failure is recorded, then the server is reported missing.
     QTest::newRow("no server") << "frmZezTest"
                                << "10.1.2.3"
                                << "E;-1; E;000006; "

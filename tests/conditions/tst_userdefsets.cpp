@@ -92,6 +92,11 @@ private slots:
     void noAnswerOrNoFocusedRow();
     void serverWithoutAnswer_data();
     void serverWithoutAnswer();
+    void refusedSaveIsShown_data();
+    void refusedSaveIsShown();
+    void unreadableListIsShown();
+    void awkwardValuesSurviveTheStore();
+    void storedRowsLoadAsFarAsTheyCan();
     void rowForMissingControlIsSkipped();
     void clearEmptiesEditsAndPanels();
     void dialogRefusesEmptyFields_data();
@@ -471,27 +476,132 @@ void tst_UserDefSets::serverWithoutAnswer() {
     f->deleteItem()->click();
     QVERIFY(m_dialogs.isEmpty());
 
-    // Nothing stored either: the list does not pretend the set was saved.
+    // Nothing stored either: the list does not pretend the set was saved, and the user is told.
     saveThroughDialog(f, {QStringLiteral("Z9"), QStringLiteral("存不進去")});
     QCOMPARE(f->setList()->items()->count(), 0);
     QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z9")).count, 0);
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtError);
+    QCOMPARE(m_dialogs[0].text, QStringLiteral("自訂條件 [Z9] 未能儲存:\r伺服器沒有儲存這組條件"));
+}
+
+void tst_UserDefSets::refusedSaveIsShown_data() {
+    QTest::addColumn<bool>("raises"); // the counter raises with its reason, else the host answers nothing
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the store refuses another owner's set") << false << "伺服器沒有儲存這組條件";
+    QTest::newRow("the counter raises") << true << "INSERTUSERDEFOPTION: the database is read-only";
+}
+
+// A set the server does not store: the form tells why and lists nothing.
+void tst_UserDefSets::refusedSaveIsShown() {
+    QFETCH(bool, raises);
+    QFETCH(QString, reason);
+    // The host program is signed in as another user than the form's, who owns no sets there.
+    m_inst->signIn(QStringLiteral("AMY"));
+    class RaisingCounter : public platform::DispatchObject {
+    public:
+        explicit RaisingCounter(Variant real) : DispatchObject(QStringLiteral("Counter")) {
+            addMethod(QStringLiteral("GetCounter"), [real](platform::VariantArgs& args) -> Variant {
+                if (args.value(0).toText() == QLatin1String("INSERTUSERDEFOPTION"))
+                    throw platform::AutomationError(
+                        QStringLiteral("INSERTUSERDEFOPTION: the database is read-only"));
+                return platform::invoke(real, QStringLiteral("GetCounter"), args);
+            });
+        }
+    };
+    const Variant real = DemoInstallation::services();
+    const auto services = formtest::RecordingObject::over(real);
+    if (raises)
+        services->answer(QStringLiteral("Com_Counter"), [real](platform::VariantArgs&) {
+            return Variant(platform::AutomationPtr(
+                std::make_shared<RaisingCounter>(platform::invoke(real, QStringLiteral("Com_Counter")))));
+        });
+    TfrmZezSets* f = openForm(QStringLiteral("000200"), QStringLiteral("DS"), services->asVariant());
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    const int listed = f->setList()->items()->count();
+    saveThroughDialog(f, {QStringLiteral("R1"), QStringLiteral("別人的")});
+    QCOMPARE(f->setList()->items()->count(), listed);
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("R1")).count, 0);
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtError);
+    QCOMPARE(m_dialogs[0].text, QStringLiteral("自訂條件 [R1] 未能儲存:\r") + reason);
+}
+
+// A list the server fails to give is no empty list: the user is told.
+void tst_UserDefSets::unreadableListIsShown() {
+    class RaisingCounter : public platform::DispatchObject {
+    public:
+        RaisingCounter() : DispatchObject(QStringLiteral("Counter")) {
+            addMethod(QStringLiteral("GetCounter"), [](platform::VariantArgs&) -> Variant {
+                throw platform::AutomationError(QStringLiteral("GETUSERDEFOPTION: the database is locked"));
+            });
+        }
+    };
+    const auto services = formtest::RecordingObject::over(DemoInstallation::services());
+    services->answer(QStringLiteral("Com_Counter"), [](platform::VariantArgs&) {
+        return Variant(platform::AutomationPtr(std::make_shared<RaisingCounter>()));
+    });
+    TfrmZezSets* f = openForm(QStringLiteral("000100"), QStringLiteral("KT"), services->asVariant());
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    QCOMPARE(f->setList()->items()->count(), 0);
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtError);
+    QCOMPARE(m_dialogs[0].text,
+             QStringLiteral("自訂條件清單無法讀取:\rGETUSERDEFOPTION: the database is locked"));
+}
+
+// Values that plain stored text would cut or misread come back as they were saved.
+void tst_UserDefSets::awkwardValuesSurviveTheStore() {
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    f->splTA002->edBegin->setText(QStringLiteral("C~1;a"));
+    f->splTA002->edFinal->setText(QStringLiteral("C;9~b"));
+    f->grdMolds->setCell(1, 1, QStringLiteral("G;01"));
+    f->grdMolds->setCell(1, 2, QStringLiteral("G02"));
+    f->cboKind->setText(QStringLiteral("3"));
+    QCOMPARE(f->cboKind->itemIndex(), -1);
+    saveThroughDialog(f, {QStringLiteral("W1"), QStringLiteral("怪字")});
+    f->free();
+    drain();
+
+    f = openForm();
+    QVERIFY(showActive(f));
+    f->cboKind->setItemIndex(0);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    selectRow(f, QStringLiteral("W1"), QStringLiteral("KT"));
+    f->showItem()->click();
+    QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("C~1;a"));
+    QCOMPARE(f->splTA002->edFinal->text(), QStringLiteral("C;9~b"));
+    QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G;01"));
+    QCOMPARE(f->grdMolds->cell(1, 2), QStringLiteral("G02"));
+    QCOMPARE(f->grdMolds->cell(1, 3), QString());
+    QCOMPARE(f->cboKind->itemIndex(), -1);
+    QCOMPARE(f->cboKind->text(), QStringLiteral("3"));
+    QVERIFY(m_dialogs.isEmpty());
 }
 
 void tst_UserDefSets::rowForMissingControlIsSkipped() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
-    // A set stored when the form still had a control it has no more.
+    // A set stored when the form still had a control it has no more, in the plain stored forms
+    // every older set uses.
     const Variant data(QList<Variant>{
         Variant(QList<Variant>{"edtTA001", "N09-0009", "", ""}),
         Variant(QList<Variant>{"edtGone", "whatever", "", ""}),
         Variant(QList<Variant>{"splGone", "A~B", "sp_Range", ""}),
         Variant(QList<Variant>{"splTA002", "C1~C2", "sp_Range", ""}),
+        Variant(QList<Variant>{"grdMolds", "G01;G02;", "", ""}),
+        Variant(QList<Variant>{"cboKind", "1", "", ""}),
     });
     Variant stored;
     f->CallServerFunction(QStringLiteral("InsertUserDEFOption"),
                           Variant(QList<Variant>{"SDTest", "KT", "OLD", "舊的", "ZEZE02", data, "N"}),
                           stored);
     QVERIFY(stored.toBool());
+    f->grdMolds->setCell(1, 3, QStringLiteral("OLD"));
     QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
     selectRow(f, QStringLiteral("OLD"), QStringLiteral("KT"));
     // A real double click on the row loads it.
@@ -501,7 +611,64 @@ void tst_UserDefSets::rowForMissingControlIsSkipped() {
     QCOMPARE(f->edtTA001->text(), QStringLiteral("N09-0009"));
     QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("C1"));
     QCOMPARE(f->splTA002->edFinal->text(), QStringLiteral("C2"));
+    QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G01"));
+    QCOMPARE(f->grdMolds->cell(1, 2), QStringLiteral("G02"));
+    QCOMPARE(f->grdMolds->cell(1, 3), QString());
+    QCOMPARE(f->cboKind->itemIndex(), 1);
     QVERIFY(!f->findComponent(QStringLiteral("edtGone")));
+    QVERIFY(m_dialogs.isEmpty()); // a gone control is no fault of the set
+}
+
+// One malformed row does not cost the others: they load, the malformed ones change nothing, and
+// the user is told which could not be read and why.
+void tst_UserDefSets::storedRowsLoadAsFarAsTheyCan() {
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    const Variant data(QList<Variant>{
+        Variant(QList<Variant>{"edtTA001", "N09-0009", "", ""}),
+        Variant(QList<Variant>{"splTA002", Variant(QList<Variant>{Variant(QList<Variant>{"a", "b"})}),
+                               "sp_Range", ""}),
+        Variant(QList<Variant>{"splTA003", "M01", "sp_Discrete", ""}),
+        Variant(QList<Variant>{"edPrintDate", "2004x", "", ""}),
+        Variant(QList<Variant>{"splDate", "20040101~20040131", "sp_Other", ""}),
+        Variant(QList<Variant>{"chkPrinted", "Y", "", ""}),
+        Variant(QList<Variant>{"grdMolds", Variant(QList<Variant>{"G01"}), "", ""}),
+    });
+    Variant stored;
+    f->CallServerFunction(QStringLiteral("InsertUserDEFOption"),
+                          Variant(QList<Variant>{"SDTest", "KT", "BAD", "壞的", "ZEZE02", data, "N"}),
+                          stored);
+    QVERIFY(stored.toBool());
+    // And one the store itself can no longer read back.
+    {
+        host::Database db(m_inst->dbPath);
+        host::Statement s = db.prepare(
+            QStringLiteral("UPDATE ADMMV SET MV007 = '[[\"G0' WHERE MV003 = 'BAD' AND MV006 = 'grdMolds'"));
+        s.step();
+    }
+    f->splTA002->edBegin->setText(QStringLiteral("kept"));
+    f->splTA003->ListBox->AddRow({QStringLiteral("X1"), QStringLiteral("留著")});
+    f->edPrintDate()->setText(QStringLiteral("2004/03/05"));
+    f->grdMolds->setCell(1, 1, QStringLiteral("keep"));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    selectRow(f, QStringLiteral("BAD"), QStringLiteral("KT"));
+    f->showItem()->click();
+
+    QCOMPARE(f->edtTA001->text(), QStringLiteral("N09-0009"));
+    QVERIFY(f->chkPrinted->checked());
+    QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("kept"));
+    QCOMPARE(conditions::PanelRows(f->splTA003), (QList<QStringList>{{"X1", "留著"}}));
+    QCOMPARE(f->edPrintDate()->text(), QStringLiteral("2004/03/05"));
+    QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("keep"));
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtWarning);
+    QCOMPARE(m_dialogs[0].text.split(QLatin1Char('\r')),
+             (QStringList{QStringLiteral("自訂條件 [BAD] 有部分條件無法載入，其餘已載入:"),
+                          QStringLiteral("第2筆 splTA002: 範圍值格式錯誤"),
+                          QStringLiteral("第3筆 splTA003: 清單值格式錯誤"),
+                          QStringLiteral("第4筆 edPrintDate: 日期格式錯誤"),
+                          QStringLiteral("第5筆 splDate: 未知的選擇方式: sp_Other"),
+                          QStringLiteral("第7筆 grdMolds: 儲存的值無法讀取")}));
 }
 
 void tst_UserDefSets::clearEmptiesEditsAndPanels() {

@@ -79,11 +79,9 @@ int failure(const QString& errorCode, const QString& pathName, const QString& in
     return 1;
 }
 
-int showClient() {
-    runtime::TCorvaneIniC c;
-    if (!c.LoadSettings())
-        return failure(c.ErrorCode, QStringLiteral("ClientPath"), c.IniFileName);
-    line(QStringLiteral("ClientPath"), c.ClientPath);
+// The settings the client and the server configuration have in common, after the base folder.
+template <class Settings> void commonLines(const QString& pathName, const QString& path, const Settings& c) {
+    line(pathName, path);
     line(QStringLiteral("WorkPath"), c.WorkPath);
     line(QStringLiteral("ProfileType"), c.ProfileType);
     line(QStringLiteral("ProfileName"), c.ProfileName);
@@ -94,6 +92,13 @@ int showClient() {
     line(QStringLiteral("DBConversion"), QString::number(c.DBConversion));
     line(QStringLiteral("SupportCallBack"), yesNo(c.SupportCallBack));
     line(QStringLiteral("IniFileName"), c.IniFileName);
+}
+
+int showClient() {
+    runtime::TCorvaneIniC c;
+    if (!c.LoadSettings())
+        return failure(c.ErrorCode, QStringLiteral("ClientPath"), c.IniFileName);
+    commonLines(QStringLiteral("ClientPath"), c.ClientPath, c);
     line(QStringLiteral("ServerList"), serverList(c.ServerList));
     line(QStringLiteral("ErrorCode"), c.ErrorCode);
     line(QStringLiteral("LangType"), c.LangType);
@@ -109,17 +114,7 @@ int showServer() {
     runtime::TCorvaneIniS s;
     if (!s.LoadSettings())
         return failure(s.ErrorCode, QStringLiteral("ServerPath"), s.IniFileName);
-    line(QStringLiteral("ServerPath"), s.ServerPath);
-    line(QStringLiteral("WorkPath"), s.WorkPath);
-    line(QStringLiteral("ProfileType"), s.ProfileType);
-    line(QStringLiteral("ProfileName"), s.ProfileName);
-    line(QStringLiteral("UICodePage"), s.UICodePage);
-    line(QStringLiteral("DBCodePage"), s.DBCodePage);
-    line(QStringLiteral("SystemCodePage"), s.SystemCodePage);
-    line(QStringLiteral("UIConversion"), QString::number(s.UIConversion));
-    line(QStringLiteral("DBConversion"), QString::number(s.DBConversion));
-    line(QStringLiteral("SupportCallBack"), yesNo(s.SupportCallBack));
-    line(QStringLiteral("IniFileName"), s.IniFileName);
+    commonLines(QStringLiteral("ServerPath"), s.ServerPath, s);
     for (int r = s.DBSettings.lowBound(1); r <= s.DBSettings.highBound(1); ++r) {
         for (int k = s.DBSettings.lowBound(2); k <= s.DBSettings.highBound(2); ++k) {
             const Variant& cell = s.DBSettings.at(r, k);

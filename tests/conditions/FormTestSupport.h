@@ -61,4 +61,17 @@ private:
     QStringList m_calls;
 };
 
+// A service object whose one operation fails as a broken service does, with the given text.
+class FailingObject : public platform::DispatchObject {
+public:
+    FailingObject(const QString& operation, const QString& text) : DispatchObject(operation) {
+        addMethod(operation, [text](platform::VariantArgs&) -> platform::Variant {
+            throw platform::AutomationError(text);
+        });
+    }
+    static platform::Variant make(const QString& operation, const QString& text) {
+        return platform::Variant(platform::AutomationPtr(std::make_shared<FailingObject>(operation, text)));
+    }
+};
+
 } // namespace formtest

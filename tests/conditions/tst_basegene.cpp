@@ -510,17 +510,10 @@ void tst_BaseGene::reportCodeRecordsAndShows() {
 
 // A master-data check that fails (the database is gone) is not answered as "not found".
 void tst_BaseGene::failingCheckIsNoNotFound() {
-    class FailingValidator : public platform::DispatchObject {
-    public:
-        FailingValidator() : DispatchObject(QStringLiteral("Validator")) {
-            addMethod(QStringLiteral("CheckValue"), [](platform::VariantArgs&) -> Variant {
-                throw platform::AutomationError(QStringLiteral("CheckValue: the database is locked"));
-            });
-        }
-    };
     const auto services = formtest::RecordingObject::over(DemoInstallation::services());
     services->answer(QStringLiteral("Com_Validator"), [](platform::VariantArgs&) {
-        return Variant(platform::AutomationPtr(std::make_shared<FailingValidator>()));
+        return formtest::FailingObject::make(QStringLiteral("CheckValue"),
+                                             QStringLiteral("CheckValue: the database is locked"));
     });
     TfrmZezTest* f = openForm();
     f->SetHostServices(services->asVariant());

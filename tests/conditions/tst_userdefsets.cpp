@@ -530,17 +530,10 @@ void tst_UserDefSets::refusedSaveIsShown() {
 
 // A list the server fails to give is no empty list: the user is told.
 void tst_UserDefSets::unreadableListIsShown() {
-    class RaisingCounter : public platform::DispatchObject {
-    public:
-        RaisingCounter() : DispatchObject(QStringLiteral("Counter")) {
-            addMethod(QStringLiteral("GetCounter"), [](platform::VariantArgs&) -> Variant {
-                throw platform::AutomationError(QStringLiteral("GETUSERDEFOPTION: the database is locked"));
-            });
-        }
-    };
     const auto services = formtest::RecordingObject::over(DemoInstallation::services());
     services->answer(QStringLiteral("Com_Counter"), [](platform::VariantArgs&) {
-        return Variant(platform::AutomationPtr(std::make_shared<RaisingCounter>()));
+        return formtest::FailingObject::make(QStringLiteral("GetCounter"),
+                                             QStringLiteral("GETUSERDEFOPTION: the database is locked"));
     });
     TfrmZezSets* f = openForm(QStringLiteral("000100"), QStringLiteral("KT"), services->asVariant());
     QVERIFY(showActive(f));

@@ -1,29 +1,8 @@
+#include "CorvaneRun.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run corvane(const QStringList& args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
 
 // The commands of the module's own folders run as programs beside the host program.
 class tst_CorvaneTools : public QObject {
@@ -38,7 +17,7 @@ private slots:
 void tst_CorvaneTools::galleryWritesItsWindow() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("gallery.png"));
-    const Run r = corvane({QStringLiteral("gallery"), QStringLiteral("--screenshot"), file});
+    const CorvaneRun r = runCorvane({QStringLiteral("gallery"), QStringLiteral("--screenshot"), file});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.out.trimmed(), QStringLiteral("wrote ") + file);
     const QImage picture(file);
@@ -75,14 +54,14 @@ void tst_CorvaneTools::toolsAnswerUsage() {
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const Run r = corvane(args);
+    const CorvaneRun r = runCorvane(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.out.contains(out), qPrintable(r.out));
     QVERIFY2(r.err.contains(err), qPrintable(r.err));
 }
 
 void tst_CorvaneTools::listedInTheHelp() {
-    const Run r = corvane({QStringLiteral("--help")});
+    const CorvaneRun r = runCorvane({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QStringLiteral("  config\n      see corvane config --help")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("  gallery\n      see corvane gallery --help")),

@@ -9,10 +9,11 @@ namespace corvane {
 
 namespace {
 
-// Loaded modules stay mapped until the process ends: Qt keeps type data registered by them.
+// Loaded modules stay mapped until the process ends: Qt keeps type data registered by them. The
+// list itself is never destroyed, so nothing unloads them on the way out.
 QList<platform::DynamicLibrary*>& loadedModules() {
-    static QList<platform::DynamicLibrary*> modules;
-    return modules;
+    static auto* modules = new QList<platform::DynamicLibrary*>;
+    return *modules;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "conditions/BaseGene.h"
+#include "conditions/BaseGenePrivate.h"
 
 #include "conditions/ProgramIdentity.h"
+#include "conditions/SocketConnection.h"
 #include "controls/ExtPage.h"
 #include "controls/F2Button.h"
 #include "platform/automation/ProgIdRegistry.h"
@@ -44,28 +45,29 @@ bool TfrmBaseGene::IsStandAlone() {
     return conditions::IsStandAloneModule(ModuleFileName());
 }
 
-TfrmBaseGene::TfrmBaseGene(Component* owner) : conversion::TKTForm(owner) {
+TfrmBaseGene::TfrmBaseGene(Component* owner) : conversion::TKTForm(owner), d(std::make_unique<Private>()) {
     createControls();
 
-    FormVersion = QStringLiteral("870401-0.00.00");
-    RunKind = QStringLiteral("R");
+    d->FormVersion = QStringLiteral("870401-0.00.00");
+    d->RunKind = QStringLiteral("R");
     OnDateFieldEnter =
         NotifyEvent::bind(this, &TfrmBaseGene::DateFieldEnter, QStringLiteral("DateFieldEnter"));
     OnDateFieldExit = NotifyEvent::bind(this, &TfrmBaseGene::DateFieldExit, QStringLiteral("DateFieldExit"));
     OnRequiredExit = NotifyEvent::bind(this, &TfrmBaseGene::RequiredExit, QStringLiteral("RequiredExit"));
-    LastFocused = this;
+    d->LastFocused = this;
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && widget() && widget()->isAncestorOf(now) && activeControl())
-            LastFocused = activeControl();
+            d->LastFocused = activeControl();
     });
 
     if (IsStandAlone()) {
         try {
-            HostServices = Variant(CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
-            invoke(HostServices, QStringLiteral("Connect"));
+            d->HostServices = Variant(CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
+            invoke(d->HostServices, QStringLiteral("Connect"));
             OpenWithParams(Variant(QList<Variant>{"KT", "SDTest", "SDTest", 0}));
-        } catch (...) {
+        } catch (const std::exception&) {
+            // A program of its own without the host: it opens as far as it can.
         }
     }
 
@@ -87,111 +89,111 @@ void TfrmBaseGene::createControls() {
     setFont(f);
     setShowHint(true);
 
-    USERPAN03 = new Panel(this);
-    USERPAN03->setName(QStringLiteral("USERPAN03"));
-    USERPAN03->setParentControl(this);
-    USERPAN03->setCaption(QString());
-    USERPAN03->setWidth(188);
-    USERPAN03->setAlign(Align::Right);
-    USERPAN03->setVisible(false);
+    d->USERPAN03 = new Panel(this);
+    d->USERPAN03->setName(QStringLiteral("USERPAN03"));
+    d->USERPAN03->setParentControl(this);
+    d->USERPAN03->setCaption(QString());
+    d->USERPAN03->setWidth(188);
+    d->USERPAN03->setAlign(Align::Right);
+    d->USERPAN03->setVisible(false);
 
-    baseGeenPA01 = new Panel(this);
-    baseGeenPA01->setName(QStringLiteral("baseGeenPA01"));
-    baseGeenPA01->setParentControl(this);
-    baseGeenPA01->setCaption(QString());
-    baseGeenPA01->setAlign(Align::Client);
+    d->baseGeenPA01 = new Panel(this);
+    d->baseGeenPA01->setName(QStringLiteral("baseGeenPA01"));
+    d->baseGeenPA01->setParentControl(this);
+    d->baseGeenPA01->setCaption(QString());
+    d->baseGeenPA01->setAlign(Align::Client);
 
-    Panel1 = new Panel(this);
-    Panel1->setName(QStringLiteral("Panel1"));
-    Panel1->setParentControl(baseGeenPA01);
-    Panel1->setCaption(QString());
-    Panel1->setWidth(88);
-    Panel1->setAlign(Align::Right);
-    Panel1->setBevelOuter(bvNone);
+    d->Panel1 = new Panel(this);
+    d->Panel1->setName(QStringLiteral("Panel1"));
+    d->Panel1->setParentControl(d->baseGeenPA01);
+    d->Panel1->setCaption(QString());
+    d->Panel1->setWidth(88);
+    d->Panel1->setAlign(Align::Right);
+    d->Panel1->setBevelOuter(bvNone);
 
-    pgOption = new controls::TExtPageControl(this);
-    pgOption->setName(QStringLiteral("pgOption"));
-    pgOption->setParentControl(baseGeenPA01);
-    pgOption->setAlign(Align::Client);
-    pgOption->setHint(QStringLiteral("請輸入選項條件"));
-    pgOption->OnChange =
+    d->pgOption = new controls::TExtPageControl(this);
+    d->pgOption->setName(QStringLiteral("pgOption"));
+    d->pgOption->setParentControl(d->baseGeenPA01);
+    d->pgOption->setAlign(Align::Client);
+    d->pgOption->setHint(QStringLiteral("請輸入選項條件"));
+    d->pgOption->OnChange =
         NotifyEvent::bind(this, &TfrmBaseGene::pgOptionChange, QStringLiteral("pgOptionChange"));
-    pgOption->OnChanging =
+    d->pgOption->OnChanging =
         ChangingEvent::bind(this, &TfrmBaseGene::pgOptionChanging, QStringLiteral("pgOptionChanging"));
 
-    tsOption1 = new TabSheet(this);
-    tsOption1->setName(QStringLiteral("tsOption1"));
-    tsOption1->setPageControl(pgOption);
-    tsOption1->setCaption(QStringLiteral("基本選項"));
+    d->tsOption1 = new TabSheet(this);
+    d->tsOption1->setName(QStringLiteral("tsOption1"));
+    d->tsOption1->setPageControl(d->pgOption);
+    d->tsOption1->setCaption(QStringLiteral("基本選項"));
 
-    tsOption2 = new TabSheet(this);
-    tsOption2->setName(QStringLiteral("tsOption2"));
-    tsOption2->setPageControl(pgOption);
-    tsOption2->setCaption(QStringLiteral("系統選項"));
+    d->tsOption2 = new TabSheet(this);
+    d->tsOption2->setName(QStringLiteral("tsOption2"));
+    d->tsOption2->setPageControl(d->pgOption);
+    d->tsOption2->setCaption(QStringLiteral("系統選項"));
     Font small = font();
     small.setHeight(-12);
-    tsOption2->setFont(small);
-    tsOption2->OnShow =
+    d->tsOption2->setFont(small);
+    d->tsOption2->OnShow =
         NotifyEvent::bind(this, &TfrmBaseGene::tsOption2Show, QStringLiteral("tsOption2Show"));
 
-    lblToday = new Label(this);
-    lblToday->setName(QStringLiteral("lblToday"));
-    lblToday->setParentControl(tsOption2);
-    lblToday->setCaption(QStringLiteral("製表日期"));
-    lblToday->setLeft(8);
-    lblToday->setTop(12);
+    d->lblToday = new Label(this);
+    d->lblToday->setName(QStringLiteral("lblToday"));
+    d->lblToday->setParentControl(d->tsOption2);
+    d->lblToday->setCaption(QStringLiteral("製表日期"));
+    d->lblToday->setLeft(8);
+    d->lblToday->setTop(12);
 
-    edPrintDate = new MaskEdit(this);
-    edPrintDate->setName(QStringLiteral("edPrintDate"));
-    edPrintDate->setParentControl(tsOption2);
-    edPrintDate->setBounds(60, 8, 120, 20);
-    edPrintDate->setHint(QStringLiteral("[F2]日期快手"));
-    edPrintDate->setShowHint(true);
+    d->edPrintDate = new MaskEdit(this);
+    d->edPrintDate->setName(QStringLiteral("edPrintDate"));
+    d->edPrintDate->setParentControl(d->tsOption2);
+    d->edPrintDate->setBounds(60, 8, 120, 20);
+    d->edPrintDate->setHint(QStringLiteral("[F2]日期快手"));
+    d->edPrintDate->setShowHint(true);
 
-    btnPrintDate = new controls::TF2Button(this);
-    btnPrintDate->setName(QStringLiteral("btnPrintDate"));
-    btnPrintDate->setParentControl(tsOption2);
-    btnPrintDate->setBounds(185, 8, 20, 20);
-    btnPrintDate->setHint(QStringLiteral("日期快手"));
-    btnPrintDate->setShowHint(true);
-    btnPrintDate->setGlyphIndex(9);
-    btnPrintDate->setF2Control(edPrintDate);
-    btnPrintDate->setGap(2);
+    d->btnPrintDate = new controls::TF2Button(this);
+    d->btnPrintDate->setName(QStringLiteral("btnPrintDate"));
+    d->btnPrintDate->setParentControl(d->tsOption2);
+    d->btnPrintDate->setBounds(185, 8, 20, 20);
+    d->btnPrintDate->setHint(QStringLiteral("日期快手"));
+    d->btnPrintDate->setShowHint(true);
+    d->btnPrintDate->setGlyphIndex(9);
+    d->btnPrintDate->setF2Control(d->edPrintDate);
+    d->btnPrintDate->setGap(2);
 
     auto button = [this](const QString& name, const QString& caption, int left, int top, int w, int h) {
         auto* b = new Button(this);
         b->setName(name);
-        b->setParentControl(Panel1);
+        b->setParentControl(d->Panel1);
         b->setCaption(caption);
         b->setBounds(left, top, w, h);
         b->setShowHint(true);
         return b;
     };
-    btnOk = button(QStringLiteral("btnOk"), QStringLiteral("確定"), 8, 5, 72, 26);
-    btnOk->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::btnOkClick, QStringLiteral("btnOkClick"));
-    btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("取消"), 7, 45, 72, 26);
-    btnCancel->setCancel(true);
-    btnCancel->OnClick =
+    d->btnOk = button(QStringLiteral("btnOk"), QStringLiteral("確定"), 8, 5, 72, 26);
+    d->btnOk->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::btnOkClick, QStringLiteral("btnOkClick"));
+    d->btnCancel = button(QStringLiteral("btnCancel"), QStringLiteral("取消"), 7, 45, 72, 26);
+    d->btnCancel->setCancel(true);
+    d->btnCancel->OnClick =
         NotifyEvent::bind(this, &TfrmBaseGene::btnCancelClick, QStringLiteral("btnCancelClick"));
-    USERBTN01 = button(QStringLiteral("USERBTN01"), QStringLiteral("自訂"), 7, 84, 72, 28);
-    USERBTN01->setHint(QStringLiteral("顯示使用者自訂條件式畫面"));
-    USERBTN01->OnClick =
+    d->USERBTN01 = button(QStringLiteral("USERBTN01"), QStringLiteral("自訂"), 7, 84, 72, 28);
+    d->USERBTN01->setHint(QStringLiteral("顯示使用者自訂條件式畫面"));
+    d->USERBTN01->OnClick =
         NotifyEvent::bind(this, &TfrmBaseGene::USERBTN01Click, QStringLiteral("USERBTN01Click"));
-    USERBTN02 = button(QStringLiteral("USERBTN02"), QStringLiteral("隱藏"), 8, 128, 72, 28);
-    USERBTN02->setHint(QStringLiteral("隱藏使用者自訂條件式畫面"));
-    USERBTN02->setVisible(false);
-    USERBTN02->OnClick =
+    d->USERBTN02 = button(QStringLiteral("USERBTN02"), QStringLiteral("隱藏"), 8, 128, 72, 28);
+    d->USERBTN02->setHint(QStringLiteral("隱藏使用者自訂條件式畫面"));
+    d->USERBTN02->setVisible(false);
+    d->USERBTN02->OnClick =
         NotifyEvent::bind(this, &TfrmBaseGene::USERBTN02Click, QStringLiteral("USERBTN02Click"));
 
-    MainMidas = new conditions::TSocketConnection(this);
-    MainMidas->setName(QStringLiteral("MainMidas"));
-    ObjBroker = new Component(this);
-    ObjBroker->setName(QStringLiteral("ObjBroker"));
-    PopupMenu1 = new PopupMenu(this);
-    PopupMenu1->setName(QStringLiteral("PopupMenu1"));
+    d->MainMidas = new conditions::TSocketConnection(this);
+    d->MainMidas->setName(QStringLiteral("MainMidas"));
+    d->ObjBroker = new Component(this);
+    d->ObjBroker->setName(QStringLiteral("ObjBroker"));
+    d->PopupMenu1 = new PopupMenu(this);
+    d->PopupMenu1->setName(QStringLiteral("PopupMenu1"));
     createUserDefPanel();
 
-    pgOption->setActivePage(tsOption1);
+    d->pgOption->setActivePage(d->tsOption1);
 
     OnKeyDown = KeyEvent::bind(this, &TfrmBaseGene::FormKeyDown, QStringLiteral("FormKeyDown"));
     OnKeyPress = KeyPressEvent::bind(this, &TfrmBaseGene::FormKeyPress, QStringLiteral("FormKeyPress"));
@@ -222,57 +224,58 @@ const PropertyTable& TfrmBaseGene::staticProperties() {
 }
 
 void TfrmBaseGene::FormShowHandler(Component*) {
-    setCaption(ProgramCaption + QLatin1Char('[') + CaptionSuffix + QLatin1Char(']'));
-    pgOption->setActivePage(pgOption->pageForTab(0));
-    pgOptionChange(pgOption);
+    setCaption(d->ProgramCaption + QLatin1Char('[') + d->CaptionSuffix + QLatin1Char(']'));
+    d->pgOption->setActivePage(d->pgOption->pageForTab(0));
+    pgOptionChange(d->pgOption);
     ConvertOnce();
-    if (!UserDefEnabled) {
-        USERBTN01->setVisible(false);
-        USERBTN02->setVisible(false);
+    if (!d->UserDefEnabled) {
+        d->USERBTN01->setVisible(false);
+        d->USERBTN02->setVisible(false);
     }
 }
 
 void TfrmBaseGene::FormCloseHandler(Component*, CloseAction& action) {
     try {
-        MainMidas->close();
-    } catch (...) {
+        d->MainMidas->close();
+    } catch (const std::exception&) {
+        // The form closes whatever the connection says on the way out.
     }
     action = CloseAction::Free;
 }
 
 void TfrmBaseGene::FormDestroyHandler(Component*) {
-    SysInfo.clear();
-    PageEndControls.clear();
-    SavedColors.clear();
-    SavedDateHandlers.clear();
-    SavedButtonHandlers.clear();
-    VarManager = F2Window = Validator = Counter = Phrase = DatePicker = Variant();
-    if (!LocalServer)
-        MainMidas->close();
-    AppServer = Variant();
-    HostServices = Variant();
+    d->SysInfo.clear();
+    d->PageEndControls.clear();
+    d->SavedColors.clear();
+    d->SavedDateHandlers.clear();
+    d->SavedButtonHandlers.clear();
+    d->VarManager = d->F2Window = d->Validator = d->Counter = d->Phrase = d->DatePicker = Variant();
+    if (!d->LocalServer)
+        d->MainMidas->close();
+    d->AppServer = Variant();
+    d->HostServices = Variant();
 }
 
 void TfrmBaseGene::tsOption2Show(Component*) {
-    if (SystemPageReady)
+    if (d->SystemPageReady)
         return;
-    SystemPageReady = true;
+    d->SystemPageReady = true;
     InitSystemPage();
 }
 
 void TfrmBaseGene::InitSystemPage() {
     Font f = font();
     f.setSize(9);
-    tsOption2->setFont(f);
+    d->tsOption2->setFont(f);
     if (height() < 110)
         setHeight(110);
     if (width() < 315)
         setWidth(315);
-    lblToday->setLeft(8);
-    lblToday->setTop(12);
-    lblToday->setAutoSize(true);
-    edPrintDate->setBounds(60, 8, 120, edPrintDate->height());
-    btnPrintDate->align();
+    d->lblToday->setLeft(8);
+    d->lblToday->setTop(12);
+    d->lblToday->setAutoSize(true);
+    d->edPrintDate->setBounds(60, 8, 120, d->edPrintDate->height());
+    d->btnPrintDate->align();
 }
 
 void TfrmBaseGene::btnOkClick(Component*) {}

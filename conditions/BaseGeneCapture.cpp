@@ -1,5 +1,5 @@
 // Capturing the conditions into the condition result.
-#include "conditions/BaseGene.h"
+#include "conditions/BaseGenePrivate.h"
 
 #include "conditions/ConditionDates.h"
 #include "conditions/ConditionValues.h"
@@ -21,13 +21,15 @@ const QString DataName = QStringLiteral("選擇條件資料");
 } // namespace
 
 bool TfrmBaseGene::CollectConditions() {
-    if (EnvCount <= 0 || (ConditionCount <= 0 && !AutoRun)) {
+    if (d->EnvCount <= 0 || (d->ConditionCount <= 0 && !d->AutoRun)) {
         ShowCodeMessage(QStringLiteral("I"), QStringLiteral("000003"), 0, {QString()});
         return false;
     }
-    Variant env = Variant::array(1, EnvCount);
-    Variant texts = Variant::array(1, qMax(ConditionCount, 0));
-    Variant data = Variant::array(1, qMax(ConditionCount, 0));
+    if (!datesAreValid())
+        return false;
+    Variant env = Variant::array(1, d->EnvCount);
+    Variant texts = Variant::array(1, qMax(d->ConditionCount, 0));
+    Variant data = Variant::array(1, qMax(d->ConditionCount, 0));
 
     // Each array must come back with its declared count and every item assigned.
     auto complete = [this](const Variant& a, const QString& name, int count) {
@@ -47,30 +49,30 @@ bool TfrmBaseGene::CollectConditions() {
         return true;
     };
 
-    if (!PutEnvironment(env, EnvCount) || !complete(env, EnvName, EnvCount))
+    if (!PutEnvironment(env, d->EnvCount) || !complete(env, EnvName, d->EnvCount))
         return false;
-    const int optionItems = ConditionCount - SysItemCount;
-    if (!PutSystemTexts(texts, optionItems) || !complete(texts, TextsName, ConditionCount))
+    const int optionItems = d->ConditionCount - d->SysItemCount;
+    if (!PutSystemTexts(texts, optionItems) || !complete(texts, TextsName, d->ConditionCount))
         return false;
-    if (!PutSystemData(data, optionItems) || !complete(data, DataName, ConditionCount))
+    if (!PutSystemData(data, optionItems) || !complete(data, DataName, d->ConditionCount))
         return false;
 
-    ConditionResult = Variant(QList<Variant>{env, toDatabase(texts), toDatabase(data)});
+    d->ConditionResult = Variant(QList<Variant>{env, toDatabase(texts), toDatabase(data)});
     return true;
 }
 
 bool TfrmBaseGene::PutEnvironment(Variant& env, int count) {
     if (count < 9 || !env.isArray() || env.lowBound() > 1 || env.highBound() < 9)
         return false;
-    env[1] = ProgramID.toUpper();
-    env[2] = EnvCount;
-    env[3] = ConditionCount;
-    env[4] = CompanyID;
-    env[5] = UserID;
-    env[6] = DBName;
+    env[1] = d->ProgramID.toUpper();
+    env[2] = d->EnvCount;
+    env[3] = d->ConditionCount;
+    env[4] = d->CompanyID;
+    env[5] = d->UserID;
+    env[6] = d->DBName;
     env[7] = Variant::dateTime(QDateTime::currentDateTime());
-    env[8] = ServerClass;
-    env[9] = RunKind.toUpper();
+    env[8] = d->ServerClass;
+    env[9] = d->RunKind.toUpper();
     return true;
 }
 
@@ -78,7 +80,7 @@ bool TfrmBaseGene::PutSystemTexts(Variant& texts, int optionItems) {
     QString code;
     bool ok = true;
     try {
-        texts[optionItems + SysItemCount] = Variant(QList<Variant>{lblToday->caption(), "edPrintDate"});
+        texts[optionItems + d->SysItemCount] = Variant(QList<Variant>{d->lblToday->caption(), "edPrintDate"});
     } catch (const std::exception&) {
         code = QStringLiteral("E;000030;") + GetMessageText(QStringLiteral("I"), QStringLiteral("000011"));
         ok = false;
@@ -91,12 +93,12 @@ bool TfrmBaseGene::PutSystemData(Variant& data, int optionItems) {
     QString code;
     bool ok = true;
     try {
-        const QString t = edPrintDate->text().trimmed();
+        const QString t = d->edPrintDate->text().trimmed();
         const QString sep = DateSeparator();
         QString value;
         if (!t.isEmpty() && !t.startsWith(sep) && !t.endsWith(sep))
-            value = NormalizeDate(edPrintDate->text());
-        data[optionItems + SysItemCount] = value;
+            value = NormalizeDate(d->edPrintDate->text());
+        data[optionItems + d->SysItemCount] = value;
     } catch (const std::exception&) {
         code = QStringLiteral("E;000030");
         ok = false;
@@ -126,11 +128,7 @@ void TfrmBaseGene::PutPanelData(controls::TSelectPanel* panel, Variant& data, in
 }
 
 QString TfrmBaseGene::NormalizeDate(const QString& text) {
-    try {
-        return conditions::NormalizeDateText(text, DateKind(), DateSeparator());
-    } catch (...) {
-        return text.trimmed();
-    }
+    return conditions::NormalizeDateText(text, DateKind(), DateSeparator());
 }
 
 QString TfrmBaseGene::DateMask() {

@@ -1,5 +1,5 @@
 // Date fields, required fields and the controls' own colours and handlers.
-#include "conditions/BaseGene.h"
+#include "conditions/BaseGenePrivate.h"
 
 #include "conditions/PanelAccess.h"
 #include "conditions/PropertyByName.h"
@@ -51,7 +51,7 @@ void TfrmBaseGene::hookDateField(Component* c) {
         const NotifyEvent own = conditions::GetMethodProp(c, event);
         // Never keep the form's own check as the control's handler.
         if (!(own == handler))
-            SavedDateHandlers.store(n + QLatin1Char('.') + event, own);
+            d->SavedDateHandlers.store(n + QLatin1Char('.') + event, own);
         conditions::SetMethodProp(c, event, handler);
     }
     if (auto* panel = qobject_cast<controls::TSelectPanel*>(c)) {
@@ -65,36 +65,36 @@ void TfrmBaseGene::hookDateField(Component* c) {
 void TfrmBaseGene::unhookDateField(Component* c) {
     const QString n = c->name();
     for (const QString& event : {QStringLiteral("OnEnter"), QStringLiteral("OnExit")})
-        conditions::SetMethodProp(c, event, SavedDateHandlers.find(n + QLatin1Char('.') + event));
+        conditions::SetMethodProp(c, event, d->SavedDateHandlers.find(n + QLatin1Char('.') + event));
 }
 
 void TfrmBaseGene::SetDateFields(const QString& list) {
     QString s = list.trimmed();
-    if (s == DateFields)
+    if (s == d->DateFields)
         return;
-    if (!DateFields.isEmpty()) {
-        for (const QString& name : listItems(DateFields))
+    if (!d->DateFields.isEmpty()) {
+        for (const QString& name : listItems(d->DateFields))
             if (Component* c = findComponent(name))
                 unhookDateField(c);
         if (!s.contains(QLatin1String("edPrintDate")))
-            s += QLatin1Char(',') + DateFields;
+            s += QLatin1Char(',') + d->DateFields;
     }
-    DateFields = s;
-    for (const QString& name : listItems(DateFields))
+    d->DateFields = s;
+    for (const QString& name : listItems(d->DateFields))
         if (Component* c = findComponent(name))
             hookDateField(c);
 }
 
 void TfrmBaseGene::runDateHandler(Component* sender, bool entering) {
-    CheckFailed = false;
+    d->CheckFailed = false;
     auto* control = qobject_cast<Control*>(sender);
     if (!control)
         return;
     // A substring test, as the lists are kept: "edDate" counts when "edDate2" is listed.
-    if (DateFields.contains(control->name()))
-        CheckFailed = !DateCheck(control, entering);
-    if (!CheckFailed) {
-        const NotifyEvent own = SavedDateHandlers.find(
+    if (d->DateFields.contains(control->name()))
+        d->CheckFailed = !DateCheck(control, entering);
+    if (!d->CheckFailed) {
+        const NotifyEvent own = d->SavedDateHandlers.find(
             control->name() + (entering ? QStringLiteral(".OnEnter") : QStringLiteral(".OnExit")));
         own(sender);
     }
@@ -139,11 +139,15 @@ bool TfrmBaseGene::DateCheck(Control* control, bool entering) {
     }
     QString code;
     for (Control* e : tested) {
-        const QString d = NormalizeDate(e->text());
-        if (!d.isEmpty() && !runtime::IsValidYmd(d)) {
+        if (d->RejectedDateEdit == e)
+            d->RejectedDateEdit = nullptr;
+        const QString ymd = NormalizeDate(e->text());
+        if (!ymd.isEmpty() && !runtime::IsValidYmd(ymd)) {
             if (e->canFocus())
                 e->setFocus();
-            LastFocused = e;
+            d->LastFocused = e;
+            d->RejectedDateEdit = e;
+            d->RejectedDateText = e->text();
             code = QStringLiteral("E;000005");
             break;
         }
@@ -152,18 +156,49 @@ bool TfrmBaseGene::DateCheck(Control* control, bool entering) {
     return code.isEmpty();
 }
 
+// Every date field before a run: a date the check refused does not reach the condition data. The
+// field the user was just told about takes the focus again without a second message. A partly
+// filled print date passes: it is stored as no print date.
+bool TfrmBaseGene::datesAreValid() {
+    const QString separator = DateSeparator();
+    for (const QString& name : listItems(d->DateFields)) {
+        auto* c = qobject_cast<Control*>(findComponent(name));
+        QList<Control*> edits;
+        if (auto* panel = qobject_cast<controls::TSelectPanel*>(c))
+            edits << panel->edBegin << panel->edFinal;
+        else if (qobject_cast<Edit*>(c))
+            edits << c;
+        for (Control* e : edits) {
+            const QString typed = e->text().trimmed();
+            if (e == d->edPrintDate && (typed.startsWith(separator) || typed.endsWith(separator)))
+                continue;
+            const QString ymd = NormalizeDate(e->text());
+            if (ymd.isEmpty() || runtime::IsValidYmd(ymd))
+                continue;
+            if (d->RejectedDateEdit == e && d->RejectedDateText == e->text()) {
+                if (e->canFocus())
+                    e->setFocus();
+                d->LastFocused = e;
+                return false;
+            }
+            return DateCheck(c, false);
+        }
+    }
+    return true;
+}
+
 void TfrmBaseGene::SetRequiredFields(const QString& list) {
     const QString s = list.trimmed();
-    if (!RequiredFields.isEmpty()) {
+    if (!d->RequiredFields.isEmpty()) {
         RestoreColors(this);
-        conditions::SetMethodProp(btnOk, QStringLiteral("OnClick"),
-                                  SavedButtonHandlers.find(QStringLiteral("btnOk.OnClick")));
+        conditions::SetMethodProp(d->btnOk, QStringLiteral("OnClick"),
+                                  d->SavedButtonHandlers.find(QStringLiteral("btnOk.OnClick")));
         if (Component* period = findComponent(QStringLiteral("btnPeriod")))
             conditions::SetMethodProp(period, QStringLiteral("OnClick"),
-                                      SavedButtonHandlers.find(QStringLiteral("btnPeriod.OnClick")));
+                                      d->SavedButtonHandlers.find(QStringLiteral("btnPeriod.OnClick")));
     }
-    RequiredFields = s;
-    for (const QString& item : listItems(RequiredFields)) {
+    d->RequiredFields = s;
+    for (const QString& item : listItems(d->RequiredFields)) {
         const QStringList f = item.split(QLatin1Char(';'));
         Component* c = findComponent(f.value(0).trimmed());
         if (!c)
@@ -184,31 +219,31 @@ void TfrmBaseGene::SetRequiredFields(const QString& list) {
         }
     }
     // The check goes in front of the OK button's own handling (and of a period button's).
-    for (Component* b : {static_cast<Component*>(btnOk), findComponent(QStringLiteral("btnPeriod"))}) {
+    for (Component* b : {static_cast<Component*>(d->btnOk), findComponent(QStringLiteral("btnPeriod"))}) {
         if (!b || !conditions::HasProp(b, QStringLiteral("OnClick")))
             continue;
         const NotifyEvent own = conditions::GetMethodProp(b, QStringLiteral("OnClick"));
         if (!(own == OnRequiredExit))
-            SavedButtonHandlers.store(b->name() + QStringLiteral(".OnClick"), own);
+            d->SavedButtonHandlers.store(b->name() + QStringLiteral(".OnClick"), own);
         conditions::SetMethodProp(b, QStringLiteral("OnClick"), OnRequiredExit);
     }
 }
 
 void TfrmBaseGene::RequiredExit(Component* sender) {
-    CheckFailed = false;
+    d->CheckFailed = false;
     auto* period = qobject_cast<SpeedButton*>(findComponent(QStringLiteral("btnPeriod")));
     const bool isPeriod = period && sender == period;
-    if (sender == btnOk || (isPeriod && period->down()))
-        CheckFailed = RequiredCheck(RequiredFields);
-    if (CheckFailed && isPeriod) {
+    if (sender == d->btnOk || (isPeriod && period->down()))
+        d->CheckFailed = RequiredCheck(d->RequiredFields);
+    if (d->CheckFailed && isPeriod) {
         // The period page is the last page; it stays hidden unless it is the one shown.
         period->setDown(false);
-        TabSheet* last = pgOption->page(pgOption->pageCount() - 1);
-        if (last && last != pgOption->activePage())
+        TabSheet* last = d->pgOption->page(d->pgOption->pageCount() - 1);
+        if (last && last != d->pgOption->activePage())
             last->setTabVisible(false);
     }
-    if (!CheckFailed && sender)
-        SavedButtonHandlers.find(sender->name() + QStringLiteral(".OnClick"))(sender);
+    if (!d->CheckFailed && sender)
+        d->SavedButtonHandlers.find(sender->name() + QStringLiteral(".OnClick"))(sender);
 }
 
 bool TfrmBaseGene::RequiredCheck(const QString& list) {
@@ -244,7 +279,7 @@ bool TfrmBaseGene::RequiredCheck(const QString& list) {
         }
         if (c->enabled() && focusTarget->canFocus()) {
             focusTarget->setFocus();
-            LastFocused = focusTarget;
+            d->LastFocused = focusTarget;
         }
         return true;
     }
@@ -276,7 +311,7 @@ void TfrmBaseGene::SaveColors(Control* container) {
         return;
     for (Control* c : container->controls()) {
         if (auto* panel = qobject_cast<controls::TSelectPanel*>(c)) {
-            SavedColors
+            d->SavedColors
                 << panel->name() + QStringLiteral(".edBegin=") + QString::number(panel->edBegin->color())
                 << panel->name() + QStringLiteral(".edFinal=") + QString::number(panel->edFinal->color())
                 << panel->name() + QStringLiteral(".ListBox=") + QString::number(panel->ListBox->color());
@@ -285,7 +320,7 @@ void TfrmBaseGene::SaveColors(Control* container) {
         } else if (!c->controls().isEmpty() && !qobject_cast<controls::TKtSpinEdit*>(c)) {
             SaveColors(c);
         } else if (conditions::HasProp(c, QStringLiteral("Color")) && !c->name().isEmpty()) {
-            SavedColors << c->name() + QLatin1Char('=') + QString::number(c->color());
+            d->SavedColors << c->name() + QLatin1Char('=') + QString::number(c->color());
         }
     }
 }
@@ -294,7 +329,7 @@ void TfrmBaseGene::RestoreColors(Control* container) {
     if (!container)
         return;
     auto saved = [this](const QString& key) {
-        for (const QString& line : SavedColors)
+        for (const QString& line : d->SavedColors)
             if (line.startsWith(key + QLatin1Char('='), Qt::CaseInsensitive))
                 return line.mid(key.size() + 1);
         return QString();

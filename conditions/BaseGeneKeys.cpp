@@ -1,5 +1,5 @@
 // Keys, Enter handling, pages and the run request of the condition form.
-#include "conditions/BaseGene.h"
+#include "conditions/BaseGenePrivate.h"
 
 #include "conditions/FormKeys.h"
 #include "conditions/PanelAccess.h"
@@ -60,9 +60,9 @@ void TfrmBaseGene::FormKeyDown(Component*, int& key, ShiftState shift) {
 
 void TfrmBaseGene::showDetails() {
     const QString text = QStringLiteral("Last Common Group Message :\r\n") + QStringLiteral("DBVersion  : ") +
-                         DBVersion + QStringLiteral("\r\nF2Window   : ") + LastLookup +
-                         QStringLiteral("\r\nCheckValue : ") + LastCheck +
-                         QStringLiteral("\r\nMessage    : ") + LastMessage;
+                         d->DBVersion + QStringLiteral("\r\nF2Window   : ") + d->LastLookup +
+                         QStringLiteral("\r\nCheckValue : ") + d->LastCheck +
+                         QStringLiteral("\r\nMessage    : ") + d->LastMessage;
     ShowMessageText(text, mtInformation, mbOK);
 }
 
@@ -79,8 +79,8 @@ void TfrmBaseGene::F2Pressed(int, Control* control) {
         return;
     control->setFocus();
     // Without a date picker there is no answer, and the typed date must not be wiped by it.
-    if (control == edPrintDate && !IsNullValue(DatePicker))
-        edPrintDate->setText(PickDate(edPrintDate->text()));
+    if (control == d->edPrintDate && !IsNullValue(d->DatePicker))
+        d->edPrintDate->setText(PickDate(d->edPrintDate->text()));
 }
 
 void TfrmBaseGene::F3Pressed(int, Control* control) {
@@ -89,7 +89,7 @@ void TfrmBaseGene::F3Pressed(int, Control* control) {
 }
 
 bool TfrmBaseGene::isPageEnd(Control* active) const {
-    for (const QPointer<Control>& c : PageEndControls) {
+    for (const QPointer<Control>& c : d->PageEndControls) {
         if (!c)
             continue;
         if (c == active)
@@ -151,17 +151,17 @@ void TfrmBaseGene::moveGridCell(StringGrid* grid) {
 
 bool TfrmBaseGene::MovePage(bool forward) {
     const int step = forward ? 1 : -1;
-    for (int i = pgOption->activePageIndex() + step; i >= 0 && i < pgOption->pageCount(); i += step) {
-        TabSheet* page = pgOption->page(i);
+    for (int i = d->pgOption->activePageIndex() + step; i >= 0 && i < d->pgOption->pageCount(); i += step) {
+        TabSheet* page = d->pgOption->page(i);
         if (!page->tabVisible() || !page->enabled())
             continue;
         bool allow = true;
-        if (pgOption->OnChanging)
-            pgOption->OnChanging(pgOption, allow);
+        if (d->pgOption->OnChanging)
+            d->pgOption->OnChanging(d->pgOption, allow);
         if (!allow)
             return false;
-        pgOption->setActivePage(page);
-        pgOption->OnChange(pgOption);
+        d->pgOption->setActivePage(page);
+        d->pgOption->OnChange(d->pgOption);
         return true;
     }
     return false;
@@ -194,21 +194,21 @@ void TfrmBaseGene::FocusFirstOnPage(TabSheet* page) {
 }
 
 void TfrmBaseGene::pgOptionChange(Component*) {
-    FocusFirstOnPage(pgOption->activePage());
+    FocusFirstOnPage(d->pgOption->activePage());
 }
 
 void TfrmBaseGene::pgOptionChanging(Component*, bool& allow) {
     // A stale failure of an earlier check must not hold the pages.
-    CheckFailed = false;
-    LeavingPage = true;
+    d->CheckFailed = false;
+    d->LeavingPage = true;
     Control* active = activeControl();
     if (active) {
         Control* owner = conditions::SelectPanelOf(active) ? conditions::SelectPanelOf(active) : active;
         if (owner->OnExit)
             owner->OnExit(owner);
     }
-    LeavingPage = false;
-    allow = !CheckFailed;
+    d->LeavingPage = false;
+    allow = !d->CheckFailed;
 }
 
 bool TfrmBaseGene::checkByNames(const Variant& values) {
@@ -244,33 +244,33 @@ void TfrmBaseGene::ApplyRunRequest(const Variant& request) {
     Variant v;
     if (r.isArray() && r.dimensions() == 1 && r.lowBound() <= 1 && r.highBound() >= 1)
         v = r.at(1);
-    RunRequest = v;
+    d->RunRequest = v;
     if (IsNullValue(v) || !v.isArray())
         return;
-    AutoRun = false;
+    d->AutoRun = false;
     if (v.count() >= 2) {
         const Variant& proper = v.at(v.lowBound() + 1);
         if (proper.isArray() && proper.count() >= 2) {
             try {
-                ByNames = proper.at(proper.lowBound()).toBool();
+                d->ByNames = proper.at(proper.lowBound()).toBool();
             } catch (const VariantError&) {
-                ByNames = false;
+                d->ByNames = false;
             }
             const Variant& values = proper.at(proper.lowBound() + 1);
             if (values.isArray()) {
-                const bool ok = ByNames ? checkByNames(values) : ApplyRunValues(values);
+                const bool ok = d->ByNames ? checkByNames(values) : ApplyRunValues(values);
                 qint64 mode = 0;
                 try {
                     mode = v.at(v.lowBound()).toInteger();
                 } catch (const VariantError&) {
                 }
-                AutoRun = ok && mode != 0;
+                d->AutoRun = ok && mode != 0;
             }
         }
     }
     ConvertOnce();
-    if (AutoRun)
-        btnOk->click();
+    if (d->AutoRun)
+        d->btnOk->click();
     else
         show();
 }

@@ -1,5 +1,5 @@
 // Coded messages and the calls the condition form makes on the host's services.
-#include "conditions/BaseGene.h"
+#include "conditions/BaseGenePrivate.h"
 
 #include "conditions/MessageCodes.h"
 #include "conditions/ProgramIdentity.h"
@@ -11,37 +11,25 @@
 
 using namespace platform;
 
-namespace {
-
-QString asText(const Variant& v) {
-    try {
-        return IsNullValue(v) ? QString() : v.toText();
-    } catch (const VariantError&) {
-        return QString();
-    }
-}
-
-} // namespace
-
 QString TfrmBaseGene::GetMessageText(const QString& type, const QString& id) {
-    LastMessage = type + QLatin1Char('-') + id;
+    d->LastMessage = type + QLatin1Char('-') + id;
     const QString fallback = QStringLiteral("Can not Get Message\rType= %1, ID= %2 ").arg(type, id);
-    if (IsNullValue(HostServices))
+    if (IsNullValue(d->HostServices))
         return fallback;
     try {
-        return asText(fromDatabase(invoke(HostServices, QStringLiteral("GetMessage"), {type, id})));
-    } catch (...) {
+        return ScalarText(fromDatabase(invoke(d->HostServices, QStringLiteral("GetMessage"), {type, id})));
+    } catch (const AutomationError&) {
         return fallback;
     }
 }
 
 void TfrmBaseGene::ReportCode(const QString& code) {
     if (code.isEmpty()) {
-        ErrorCodes.clear();
-        ErrorTexts.clear();
+        d->ErrorCodes.clear();
+        d->ErrorTexts.clear();
         return;
     }
-    ErrorCodes += code + QStringLiteral("; ");
+    d->ErrorCodes += code + QStringLiteral("; ");
     const conditions::MessageCode m = conditions::ParseMessageCode(code);
     bool numeric = false;
     const int idValue = m.id.toInt(&numeric);
@@ -55,21 +43,21 @@ void TfrmBaseGene::ReportCode(const QString& code) {
             if (!p.isEmpty())
                 text += p + QLatin1Char(';');
     }
-    if (!ErrorTexts.contains(text))
-        ErrorTexts += text + QStringLiteral("; ");
+    if (!d->ErrorTexts.contains(text))
+        d->ErrorTexts += text + QStringLiteral("; ");
     if (show)
         ShowMessageText(text, conditions::MessageKindOf(m.type).dialogType, mbOK);
 }
 
 void TfrmBaseGene::ReportError(const QString& text) {
     if (text.trimmed().isEmpty()) {
-        ErrorCodes.clear();
-        ErrorTexts.clear();
+        d->ErrorCodes.clear();
+        d->ErrorTexts.clear();
         return;
     }
-    ErrorCodes += QStringLiteral("E;-1; ");
-    if (!ErrorTexts.contains(text))
-        ErrorTexts += text + QStringLiteral("; ");
+    d->ErrorCodes += QStringLiteral("E;-1; ");
+    if (!d->ErrorTexts.contains(text))
+        d->ErrorTexts += text + QStringLiteral("; ");
 }
 
 int TfrmBaseGene::ShowCodeMessage(const QString& type, const QString& id, int buttons,
@@ -84,45 +72,42 @@ int TfrmBaseGene::ShowCodeMessage(const QString& type, const QString& id, int bu
 
 int TfrmBaseGene::ShowMessageText(const QString& text, DialogType type, int buttons) {
     // A page change being tested shows only errors.
-    if (LeavingPage && type != mtError)
+    if (d->LeavingPage && type != mtError)
         return 0;
     // The converter's dialog takes the form's caption and font and pads texts for GB systems.
     const int result = MessageDialog(text, type, buttons);
-    if (type == mtError && LastFocused && LastFocused != this && LastFocused->canFocus())
-        LastFocused->setFocus();
+    if (type == mtError && d->LastFocused && d->LastFocused != this && d->LastFocused->canFocus())
+        d->LastFocused->setFocus();
     return result;
 }
 
 bool TfrmBaseGene::CheckData(const QString& table, const QString& query, bool queryFlag, Variant& result,
                              const Variant& params) {
-    LastCheck = table + QLatin1Char('-') + query;
-    if (IsNullValue(Validator))
+    d->LastCheck = table + QLatin1Char('-') + query;
+    if (IsNullValue(d->Validator))
         return false;
-    try {
-        VariantArgs args{table, query, DBName, toDatabase(params), Variant()};
-        const Variant found =
-            invoke(Validator, queryFlag ? QStringLiteral("QueryData") : QStringLiteral("CheckValue"), args);
-        result = fromDatabaseIfConverted(args[4].deref());
-        return found.toBool();
-    } catch (...) {
-        return false;
-    }
+    // A failing check (the database, the service) is raised: it is no "not found".
+    VariantArgs args{table, query, d->DBName, toDatabase(params), Variant()};
+    const Variant found =
+        invoke(d->Validator, queryFlag ? QStringLiteral("QueryData") : QStringLiteral("CheckValue"), args);
+    result = fromDatabaseIfConverted(args[4].deref());
+    return found.toBool();
 }
 
 void TfrmBaseGene::CallServerFunction(const QString& name, const Variant& params, Variant& result) {
     result = Variant();
-    if (IsNullValue(Counter))
+    if (IsNullValue(d->Counter))
         return;
-    VariantArgs args{name.toUpper(), params, Variant(QList<Variant>{CompanyID, DBName})};
-    result = fromDatabaseIfConverted(invoke(Counter, QStringLiteral("GetCounter"), args));
+    VariantArgs args{name.toUpper(), params, Variant(QList<Variant>{d->CompanyID, d->DBName})};
+    result = fromDatabaseIfConverted(invoke(d->Counter, QStringLiteral("GetCounter"), args));
 }
 
 void TfrmBaseGene::OpenLookup(const QString& table, const QString& query, Variant& result,
                               const QString& version, bool multiSelect, const Variant& current,
                               const Variant& params) {
-    LastLookup = table + QLatin1Char('-') + query;
+    d->LastLookup = table + QLatin1Char('-') + query;
     result = Variant();
-    if (IsNullValue(F2Window))
+    if (IsNullValue(d->F2Window))
         return;
     Variant request = Variant::array(0, 12);
     request[0] = table;
@@ -130,33 +115,33 @@ void TfrmBaseGene::OpenLookup(const QString& table, const QString& query, Varian
     request[2] = toDatabase(params);
     request[3] = multiSelect;
     request[4] = toDatabase(current);
-    request[5] = CompanyID;
-    request[6] = DBName;
+    request[5] = d->CompanyID;
+    request[6] = d->DBName;
     request[7] = qint64(handle());
     request[8] = Variant::null();
     request[9] = Variant::null();
-    request[10] = LookupRight8;
-    request[11] = LookupRight7;
+    request[10] = d->LookupRight8;
+    request[11] = d->LookupRight7;
     request[12] = version;
-    result = fromDatabaseIfConverted(invoke(F2Window, QStringLiteral("F2GetData"), {request}));
+    result = fromDatabaseIfConverted(invoke(d->F2Window, QStringLiteral("F2GetData"), {request}));
 }
 
 void TfrmBaseGene::FillPhrase(Control* control) {
-    if (!control || IsNullValue(Phrase))
+    if (!control || IsNullValue(d->Phrase))
         return;
-    const QString text = asText(fromDatabaseIfConverted(
-        invoke(Phrase, QStringLiteral("GetPhrase"), {UserID, DBName, qint64(handle())})));
+    const QString text = ScalarText(fromDatabaseIfConverted(
+        invoke(d->Phrase, QStringLiteral("GetPhrase"), {d->UserID, d->DBName, qint64(handle())})));
     if (!text.isEmpty())
         control->setText(text);
 }
 
 QString TfrmBaseGene::PickDate(const QString& text) {
-    if (IsNullValue(DatePicker))
+    if (IsNullValue(d->DatePicker))
         return QString();
     const QString start = text.size() == 8 ? text : QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const int kind = DateKind();
-    const QString answer = asText(invoke(DatePicker, QStringLiteral("ShowInputDay"),
-                                         {Variant(QList<Variant>{kind > 3, start, DBName})}))
+    const QString answer = ScalarText(invoke(d->DatePicker, QStringLiteral("ShowInputDay"),
+                                             {Variant(QList<Variant>{kind > 3, start, d->DBName})}))
                                .trimmed();
     if (answer.isEmpty())
         return text;
@@ -165,10 +150,11 @@ QString TfrmBaseGene::PickDate(const QString& text) {
 
 void TfrmBaseGene::ShowHelp() {
     QString module, helpId;
-    if (!conditions::HelpRequestFor(ProgramID, &module, &helpId) || IsNullValue(HostServices))
+    if (!conditions::HelpRequestFor(d->ProgramID, &module, &helpId) || IsNullValue(d->HostServices))
         return;
     try {
-        invoke(HostServices, QStringLiteral("CallHelp"), {Variant(QList<Variant>{module, helpId})});
-    } catch (...) {
+        invoke(d->HostServices, QStringLiteral("CallHelp"), {Variant(QList<Variant>{module, helpId})});
+    } catch (const AutomationError&) {
+        // No help system answering: F1 does nothing.
     }
 }

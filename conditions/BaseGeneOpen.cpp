@@ -1,7 +1,8 @@
 // Opening the condition form: host services, program identity, application server.
-#include "conditions/BaseGene.h"
+#include "conditions/BaseGenePrivate.h"
 
 #include "conditions/ProgramIdentity.h"
+#include "conditions/SocketConnection.h"
 #include "conditions/UserRights.h"
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/components/MaskEdit.h"
@@ -16,80 +17,73 @@ namespace {
 template <class F> void guarded(F step) {
     try {
         step();
-    } catch (...) {
-    }
-}
-
-QString asText(const Variant& v) {
-    try {
-        return IsNullValue(v) ? QString() : v.toText();
-    } catch (const VariantError&) {
-        return QString();
+    } catch (const AutomationError&) {
     }
 }
 
 } // namespace
 
 bool TfrmBaseGene::OpenWithParams(const Variant& params) {
-    if (!CompanyID.isEmpty())
+    if (!d->CompanyID.isEmpty())
         return false;
     try {
-        SysInfo.clear();
-        PageEndControls.clear();
-        VarManager = F2Window = DatePicker = Validator = Counter = Phrase = AppServer = Variant();
-        SysItemCount = 1;
-        ErrorCodes.clear();
-        ErrorTexts.clear();
-        edPrintDate->setText(QString());
-        RunRequest = Variant::null();
-        ByNames = true;
-        AutoRun = false;
-        UserDefEnabled = true;
+        d->SysInfo.clear();
+        d->PageEndControls.clear();
+        d->VarManager = d->F2Window = d->DatePicker = d->Validator = d->Counter = d->Phrase = d->AppServer =
+            Variant();
+        d->SysItemCount = 1;
+        d->ErrorCodes.clear();
+        d->ErrorTexts.clear();
+        d->edPrintDate->setText(QString());
+        d->RunRequest = Variant::null();
+        d->ByNames = true;
+        d->AutoRun = false;
+        d->UserDefEnabled = true;
 
         const Variant& p = params.deref();
         const bool isArray = p.isArray() && p.dimensions() == 1;
         auto element = [&](int i) -> Variant {
             return isArray && i >= p.lowBound() && i <= p.highBound() ? p.at(i) : Variant();
         };
-        HostWindow = 0;
+        d->HostWindow = 0;
         if (isArray && p.highBound() >= 3) {
             try {
-                HostWindow = quintptr(element(3).toInteger());
+                d->HostWindow = quintptr(element(3).toInteger());
             } catch (const VariantError&) {
             }
         }
 
         hide();
-        UserID = asText(element(0));
-        CompanyID = asText(element(1));
-        DBName = asText(element(2));
+        d->UserID = ScalarText(element(0));
+        d->CompanyID = ScalarText(element(1));
+        d->DBName = ScalarText(element(2));
 
         ConnectHost();
 
-        if (RequiredDBVersion > DBVersion) {
-            ReportCode(QStringLiteral("E;000438;") + RequiredDBVersion);
+        if (d->RequiredDBVersion > d->DBVersion) {
+            ReportCode(QStringLiteral("E;000438;") + d->RequiredDBVersion);
             postMessage(WM_CLOSE);
         }
 
-        if (name().mid(3, 3).compare(ProgramID.left(3), Qt::CaseInsensitive) != 0) {
+        if (name().mid(3, 3).compare(d->ProgramID.left(3), Qt::CaseInsensitive) != 0) {
             ReportCode(QStringLiteral("E;000036"));
             postMessage(WM_CLOSE);
             return false;
         } else {
-            MainMidas->close();
+            d->MainMidas->close();
             if (ConfigureConnection()) {
-                BeforeServerConnect(MainMidas);
-                if (!MainMidas->ServerName.isEmpty())
+                BeforeServerConnect(d->MainMidas);
+                if (!d->MainMidas->ServerName.isEmpty())
                     ConnectAppServer();
             }
-            if (IsNullValue(AppServer)) {
+            if (IsNullValue(d->AppServer)) {
                 ReportCode(QStringLiteral("E;000006"));
                 postMessage(WM_CLOSE);
                 return false;
             }
         }
 
-        UserDefFields.clear();
+        d->UserDefFields.clear();
         return true;
     } catch (const std::exception& e) {
         ReportError(QString::fromUtf8(e.what()));
@@ -98,56 +92,56 @@ bool TfrmBaseGene::OpenWithParams(const Variant& params) {
 }
 
 void TfrmBaseGene::ConnectHost() {
-    SavedColors.clear();
+    d->SavedColors.clear();
     SaveColors(this);
     AttachHostServices();
-    RequiredDBVersion = QStringLiteral("QMDB7.2.0000");
+    d->RequiredDBVersion = QStringLiteral("QMDB7.2.0000");
     LoadSystemOptions();
     AttachOptionalServices();
 }
 
 void TfrmBaseGene::AttachHostServices() {
     if (IsStandAlone()) {
-        HostServices = Variant();
+        d->HostServices = Variant();
         guarded([&] {
-            HostServices = Variant(CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
+            d->HostServices = Variant(CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
         });
     }
-    SetConverterService(HostServices);
-    guarded([&] { VarManager = invoke(HostServices, QStringLiteral("Com_VarManager")); });
+    SetConverterService(d->HostServices);
+    guarded([&] { d->VarManager = invoke(d->HostServices, QStringLiteral("Com_VarManager")); });
     guarded([&] { GetSysInfoValue(QString()); });
-    guarded([&] { CaptionSuffix = GetSysInfoValue(QStringLiteral("NRV002")); });
-    guarded([&] { Validator = invoke(HostServices, QStringLiteral("Com_Validator")); });
+    guarded([&] { d->CaptionSuffix = GetSysInfoValue(QStringLiteral("NRV002")); });
+    guarded([&] { d->Validator = invoke(d->HostServices, QStringLiteral("Com_Validator")); });
 }
 
 void TfrmBaseGene::AttachOptionalServices() {
-    if (ServiceFlags & 4) {
-        guarded([&] { F2Window = invoke(HostServices, QStringLiteral("Com_F2Window")); });
-        guarded([&] { DatePicker = Variant(CreateAutomationObject(QStringLiteral("RidevUvaR.Class1"))); });
+    if (d->ServiceFlags & 4) {
+        guarded([&] { d->F2Window = invoke(d->HostServices, QStringLiteral("Com_F2Window")); });
+        guarded([&] { d->DatePicker = Variant(CreateAutomationObject(QStringLiteral("RidevUvaR.Class1"))); });
     }
-    if (ServiceFlags & 1)
-        guarded([&] { Counter = invoke(HostServices, QStringLiteral("Com_Counter")); });
-    if (ServiceFlags & 8)
-        guarded([&] { Phrase = invoke(HostServices, QStringLiteral("Com_Phrase")); });
+    if (d->ServiceFlags & 1)
+        guarded([&] { d->Counter = invoke(d->HostServices, QStringLiteral("Com_Counter")); });
+    if (d->ServiceFlags & 8)
+        guarded([&] { d->Phrase = invoke(d->HostServices, QStringLiteral("Com_Phrase")); });
 }
 
 QString TfrmBaseGene::GetSysInfoValue(const QString& key) {
     if (key.isEmpty()) {
-        SysInfo.clear();
-        Variant info = invoke(VarManager, QStringLiteral("GetSysInfo"), {CompanyID});
+        d->SysInfo.clear();
+        Variant info = invoke(d->VarManager, QStringLiteral("GetSysInfo"), {d->CompanyID});
         info = info.deref();
         if (info.isArray() && info.dimensions() == 2) {
             const ArrayBounds rows = info.bounds(1);
             const ArrayBounds cols = info.bounds(2);
             if (rows.count() >= 2)
                 for (int i = cols.low; i <= cols.high; ++i)
-                    SysInfo << asText(info.at(rows.low, i)) + QLatin1Char('=') +
-                                   asText(info.at(rows.low + 1, i));
+                    d->SysInfo << ScalarText(info.at(rows.low, i)) + QLatin1Char('=') +
+                                      ScalarText(info.at(rows.low + 1, i));
         }
         return QString();
     }
     QString value;
-    for (const QString& line : SysInfo) {
+    for (const QString& line : d->SysInfo) {
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq >= 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0) {
             value = line.mid(eq + 1);
@@ -155,8 +149,8 @@ QString TfrmBaseGene::GetSysInfoValue(const QString& key) {
         }
     }
     try {
-        return asText(fromDatabaseIfConverted(Variant(value)));
-    } catch (...) {
+        return ScalarText(fromDatabaseIfConverted(Variant(value)));
+    } catch (const AutomationError&) {
         return value;
     }
 }
@@ -173,76 +167,78 @@ QString TfrmBaseGene::DateSeparator() {
 }
 
 void TfrmBaseGene::LoadSystemOptions() {
-    RunKind = QStringLiteral("R");
-    EnvCount = 9;
-    ServiceFlags = 0;
+    d->RunKind = QStringLiteral("R");
+    d->EnvCount = 9;
+    d->ServiceFlags = 0;
     const QString module = ModuleFileName();
-    ProgramID = conditions::ProgramIdFromModule(module, conditions::IsStandAloneModule(module));
+    d->ProgramID = conditions::ProgramIdFromModule(module, conditions::IsStandAloneModule(module));
 
-    DBVersion = QStringLiteral("QMDB7.2.0000");
+    // The version the form needs stands in when the check finds nothing or fails.
+    d->DBVersion = QStringLiteral("QMDB7.2.0000");
     try {
         Variant result;
         if (CheckData(QStringLiteral("NRVME"), QStringLiteral("01"), false, result,
-                      Variant(QList<Variant>{"QM", DBName}))) {
+                      Variant(QList<Variant>{"QM", d->DBName}))) {
             const Variant& r = result.deref();
-            const QString v = r.isArray() && r.count() > 0 ? asText(r.at(r.lowBound())) : asText(r);
+            const QString v = r.isArray() && r.count() > 0 ? ScalarText(r.at(r.lowBound())) : ScalarText(r);
             if (!v.isEmpty())
-                DBVersion = v;
+                d->DBVersion = v;
         }
-    } catch (...) {
+    } catch (const AutomationError&) {
     }
 
-    DateFields.clear();
+    d->DateFields.clear();
     SetDateFields(QStringLiteral("edPrintDate"));
-    SetProgram(ProgramID);
+    SetProgram(d->ProgramID);
     SetConditionCount(0);
 }
 
 void TfrmBaseGene::SetProgram(const QString& programId) {
-    ProgramID = programId.toUpper();
-    ServerClass = ProgramID + QStringLiteral("S.Class1");
+    d->ProgramID = programId.toUpper();
+    d->ServerClass = d->ProgramID + QStringLiteral("S.Class1");
     try {
         Variant result;
         if (CheckData(QStringLiteral("ADMMB"), QStringLiteral("01"), false, result,
-                      Variant(QList<Variant>{ProgramID}))) {
+                      Variant(QList<Variant>{d->ProgramID}))) {
             const Variant& r = result.deref();
-            ProgramName = r.isArray() && r.count() > 0 ? asText(r.at(r.lowBound())) : asText(r);
+            d->ProgramName = r.isArray() && r.count() > 0 ? ScalarText(r.at(r.lowBound())) : ScalarText(r);
         } else {
-            ProgramName.clear();
+            d->ProgramName.clear();
         }
-    } catch (...) {
-        ProgramName = ProgramID;
+    } catch (const AutomationError&) {
+        // Not "not found": the name is unknown, the program code stands in.
+        d->ProgramName = d->ProgramID;
     }
-    ProgramCaption = ProgramName;
+    d->ProgramCaption = d->ProgramName;
     if (IsStandAlone())
-        ProgramCaption += QStringLiteral("[您現在執行的是Exe版本!]");
-    setCaption(ProgramCaption + QLatin1Char('[') + CaptionSuffix + QLatin1Char(']'));
+        d->ProgramCaption += QStringLiteral("[您現在執行的是Exe版本!]");
+    setCaption(d->ProgramCaption + QLatin1Char('[') + d->CaptionSuffix + QLatin1Char(']'));
 }
 
 void TfrmBaseGene::SetConditionCount(int n) {
-    ConditionCount = ConditionCount > SysItemCount ? n : n + SysItemCount;
+    d->ConditionCount = d->ConditionCount > d->SysItemCount ? n : n + d->SysItemCount;
 }
 
 bool TfrmBaseGene::ConfigureConnection() {
     try {
-        MainMidas->close();
+        d->MainMidas->close();
         runtime::TCorvaneIniC ini;
         // Codes already recorded were reported when they were recorded; the step fails without
         // repeating them, and the caller reports the server unavailable.
-        if (!ini.ErrorCode.isEmpty() && !ErrorCodes.contains(ini.ErrorCode + QStringLiteral("; ")))
+        if (!ini.ErrorCode.isEmpty() && !d->ErrorCodes.contains(ini.ErrorCode + QStringLiteral("; ")))
             ReportCode(ini.ErrorCode);
-        if (!ErrorCodes.isEmpty())
+        if (!d->ErrorCodes.isEmpty())
             return false;
         const Variant& list = ini.ServerList;
         if (list.isArray() && list.dimensions() == 2 && list.bounds(2).count() > 0) {
             const int col = list.bounds(2).low;
             const int row = list.bounds(1).low;
-            MainMidas->Address = asText(list.at(row, col));
-            MainMidas->ObjectBroker = nullptr;
-            MainMidas->Port = int(list.at(row + 1, col).toInteger());
-            MainMidas->SupportCallbacks = ini.SupportCallBack;
+            d->MainMidas->Address = ScalarText(list.at(row, col));
+            d->MainMidas->ObjectBroker = nullptr;
+            d->MainMidas->Port = int(list.at(row + 1, col).toInteger());
+            d->MainMidas->SupportCallbacks = ini.SupportCallBack;
         }
-        return ErrorTexts.isEmpty();
+        return d->ErrorTexts.isEmpty();
     } catch (const std::exception& e) {
         ReportError(QString::fromUtf8(e.what()));
         return false;
@@ -250,19 +246,19 @@ bool TfrmBaseGene::ConfigureConnection() {
 }
 
 bool TfrmBaseGene::ConnectAppServer() {
-    AppServer = Variant();
+    d->AppServer = Variant();
     try {
-        if (MainMidas->connected())
-            MainMidas->close();
-        LocalServer = runtime::IsLocalHost(MainMidas->Address);
-        if (LocalServer) {
-            AppServer = Variant(CreateAutomationObject(MainMidas->ServerName));
+        if (d->MainMidas->connected())
+            d->MainMidas->close();
+        d->LocalServer = runtime::IsLocalHost(d->MainMidas->Address);
+        if (d->LocalServer) {
+            d->AppServer = Variant(CreateAutomationObject(d->MainMidas->ServerName));
         } else {
-            MainMidas->open();
-            if (MainMidas->connected())
-                AppServer = MainMidas->appServer();
+            d->MainMidas->open();
+            if (d->MainMidas->connected())
+                d->AppServer = d->MainMidas->appServer();
         }
-        return !IsNullValue(AppServer);
+        return !IsNullValue(d->AppServer);
     } catch (const std::exception& e) {
         ReportError(QString::fromUtf8(e.what()));
         return false;
@@ -273,11 +269,11 @@ void TfrmBaseGene::BeforeServerConnect(conditions::TSocketConnection*) {}
 
 void TfrmBaseGene::ParsePowerData(const Variant& powerData) {
     const conditions::UserRights r = conditions::ParseUserRights(powerData);
-    UserRole = r.userRole;
-    Permissions = r.permissions;
-    UserGroup = r.userGroup;
-    LookupRight7 = r.lookupRight7;
-    LookupRight8 = r.lookupRight8;
+    d->UserRole = r.userRole;
+    d->Permissions = r.permissions;
+    d->UserGroup = r.userGroup;
+    d->LookupRight7 = r.lookupRight7;
+    d->LookupRight8 = r.lookupRight8;
     ApplyRights();
 }
 

@@ -1,6 +1,6 @@
 #include "conditions/ConditionDates.h"
 
-#include <QStringList>
+#include "runtime/DateOrder.h"
 
 namespace conditions {
 
@@ -34,19 +34,6 @@ QString inOrder(int kind, const QString& y, const QString& m, const QString& d, 
     }
 }
 
-// A whole non-negative number, or -1.
-int partValue(const QString& part) {
-    const QString t = part.trimmed();
-    if (t.isEmpty())
-        return -1;
-    for (QChar c : t)
-        if (!c.isDigit() || c.unicode() > 127)
-            return -1;
-    bool ok = false;
-    const int v = t.toInt(&ok);
-    return ok ? v : -1;
-}
-
 } // namespace
 
 QString DateMaskFor(int kind, const QString& separator) {
@@ -66,40 +53,14 @@ QString NormalizeDateText(const QString& text, int kind, const QString& separato
         return QString();
     if (separator.isEmpty())
         return s;
-    const QStringList pieces = s.split(separator);
-    int p[3];
-    for (int i = 0; i < 3; ++i) {
-        p[i] = i < pieces.size() ? partValue(pieces[i]) : -1;
-        if (p[i] < 0)
-            return s;
-    }
-    int y, m, d;
-    switch (kind) {
-    case 1:
-        y = p[0];
-        m = p[1];
-        d = p[2];
-        break;
-    case 2:
-        y = p[2];
-        m = p[0];
-        d = p[1];
-        break;
-    case 3:
-        y = p[2];
-        m = p[1];
-        d = p[0];
-        break;
-    case 4:
-    case 5:
-        y = p[0] + 1911;
-        m = p[1];
-        d = p[2];
-        break;
-    default:
+    runtime::DateParts d;
+    // Parts that are no numbers come back as typed, whatever the kind; an unknown kind gives no date.
+    const bool known = kind >= 1 && kind <= 5;
+    if (!runtime::ReadDateByOrder(s, known ? kind : 1, separator, &d))
+        return s;
+    if (!known)
         return QString();
-    }
-    return QString::asprintf("%d%.2d%.2d", y, m, d);
+    return QString::asprintf("%d%.2d%.2d", d.year, d.month, d.day);
 }
 
 } // namespace conditions

@@ -1,6 +1,6 @@
 // The saved-condition panel of the condition form: named sets of condition values stored on the
 // server, listed, loaded back into the controls, deleted, and the controls cleared.
-#include "conditions/BaseGene.h"
+#include "conditions/BaseGenePrivate.h"
 
 #include "conditions/UserDefCodec.h"
 #include "conditions/UserDefOptCF.h"
@@ -64,27 +64,27 @@ void TfrmBaseGene::createUserDefPanel() {
     Font small = font();
     small.setHeight(-13);
 
-    USERPAN01 = new Panel(this);
-    USERPAN01->setName(QStringLiteral("USERPAN01"));
-    USERPAN01->setParentControl(USERPAN03);
-    USERPAN01->setAlign(Align::Top);
-    USERPAN01->setHeight(32);
-    USERPAN01->setBevelOuter(bvLowered);
-    USERPAN01->setCaption(QStringLiteral("使用者自訂條件式"));
-    USERPAN01->setFont(small);
+    d->USERPAN01 = new Panel(this);
+    d->USERPAN01->setName(QStringLiteral("USERPAN01"));
+    d->USERPAN01->setParentControl(d->USERPAN03);
+    d->USERPAN01->setAlign(Align::Top);
+    d->USERPAN01->setHeight(32);
+    d->USERPAN01->setBevelOuter(bvLowered);
+    d->USERPAN01->setCaption(QStringLiteral("使用者自訂條件式"));
+    d->USERPAN01->setFont(small);
 
-    USERPAN02 = new Panel(this);
-    USERPAN02->setName(QStringLiteral("USERPAN02"));
-    USERPAN02->setParentControl(USERPAN03);
-    USERPAN02->setAlign(Align::Top);
-    USERPAN02->setTop(32);
-    USERPAN02->setHeight(30);
-    USERPAN02->setCaption(QString());
+    d->USERPAN02 = new Panel(this);
+    d->USERPAN02->setName(QStringLiteral("USERPAN02"));
+    d->USERPAN02->setParentControl(d->USERPAN03);
+    d->USERPAN02->setAlign(Align::Top);
+    d->USERPAN02->setTop(32);
+    d->USERPAN02->setHeight(30);
+    d->USERPAN02->setCaption(QString());
 
     auto tool = [this](const QString& name, int left, int glyph, const QString& hint) {
         auto* b = new controls::TF2Button(this);
         b->setName(name);
-        b->setParentControl(USERPAN02);
+        b->setParentControl(d->USERPAN02);
         b->setBounds(left, 4, 23, 22);
         b->setGlyphIndex(glyph);
         b->setHint(hint);
@@ -92,112 +92,124 @@ void TfrmBaseGene::createUserDefPanel() {
         b->setGap(2);
         return b;
     };
-    USERF2004 = tool(QStringLiteral("USERF2004"), 2, 47, QStringLiteral("清除畫面選項內容"));
-    USERF2004->OnClick =
+    d->USERF2004 = tool(QStringLiteral("USERF2004"), 2, 47, QStringLiteral("清除畫面選項內容"));
+    d->USERF2004->OnClick =
         NotifyEvent::bind(this, &TfrmBaseGene::USERF2004Click, QStringLiteral("USERF2004Click"));
-    USERF201 = tool(QStringLiteral("USERF201"), 26, 85, QStringLiteral("儲存"));
-    USERF201->OnClick =
+    d->USERF201 = tool(QStringLiteral("USERF201"), 26, 85, QStringLiteral("儲存"));
+    d->USERF201->OnClick =
         NotifyEvent::bind(this, &TfrmBaseGene::USERF201Click, QStringLiteral("USERF201Click"));
-    USERF202 = tool(QStringLiteral("USERF202"), 50, 4, QStringLiteral("刪除自訂"));
-    USERF202->setNumGlyphs(2);
-    USERF202->OnClick =
+    d->USERF202 = tool(QStringLiteral("USERF202"), 50, 4, QStringLiteral("刪除自訂"));
+    d->USERF202->setNumGlyphs(2);
+    d->USERF202->OnClick =
         NotifyEvent::bind(this, &TfrmBaseGene::USERF202Click, QStringLiteral("USERF202Click"));
 
-    N1 = new MenuItem(this);
-    N1->setName(QStringLiteral("N1"));
-    N1->setCaption(QStringLiteral("顯示條件內容"));
-    N1->OnClick =
+    d->N1 = new MenuItem(this);
+    d->N1->setName(QStringLiteral("N1"));
+    d->N1->setCaption(QStringLiteral("顯示條件內容"));
+    d->N1->OnClick =
         NotifyEvent::bind(this, &TfrmBaseGene::USERLV01DblClick, QStringLiteral("USERLV01DblClick"));
-    PopupMenu1->items()->add(N1);
-    N2 = new MenuItem(this);
-    N2->setName(QStringLiteral("N2"));
-    N2->setCaption(QStringLiteral("刪 除"));
-    N2->setShortCut(scCtrl | VK_DELETE);
-    N2->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::USERF202Click, QStringLiteral("USERF202Click"));
-    PopupMenu1->items()->add(N2);
+    d->PopupMenu1->items()->add(d->N1);
+    d->N2 = new MenuItem(this);
+    d->N2->setName(QStringLiteral("N2"));
+    d->N2->setCaption(QStringLiteral("刪 除"));
+    d->N2->setShortCut(scCtrl | VK_DELETE);
+    d->N2->OnClick = NotifyEvent::bind(this, &TfrmBaseGene::USERF202Click, QStringLiteral("USERF202Click"));
+    d->PopupMenu1->items()->add(d->N2);
 
-    USERLV01 = new ListView(this);
-    USERLV01->setName(QStringLiteral("USERLV01"));
-    USERLV01->setParentControl(USERPAN03);
-    USERLV01->setAlign(Align::Client);
-    USERLV01->setViewStyle(vsReport);
-    USERLV01->setReadOnly(true);
-    USERLV01->setRowSelect(true);
-    USERLV01->setFont(small);
+    d->USERLV01 = new ListView(this);
+    d->USERLV01->setName(QStringLiteral("USERLV01"));
+    d->USERLV01->setParentControl(d->USERPAN03);
+    d->USERLV01->setAlign(Align::Client);
+    d->USERLV01->setViewStyle(vsReport);
+    d->USERLV01->setReadOnly(true);
+    d->USERLV01->setRowSelect(true);
+    d->USERLV01->setFont(small);
     const QList<std::pair<QString, int>> columns{{QStringLiteral("代號"), 45},
                                                  {QStringLiteral("名稱"), 55},
                                                  {QStringLiteral("共用"), 38},
                                                  {QStringLiteral("擁有者"), 60}};
     for (const auto& [caption, width] : columns) {
-        ListColumn* c = USERLV01->columns()->add();
+        ListColumn* c = d->USERLV01->columns()->add();
         c->setCaption(caption);
         c->setWidth(width);
     }
-    USERLV01->setPopupMenu(PopupMenu1);
-    USERLV01->setHint(QStringLiteral("查看此自訂條件選項值\n1.請用滑鼠點擊二下\n2.或按右鍵選擇\"") +
-                      N1->caption() + QStringLiteral("\""));
-    USERLV01->setShowHint(true);
-    USERLV01->OnDblClick =
+    d->USERLV01->setPopupMenu(d->PopupMenu1);
+    d->USERLV01->setHint(QStringLiteral("查看此自訂條件選項值\n1.請用滑鼠點擊二下\n2.或按右鍵選擇\"") +
+                         d->N1->caption() + QStringLiteral("\""));
+    d->USERLV01->setShowHint(true);
+    d->USERLV01->OnDblClick =
         NotifyEvent::bind(this, &TfrmBaseGene::USERLV01DblClick, QStringLiteral("USERLV01DblClick"));
+}
+
+conditions::UserDefDates TfrmBaseGene::userDefDates() {
+    return {d->DateFields, DateKind(), DateSeparator()};
 }
 
 QString TfrmBaseGene::display(const QString& text) {
     return KtConverter->ToDisplay(Variant(text)).toText();
 }
 
+void TfrmBaseGene::tellSetFailure(const QString& code, const QString& what, const QString& reason,
+                                  DialogType type) {
+    const QString text =
+        display(QStringLiteral("自訂條件 [")) + code + display(what) + QLatin1Char('\r') + reason;
+    ReportError(text);
+    MessageDialog(text, type, mbOK);
+}
+
 bool TfrmBaseGene::ensureCounter() {
-    if (IsNullValue(Counter)) {
+    if (IsNullValue(d->Counter)) {
         try {
-            Counter = invoke(HostServices, QStringLiteral("Com_Counter"));
-        } catch (...) {
-            Counter = Variant();
+            d->Counter = invoke(d->HostServices, QStringLiteral("Com_Counter"));
+        } catch (const AutomationError&) {
+            d->Counter = Variant();
         }
     }
-    return !IsNullValue(Counter);
+    return !IsNullValue(d->Counter);
 }
 
 void TfrmBaseGene::USERBTN01Click(Component*) {
-    Panel1->setFocus();
-    pgOption->setActivePage(pgOption->pageForTab(0));
-    USERBTN01->setVisible(false);
-    USERBTN02->setVisible(true);
+    d->Panel1->setFocus();
+    d->pgOption->setActivePage(d->pgOption->pageForTab(0));
+    d->USERBTN01->setVisible(false);
+    d->USERBTN02->setVisible(true);
     setWidth(width() + PanelWidth);
-    USERPAN03->setWidth(PanelWidth);
-    USERPAN03->setVisible(true);
+    d->USERPAN03->setWidth(PanelWidth);
+    d->USERPAN03->setVisible(true);
     if (CollectUserDefFields())
         LoadUserDefList();
 }
 
 void TfrmBaseGene::USERBTN02Click(Component*) {
-    pgOption->setFocus();
-    pgOption->setActivePage(pgOption->pageForTab(0));
-    USERBTN01->setVisible(true);
-    USERBTN02->setVisible(false);
+    d->pgOption->setFocus();
+    d->pgOption->setActivePage(d->pgOption->pageForTab(0));
+    d->USERBTN01->setVisible(true);
+    d->USERBTN02->setVisible(false);
     setWidth(width() - PanelWidth);
-    USERPAN03->setWidth(0);
-    USERPAN03->setVisible(false);
+    d->USERPAN03->setWidth(0);
+    d->USERPAN03->setVisible(false);
 }
 
 void TfrmBaseGene::collectUserDefFieldsOf(Control* container) {
     for (Control* c : container->controls()) {
         if (qobject_cast<controls::TSelectPanel*>(c)) {
-            UserDefFields << c->name();
+            d->UserDefFields << c->name();
         } else if (qobject_cast<controls::TKtRadioGroup*>(c)) {
             // A radio group is a value of its own, though drawn as a group box.
-            UserDefFields << c->name();
+            d->UserDefFields << c->name();
         } else if (qobject_cast<GroupBox*>(c) || qobject_cast<Panel*>(c)) {
             collectUserDefFieldsOf(c);
         } else if (qobject_cast<Label*>(c) || qobject_cast<controls::TF2Button*>(c) ||
                    qobject_cast<Button*>(c)) {
             continue;
         } else {
-            UserDefFields << c->name();
+            d->UserDefFields << c->name();
         }
     }
 }
 
 bool TfrmBaseGene::CollectUserDefFields() {
-    if (!UserDefFields.isEmpty())
+    if (!d->UserDefFields.isEmpty())
         return true;
     try {
         for (Component* c : components()) {
@@ -217,14 +229,17 @@ void TfrmBaseGene::LoadUserDefList() {
     Variant answer;
     try {
         CallServerFunction(QStringLiteral("GetUserDEFOption"),
-                           Variant(QList<Variant>{"1", CompanyID, UserID, ProgramID}), answer);
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+                           Variant(QList<Variant>{"1", d->CompanyID, d->UserID, d->ProgramID}), answer);
+    } catch (const AutomationError& e) {
+        // A list that cannot be read is not an empty one.
+        const QString text = display(QStringLiteral("自訂條件清單無法讀取:")) + QLatin1Char('\r') + e.text();
+        ReportError(text);
+        MessageDialog(text, mtError, mbOK);
         answer = Variant();
     }
-    USERLV01->items()->clear();
+    d->USERLV01->items()->clear();
     for (const Variant& row : answerRows(answer))
-        addListRow(USERLV01, field(row, 0), field(row, 1), field(row, 2), field(row, 3));
+        addListRow(d->USERLV01, field(row, 0), field(row, 1), field(row, 2), field(row, 3));
 }
 
 void TfrmBaseGene::USERF201Click(Component*) {
@@ -232,8 +247,8 @@ void TfrmBaseGene::USERF201Click(Component*) {
     {
         auto* dialog = new TfrmUserDefOpt(this);
         dialog->SetConverterService(GetConverterService());
-        dialog->SuperUserMark = UserRole;
-        ListItems* items = USERLV01->items();
+        dialog->SuperUserMark = d->UserRole;
+        ListItems* items = d->USERLV01->items();
         if (items->count() > 0) {
             Variant sets = Variant::array(0, items->count() - 1);
             for (int i = 0; i < items->count(); ++i)
@@ -255,9 +270,9 @@ void TfrmBaseGene::USERF201Click(Component*) {
     const QString shared = field(result, 2);
 
     QList<ListItem*> own;
-    ListItems* items = USERLV01->items();
+    ListItems* items = d->USERLV01->items();
     for (int i = 0; i < items->count(); ++i)
-        if (items->at(i)->caption().trimmed() == code.trimmed() && items->at(i)->subItem(2) == UserID)
+        if (items->at(i)->caption().trimmed() == code.trimmed() && items->at(i)->subItem(2) == d->UserID)
             own << items->at(i);
     if (!own.isEmpty()) {
         const QString question =
@@ -267,41 +282,45 @@ void TfrmBaseGene::USERF201Click(Component*) {
     }
 
     ensureCounter();
-    Variant data = Variant::array(0, int(UserDefFields.size()) - 1);
-    for (int i = 0; i < UserDefFields.size(); ++i)
-        data[i] = conditions::EncodeUserDefRow(*this, UserDefFields[i]);
+    const conditions::UserDefDates dates = userDefDates();
+    Variant data = Variant::array(0, int(d->UserDefFields.size()) - 1);
+    for (int i = 0; i < d->UserDefFields.size(); ++i)
+        data[i] = conditions::EncodeUserDefRow(this, dates, d->UserDefFields[i]);
 
-    // A set the server did not store must not appear in the list as if it had been saved.
+    // A set the server did not store must not appear in the list as if it had been saved, and the
+    // user is told.
     Variant stored;
     try {
-        CallServerFunction(QStringLiteral("InsertUserDEFOption"),
-                           Variant(QList<Variant>{CompanyID, UserID, KtConverter->ToDatabase(Variant(code)),
-                                                  KtConverter->ToDatabase(Variant(name)), ProgramID,
-                                                  KtConverter->ToDatabase(data), shared}),
-                           stored);
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+        CallServerFunction(
+            QStringLiteral("InsertUserDEFOption"),
+            Variant(QList<Variant>{d->CompanyID, d->UserID, KtConverter->ToDatabase(Variant(code)),
+                                   KtConverter->ToDatabase(Variant(name)), d->ProgramID,
+                                   KtConverter->ToDatabase(data), shared}),
+            stored);
+    } catch (const AutomationError& e) {
+        tellSetFailure(code, QStringLiteral("] 未能儲存:"), e.text());
         return;
     }
-    // An explicit false is a refusal too; the list must not show a set that was not stored.
+    // An explicit false is a refusal too.
     const Variant& reply = stored.deref();
     if (IsNullValue(reply) || (reply.type() == Variant::Type::Boolean && !reply.toBool())) {
-        ReportError(QStringLiteral("InsertUserDEFOption: the set [%1] was not stored").arg(code));
+        tellSetFailure(code, QStringLiteral("] 未能儲存:"),
+                       display(QStringLiteral("伺服器沒有儲存這組條件")));
         return;
     }
 
     if (own.isEmpty()) {
-        addListRow(USERLV01, code, name, shared, UserID);
+        addListRow(d->USERLV01, code, name, shared, d->UserID);
     } else {
         for (ListItem* item : own)
-            item->setSubItems({name, shared, UserID});
+            item->setSubItems({name, shared, d->UserID});
     }
 }
 
 void TfrmBaseGene::USERLV01DblClick(Component*) {
-    if (USERLV01->items()->count() == 0)
+    if (d->USERLV01->items()->count() == 0)
         return;
-    ListItem* item = USERLV01->itemFocused();
+    ListItem* item = d->USERLV01->itemFocused();
     if (!item)
         return;
     ensureCounter();
@@ -309,30 +328,40 @@ void TfrmBaseGene::USERLV01DblClick(Component*) {
     try {
         CallServerFunction(
             QStringLiteral("GetUserDEFOption"),
-            Variant(QList<Variant>{"2", CompanyID, KtConverter->ToDatabase(Variant(item->subItem(2))),
-                                   ProgramID, KtConverter->ToDatabase(Variant(item->caption()))}),
+            Variant(QList<Variant>{"2", d->CompanyID, KtConverter->ToDatabase(Variant(item->subItem(2))),
+                                   d->ProgramID, KtConverter->ToDatabase(Variant(item->caption()))}),
             answer);
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+    } catch (const AutomationError& e) {
+        tellSetFailure(item->caption(), QStringLiteral("] 無法讀取:"), e.text());
         return;
     }
     const QList<Variant> rows = answerRows(answer);
     if (rows.isEmpty())
         return;
-    pgOption->setActivePage(pgOption->pageForTab(0));
-    for (const Variant& row : rows)
-        conditions::ApplyUserDefRow(*this, row);
+    d->pgOption->setActivePage(d->pgOption->pageForTab(0));
+    // What can be read is loaded; the user hears of the rest, row by row.
+    const conditions::UserDefDates dates = userDefDates();
+    QStringList problems;
+    for (int i = 0; i < rows.size(); ++i) {
+        QString problem;
+        conditions::ApplyUserDefRow(this, dates, rows[i], &problem);
+        if (!problem.isEmpty())
+            problems << display(QStringLiteral("第%1筆 ").arg(i + 1)) + display(problem);
+    }
+    if (!problems.isEmpty())
+        tellSetFailure(item->caption(), QStringLiteral("] 有部分條件無法載入，其餘已載入:"),
+                       problems.join(QLatin1Char('\r')), mtWarning);
 }
 
 void TfrmBaseGene::USERF202Click(Component*) {
-    if (USERLV01->items()->count() == 0)
+    if (d->USERLV01->items()->count() == 0)
         return;
-    ListItem* item = USERLV01->itemFocused();
+    ListItem* item = d->USERLV01->itemFocused();
     if (!item)
         return;
     const QString owner = item->subItem(2);
-    if (platform::ScalarText(KtConverter->ToDatabase(Variant(owner))) != UserID &&
-        UserRole != TfrmUserDefOpt::SuperUserRole()) {
+    if (platform::ScalarText(KtConverter->ToDatabase(Variant(owner))) != d->UserID &&
+        d->UserRole != TfrmUserDefOpt::SuperUserRole()) {
         MessageDialog(display(QStringLiteral("非此自定條件擁有者OR超級使用者，\r無法刪除此筆自訂資料!")),
                       mtError, mbOK);
         return;
@@ -345,24 +374,25 @@ void TfrmBaseGene::USERF202Click(Component*) {
     try {
         CallServerFunction(
             QStringLiteral("DelUserDEFOption"),
-            Variant(QList<Variant>{CompanyID, KtConverter->ToDatabase(Variant(owner)),
-                                   KtConverter->ToDatabase(Variant(item->caption())), ProgramID}),
+            Variant(QList<Variant>{d->CompanyID, KtConverter->ToDatabase(Variant(owner)),
+                                   KtConverter->ToDatabase(Variant(item->caption())), d->ProgramID}),
             answer);
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
+    } catch (const AutomationError& e) {
+        tellSetFailure(item->caption(), QStringLiteral("] 未能刪除:"), e.text());
         return;
     }
     // No answer at all means the server did not run the deletion; the row stays. A false answer
     // means there was no such set any more, so the row goes either way.
     if (answer.deref().isEmpty()) {
-        ReportError(QStringLiteral("DelUserDEFOption: the set [%1] was not deleted").arg(item->caption()));
+        tellSetFailure(item->caption(), QStringLiteral("] 未能刪除:"),
+                       display(QStringLiteral("伺服器沒有回應")));
         return;
     }
-    USERLV01->items()->remove(item->index());
+    d->USERLV01->items()->remove(item->index());
 }
 
 void TfrmBaseGene::USERF2004Click(Component*) {
-    for (const QString& name : UserDefFields)
+    for (const QString& name : d->UserDefFields)
         if (Component* c = findComponent(name.trimmed()))
-            conditions::ClearUserDefControl(*this, c);
+            conditions::ClearUserDefControl(c);
 }

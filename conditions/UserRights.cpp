@@ -9,14 +9,7 @@ namespace {
 QString elementText(const platform::Variant& a, int index) {
     if (!a.isArray() || a.dimensions() != 1 || index < a.lowBound() || index > a.highBound())
         return QString();
-    const platform::Variant& v = a.at(index);
-    if (platform::IsNullValue(v) || v.isArray() || v.isObject())
-        return QString();
-    try {
-        return v.toText();
-    } catch (const platform::VariantError&) {
-        return QString();
-    }
+    return platform::ScalarText(a.at(index));
 }
 
 bool letterAllows(const QString& permissions, int letter) {

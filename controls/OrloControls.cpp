@@ -84,6 +84,52 @@ bool TOrloListView::AddRow(const QStringList& values) {
     }
 }
 
+// Many rows at once: one padding pass and one sizing pass over the whole list.
+int TOrloListView::AddRows(const QList<QStringList>& rows) {
+    int added = 0;
+    try {
+        int columnsNeeded = 0;
+        for (const QStringList& values : rows)
+            columnsNeeded = qMax(columnsNeeded, int(values.size()));
+        while (columns()->count() < columnsNeeded) {
+            ListColumn* c = columns()->add();
+            c->setCaption(QStringLiteral("Data%1").arg(columns()->count()));
+        }
+        items()->beginUpdate();
+        for (const QStringList& values : rows) {
+            if (values.isEmpty())
+                continue;
+            ListItem* row = items()->add();
+            row->setCaption(values.first());
+            row->setSubItems(values.mid(1));
+            ++added;
+        }
+        int widest = 0;
+        for (int i = 0; i < items()->count(); ++i)
+            widest = qMax(widest, int(items()->at(i)->subItems().size()));
+        for (int i = 0; i < items()->count(); ++i) {
+            ListItem* r = items()->at(i);
+            QStringList s = r->subItems();
+            if (s.size() < widest) {
+                while (s.size() < widest)
+                    s.append(QString());
+                r->setSubItems(s);
+            }
+        }
+        m_paddedRows = items()->count();
+        m_paddedTo = widest;
+        items()->endUpdate();
+        if (added == 0)
+            return 0;
+        removeDuplicates();
+        if (m_columnsAutoSize)
+            sizeColumns();
+        return added;
+    } catch (const std::exception&) {
+        return added;
+    }
+}
+
 void TOrloListView::ClearRows() {
     items()->clear();
     m_paddedRows = 0;

@@ -51,6 +51,9 @@ public:
     // widths look at the added row alone, unless it is wider than the others or the rows changed
     // since the last AddRow (sorting and duplicate removal still take in every row).
     bool AddRow(const QStringList& values);
+    // Many rows as one: columns, padding, duplicates and widths are seen to once, after the last
+    // row. Rows without values are left out; answers the number of rows added.
+    int AddRows(const QList<QStringList>& rows);
     void ClearRows();
     // True when a row was removed.
     bool removeDuplicates();

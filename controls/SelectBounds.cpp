@@ -1,7 +1,8 @@
 #include "controls/SelectBounds.h"
 
+#include "runtime/DateOrder.h"
+
 #include <QDate>
-#include <QStringList>
 
 namespace controls {
 
@@ -28,35 +29,10 @@ double readBoundAsDate(const QString& text, const QString& sign, TDateType order
             return 0;
         }
     }
-    const QStringList parts = s.split(sign);
-    if (parts.size() != 3)
+    DateParts d;
+    if (s.count(sign) != 2 || !ReadDateByOrder(s, order, sign, &d))
         return 0;
-    int v[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok)
-            return 0;
-    }
-    int y = 0, m = 0, d = 0;
-    switch (order) {
-    case dt_YYYYMMDD:
-        y = v[0], m = v[1], d = v[2];
-        break;
-    case dt_MMDDYYYY:
-        m = v[0], d = v[1], y = v[2];
-        break;
-    case dt_DDMMYYYY:
-        d = v[0], m = v[1], y = v[2];
-        break;
-    case dt_YYMMDD:
-    case dt_YYYMMDD:
-        y = v[0] + 1911, m = v[1], d = v[2];
-        break;
-    default:
-        return 0;
-    }
-    const QDate date(y, m, d);
+    const QDate date(d.year, d.month, d.day);
     return date.isValid() ? DateToDayNumber(date) : 0;
 }
 

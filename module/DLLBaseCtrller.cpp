@@ -66,8 +66,9 @@ void TDLLBaseController::NotifyReserved() {
 }
 
 void TDLLBaseController::Notify(int code, TDLLBaseController* sender) {
-    if (OnNotify)
-        OnNotify(code, sender);
+    // A copy runs: the handler may free this controller, and with it OnNotify.
+    if (const TDLLNotifyEvent handler = OnNotify)
+        handler(code, sender);
 }
 
 void TDLLBaseController::EndDesign() {}

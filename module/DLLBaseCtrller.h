@@ -65,6 +65,7 @@ public:
 };
 
 // The module's only export: a new controller of the module's controller class, owned by the caller.
-// Raises std::runtime_error when the module has no controller class.
+// Null when the module has no controller class or it could not be made; the reason goes to the
+// process's log (standard error). No exception leaves it.
 extern "C" TDLLBaseController* GetController();
 using GetControllerFunc = TDLLBaseController* (*)();

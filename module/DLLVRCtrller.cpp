@@ -3,6 +3,7 @@
 #include "module/ClassVariables.h"
 #include "report/VRBaseOptF.h"
 
+#include <climits>
 #include <stdexcept>
 
 using platform::Variant;
@@ -63,7 +64,7 @@ int TDLLVRCtrller::OpenForm(Variant params) {
     if (!frmVRBaseOptClass)
         throw std::runtime_error(kNoOptionFormClassError);
     OptionForm = frmVRBaseOptClass(nullptr);
-    OptionForm->HostServices = HostServices;
+    OptionForm->SetHostServices(HostServices);
     NotifyFormCreated(OptionForm);
 
     SavedOnShow = OptionForm->OnShow;
@@ -82,10 +83,12 @@ int TDLLVRCtrller::OpenForm(Variant params) {
 int TDLLVRCtrller::SendRunRequest(Variant request) {
     if (!OptionForm || platform::IsNullValue(request.deref()))
         return -1;
+    // The host hears only of the failure; what went wrong goes to the log.
     try {
         OptionForm->ApplyRunRequest(request.deref());
         return 0;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        qWarning("SendRunRequest: %s", e.what());
         return -1;
     }
 }
@@ -105,11 +108,13 @@ int TDLLVRCtrller::ExecuteCommand(int command, int, Variant params) {
     }
     case 11: {
         const int low = copy.lowBound();
+        // Missing, empty, no number, or no resolution a page can be drawn at: the default.
         int resolution = kDefaultResolution;
         try {
-            resolution = copy.at(low + 3).toInt();
-        } catch (const std::exception&) {
-            resolution = kDefaultResolution;
+            const qint64 asked = copy.at(low + 3).toInteger();
+            if (asked > 0 && asked <= INT_MAX)
+                resolution = int(asked);
+        } catch (const platform::VariantError&) {
         }
         const QString extra = copy.highBound() >= 4 ? copy.at(low + 4).toText() : QString();
         return OptionForm->ExportVoucherPictures(copy.at(low), copy.at(low + 1).toInt(), resolution,
@@ -156,13 +161,18 @@ void TDLLVRCtrller::NotifyFormHidden(platform::Component* sender) {
 }
 
 void TDLLVRCtrller::NotifyFormDestroyed(platform::Component* sender) {
-    if (OptionForm) {
-        ResultCode = OptionForm->ReturnCode;
-        ResultValue = OptionForm->ReturnValue;
-        SavedOnDestroy(sender);
-        TDLLBaseController::NotifyFormDestroyed(sender);
-    }
+    // The controller is done with the form before anyone hears of it: the host may free this
+    // controller from inside its handler of the notification, so nothing here runs after it.
+    TfrmVRBaseOpt* form = OptionForm;
     OptionForm = nullptr;
+    if (!form)
+        return;
+    ResultCode = form->ReturnCode();
+    ResultValue = form->ReturnValue();
+    const platform::NotifyEvent own = SavedOnDestroy;
+    SavedOnShow = SavedOnHide = SavedOnDestroy = platform::NotifyEvent();
+    own(sender);
+    TDLLBaseController::NotifyFormDestroyed(sender);
 }
 
 void TDLLVRCtrller::EndDesign() {

@@ -1,8 +1,4 @@
-// The library's main block: runs after every unit initialisation of the module.
+// The library's main block, run after every unit initialisation of the module: it assigns the
+// option-form class the controller opens. No option form is part of this module, so the class
+// variable stays empty and OpenForm reports it unassigned.
 #include "module/ClassVariables.h"
-
-namespace {
-// The mold-order option form is assigned here once it is part of the module; until then the
-// controller reports the unassigned class when asked to open a form.
-const bool mainBlock = [] { return frmVRBaseOptClass == nullptr; }();
-} // namespace

@@ -3,6 +3,7 @@
 #include "report/StyleFiles.h"
 
 #include "conditions/BaseGene.h"
+#include "conditions/SocketConnection.h"
 
 namespace report {
 
@@ -21,19 +22,19 @@ platform::Variant TVRLayoutOwner::takeConnectionServer() {
     TfrmBaseGene* gene = baseGene();
     if (!gene)
         return {};
-    if (gene->MainMidas && gene->MainMidas->connected())
-        gene->AppServer = gene->MainMidas->appServer();
-    return gene->AppServer;
+    if (gene->MainMidas() && gene->MainMidas()->connected())
+        gene->SetAppServer(gene->MainMidas()->appServer());
+    return gene->AppServer();
 }
 
 platform::Variant TVRLayoutOwner::appServer() const {
     TfrmBaseGene* gene = baseGene();
-    return gene ? gene->AppServer : platform::Variant();
+    return gene ? gene->AppServer() : platform::Variant();
 }
 
 QStringList TVRLayoutOwner::sysInfo() const {
     TfrmBaseGene* gene = baseGene();
-    return gene ? gene->SysInfo : QStringList();
+    return gene ? gene->SysInfo() : QStringList();
 }
 
 QStringList TVRLayoutOwner::companyLines() const {

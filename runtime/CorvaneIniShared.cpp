@@ -1,22 +1,9 @@
 #include "runtime/CorvaneIniShared.h"
 
-#include <QFileInfo>
-
 #include "platform/system/CodePage.h"
 #include "platform/system/IniFile.h"
-#include "platform/system/NativePath.h"
-#include "platform/system/RegistryStore.h"
-#include "platform/system/SystemInfo.h"
 
 namespace runtime {
-
-QString ResolveWorkPath(const QString& value, const QString& base) {
-    if (platform::hasDriveLetter(value) || platform::isUncPath(value) || value.startsWith(QLatin1Char('/')))
-        return value;
-    if (value.startsWith(QLatin1Char('\\')))
-        return base + value.mid(1);
-    return base + value;
-}
 
 QString DecodeStoredPassword(const QString& stored, const QString& neverSet) {
     QByteArray assembled;
@@ -68,12 +55,6 @@ quint8 DBConversionFor(const QString& uiCodePage, const QString& dbCodePage) {
     return 0;
 }
 
-QString WithTrailingBackslash(const QString& path) {
-    if (path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
-        return path;
-    return path + QLatin1Char('\\');
-}
-
 QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& base,
                                const QString& defaultFolder) {
     if (sectionLines.isEmpty())
@@ -94,35 +75,6 @@ QStringList ResolveWorkDLLPath(const QStringList& sectionLines, const QString& b
         folders.append(ResolveWorkPath(value, base));
     }
     return folders;
-}
-
-QString ProfileUserName() {
-    return platform::userName().left(32);
-}
-
-InstallationFiles LocateInstallationFiles(const platform::RegistryStore& registry,
-                                          const QString& pathValueName, const QString& iniName) {
-    InstallationFiles f;
-    if (!registry.keyExists(CorvaneRegistryKey))
-        return f;
-    f.keyFound = true;
-    f.basePath = registry.readString(CorvaneRegistryKey, pathValueName);
-    f.profileType = registry.readString(CorvaneRegistryKey, QStringLiteral("ProfileType"));
-    if (f.basePath.isEmpty())
-        return f;
-    f.basePath = WithTrailingBackslash(f.basePath);
-    f.workPath = f.basePath;
-    if (!f.profileType.isEmpty() && f.profileType != QLatin1String("0")) {
-        f.profilesOn = true;
-        f.profileName = ProfileUserName();
-        f.workPath = f.basePath + QStringLiteral("Profile\\") + f.profileName + QLatin1Char('\\');
-    }
-    f.iniFileName = f.workPath + iniName;
-    if (!QFileInfo::exists(platform::nativePath(f.iniFileName))) {
-        f.workPath = f.basePath;
-        f.iniFileName = f.basePath + iniName;
-    }
-    return f;
 }
 
 } // namespace runtime

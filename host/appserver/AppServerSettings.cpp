@@ -2,9 +2,8 @@
 
 #include "platform/automation/AutomationObject.h"
 #include "platform/system/IniFile.h"
+#include "platform/system/InstallationFiles.h"
 #include "platform/system/NativePath.h"
-#include "runtime/CorvaneIniS.h"
-#include "runtime/CorvaneIniShared.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,24 +12,26 @@
 namespace host {
 
 AppServerSettings AppServerSettings::fromConfiguration() {
-    const runtime::TCorvaneIniS ini;
-    if (!ini.ErrorCode.isEmpty() || ini.ServerPath.isEmpty())
+    const platform::InstallationFiles files =
+        platform::LocateInstallationFiles(QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
+    if (!files.keyFound || files.basePath.isEmpty())
         throw platform::AutomationError(
             QStringLiteral("The application server has no installation (%1)")
-                .arg(ini.ErrorCode.isEmpty() ? QStringLiteral("no ServerPath") : ini.ErrorCode));
+                .arg(files.keyFound ? QStringLiteral("no ServerPath") : QStringLiteral("E;000015")));
+    const platform::IniFile ini(files.iniFileName);
+    const QString dbe = QStringLiteral("DBE Setting");
     AppServerSettings s;
-    s.databaseType = ini.DBSettings.at(0, 3).toText().trimmed().toUpper();
-    s.databaseName = ini.DBSettings.at(0, 4).toText().trimmed();
+    s.databaseType =
+        ini.ReadString(dbe, QStringLiteral("MainDBType"), QStringLiteral("MSSQL")).trimmed().toUpper();
+    s.databaseName = ini.ReadString(dbe, QStringLiteral("MainDBName"), QString()).trimmed();
     if (s.databaseType != QLatin1String("SQLITE"))
         throw platform::AutomationError(
             QStringLiteral("MainDBType %1 is not served by the in-process application server; use SQLITE")
                 .arg(s.databaseType));
     if (s.databaseName.isEmpty())
         throw platform::AutomationError(QStringLiteral("CorvaneS.ini names no MainDBName"));
-    s.databaseFile = platform::nativePath(
-        runtime::ResolveWorkPath(s.databaseName, runtime::WithTrailingBackslash(ini.ServerPath)));
-    const platform::IniFile file(ini.IniFileName);
-    s.sqlType = file.ReadInteger(QStringLiteral("DBE Setting"), QStringLiteral("SQLType"), 0) == 1 ? 1 : 0;
+    s.databaseFile = platform::nativePath(platform::ResolveWorkPath(s.databaseName, files.basePath));
+    s.sqlType = ini.ReadInteger(dbe, QStringLiteral("SQLType"), 0) == 1 ? 1 : 0;
     return s;
 }
 

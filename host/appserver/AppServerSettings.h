@@ -4,7 +4,7 @@
 
 namespace host {
 
-// What the application server reads from its installation ("CorvaneS.ini" through TCorvaneIniS).
+// What the application server reads from its installation ("CorvaneS.ini" of the installation's ServerPath).
 struct AppServerSettings {
     QString databaseType = QStringLiteral("SQLITE"); // "DBE Setting" MainDBType, upper case
     QString databaseName;                            // MainDBName as written

@@ -5,8 +5,8 @@
 #include "host/delivery/DeliveryObjects.h"
 #include "host/services/HostServices.h"
 #include "platform/automation/AutomationObject.h"
+#include "platform/system/InstallationFiles.h"
 #include "platform/system/NativePath.h"
-#include "runtime/CorvaneIniC.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,11 +32,12 @@ bool registerInstallationServices(const QString& signedInUser, QString* error) {
 }
 
 void registerDeliveryObjects() {
-    const runtime::TCorvaneIniC client;
-    if (client.ClientPath.isEmpty())
+    const platform::InstallationFiles client =
+        platform::LocateInstallationFiles(QStringLiteral("ClientPath"), QStringLiteral("CorvaneC.ini"));
+    if (client.basePath.isEmpty())
         return;
     delivery::registerDeliveryObjects(
-        delivery::DeliveryInstallation{platform::nativePath(client.ClientPath), client.IniFileName});
+        delivery::DeliveryInstallation{platform::nativePath(client.basePath), client.iniFileName});
 }
 
 } // namespace corvane

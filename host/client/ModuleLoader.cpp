@@ -1,15 +1,24 @@
 #include "host/client/ModuleLoader.h"
 
+#include "platform/system/DynamicLibrary.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <dlfcn.h>
-
 namespace corvane {
 
-ModuleLoader::~ModuleLoader() {
-    // The module stays mapped: Qt keeps type data registered by it until the process ends.
+namespace {
+
+// Loaded modules stay mapped until the process ends: Qt keeps type data registered by them. The
+// list itself is never destroyed, so nothing unloads them on the way out.
+QList<platform::DynamicLibrary*>& loadedModules() {
+    static auto* modules = new QList<platform::DynamicLibrary*>;
+    return *modules;
 }
+
+} // namespace
+
+ModuleLoader::~ModuleLoader() = default;
 
 QString ModuleLoader::defaultModulePath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Zeze02Z.so");
@@ -21,17 +30,17 @@ bool ModuleLoader::load(const QString& path) {
         m_error = QStringLiteral("module %1 does not exist").arg(m_path);
         return false;
     }
-    m_handle = dlopen(QFile::encodeName(m_path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle) {
-        m_error = QStringLiteral("cannot load module %1: %2").arg(m_path, QString::fromLocal8Bit(dlerror()));
+    auto library = std::make_unique<platform::DynamicLibrary>();
+    if (!library->load(m_path)) {
+        m_error = QStringLiteral("cannot load module %1: %2").arg(m_path, library->errorText());
         return false;
     }
-    m_getController = reinterpret_cast<GetControllerFunc>(dlsym(m_handle, "GetController"));
+    m_getController = library->function<GetControllerFunc>("GetController");
     if (!m_getController) {
         m_error = QStringLiteral("module %1 has no GetController entry").arg(m_path);
-        m_handle = nullptr;
         return false;
     }
+    loadedModules().append(library.release());
     return true;
 }
 

@@ -21,14 +21,13 @@ public:
     const QString& error() const { return m_error; }
     const QString& path() const { return m_path; }
 
-    // A new controller from the module's GetController; raises what the module raises.
+    // A new controller from the module's GetController; null when the module gave none.
     std::unique_ptr<TDLLBaseController> createController() const;
 
     // The module beside the running program.
     static QString defaultModulePath();
 
 private:
-    void* m_handle = nullptr;
     GetControllerFunc m_getController = nullptr;
     QString m_path;
     QString m_error;

@@ -1,6 +1,11 @@
 #include "host/client/Command.h"
 
+#include "platform/system/Console.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -16,15 +21,11 @@ QList<Command>& commands() {
 }
 
 void out(const QString& line) {
-    fputs(line.toUtf8().constData(), stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    platform::printOut(line);
 }
 
 void err(const QString& line) {
-    fputs(line.toUtf8().constData(), stderr);
-    fputc('\n', stderr);
-    fflush(stderr);
+    platform::printErr(line);
 }
 
 QString installationHint() {
@@ -36,12 +37,46 @@ bool isHelpRequest(const QString& arg) {
     return arg == QLatin1String("--help") || arg == QLatin1String("-h");
 }
 
+// Commands that belong to the module's own folders are programs of their own beside this one
+// ("corvane-config" for "corvane config"), so the host program links none of the module's code.
+static const QString ToolPrefix = QStringLiteral("corvane-");
+
+static QStringList toolNames() {
+    QStringList names;
+    const QDir dir(QCoreApplication::applicationDirPath());
+    for (const QFileInfo& f :
+         dir.entryInfoList({ToolPrefix + QLatin1Char('*')}, QDir::Files | QDir::Executable))
+        names.append(f.fileName().mid(ToolPrefix.size()));
+    return names;
+}
+
+// Runs the tool with this program's standard streams and answers its exit status; it runs as a
+// child, so this process's private runtime folder is removed after it.
+static int runTool(const QString& name, const QStringList& args) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.setInputChannelMode(QProcess::ForwardedInputChannel);
+    tool.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + ToolPrefix + name, args);
+    if (!tool.waitForStarted(-1)) {
+        err(QStringLiteral("corvane: cannot run %1: %2").arg(ToolPrefix + name, tool.errorString()));
+        return 1;
+    }
+    tool.waitForFinished(-1);
+    if (tool.exitStatus() != QProcess::NormalExit) {
+        err(QStringLiteral("corvane: %1 stopped abnormally").arg(ToolPrefix + name));
+        return 1;
+    }
+    return tool.exitCode();
+}
+
 static void usage() {
     out(QStringLiteral("usage: corvane COMMAND [ARGS...]   (corvane COMMAND --help for one command)"));
     QList<Command> list = commands();
     std::sort(list.begin(), list.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
     for (const Command& c : list)
         out(QStringLiteral("  %1 %2\n      %3").arg(c.name, c.usage, c.summary));
+    for (const QString& tool : toolNames())
+        out(QStringLiteral("  %1\n      see corvane %1 --help").arg(tool));
 }
 
 static void commandUsage(const Command& c) {
@@ -101,12 +136,16 @@ int main(int argc, char** argv) {
                 corvane::commandUsage(*c);
                 return 0;
             }
+            if (corvane::toolNames().contains(args[1]))
+                return corvane::runTool(args[1], {QStringLiteral("--help")});
         }
         corvane::usage();
         return 0;
     }
     const QString name = args.takeFirst();
     const corvane::Command* command = corvane::findCommand(name);
+    if (!command && corvane::toolNames().contains(name))
+        return corvane::runTool(name, args);
     if (!command) {
         corvane::err(QStringLiteral("corvane: unknown command \"%1\" (try corvane --help)").arg(name));
         return 2;

@@ -94,7 +94,16 @@ Variant ConditionSetStore::get(const Variant& params) {
         while (s.step()) {
             Variant row = Variant::array(0, 3);
             row[0] = Variant(s.text(0));
-            row[1] = s.text(4) == QLatin1String("A") ? VariantJson::decode(s.text(1)) : Variant(s.text(1));
+            row[1] = Variant(s.text(1));
+            // A value that no longer decodes goes back as Null, which no saved value is, so the
+            // other rows of the set still load and the form can tell which one did not.
+            if (s.text(4) == QLatin1String("A")) {
+                try {
+                    row[1] = VariantJson::decode(s.text(1));
+                } catch (const platform::VariantError&) {
+                    row[1] = Variant::null();
+                }
+            }
             row[2] = Variant(s.text(2));
             row[3] = Variant(s.text(3));
             rows.append(row);

@@ -80,9 +80,15 @@ QString encode(const Variant& value) {
 Variant decode(const QString& json) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+    if (error.error != QJsonParseError::NoError)
+        throw platform::VariantError(QStringLiteral("Malformed saved condition value: %1 at offset %2")
+                                         .arg(error.errorString())
+                                         .arg(error.offset));
+    if (!doc.isArray() || doc.array().size() != 1)
         throw platform::VariantError(
-            QStringLiteral("Malformed saved condition value: %1").arg(error.errorString()));
+            QStringLiteral("Malformed saved condition value: expected one value in brackets, found %1")
+                .arg(doc.isArray() ? QStringLiteral("%1 values").arg(doc.array().size())
+                                   : QStringLiteral("an object")));
     return fromJson(doc.array().at(0));
 }
 

@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
     DemoInstallation inst;
     auto* f = new TfrmZezTest();
-    f->HostServices = DemoInstallation::services();
+    f->SetHostServices(DemoInstallation::services());
     if (!f->OpenWithParams(f->openParams())) {
-        fprintf(stderr, "open failed: %s\n", qPrintable(f->ErrorCodes + f->ErrorTexts));
+        fprintf(stderr, "open failed: %s\n", qPrintable(f->ErrorCodes() + f->ErrorTexts()));
         return 1;
     }
     f->SetRequiredFields(QStringLiteral("splDate;Y;1"));

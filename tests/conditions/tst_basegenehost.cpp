@@ -4,6 +4,7 @@
 #include "host/services/CalendarDialog.h"
 #include "host/services/LookupDialog.h"
 #include "host/services/ServiceHooks.h"
+#include "platform/automation/ProgIdRegistry.h"
 #include "platform/components/MaskEdit.h"
 #include "platform/components/PageControl.h"
 #include "runtime/DateFormats.h"
@@ -45,15 +46,6 @@ public:
     }
 };
 
-void setDateKind(TfrmBaseGene* f, const QString& kind, const QString& separator) {
-    for (QString& line : f->SysInfo) {
-        if (line.startsWith(QLatin1String("Sys001=")))
-            line = QStringLiteral("Sys001=") + kind;
-        if (line.startsWith(QLatin1String("Sys002=")))
-            line = QStringLiteral("Sys002=") + separator;
-    }
-}
-
 } // namespace
 
 class tst_BaseGeneHost : public QObject {
@@ -73,17 +65,22 @@ private slots:
 private:
     std::unique_ptr<DemoInstallation> m_inst;
     QPointer<TfrmLookupTest> m_form;
-    TfrmLookupTest* openForm();
+    QStringList m_dialogTexts;
+    TfrmLookupTest* openForm(const QString& user = QStringLiteral("KT"),
+                             const Variant& services = DemoInstallation::services());
 };
 
 void tst_BaseGeneHost::initTestCase() {
     TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
-    platform::setMessageDialogResponder(
-        [](const platform::MessageDialogRequest&) { return int(platform::mrOk); });
+    platform::setMessageDialogResponder([this](const platform::MessageDialogRequest& r) {
+        m_dialogTexts << r.text;
+        return int(platform::mrOk);
+    });
 }
 
 void tst_BaseGeneHost::init() {
     m_inst = std::make_unique<DemoInstallation>();
+    m_dialogTexts.clear();
 }
 
 void tst_BaseGeneHost::cleanup() {
@@ -96,10 +93,10 @@ void tst_BaseGeneHost::cleanup() {
     m_inst.reset();
 }
 
-TfrmLookupTest* tst_BaseGeneHost::openForm() {
+TfrmLookupTest* tst_BaseGeneHost::openForm(const QString& user, const Variant& services) {
     m_form = new TfrmLookupTest(QStringLiteral("frmZezTest"));
-    m_form->HostServices = DemoInstallation::services();
-    if (!m_form->OpenWithParams(m_form->openParams()))
+    m_form->SetHostServices(services);
+    if (!m_form->OpenWithParams(m_form->openParams(user)))
         return nullptr;
     return m_form;
 }
@@ -134,17 +131,18 @@ void tst_BaseGeneHost::pickDateOnF2() {
     QFETCH(bool, rocYears);
     QFETCH(QString, expected);
     QFETCH(bool, picker);
+    m_inst->setSystemInfo(QStringLiteral("Sys001"), kind);
+    m_inst->setSystemInfo(QStringLiteral("Sys002"), separator);
+    if (!picker) // the installation has no date picker
+        platform::ProgIdRegistry::instance().remove(QStringLiteral("RidevUvaR.Class1"));
     TfrmLookupTest* f = openForm();
     QVERIFY(f);
-    setDateKind(f, kind, separator);
-    if (!picker)
-        f->DatePicker = Variant();
     QVERIFY(formtest::showActive(f));
-    f->pgOption->setActivePage(f->tsOption2);
-    f->edPrintDate->setFocus();
-    f->edPrintDate->setText(runtime::FormatDateByOrder(f->DateKind(), f->DateSeparator(),
-                                                       runtime::YmdToDate(QStringLiteral("20010203"))));
-    const QString before = f->edPrintDate->text();
+    f->pgOption()->setActivePage(f->tsOption2());
+    f->edPrintDate()->setFocus();
+    f->edPrintDate()->setText(runtime::FormatDateByOrder(f->DateKind(), f->DateSeparator(),
+                                                         runtime::YmdToDate(QStringLiteral("20010203"))));
+    const QString before = f->edPrintDate()->text();
 
     int shown = 0;
     QDate startedAt;
@@ -157,7 +155,7 @@ void tst_BaseGeneHost::pickDateOnF2() {
         return accept;
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QCOMPARE(f->edPrintDate->text(), expected);
+    QCOMPARE(f->edPrintDate()->text(), expected);
     if (!accept || !picker)
         QCOMPARE(before, expected);
     QCOMPARE(shown, picker ? 1 : 0);
@@ -178,9 +176,13 @@ void tst_BaseGeneHost::pickDateStartsAtAnEightLetterDate() {
     });
     QCOMPARE(f->PickDate(QStringLiteral("20040105")), QStringLiteral("20040105"));
     QCOMPARE(startedAt, QDate(2004, 1, 5));
+
     // Without a date picker nothing is asked and nothing answered.
+    f->free();
+    platform::ProgIdRegistry::instance().remove(QStringLiteral("RidevUvaR.Class1"));
+    f = openForm();
+    QVERIFY(f);
     startedAt = QDate();
-    f->DatePicker = Variant();
     QCOMPARE(f->PickDate(QStringLiteral("20040105")), QString());
     QVERIFY(!startedAt.isValid());
 }
@@ -195,13 +197,17 @@ void tst_BaseGeneHost::lookupRequestAndAnswer_data() {
 void tst_BaseGeneHost::lookupRequestAndAnswer() {
     QFETCH(bool, accept);
     QFETCH(QString, expected);
-    TfrmLookupTest* f = openForm();
+    // The host's lookup window, with a recorder in front of it.
+    const Variant real = DemoInstallation::services();
+    auto recorder = std::make_shared<RecordingLookup>(platform::invoke(real, QStringLiteral("Com_F2Window")));
+    const auto services = formtest::RecordingObject::over(real);
+    services->answer(QStringLiteral("Com_F2Window"), [recorder](platform::VariantArgs&) {
+        return Variant(platform::AutomationPtr(recorder));
+    });
+    TfrmLookupTest* f = openForm(QStringLiteral("KT"), services->asVariant());
     QVERIFY(f);
-    QVERIFY(f->F2Window.isObject());
-    auto recorder = std::make_shared<RecordingLookup>(f->F2Window);
-    f->F2Window = Variant(platform::AutomationPtr(recorder));
-    f->LookupRight7 = false; // the two rights travel in their own places
-    f->LookupRight8 = true;
+    // Lookup letter 7 off, 8 on: the two rights travel in their own places.
+    f->ParsePowerData(Variant(QList<Variant>{"", "000001,KT,SDTest,YYYYYYNY,ZEZE02,MTMTA", "KT", "G1"}));
     QVERIFY(formtest::showActive(f));
     f->edtTA001->setFocus();
     f->edtTA001->setText(QStringLiteral("A1"));
@@ -220,7 +226,8 @@ void tst_BaseGeneHost::lookupRequestAndAnswer() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
 
     QCOMPARE(f->edtTA001->text(), expected);
-    QCOMPARE(f->LastLookup, QStringLiteral("CMSMQ-06"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(m_dialogTexts.last().contains(QStringLiteral("\r\nF2Window   : CMSMQ-06\r\n")));
     QCOMPARE(preselected, QStringLiteral("A1")); // the current value is found in the window
     QVERIFY(!kinds.isEmpty());
     QCOMPARE(kinds, QStringList(kinds.size(), QStringLiteral("F1"))); // the parameter chose the rows
@@ -262,10 +269,8 @@ void tst_BaseGeneHost::fillPhrase() {
     QFETCH(int, choose);
     QFETCH(int, windows);
     QFETCH(QString, expected);
-    TfrmLookupTest* f = openForm();
+    TfrmLookupTest* f = openForm(user);
     QVERIFY(f);
-    QVERIFY(f->Phrase.isObject());
-    f->UserID = user;
     f->edtTA001->setText(QStringLiteral("原有文字"));
     int shown = 0;
     host::ServiceHooks::setLookupHook([&](host::LookupDialog& d) {

@@ -23,20 +23,19 @@ public:
     explicit TfrmGridTest(const QString& formName) : TfrmZezTest(formName) {
         sgdLines = new platform::StringGrid(this);
         sgdLines->setName(QStringLiteral("sgdLines"));
-        sgdLines->setParentControl(tsOption1);
+        sgdLines->setParentControl(tsOption1());
         sgdLines->setBounds(228, 4, 170, 100);
         sgdLines->setColCount(3);
         sgdLines->setRowCount(3);
         edtNote = new platform::Edit(this);
         edtNote->setName(QStringLiteral("edtNote"));
-        edtNote->setParentControl(tsOption1);
+        edtNote->setParentControl(tsOption1());
         edtNote->setBounds(228, 110, 140, 22);
     }
 
     void LoadSystemOptions() override {
         TfrmZezTest::LoadSystemOptions();
-        PageEndControls.clear();
-        PageEndControls << (gridEndsPage ? static_cast<platform::Control*>(sgdLines) : edtNote);
+        SetPageEndControls({gridEndsPage ? static_cast<platform::Control*>(sgdLines) : edtNote});
     }
 };
 
@@ -105,7 +104,7 @@ void tst_BaseGeneKeys::enterInAGrid() {
     QFETCH(bool, leaves);
     auto* f = new TfrmGridTest(QStringLiteral("frmZezTest"));
     m_form = f;
-    f->HostServices = DemoInstallation::services();
+    f->SetHostServices(DemoInstallation::services());
     f->gridEndsPage = endsPage;
     QVERIFY(f->OpenWithParams(f->openParams()));
     QVERIFY(formtest::showActive(f));
@@ -121,7 +120,7 @@ void tst_BaseGeneKeys::enterInAGrid() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     formtest::drain();
 
-    QCOMPARE(f->pgOption->activePage(), f->tsOption1);
+    QCOMPARE(f->pgOption()->activePage(), f->tsOption1());
     QCOMPARE(f->sgdLines->currentCol(), toCol);
     QCOMPARE(f->sgdLines->currentRow(), toRow);
     QCOMPARE(f->sgdLines->rowCount(), rows);
@@ -159,11 +158,11 @@ void tst_BaseGeneKeys::helpForTheProgram() {
     QFETCH(QString, request);
     TfrmBaseGene::SetModuleFileNameOverride(module);
     m_form = new TfrmZezTest(formName);
-    m_form->HostServices = DemoInstallation::services();
+    m_form->SetHostServices(DemoInstallation::services());
     QVERIFY(m_form->OpenWithParams(m_form->openParams()));
     QVERIFY(formtest::showActive(m_form));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-    const Variant requests = platform::invoke(m_form->HostServices, QStringLiteral("HelpRequests"));
+    const Variant requests = platform::invoke(m_form->HostServices(), QStringLiteral("HelpRequests"));
     QStringList seen;
     for (int i = requests.lowBound(); i <= requests.highBound(); ++i)
         seen << requests.at(i).toText();

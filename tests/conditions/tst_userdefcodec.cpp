@@ -2,6 +2,7 @@
 
 #include "conditions/PanelAccess.h"
 #include "conditions/UserDefCodec.h"
+#include "conditions/UserDefValues.h"
 #include "platform/components/MaskEdit.h"
 #include "platform/components/MessageDialog.h"
 
@@ -12,18 +13,29 @@ using platform::Variant;
 
 namespace {
 
-// A stored value as text: lists as [caption|sub-item][...], anything else as its text.
+// A stored value as text: list rows as [caption|sub-item][...], the parts of a value plain text
+// cannot hold as {part|part}, anything else as its text.
 QString render(const Variant& v) {
     if (!v.isArray())
         return v.isEmpty() ? QStringLiteral("<empty>") : v.toText();
     QString out;
-    for (const Variant& row : v.elements()) {
+    QStringList flat;
+    for (const Variant& e : v.elements()) {
+        if (!e.isArray()) {
+            flat << e.toText();
+            continue;
+        }
         QStringList parts;
-        for (const Variant& p : row.elements())
+        for (const Variant& p : e.elements())
             parts << p.toText();
         out += QLatin1Char('[') + parts.join(QLatin1Char('|')) + QLatin1Char(']');
     }
-    return out;
+    return flat.isEmpty() ? out : QLatin1Char('{') + flat.join(QLatin1Char('|')) + QLatin1Char('}');
+}
+
+// The date settings of the test form: its date fields in the installation's date kind.
+conditions::UserDefDates dates(TfrmZezSets* f) {
+    return {f->DateFields(), f->DateKind(), f->DateSeparator()};
 }
 
 } // namespace
@@ -41,6 +53,8 @@ private slots:
     void loadByKind_data();
     void loadByKind();
     void loadListRowsTakesArraysOnly();
+    void storedShapes_data();
+    void storedShapes();
 
 private:
     std::unique_ptr<DemoInstallation> m_inst;
@@ -70,7 +84,7 @@ void tst_UserDefCodec::cleanup() {
 
 TfrmZezSets* tst_UserDefCodec::openForm() {
     m_form = new TfrmZezSets;
-    m_form->HostServices = DemoInstallation::services();
+    m_form->SetHostServices(DemoInstallation::services());
     m_form->OpenWithParams(m_form->openParams());
     return m_form;
 }
@@ -80,10 +94,16 @@ void tst_UserDefCodec::prepare(TfrmZezSets* f, const QString& tag) {
     if (tag == QLatin1String("edit"))
         f->edtTA001->setText(QStringLiteral("N01-0001 "));
     else if (tag == QLatin1String("masked date"))
-        f->edPrintDate->setText(QStringLiteral("2004/03/05"));
+        f->edPrintDate()->setText(QStringLiteral("2004/03/05"));
     else if (tag == QLatin1String("range")) {
         f->splTA002->edBegin->setText(QStringLiteral("C1"));
         f->splTA002->edFinal->setText(QStringLiteral("C9"));
+    } else if (tag == QLatin1String("range, bounds with ~")) {
+        f->splTA002->edBegin->setText(QStringLiteral("C~1"));
+        f->splTA002->edFinal->setText(QStringLiteral("C~9"));
+    } else if (tag == QLatin1String("range, bounds with ;")) {
+        f->splTA002->edBegin->setText(QStringLiteral("C;1"));
+        f->splTA002->edFinal->setText(QStringLiteral("C;9"));
     } else if (tag == QLatin1String("date range, end open")) {
         f->splDate->setEditMask(f->DateMask());
         f->splDate->edBegin->setText(QStringLiteral("2004/02/01"));
@@ -103,12 +123,17 @@ void tst_UserDefCodec::prepare(TfrmZezSets* f, const QString& tag) {
         f->cboType->setItemIndex(2);
     else if (tag == QLatin1String("combo text"))
         f->cboKind->setText(QStringLiteral("壓鑄模"));
+    else if (tag == QLatin1String("combo text that is a number"))
+        f->cboKind->setText(QStringLiteral("1"));
     else if (tag == QLatin1String("check box on"))
         f->chkPrinted->setChecked(true);
     else if (tag == QLatin1String("grid")) {
         f->grdMolds->setCell(1, 1, QStringLiteral("G01"));
         f->grdMolds->setCell(1, 2, QStringLiteral("G02"));
         f->grdMolds->setCell(0, 1, QStringLiteral("not column 1"));
+    } else if (tag == QLatin1String("grid, cells with ;")) {
+        f->grdMolds->setCell(1, 1, QStringLiteral("G01;G02"));
+        f->grdMolds->setCell(1, 3, QStringLiteral("G03"));
     }
 }
 
@@ -133,6 +158,15 @@ void tst_UserDefCodec::addCases() {
                            << "C1~C9"
                            << "sp_Range"
                            << "";
+    // A bound holding "~" cannot be written as "begin~end": the two bounds are stored apart.
+    QTest::newRow("range, bounds with ~") << "splTA002"
+                                          << "{C~1|C~9}"
+                                          << "sp_Range"
+                                          << "";
+    QTest::newRow("range, bounds with ;") << "splTA002"
+                                          << "C;1~C;9"
+                                          << "sp_Range"
+                                          << "";
     QTest::newRow("date range, end open") << "splDate"
                                           << "20040201~"
                                           << "sp_Range"
@@ -161,6 +195,11 @@ void tst_UserDefCodec::addCases() {
                                 << "壓鑄模"
                                 << ""
                                 << "";
+    // A text that reads as a number would come back as an item index.
+    QTest::newRow("combo text that is a number") << "cboKind"
+                                                 << "{1}"
+                                                 << ""
+                                                 << "";
     QTest::newRow("check box on") << "chkPrinted"
                                   << "Y"
                                   << ""
@@ -173,6 +212,10 @@ void tst_UserDefCodec::addCases() {
                           << "G01;G02;;"
                           << ""
                           << "";
+    QTest::newRow("grid, cells with ;") << "grdMolds"
+                                        << "{G01;G02||G03}"
+                                        << ""
+                                        << "";
 }
 
 void tst_UserDefCodec::encodesByClass_data() {
@@ -190,7 +233,8 @@ void tst_UserDefCodec::encodesByClass() {
     QFETCH(QString, flag);
     TfrmZezSets* f = openForm();
     prepare(f, QString::fromUtf8(QTest::currentDataTag()));
-    const Variant row = conditions::EncodeUserDefRow(*f, QStringLiteral(" ") + control + QStringLiteral(" "));
+    const Variant row =
+        conditions::EncodeUserDefRow(f, dates(f), QStringLiteral(" ") + control + QStringLiteral(" "));
     QCOMPARE(row.count(), 4);
     QCOMPARE(row.at(0).toText(), control);
     QCOMPARE(render(row.at(1)), value);
@@ -207,7 +251,7 @@ void tst_UserDefCodec::loadGivesTheValueBack() {
     QFETCH(QString, control);
     TfrmZezSets* f = openForm();
     prepare(f, QString::fromUtf8(QTest::currentDataTag()));
-    const Variant row = conditions::EncodeUserDefRow(*f, control);
+    const Variant row = conditions::EncodeUserDefRow(f, dates(f), control);
     // The form's design gives a panel its style; the fresh form is of the same design.
     auto* panel = qobject_cast<controls::TSelectPanel*>(f->findComponent(control));
     const controls::TSelectStyle style = panel ? panel->style() : controls::sp_Range;
@@ -219,8 +263,8 @@ void tst_UserDefCodec::loadGivesTheValueBack() {
     f->splTA003->ListBox->AddRow({QStringLiteral("X"), QStringLiteral("別的")});
     f->cboKind->setItemIndex(1);
     f->chkPrinted->setChecked(!row.at(1).isArray() && row.at(1).toText() == QLatin1String("N"));
-    QVERIFY(conditions::ApplyUserDefRow(*f, row));
-    QCOMPARE(render(conditions::EncodeUserDefRow(*f, control).at(1)), render(row.at(1)));
+    QVERIFY(conditions::ApplyUserDefRow(f, dates(f), row));
+    QCOMPARE(render(conditions::EncodeUserDefRow(f, dates(f), control).at(1)), render(row.at(1)));
 }
 
 void tst_UserDefCodec::loadByKind_data() {
@@ -281,8 +325,8 @@ void tst_UserDefCodec::loadByKind() {
     QFETCH(QString, end);
     QFETCH(int, rows);
     QFETCH(bool, userChoice);
+    m_inst->setSystemInfo(QStringLiteral("Sys001"), sys001);
     TfrmZezSets* f = openForm();
-    f->setSysInfo(QStringLiteral("Sys001"), sys001);
     auto* panel = qobject_cast<controls::TSelectPanel*>(f->findComponent(control));
     QVERIFY(panel);
     panel->setStyle(kind == QLatin1String("sp_Discrete")     ? controls::sp_Discrete
@@ -290,7 +334,7 @@ void tst_UserDefCodec::loadByKind() {
                                                              : controls::sp_Range);
     panel->ListBox->AddRow({QStringLiteral("old"), QStringLiteral("舊")});
     panel->edBegin->setText(QStringLiteral("old"));
-    QVERIFY(conditions::ApplyUserDefRow(*f, Variant(QList<Variant>{control, value, kind, flag})));
+    QVERIFY(conditions::ApplyUserDefRow(f, dates(f), Variant(QList<Variant>{control, value, kind, flag})));
     if (userChoice && kind != QLatin1String("sp_Discrete")) {
         // An open bound shows the empty picture.
         QCOMPARE(begin.isEmpty() ? f->NormalizeDate(panel->edBegin->text()) : panel->edBegin->text(), begin);
@@ -314,6 +358,61 @@ void tst_UserDefCodec::loadListRowsTakesArraysOnly() {
              (QList<QStringList>{{"M01", "一號", "甲"}, {"M02", "", ""}}));
     conditions::LoadListRows(f->splTA003, Variant(QStringLiteral("M01")));
     QCOMPARE(f->splTA003->ListBox->items()->count(), 0);
+}
+
+void tst_UserDefCodec::storedShapes_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<Variant>("stored");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("parts"); // as read
+    const auto list = [](const QList<Variant>& v) { return Variant(v); };
+    QTest::newRow("range text") << "range" << Variant("a~b~c") << true << QStringList{"a", "b~c"};
+    QTest::newRow("range text without ~") << "range" << Variant("a") << true << QStringList{"a", ""};
+    QTest::newRow("range parts") << "range" << list({"a~", "~b"}) << true << QStringList{"a~", "~b"};
+    QTest::newRow("range of one part") << "range" << list({"a"}) << false << QStringList();
+    QTest::newRow("range of three parts") << "range" << list({"a", "b", "c"}) << false << QStringList();
+    QTest::newRow("range of list rows") << "range" << list({list({"a", "b"})}) << false << QStringList();
+    QTest::newRow("cells text") << "cells" << Variant("a;;b;") << true << QStringList{"a", "", "b", ""};
+    QTest::newRow("cells, empty text") << "cells" << Variant("") << true << QStringList();
+    QTest::newRow("cells parts") << "cells" << list({"a;b", "c"}) << true << QStringList{"a;b", "c"};
+    QTest::newRow("cells with a row in them")
+        << "cells" << list({"a", list({"b"})}) << false << QStringList();
+    QTest::newRow("choice index") << "choice" << Variant("2") << true << QStringList{"2", "2"};
+    QTest::newRow("choice text") << "choice" << Variant("壓鑄模") << true << QStringList{"-1", "壓鑄模"};
+    QTest::newRow("choice text that reads as a number")
+        << "choice" << list({"2"}) << true << QStringList{"-1", "2"};
+    QTest::newRow("choice of two parts") << "choice" << list({"2", "3"}) << false << QStringList();
+    QTest::newRow("number") << "number" << Variant(" 7 ") << true << QStringList{"7"};
+    QTest::newRow("no number") << "number" << Variant("seven") << false << QStringList();
+    QTest::newRow("number as parts") << "number" << list({"7"}) << false << QStringList();
+}
+
+void tst_UserDefCodec::storedShapes() {
+    QFETCH(QString, shape);
+    QFETCH(Variant, stored);
+    QFETCH(bool, read);
+    QFETCH(QStringList, parts);
+    QStringList got;
+    bool ok = false;
+    if (shape == QLatin1String("range")) {
+        QString b, e;
+        ok = conditions::ReadStoredRange(stored, &b, &e);
+        got = {b, e};
+    } else if (shape == QLatin1String("cells")) {
+        ok = conditions::ReadStoredCells(stored, &got);
+    } else if (shape == QLatin1String("choice")) {
+        int index = 0;
+        QString text;
+        ok = conditions::ReadStoredChoice(stored, &index, &text);
+        got = {QString::number(index), text};
+    } else {
+        int n = 0;
+        ok = conditions::ReadStoredNumber(stored, &n);
+        got = {QString::number(n)};
+    }
+    QCOMPARE(ok, read);
+    if (read)
+        QCOMPARE(got, parts);
 }
 
 QTEST_MAIN(tst_UserDefCodec)

@@ -30,6 +30,20 @@ struct StoredHead {
     QString shared;
 };
 
+// The control names of a stored set, in the order of its rows.
+QStringList storedControls(const DemoInstallation& inst, const QString& owner, const QString& code) {
+    host::Database db(inst.dbPath);
+    host::Statement s =
+        db.prepare(QStringLiteral("SELECT MV006 FROM ADMMV WHERE MV001 = 'SDTest' AND "
+                                  "MV002 = ?1 AND MV003 = ?2 AND MV004 = 'ZEZE02' ORDER BY MV005"));
+    s.bindValue(1, owner);
+    s.bindValue(2, code);
+    QStringList names;
+    while (s.step())
+        names << s.value(0).toString();
+    return names;
+}
+
 StoredHead storedHead(const DemoInstallation& inst, const QString& owner, const QString& code) {
     host::Database db(inst.dbPath);
     host::Statement s = db.prepare(QStringLiteral("SELECT MU005, MU006 FROM ADMMU WHERE MU001 = 'SDTest' AND "
@@ -76,6 +90,13 @@ private slots:
     void sharedOnlyBySuperUser_data();
     void sharedOnlyBySuperUser();
     void noAnswerOrNoFocusedRow();
+    void serverWithoutAnswer_data();
+    void serverWithoutAnswer();
+    void refusedSaveIsShown_data();
+    void refusedSaveIsShown();
+    void unreadableListIsShown();
+    void awkwardValuesSurviveTheStore();
+    void storedRowsLoadAsFarAsTheyCan();
     void rowForMissingControlIsSkipped();
     void clearEmptiesEditsAndPanels();
     void dialogRefusesEmptyFields_data();
@@ -89,7 +110,8 @@ private:
     QPointer<TfrmZezSets> m_form;
     QString m_dialogCaption;
 
-    TfrmZezSets* openForm(const QString& role = QStringLiteral("000100"));
+    TfrmZezSets* openForm(const QString& role = QStringLiteral("000100"),
+                          const QString& user = QStringLiteral("KT"), const Variant& services = Variant());
     void saveThroughDialog(TfrmZezSets* f, const DialogInput& in);
     void selectRow(TfrmZezSets* f, const QString& code, const QString& owner);
 };
@@ -116,12 +138,12 @@ void tst_UserDefSets::cleanup() {
     m_inst.reset();
 }
 
-TfrmZezSets* tst_UserDefSets::openForm(const QString& role) {
+TfrmZezSets* tst_UserDefSets::openForm(const QString& role, const QString& user, const Variant& services) {
     m_form = new TfrmZezSets;
-    m_form->HostServices = DemoInstallation::services();
-    if (!m_form->OpenWithParams(m_form->openParams()))
-        qWarning("the test form did not open: %s", qPrintable(m_form->ErrorCodes + m_form->ErrorTexts));
-    m_form->UserRole = role;
+    m_form->SetHostServices(services.isEmpty() ? DemoInstallation::services() : services);
+    if (!m_form->OpenWithParams(m_form->openParams(user)))
+        qWarning("the test form did not open: %s", qPrintable(m_form->ErrorCodes() + m_form->ErrorTexts()));
+    m_form->setRole(role);
     return m_form;
 }
 
@@ -152,16 +174,16 @@ void tst_UserDefSets::saveThroughDialog(TfrmZezSets* f, const DialogInput& in) {
         if (d->isVisible())
             d->close();
     });
-    QTest::mouseClick(f->USERF201->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->saveButton()->widget(), Qt::LeftButton);
     QVERIFY2(seen, "the naming dialog was shown");
     QVERIFY2(!f->findComponent(QStringLiteral("frmUserDefOpt")), "the dialog is freed afterwards");
 }
 
 void tst_UserDefSets::selectRow(TfrmZezSets* f, const QString& code, const QString& owner) {
-    platform::ListItems* items = f->USERLV01->items();
+    platform::ListItems* items = f->setList()->items();
     for (int i = 0; i < items->count(); ++i)
         if (items->at(i)->caption() == code && items->at(i)->subItem(2) == owner) {
-            f->USERLV01->setItemFocused(items->at(i));
+            f->setList()->setItemFocused(items->at(i));
             return;
         }
     QFAIL(qPrintable(QStringLiteral("no row %1 of %2").arg(code, owner)));
@@ -171,44 +193,47 @@ void tst_UserDefSets::panelShowsAndHides() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
     const int width = f->width();
-    const int pageWidth = f->pgOption->width();
-    f->pgOption->setActivePage(f->tsOption2);
+    const int pageWidth = f->pgOption()->width();
+    f->pgOption()->setActivePage(f->tsOption2());
 
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
     QCOMPARE(f->width(), width + 188);
-    QVERIFY(f->USERPAN03->visible());
-    QCOMPARE(f->USERPAN03->width(), 188);
-    QCOMPARE(f->pgOption->width(), pageWidth); // the conditions keep their room
-    QCOMPARE(f->pgOption->activePage(), f->tsOption1);
-    QVERIFY(!f->USERBTN01->visible());
-    QVERIFY(f->USERBTN02->visible());
-    // Every value control of the pages, in page and child order; labels and buttons are not.
-    QCOMPARE(f->UserDefFields, (QStringList{"splDate", "edtTA001", "cboType", "splTA002", "splTA003",
-                                            "cboKind", "chkPrinted", "edPrintDate", "grdMolds"}));
+    QVERIFY(f->setPanel()->visible());
+    QCOMPARE(f->setPanel()->width(), 188);
+    QCOMPARE(f->pgOption()->width(), pageWidth); // the conditions keep their room
+    QCOMPARE(f->pgOption()->activePage(), f->tsOption1());
+    QVERIFY(!f->USERBTN01()->visible());
+    QVERIFY(f->USERBTN02()->visible());
     // The demo's shared set of another user is listed.
-    QCOMPARE(f->USERLV01->items()->count(), 1);
-    QCOMPARE(listRow(f->USERLV01, 0), (QStringList{"01", "新模未列印", "Y", "DS"}));
-    QCOMPARE(f->USERLV01->columns()->count(), 4);
-    QCOMPARE(f->USERLV01->columns()->at(3)->caption(), QStringLiteral("擁有者"));
-    QCOMPARE(f->USERLV01->popupMenu(), f->PopupMenu1);
-    QCOMPARE(f->PopupMenu1->count(), 2);
+    QCOMPARE(f->setList()->items()->count(), 1);
+    QCOMPARE(listRow(f->setList(), 0), (QStringList{"01", "新模未列印", "Y", "DS"}));
+    QCOMPARE(f->setList()->columns()->count(), 4);
+    QCOMPARE(f->setList()->columns()->at(3)->caption(), QStringLiteral("擁有者"));
+    QCOMPARE(f->setList()->popupMenu(), f->setMenu());
+    QCOMPARE(f->setMenu()->count(), 2);
 
-    QTest::mouseClick(f->USERBTN02->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->USERBTN02()->widget(), Qt::LeftButton);
     QCOMPARE(f->width(), width);
-    QVERIFY(!f->USERPAN03->visible());
-    QVERIFY(f->USERBTN01->visible());
-    QVERIFY(!f->USERBTN02->visible());
+    QVERIFY(!f->setPanel()->visible());
+    QVERIFY(f->USERBTN01()->visible());
+    QVERIFY(!f->USERBTN02()->visible());
 
     // Shown again: the fields are not collected twice, the list is read again.
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
-    QCOMPARE(f->UserDefFields.size(), 9);
-    QCOMPARE(f->USERLV01->items()->count(), 1);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    QCOMPARE(f->setList()->items()->count(), 1);
+
+    // A set holds every value control of the pages, in page and child order; labels and buttons
+    // are not values.
+    saveThroughDialog(f, {QStringLiteral("F1"), QStringLiteral("欄位")});
+    QCOMPARE(storedControls(*m_inst, QStringLiteral("KT"), QStringLiteral("F1")),
+             (QStringList{"splDate", "edtTA001", "cboType", "splTA002", "splTA003", "cboKind", "chkPrinted",
+                          "edPrintDate", "grdMolds"}));
 }
 
 void tst_UserDefSets::savedSetComesBackAfterRestart() {
     TfrmZezSets* f = openForm(QStringLiteral("000000"));
     QVERIFY(showActive(f));
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
 
     f->splTA002->edBegin->setText(QStringLiteral("C001"));
     f->splTA002->edFinal->setText(QStringLiteral("C099"));
@@ -229,8 +254,8 @@ void tst_UserDefSets::savedSetComesBackAfterRestart() {
     saveThroughDialog(f, {QStringLiteral("A1"), QStringLiteral("一月新模"), 0, true});
     QCOMPARE(m_dialogCaption, QStringLiteral("使用者自訂條件"));
     QVERIFY2(m_dialogs.isEmpty(), "a new code asks nothing");
-    QCOMPARE(f->USERLV01->items()->count(), 2);
-    QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"A1", "一月新模", "Y", "KT"}));
+    QCOMPARE(f->setList()->items()->count(), 2);
+    QCOMPARE(listRow(f->setList(), 1), (QStringList{"A1", "一月新模", "Y", "KT"}));
     const StoredHead head = storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("A1"));
     QCOMPARE(head.count, 1);
     QCOMPARE(head.name, QStringLiteral("一月新模"));
@@ -241,20 +266,20 @@ void tst_UserDefSets::savedSetComesBackAfterRestart() {
     drain();
     host::unregisterHostServices();
     m_inst->signIn(QStringLiteral("KT"));
+    m_inst->setSystemInfo(QStringLiteral("Sys001"), QStringLiteral("2"));
+    m_inst->setSystemInfo(QStringLiteral("Sys002"), QStringLiteral("-"));
     f = openForm();
-    f->setSysInfo(QStringLiteral("Sys001"), QStringLiteral("2"));
-    f->setSysInfo(QStringLiteral("Sys002"), QStringLiteral("-"));
     QVERIFY(showActive(f));
     f->grdMolds->setCell(1, 3, QStringLiteral("OLD"));
     f->splTA003->ListBox->AddRow({QStringLiteral("X9"), QStringLiteral("別的")});
-    f->pgOption->setActivePage(f->tsOption2);
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
-    QCOMPARE(f->USERLV01->items()->count(), 2); // shared sets of DS and KT, for this user too
+    f->pgOption()->setActivePage(f->tsOption2());
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    QCOMPARE(f->setList()->items()->count(), 2); // shared sets of DS and KT, for this user too
     selectRow(f, QStringLiteral("A1"), QStringLiteral("KT"));
-    f->pgOption->setActivePage(f->tsOption2);
-    f->N1->click();
+    f->pgOption()->setActivePage(f->tsOption2());
+    f->showItem()->click();
 
-    QCOMPARE(f->pgOption->activePage(), f->tsOption1);
+    QCOMPARE(f->pgOption()->activePage(), f->tsOption1());
     QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("C001"));
     QCOMPARE(f->splTA002->edFinal->text(), QStringLiteral("C099"));
     QCOMPARE(conditions::PanelRows(f->splTA003),
@@ -271,7 +296,7 @@ void tst_UserDefSets::savedSetComesBackAfterRestart() {
     QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G01"));
     QCOMPARE(f->grdMolds->cell(1, 2), QStringLiteral("G02"));
     QCOMPARE(f->grdMolds->cell(1, 3), QString());
-    QVERIFY2(f->ErrorCodes.isEmpty(), qPrintable(f->ErrorCodes));
+    QVERIFY2(f->ErrorCodes().isEmpty(), qPrintable(f->ErrorCodes()));
 }
 
 void tst_UserDefSets::sameCodeOfAnotherOwner_data() {
@@ -286,15 +311,15 @@ void tst_UserDefSets::sameCodeOfAnotherOwner() {
     QFETCH(QString, expectedName);
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
 
     // DS's shared set has code 01: this user's set of the same code is a second row, unasked.
     f->edtTA001->setText(QStringLiteral("N01-0002"));
     saveThroughDialog(f, {QStringLiteral("01"), QStringLiteral("第一次")});
     QVERIFY(m_dialogs.isEmpty());
-    QCOMPARE(f->USERLV01->items()->count(), 2);
-    QCOMPARE(listRow(f->USERLV01, 0), (QStringList{"01", "新模未列印", "Y", "DS"}));
-    QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"01", "第一次", "N", "KT"}));
+    QCOMPARE(f->setList()->items()->count(), 2);
+    QCOMPARE(listRow(f->setList(), 0), (QStringList{"01", "新模未列印", "Y", "DS"}));
+    QCOMPARE(listRow(f->setList(), 1), (QStringList{"01", "第一次", "N", "KT"}));
     QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).name,
              QStringLiteral("新模未列印"));
 
@@ -305,8 +330,8 @@ void tst_UserDefSets::sameCodeOfAnotherOwner() {
     QCOMPARE(m_dialogs[0].type, platform::mtConfirmation);
     QCOMPARE(m_dialogs[0].buttons, int(platform::mbYes | platform::mbNo));
     QCOMPARE(m_dialogs[0].text, QStringLiteral("此條件代號:[01]已存在，是否覆蓋? "));
-    QCOMPARE(f->USERLV01->items()->count(), 2);
-    QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"01", expectedName, "N", "KT"}));
+    QCOMPARE(f->setList()->items()->count(), 2);
+    QCOMPARE(listRow(f->setList(), 1), (QStringList{"01", expectedName, "N", "KT"}));
     const StoredHead own = storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("01"));
     QCOMPARE(own.count, 1);
     QCOMPARE(own.name, expectedName);
@@ -341,14 +366,14 @@ void tst_UserDefSets::deleteRights() {
     QFETCH(bool, deleted);
     TfrmZezSets* f = openForm(role);
     QVERIFY(showActive(f));
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
     saveThroughDialog(f, {QStringLiteral("B2"), QStringLiteral("自己的")});
-    QCOMPARE(f->USERLV01->items()->count(), 2);
+    QCOMPARE(f->setList()->items()->count(), 2);
     const QString code = owner == QLatin1String("KT") ? QStringLiteral("B2") : QStringLiteral("01");
 
     selectRow(f, code, owner);
     m_answer = answer;
-    QTest::mouseClick(f->USERF202->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->deleteButton()->widget(), Qt::LeftButton);
     QCOMPARE(m_dialogs.size(), 1);
     if (refused) {
         QCOMPARE(m_dialogs[0].type, platform::mtError);
@@ -359,7 +384,7 @@ void tst_UserDefSets::deleteRights() {
         QCOMPARE(m_dialogs[0].type, platform::mtConfirmation);
         QCOMPARE(m_dialogs[0].text, QStringLiteral("確定要刪除此筆條件設定？"));
     }
-    QCOMPARE(f->USERLV01->items()->count(), deleted ? 1 : 2);
+    QCOMPARE(f->setList()->items()->count(), deleted ? 1 : 2);
     QCOMPARE(storedHead(*m_inst, owner, code).count, deleted ? 0 : 1);
     // The other row is untouched.
     const QString otherOwner = owner == QLatin1String("KT") ? QStringLiteral("DS") : QStringLiteral("KT");
@@ -382,104 +407,269 @@ void tst_UserDefSets::sharedOnlyBySuperUser() {
     QFETCH(bool, enabled);
     TfrmZezSets* f = openForm(role);
     QVERIFY(showActive(f));
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
     // A click on a disabled box does nothing; the set is then stored unshared.
     saveThroughDialog(f, {QStringLiteral("S1"), QStringLiteral("共用嗎"), 0, true});
     const QString shared = enabled ? QStringLiteral("Y") : QStringLiteral("N");
     QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("S1")).shared, shared);
-    QCOMPARE(listRow(f->USERLV01, 1), (QStringList{"S1", "共用嗎", shared, "KT"}));
+    QCOMPARE(listRow(f->setList(), 1), (QStringList{"S1", "共用嗎", shared, "KT"}));
 
     // Another user, signed in to the host program, sees the set only when it was shared.
     f->free();
     drain();
     m_inst->signIn(QStringLiteral("AMY"));
-    f = openForm();
-    f->UserID = QStringLiteral("AMY");
-    f->LoadUserDefList();
-    QCOMPARE(f->USERLV01->items()->count(), enabled ? 2 : 1);
+    f = openForm(QStringLiteral("000100"), QStringLiteral("AMY"));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    QCOMPARE(f->setList()->items()->count(), enabled ? 2 : 1);
 }
 
 void tst_UserDefSets::noAnswerOrNoFocusedRow() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
-    QCOMPARE(f->USERLV01->items()->count(), 1);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    QCOMPARE(f->setList()->items()->count(), 1);
 
     // Rows present, none focused: neither load nor delete does anything.
-    f->USERLV01->treeWidget()->setCurrentItem(nullptr);
-    QVERIFY(!f->USERLV01->itemFocused());
+    f->setList()->treeWidget()->setCurrentItem(nullptr);
+    QVERIFY(!f->setList()->itemFocused());
     f->edtTA001->setText(QStringLiteral("keep"));
-    f->N1->click();
-    QTest::mouseClick(f->USERF202->widget(), Qt::LeftButton);
+    f->showItem()->click();
+    QTest::mouseClick(f->deleteButton()->widget(), Qt::LeftButton);
     QVERIFY(m_dialogs.isEmpty());
     QCOMPARE(f->edtTA001->text(), QStringLiteral("keep"));
     QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("01")).count, 1);
 
-    // A server function that cannot be reached answers nothing: the list is empty.
-    f->Counter = Variant();
-    f->HostServices = Variant();
-    f->LoadUserDefList();
-    QCOMPARE(f->USERLV01->items()->count(), 0);
-    // Nothing to load or delete in an empty list.
-    f->N1->click();
-    f->N2->click();
-    QVERIFY(m_dialogs.isEmpty());
+    // A cancelled dialog saves nothing.
+    saveThroughDialog(f, {QStringLiteral("Z8"), QStringLiteral("取消"), 0, false, true});
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z8")).count, 0);
+    QCOMPARE(f->setList()->items()->count(), 1);
+}
 
-    // Nothing stored either: the list does not pretend the set was saved.
-    saveThroughDialog(f, {QStringLiteral("Z9"), QStringLiteral("存不進去")});
-    QCOMPARE(f->USERLV01->items()->count(), 0);
-    QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z9")).count, 0);
+void tst_UserDefSets::serverWithoutAnswer_data() {
+    QTest::addColumn<bool>("counter"); // false: the host has no counter service
+    QTest::newRow("no counter service") << false;
+    QTest::newRow("a counter answering false") << true;
+}
 
-    // A counter that answers an explicit false: the set is not shown as saved either.
+void tst_UserDefSets::serverWithoutAnswer() {
+    QFETCH(bool, counter);
     class RefusingCounter : public platform::DispatchObject {
     public:
         RefusingCounter() : DispatchObject(QStringLiteral("RefusingCounter")) {
             addMethod(QStringLiteral("GetCounter"), [](platform::VariantArgs&) { return Variant(false); });
         }
     };
-    f->Counter = Variant(platform::AutomationPtr(std::make_shared<RefusingCounter>()));
-    saveThroughDialog(f, {QStringLiteral("Z7"), QStringLiteral("被拒絕")});
-    QCOMPARE(f->USERLV01->items()->count(), 0);
+    const auto services = formtest::RecordingObject::over(DemoInstallation::services());
+    services->answer(QStringLiteral("Com_Counter"), [counter](platform::VariantArgs&) -> Variant {
+        if (!counter)
+            throw platform::AutomationError(QStringLiteral("no counter service"));
+        return Variant(platform::AutomationPtr(std::make_shared<RefusingCounter>()));
+    });
+    TfrmZezSets* f = openForm(QStringLiteral("000100"), QStringLiteral("KT"), services->asVariant());
+    QVERIFY(showActive(f));
 
-    // A cancelled dialog saves nothing.
-    f->HostServices = DemoInstallation::services();
-    saveThroughDialog(f, {QStringLiteral("Z8"), QStringLiteral("取消"), 0, false, true});
-    QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z8")).count, 0);
+    // The server functions answer nothing: the list is empty.
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    QCOMPARE(f->setList()->items()->count(), 0);
+    // Nothing to load or delete in an empty list.
+    f->showItem()->click();
+    f->deleteItem()->click();
+    QVERIFY(m_dialogs.isEmpty());
+
+    // Nothing stored either: the list does not pretend the set was saved, and the user is told.
+    saveThroughDialog(f, {QStringLiteral("Z9"), QStringLiteral("存不進去")});
+    QCOMPARE(f->setList()->items()->count(), 0);
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("KT"), QStringLiteral("Z9")).count, 0);
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtError);
+    QCOMPARE(m_dialogs[0].text, QStringLiteral("自訂條件 [Z9] 未能儲存:\r伺服器沒有儲存這組條件"));
+}
+
+void tst_UserDefSets::refusedSaveIsShown_data() {
+    QTest::addColumn<bool>("raises"); // the counter raises with its reason, else the host answers nothing
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the store refuses another owner's set") << false << "伺服器沒有儲存這組條件";
+    QTest::newRow("the counter raises") << true << "INSERTUSERDEFOPTION: the database is read-only";
+}
+
+// A set the server does not store: the form tells why and lists nothing.
+void tst_UserDefSets::refusedSaveIsShown() {
+    QFETCH(bool, raises);
+    QFETCH(QString, reason);
+    // The host program is signed in as another user than the form's, who owns no sets there.
+    m_inst->signIn(QStringLiteral("AMY"));
+    class RaisingCounter : public platform::DispatchObject {
+    public:
+        explicit RaisingCounter(Variant real) : DispatchObject(QStringLiteral("Counter")) {
+            addMethod(QStringLiteral("GetCounter"), [real](platform::VariantArgs& args) -> Variant {
+                if (args.value(0).toText() == QLatin1String("INSERTUSERDEFOPTION"))
+                    throw platform::AutomationError(
+                        QStringLiteral("INSERTUSERDEFOPTION: the database is read-only"));
+                return platform::invoke(real, QStringLiteral("GetCounter"), args);
+            });
+        }
+    };
+    const Variant real = DemoInstallation::services();
+    const auto services = formtest::RecordingObject::over(real);
+    if (raises)
+        services->answer(QStringLiteral("Com_Counter"), [real](platform::VariantArgs&) {
+            return Variant(platform::AutomationPtr(
+                std::make_shared<RaisingCounter>(platform::invoke(real, QStringLiteral("Com_Counter")))));
+        });
+    TfrmZezSets* f = openForm(QStringLiteral("000200"), QStringLiteral("DS"), services->asVariant());
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    const int listed = f->setList()->items()->count();
+    saveThroughDialog(f, {QStringLiteral("R1"), QStringLiteral("別人的")});
+    QCOMPARE(f->setList()->items()->count(), listed);
+    QCOMPARE(storedHead(*m_inst, QStringLiteral("DS"), QStringLiteral("R1")).count, 0);
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtError);
+    QCOMPARE(m_dialogs[0].text, QStringLiteral("自訂條件 [R1] 未能儲存:\r") + reason);
+}
+
+// A list the server fails to give is no empty list: the user is told.
+void tst_UserDefSets::unreadableListIsShown() {
+    const auto services = formtest::RecordingObject::over(DemoInstallation::services());
+    services->answer(QStringLiteral("Com_Counter"), [](platform::VariantArgs&) {
+        return formtest::FailingObject::make(QStringLiteral("GetCounter"),
+                                             QStringLiteral("GETUSERDEFOPTION: the database is locked"));
+    });
+    TfrmZezSets* f = openForm(QStringLiteral("000100"), QStringLiteral("KT"), services->asVariant());
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    QCOMPARE(f->setList()->items()->count(), 0);
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtError);
+    QCOMPARE(m_dialogs[0].text,
+             QStringLiteral("自訂條件清單無法讀取:\rGETUSERDEFOPTION: the database is locked"));
+}
+
+// Values that plain stored text would cut or misread come back as they were saved.
+void tst_UserDefSets::awkwardValuesSurviveTheStore() {
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    f->splTA002->edBegin->setText(QStringLiteral("C~1;a"));
+    f->splTA002->edFinal->setText(QStringLiteral("C;9~b"));
+    f->grdMolds->setCell(1, 1, QStringLiteral("G;01"));
+    f->grdMolds->setCell(1, 2, QStringLiteral("G02"));
+    f->cboKind->setText(QStringLiteral("3"));
+    QCOMPARE(f->cboKind->itemIndex(), -1);
+    saveThroughDialog(f, {QStringLiteral("W1"), QStringLiteral("怪字")});
+    f->free();
+    drain();
+
+    f = openForm();
+    QVERIFY(showActive(f));
+    f->cboKind->setItemIndex(0);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    selectRow(f, QStringLiteral("W1"), QStringLiteral("KT"));
+    f->showItem()->click();
+    QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("C~1;a"));
+    QCOMPARE(f->splTA002->edFinal->text(), QStringLiteral("C;9~b"));
+    QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G;01"));
+    QCOMPARE(f->grdMolds->cell(1, 2), QStringLiteral("G02"));
+    QCOMPARE(f->grdMolds->cell(1, 3), QString());
+    QCOMPARE(f->cboKind->itemIndex(), -1);
+    QCOMPARE(f->cboKind->text(), QStringLiteral("3"));
+    QVERIFY(m_dialogs.isEmpty());
 }
 
 void tst_UserDefSets::rowForMissingControlIsSkipped() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
-    // A set stored when the form still had a control it has no more.
+    // A set stored when the form still had a control it has no more, in the plain stored forms
+    // every older set uses.
     const Variant data(QList<Variant>{
         Variant(QList<Variant>{"edtTA001", "N09-0009", "", ""}),
         Variant(QList<Variant>{"edtGone", "whatever", "", ""}),
         Variant(QList<Variant>{"splGone", "A~B", "sp_Range", ""}),
         Variant(QList<Variant>{"splTA002", "C1~C2", "sp_Range", ""}),
+        Variant(QList<Variant>{"grdMolds", "G01;G02;", "", ""}),
+        Variant(QList<Variant>{"cboKind", "1", "", ""}),
     });
     Variant stored;
     f->CallServerFunction(QStringLiteral("InsertUserDEFOption"),
                           Variant(QList<Variant>{"SDTest", "KT", "OLD", "舊的", "ZEZE02", data, "N"}),
                           stored);
     QVERIFY(stored.toBool());
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    f->grdMolds->setCell(1, 3, QStringLiteral("OLD"));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
     selectRow(f, QStringLiteral("OLD"), QStringLiteral("KT"));
     // A real double click on the row loads it.
-    QTreeWidget* tree = f->USERLV01->treeWidget();
+    QTreeWidget* tree = f->setList()->treeWidget();
     const QRect rect = tree->visualItemRect(tree->currentItem());
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QCOMPARE(f->edtTA001->text(), QStringLiteral("N09-0009"));
     QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("C1"));
     QCOMPARE(f->splTA002->edFinal->text(), QStringLiteral("C2"));
+    QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("G01"));
+    QCOMPARE(f->grdMolds->cell(1, 2), QStringLiteral("G02"));
+    QCOMPARE(f->grdMolds->cell(1, 3), QString());
+    QCOMPARE(f->cboKind->itemIndex(), 1);
     QVERIFY(!f->findComponent(QStringLiteral("edtGone")));
+    QVERIFY(m_dialogs.isEmpty()); // a gone control is no fault of the set
+}
+
+// One malformed row does not cost the others: they load, the malformed ones change nothing, and
+// the user is told which could not be read and why.
+void tst_UserDefSets::storedRowsLoadAsFarAsTheyCan() {
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    const Variant data(QList<Variant>{
+        Variant(QList<Variant>{"edtTA001", "N09-0009", "", ""}),
+        Variant(QList<Variant>{"splTA002", Variant(QList<Variant>{Variant(QList<Variant>{"a", "b"})}),
+                               "sp_Range", ""}),
+        Variant(QList<Variant>{"splTA003", "M01", "sp_Discrete", ""}),
+        Variant(QList<Variant>{"edPrintDate", "2004x", "", ""}),
+        Variant(QList<Variant>{"splDate", "20040101~20040131", "sp_Other", ""}),
+        Variant(QList<Variant>{"chkPrinted", "Y", "", ""}),
+        Variant(QList<Variant>{"grdMolds", Variant(QList<Variant>{"G01"}), "", ""}),
+    });
+    Variant stored;
+    f->CallServerFunction(QStringLiteral("InsertUserDEFOption"),
+                          Variant(QList<Variant>{"SDTest", "KT", "BAD", "壞的", "ZEZE02", data, "N"}),
+                          stored);
+    QVERIFY(stored.toBool());
+    // And one the store itself can no longer read back.
+    {
+        host::Database db(m_inst->dbPath);
+        host::Statement s = db.prepare(
+            QStringLiteral("UPDATE ADMMV SET MV007 = '[[\"G0' WHERE MV003 = 'BAD' AND MV006 = 'grdMolds'"));
+        s.step();
+    }
+    f->splTA002->edBegin->setText(QStringLiteral("kept"));
+    f->splTA003->ListBox->AddRow({QStringLiteral("X1"), QStringLiteral("留著")});
+    f->edPrintDate()->setText(QStringLiteral("2004/03/05"));
+    f->grdMolds->setCell(1, 1, QStringLiteral("keep"));
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    selectRow(f, QStringLiteral("BAD"), QStringLiteral("KT"));
+    f->showItem()->click();
+
+    QCOMPARE(f->edtTA001->text(), QStringLiteral("N09-0009"));
+    QVERIFY(f->chkPrinted->checked());
+    QCOMPARE(f->splTA002->edBegin->text(), QStringLiteral("kept"));
+    QCOMPARE(conditions::PanelRows(f->splTA003), (QList<QStringList>{{"X1", "留著"}}));
+    QCOMPARE(f->edPrintDate()->text(), QStringLiteral("2004/03/05"));
+    QCOMPARE(f->grdMolds->cell(1, 1), QStringLiteral("keep"));
+    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_dialogs[0].type, platform::mtWarning);
+    QCOMPARE(m_dialogs[0].text.split(QLatin1Char('\r')),
+             (QStringList{QStringLiteral("自訂條件 [BAD] 有部分條件無法載入，其餘已載入:"),
+                          QStringLiteral("第2筆 splTA002: 範圍值格式錯誤"),
+                          QStringLiteral("第3筆 splTA003: 清單值格式錯誤"),
+                          QStringLiteral("第4筆 edPrintDate: 日期格式錯誤"),
+                          QStringLiteral("第5筆 splDate: 未知的選擇方式: sp_Other"),
+                          QStringLiteral("第7筆 grdMolds: 儲存的值無法讀取")}));
 }
 
 void tst_UserDefSets::clearEmptiesEditsAndPanels() {
     TfrmZezSets* f = openForm();
     QVERIFY(showActive(f));
-    QTest::mouseClick(f->USERBTN01->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
     f->edtTA001->setText(QStringLiteral("N01"));
-    f->edPrintDate->setText(QStringLiteral("2004/03/05"));
+    f->edPrintDate()->setText(QStringLiteral("2004/03/05"));
     f->splTA002->edBegin->setText(QStringLiteral("C1"));
     f->splTA002->edFinal->setText(QStringLiteral("C9"));
     f->splTA003->ListBox->AddRow({QStringLiteral("M01"), QStringLiteral("一號")});
@@ -487,9 +677,9 @@ void tst_UserDefSets::clearEmptiesEditsAndPanels() {
     f->chkPrinted->setChecked(true);
     f->grdMolds->setCell(1, 1, QStringLiteral("G01"));
 
-    QTest::mouseClick(f->USERF2004->widget(), Qt::LeftButton);
+    QTest::mouseClick(f->clearButton()->widget(), Qt::LeftButton);
     QCOMPARE(f->edtTA001->text(), QString());
-    QCOMPARE(f->NormalizeDate(f->edPrintDate->text()), QString());
+    QCOMPARE(f->NormalizeDate(f->edPrintDate()->text()), QString());
     QCOMPARE(f->splTA002->edBegin->text().trimmed(), QString());
     QCOMPARE(f->splTA002->edFinal->text().trimmed(), QString());
     QCOMPARE(f->splTA003->ListBox->items()->count(), 0);

@@ -1,4 +1,6 @@
-// A test module: the real controller with an option form that records what it is asked.
+// A test module: the real controller with a minimal report option form. The form is the real
+// condition and report option form; only what a concrete report adds is written here, and it
+// records what it is asked. Its outputs count into the return code the host gets back.
 #include "module/ClassVariables.h"
 #include "report/VRBaseOptF.h"
 
@@ -28,67 +30,82 @@ QString describe(const Variant& v) {
 class RecordingOptionForm : public TfrmVRBaseOpt {
 public:
     explicit RecordingOptionForm(platform::Component* owner) : TfrmVRBaseOpt(owner) {
-        setName(QStringLiteral("frmRecording"));
-        OnShow = platform::NotifyEvent([](platform::Component*) { log() << QStringLiteral("form OnShow"); },
-                                       this, QStringLiteral("FormShow"));
+        setName(QStringLiteral("frmZezRecording"));
+        // The form's own handlers come first in the chain the controller puts itself behind.
+        OnShow = platform::NotifyEvent(
+            [this](platform::Component* sender) {
+                log() << QStringLiteral("form OnShow");
+                FormShowHandler(sender);
+            },
+            this, QStringLiteral("FormShow"));
         OnHide = platform::NotifyEvent([](platform::Component*) { log() << QStringLiteral("form OnHide"); },
                                        this, QStringLiteral("FormHide"));
         OnDestroy = platform::NotifyEvent(
-            [this](platform::Component*) {
+            [this](platform::Component* sender) {
                 log() << QStringLiteral("form OnDestroy");
-                // Too late to be seen: the controller copied the code before this handler ran.
-                ReturnCode = -99;
+                FormDestroyHandler(sender);
+                // Too late to be seen: the controller copied the result before this handler ran.
+                SetReturnCode(-99);
             },
             this, QStringLiteral("FormDestroy"));
-        OnClose = platform::CloseEvent(
-            [](platform::Component*, platform::CloseAction& a) { a = platform::CloseAction::Free; }, this,
-            QStringLiteral("FormClose"));
         log() << QStringLiteral("form created");
     }
 
     bool OpenWithParams(const Variant& params) override {
         log() << QStringLiteral("OpenWithParams ") + describe(params);
-        m_user = params.at(0).toText();
-        m_company = params.count() > 1 ? params.at(1).toText() : QString();
-        ReturnCode = m_user == QLatin1String("code7") ? 7 : 0;
-        return m_user != QLatin1String("fail");
+        return TfrmVRBaseOpt::OpenWithParams(params);
     }
+
     void ApplyRunRequest(const Variant& request) override {
         log() << QStringLiteral("ApplyRunRequest ") + describe(request);
-        if (request.at(1).toText() == QLatin1String("raise"))
+        if (request.isArray() && request.count() > 1 && describe(request.at(1)) == QLatin1String("raise"))
             throw std::runtime_error("bad request");
+        TfrmVRBaseOpt::ApplyRunRequest(request);
     }
-    bool PrintByConditions(bool preview) override {
-        log() << QStringLiteral("PrintByConditions %1").arg(preview);
-        return true;
-    }
-    bool PrintVoucher(const Variant& key, bool preview) override {
-        log() << QStringLiteral("PrintVoucher %1 %2").arg(describe(key)).arg(preview);
-        return true;
-    }
+
     bool ExportVoucherPictures(const Variant& key, int kind, int resolution, const QString& prefix,
-                               const QString& ignored) override {
+                               const QString& extra) override {
         log() << QStringLiteral("ExportVoucherPictures %1 %2 %3 %4 '%5'")
                      .arg(describe(key))
                      .arg(kind)
                      .arg(resolution)
-                     .arg(prefix, ignored);
+                     .arg(prefix, extra);
         return true;
     }
+
     void EndDesign() override { log() << QStringLiteral("EndDesign"); }
-    QString FormVersion() const override { return QStringLiteral("870401-0.00.00"); }
-    QString UserID() const override { return m_user; }
-    QString CompanyID() const override { return m_company; }
-    QString ProgramID() const override { return QStringLiteral("ZEZE02"); }
-    // Tells the host program's tests whether it handed over its services object.
-    QString ProgramName() const override {
-        return HostServices.isObject() ? QStringLiteral("test program with host services")
-                                       : QStringLiteral("test program");
+
+protected:
+    void LoadSystemOptions() override {
+        TfrmVRBaseOpt::LoadSystemOptions();
+        SetProgram(QStringLiteral("ZEZE02"));
+        SetMainTable(QStringLiteral("MTMTA"));
     }
 
-private:
-    QString m_user;
-    QString m_company;
+    void BuildQuery(int mode, const Variant& values, Variant& query) override {
+        log() << QStringLiteral("BuildQuery %1 %2").arg(mode).arg(describe(values));
+        SetSelectText(QStringLiteral("TA001, TA002"));
+        SetFromText(QStringLiteral("$$MTMTA"));
+        if (mode == 1 && values.isArray() && values.count() == 2)
+            SetWhereText(
+                QStringLiteral("Where TA001 = '%1' and TA002 = '%2'")
+                    .arg(values.at(values.lowBound()).toText(), values.at(values.lowBound() + 1).toText()));
+        else
+            SetWhereText(QStringLiteral("Where TA003 <= '%1'").arg(values.at(values.highBound()).toText()));
+        query = Variant();
+    }
+
+    void ComposeQuery(Variant& query) override {
+        TfrmVRBaseOpt::ComposeQuery(query);
+        query = SelectText() + FromText() + WhereText();
+    }
+
+    bool PreviewOrPrint(const QString& query, bool preview) override {
+        log() << QStringLiteral("PreviewOrPrint %1 %2").arg(preview).arg(query);
+        SetReturnCode(ReturnCode() + 1);
+        SetReturnValue(Variant(query));
+        return true;
+    }
 };
 
 TfrmVRBaseOpt* createRecordingForm(platform::Component* owner) {

@@ -23,6 +23,7 @@ class TestOwnerForm : public TfrmBaseGene, public report::TVRLayoutOwnerSurface 
 public:
     TestOwnerForm() : TfrmBaseGene(nullptr) { setName(QStringLiteral("frmZezTest")); }
 
+    using TfrmBaseGene::SetSysInfo;
     QStringList layoutCompanyLines() const override { return companyLines; }
     void layoutEndDesign() override {
         ++endDesignCalls;

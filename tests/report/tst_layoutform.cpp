@@ -118,15 +118,15 @@ private slots:
         LayoutInstallation install;
         auto appServer = std::make_shared<RecordingAppServer>();
         TestOwnerForm owner;
-        owner.AppServer = server(appServer);
+        owner.SetAppServer(server(appServer));
         TfrmVRBaseFmt layout(&owner);
         layout.InitData();
-        QCOMPARE(layout.ClientDataSet1->remoteServer(), owner.AppServer);
-        QCOMPARE(layout.ClientDataSet2->remoteServer(), owner.AppServer);
+        QCOMPARE(layout.ClientDataSet1->remoteServer(), owner.AppServer());
+        QCOMPARE(layout.ClientDataSet2->remoteServer(), owner.AppServer());
         QCOMPARE(layout.ClientDataSet1->providerName(), QStringLiteral("Provider1"));
         QCOMPARE(layout.ClientDataSet2->providerName(), QStringLiteral("Provider2"));
         // The in-process server of an unconnected socket stays the owner's.
-        QCOMPARE(owner.AppServer, server(appServer));
+        QCOMPARE(owner.AppServer(), server(appServer));
     }
 
     void printConversionHooksDataBoundTexts_data() {
@@ -235,7 +235,7 @@ private slots:
         LayoutInstallation install;
         auto appServer = std::make_shared<RecordingAppServer>();
         TestOwnerForm owner;
-        owner.AppServer = server(appServer);
+        owner.SetAppServer(server(appServer));
         TfrmVRBaseFmt layout(&owner);
         layout.OutputMode = outputMode;
         const platform::Variant params(QList<platform::Variant>{"$$MTMTA", "TA024", "TA001='A1'"});
@@ -255,14 +255,14 @@ private slots:
     void sysInfoValuesComeFromTheOwner() {
         LayoutInstallation install;
         TestOwnerForm owner;
-        owner.SysInfo = {QStringLiteral("Sys001=4"), QStringLiteral("NRV002=Corvane=Test"),
-                         QStringLiteral("Sys026=")};
+        owner.SetSysInfo({QStringLiteral("Sys001=4"), QStringLiteral("NRV002=Corvane=Test"),
+                         QStringLiteral("Sys026=")});
         TfrmVRBaseFmt layout(&owner);
         QCOMPARE(layout.GetSysInfoValue(QStringLiteral("Sys001")), QStringLiteral("4"));
         QCOMPARE(layout.GetSysInfoValue(QStringLiteral("nrv002")), QStringLiteral("Corvane=Test"));
         QCOMPARE(layout.GetSysInfoValue(QStringLiteral("Sys026")), QString());
         QCOMPARE(layout.GetSysInfoValue(QStringLiteral("Sys0")), QString());
-        QCOMPARE(layout.SysInfo(), owner.SysInfo);
+        QCOMPARE(layout.SysInfo(), owner.SysInfo());
     }
 
     void tempPrefixFallsBackToTheInstallation_data() {

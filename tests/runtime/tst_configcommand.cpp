@@ -1,6 +1,6 @@
+#include "CorvaneRun.h"
 #include "InstallationFixture.h"
 
-#include <QProcess>
 #include <QtTest>
 
 #include <sys/inotify.h>
@@ -9,23 +9,10 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = CorvaneRun;
 
 Run corvane(const QStringList& args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"),
-            QStringList{"config"} + args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runCorvane(QStringList{"config"} + args);
 }
 
 // name -> value of "name = value" lines, and the names in printed order.

@@ -4,6 +4,8 @@
 #include "host/client/ModuleLoader.h"
 
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/components/Form.h"
+#include "platform/components/MessageDialog.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -79,11 +81,10 @@ int runOpen(const QStringList& args) {
     }
     out(QStringLiteral("loaded %1").arg(loader.path()));
 
-    std::unique_ptr<TDLLBaseController> controller;
-    try {
-        controller = loader.createController();
-    } catch (const std::exception& e) {
-        err(QStringLiteral("corvane open: GetController failed: %1").arg(QString::fromUtf8(e.what())));
+    // The module says why on standard error when it has no controller to give.
+    std::unique_ptr<TDLLBaseController> controller = loader.createController();
+    if (!controller) {
+        err(QStringLiteral("corvane open: GetController gave no controller"));
         return 1;
     }
     QEventLoop untilDestroyed;
@@ -100,6 +101,13 @@ int runOpen(const QStringList& args) {
     else
         out(QStringLiteral("no installation services: %1; %2").arg(setupError, installationHint()));
 
+    // Unattended, the module's message dialogs are written out and answered OK.
+    if (!show)
+        platform::setMessageDialogResponder([](const platform::MessageDialogRequest& r) {
+            out(QStringLiteral("message: %1")
+                    .arg(QString(r.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+            return int(platform::mrOk);
+        });
     const Variant params(QList<Variant>{user, company, database, Variant(0)});
     int status = -1;
     try {
@@ -110,8 +118,10 @@ int runOpen(const QStringList& args) {
         return 1;
     }
     out(QStringLiteral("OpenForm returned %1").arg(status));
-    if (status != 0)
+    if (status != 0) {
+        controller.reset(); // frees the form while the handler's event loop still exists
         return 1;
+    }
 
     Variant info;
     if (controller->GetFormInfo(info) == 0)

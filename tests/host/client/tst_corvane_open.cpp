@@ -22,7 +22,7 @@ void tst_CorvaneOpen::opensAndFreesTheForm() {
     const QString module = qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
     const CorvaneRun r =
         corvane({QStringLiteral("open"), QStringLiteral("--module"), module, QStringLiteral("--user"),
-                 QStringLiteral("U7"), QStringLiteral("--company"), QStringLiteral("C2")},
+                 QStringLiteral("KT"), QStringLiteral("--company"), QStringLiteral("SDTest")},
                 registry);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -31,7 +31,8 @@ void tst_CorvaneOpen::opensAndFreesTheForm() {
                  QStringLiteral("loaded ") + module,
                  QStringLiteral("notify 256 (form created)"),
                  QStringLiteral("OpenForm returned 0"),
-                 QStringLiteral("program ZEZE02 (test program with host services), user U7, company C2"),
+                 // The form read the program's name from the installation's master data.
+                 QStringLiteral("program ZEZE02 (模具訂單憑證列印), user KT, company SDTest"),
                  QStringLiteral(
                      "notify 304 (form destroyed)"), // the host destroying the controller frees the form
                  QStringLiteral("done"),
@@ -41,10 +42,16 @@ void tst_CorvaneOpen::opensAndFreesTheForm() {
 void tst_CorvaneOpen::withoutInstallationTheFormGetsNoServices() {
     const QString module = qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
     const CorvaneRun r = corvane({QStringLiteral("open"), QStringLiteral("--module"), module});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QVERIFY2(r.out.contains(QStringLiteral("no installation services: ")), qPrintable(r.out));
-    QVERIFY(r.out.contains(QStringLiteral("E;000015")));
-    QVERIFY(r.out.contains(QStringLiteral("program ZEZE02 (test program), user DS, company SDTest")));
+    QCOMPARE(r.exitCode, 1);
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.value(1).startsWith(QStringLiteral("no installation services: ")), qPrintable(r.out));
+    // Without the host's message texts the form names the messages it could not read: no
+    // installation key, then no application server. The form closes itself.
+    QCOMPARE(lines.mid(2), (QStringList{QStringLiteral("notify 256 (form created)"),
+                                        QStringLiteral("message: Can not Get Message Type= E, ID= 000015 "),
+                                        QStringLiteral("message: Can not Get Message Type= E, ID= 000006 "),
+                                        QStringLiteral("OpenForm returned -1"),
+                                        QStringLiteral("notify 304 (form destroyed)")}));
 }
 
 void tst_CorvaneOpen::reportsModuleFailures_data() {

@@ -101,7 +101,8 @@ void tst_FirstRun::noInstallationSaysHowToMakeOne_data() {
     QTest::addColumn<int>("exitCode");
     QTest::newRow("config") << QStringList{"config"} << 1;
     QTest::newRow("config --server") << QStringList{"config", "--server"} << 1;
-    QTest::newRow("open") << QStringList{"open", "--module", recordingModule()} << 0;
+    // The test module's form closes itself when it finds no installation.
+    QTest::newRow("open") << QStringList{"open", "--module", recordingModule()} << 1;
 }
 
 void tst_FirstRun::noInstallationSaysHowToMakeOne() {

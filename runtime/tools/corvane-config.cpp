@@ -1,17 +1,21 @@
-// corvane config [--server]: the installation's configuration as the module reads it.
-#include "host/client/Command.h"
-
+// corvane config [--server]: the installation's configuration as the module reads it. The host
+// program runs this tool for its "config" command; it is the module's configuration, so it lives here.
+#include "platform/system/Console.h"
 #include "platform/system/RegistryStore.h"
 #include "runtime/CorvaneINI.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-using corvane::err;
-using corvane::out;
+using platform::printErr;
+using platform::printOut;
 using platform::Variant;
 
+const QString Usage = QStringLiteral("usage: corvane config [--server]");
+
 void line(const QString& name, const QString& value) {
-    out(name + QStringLiteral(" = ") + value);
+    printOut(name + QStringLiteral(" = ") + value);
 }
 
 QString yesNo(bool v) {
@@ -52,36 +56,39 @@ QString masked(const QString& connection, const QString& password) {
     return connection.left(start) + key + QStringLiteral("***") + connection.mid(end);
 }
 
+// How a new user gets an installation the configuration can be read from.
+const QString InstallationHint = QStringLiteral(
+    "make an installation with \"corvane install DIR\" and point CORVANE_REGISTRY at DIR/registry.ini "
+    "(install prints the line to export)");
+
 int failure(const QString& errorCode, const QString& settingsError, const QString& pathName,
             const QString& iniFileName) {
     const QString store = platform::RegistryStore::defaultFileName();
     if (!settingsError.isEmpty()) {
-        err(QStringLiteral("corvane config: %1: %2").arg(errorCode, settingsError));
+        printErr(QStringLiteral("corvane config: %1: %2").arg(errorCode, settingsError));
         if (settingsError.contains(store))
-            err(corvane::installationHint());
+            printErr(InstallationHint);
     } else if (errorCode == runtime::ErrorNoInstallationKey) {
-        err(QStringLiteral(
-                "corvane config: %1: the installation key %2 is missing from the registry store %3")
-                .arg(errorCode, runtime::CorvaneRegistryKey, store));
-        err(corvane::installationHint());
+        printErr(QStringLiteral(
+                     "corvane config: %1: the installation key %2 is missing from the registry store %3")
+                     .arg(errorCode, runtime::CorvaneRegistryKey, store));
+        printErr(InstallationHint);
     } else if (errorCode == runtime::ErrorNoServerAddress) {
-        err(QStringLiteral(
+        printErr(
+            QStringLiteral(
                 "corvane config: %1: no application-server address (ComputerName of [Server Information] "
                 "in %2)")
                 .arg(errorCode, iniFileName));
     } else {
-        err(QStringLiteral("corvane config: %1 of %2 is empty in the registry store %3")
-                .arg(pathName, runtime::CorvaneRegistryKey, store));
+        printErr(QStringLiteral("corvane config: %1 of %2 is empty in the registry store %3")
+                     .arg(pathName, runtime::CorvaneRegistryKey, store));
     }
     return 1;
 }
 
-int showClient() {
-    // The constructor has read everything; its fields tell whether that worked.
-    const runtime::TCorvaneIniC c;
-    if (!c.ErrorCode.isEmpty() || c.ClientPath.isEmpty())
-        return failure(c.ErrorCode, c.SettingsError, QStringLiteral("ClientPath"), c.IniFileName);
-    line(QStringLiteral("ClientPath"), c.ClientPath);
+// The settings the client and the server configuration have in common, after the base folder.
+template <class Settings> void commonLines(const QString& pathName, const QString& path, const Settings& c) {
+    line(pathName, path);
     line(QStringLiteral("WorkPath"), c.WorkPath);
     line(QStringLiteral("ProfileType"), c.ProfileType);
     line(QStringLiteral("ProfileName"), c.ProfileName);
@@ -92,6 +99,14 @@ int showClient() {
     line(QStringLiteral("DBConversion"), QString::number(c.DBConversion));
     line(QStringLiteral("SupportCallBack"), yesNo(c.SupportCallBack));
     line(QStringLiteral("IniFileName"), c.IniFileName);
+}
+
+int showClient() {
+    // The constructor has read everything; its fields tell whether that worked.
+    const runtime::TCorvaneIniC c;
+    if (!c.ErrorCode.isEmpty() || c.ClientPath.isEmpty())
+        return failure(c.ErrorCode, c.SettingsError, QStringLiteral("ClientPath"), c.IniFileName);
+    commonLines(QStringLiteral("ClientPath"), c.ClientPath, c);
     line(QStringLiteral("ServerList"), serverList(c.ServerList));
     line(QStringLiteral("ErrorCode"), c.ErrorCode);
     line(QStringLiteral("LangType"), c.LangType);
@@ -107,17 +122,7 @@ int showServer() {
     const runtime::TCorvaneIniS s;
     if (!s.ErrorCode.isEmpty() || s.ServerPath.isEmpty())
         return failure(s.ErrorCode, s.SettingsError, QStringLiteral("ServerPath"), s.IniFileName);
-    line(QStringLiteral("ServerPath"), s.ServerPath);
-    line(QStringLiteral("WorkPath"), s.WorkPath);
-    line(QStringLiteral("ProfileType"), s.ProfileType);
-    line(QStringLiteral("ProfileName"), s.ProfileName);
-    line(QStringLiteral("UICodePage"), s.UICodePage);
-    line(QStringLiteral("DBCodePage"), s.DBCodePage);
-    line(QStringLiteral("SystemCodePage"), s.SystemCodePage);
-    line(QStringLiteral("UIConversion"), QString::number(s.UIConversion));
-    line(QStringLiteral("DBConversion"), QString::number(s.DBConversion));
-    line(QStringLiteral("SupportCallBack"), yesNo(s.SupportCallBack));
-    line(QStringLiteral("IniFileName"), s.IniFileName);
+    commonLines(QStringLiteral("ServerPath"), s.ServerPath, s);
     for (int r = s.DBSettings.lowBound(1); r <= s.DBSettings.highBound(1); ++r) {
         for (int k = s.DBSettings.lowBound(2); k <= s.DBSettings.highBound(2); ++k) {
             const Variant& cell = s.DBSettings.at(r, k);
@@ -139,18 +144,25 @@ int showServer() {
 }
 
 int run(const QStringList& args) {
+    if (args.size() == 1 &&
+        (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+        printOut(Usage);
+        printOut(QStringLiteral(
+            "  print the client (or with --server the server) configuration as the module reads it;"));
+        printOut(QStringLiteral("  passwords show as ***"));
+        return 0;
+    }
     if (args.isEmpty())
         return showClient();
     if (args.size() == 1 && args.first() == QLatin1String("--server"))
         return showServer();
-    err(QStringLiteral("usage: corvane config [--server]"));
+    printErr(Usage);
     return 2;
 }
 
-const corvane::CommandRegistration registration(corvane::Command{
-    QStringLiteral("config"), QStringLiteral("[--server]"),
-    QStringLiteral(
-        "print the client (or server) configuration as the module reads it; passwords show as ***"),
-    run});
-
 } // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return run(app.arguments().mid(1));
+}

@@ -1,6 +1,6 @@
 // corvane gallery: one of each input control of the module in its states, for a person to look at.
-#include "host/client/Command.h"
-
+// The host program runs this tool for its "gallery" command; the controls are the module's, so it
+// lives beside them.
 #include "controls/BtChkBox.h"
 #include "controls/ControlClasses.h"
 #include "controls/ExtPage.h"
@@ -13,15 +13,17 @@
 #include "platform/components/Form.h"
 #include "platform/components/Label.h"
 #include "platform/components/TabSheet.h"
+#include "platform/system/Console.h"
 
 #include <QApplication>
 #include <QWidget>
 
-namespace corvane {
 namespace {
 
 using namespace controls;
 using namespace platform;
+
+const QString Usage = QStringLiteral("usage: corvane gallery [--screenshot FILE]");
 
 template <class T> T* place(Form* form, Control* parent, int left, int top, int width = -1, int height = -1) {
     auto* c = new T(form);
@@ -123,20 +125,30 @@ void buildGallery(Form* form) {
 int runGallery(const QStringList& args) {
     QString screenshot;
     for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            printOut(Usage);
+            printOut(
+                QStringLiteral("  shows one of each input control; with --screenshot writes the window to a "
+                               "PNG and exits"));
+            return 0;
+        }
         if (args[i] == QLatin1String("--screenshot")) {
             if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
-                err(QStringLiteral("corvane gallery: --screenshot needs a file name"));
+                printErr(QStringLiteral("corvane gallery: --screenshot needs a file name"));
                 return 2;
             }
             screenshot = args[++i];
         } else {
-            err(QStringLiteral("corvane gallery: unknown option %1").arg(args[i]));
+            printErr(QStringLiteral("corvane gallery: unknown option %1").arg(args[i]));
+            printErr(Usage);
             return 2;
         }
     }
-    if (screenshot.isEmpty() && !canShowWindows()) {
-        err(QStringLiteral("corvane gallery: no display to show the window on; write it to a file with "
-                           "--screenshot FILE"));
+    const QString platformName = QGuiApplication::platformName();
+    if (screenshot.isEmpty() &&
+        (platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal"))) {
+        printErr(QStringLiteral("corvane gallery: no display to show the window on; write it to a file with "
+                                "--screenshot FILE"));
         return 1;
     }
     registerControlClasses();
@@ -146,22 +158,19 @@ int runGallery(const QStringList& args) {
     if (!screenshot.isEmpty()) {
         QApplication::processEvents();
         if (!form.widget()->grab().save(screenshot, "PNG")) {
-            err(QStringLiteral("corvane gallery: cannot write %1").arg(screenshot));
+            printErr(QStringLiteral("corvane gallery: cannot write %1").arg(screenshot));
             return 1;
         }
-        out(QStringLiteral("wrote %1").arg(screenshot));
+        printOut(QStringLiteral("wrote %1").arg(screenshot));
         return 0;
     }
     form.OnHide = NotifyEvent([](Component*) { QApplication::quit(); });
     return QApplication::exec();
 }
 
-const CommandRegistration registration({
-    QStringLiteral("gallery"),
-    QStringLiteral("[--screenshot FILE]"),
-    QStringLiteral("shows one of each input control; with --screenshot writes the window to a PNG and exits"),
-    runGallery,
-});
-
 } // namespace
-} // namespace corvane
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return runGallery(app.arguments().mid(1));
+}

@@ -112,8 +112,8 @@ void TCanvasPanel::StartDrawing() {
 }
 
 void TCanvasPanel::Drawing() {
-    const QRect r = QRect(m_downPoint, m_currentPoint).normalized();
-    m_band->setBounds(r.left(), r.top(), r.width(), r.height());
+    m_band->setBounds(qMin(m_downPoint.x(), m_currentPoint.x()), qMin(m_downPoint.y(), m_currentPoint.y()),
+                      qAbs(m_currentPoint.x() - m_downPoint.x()), qAbs(m_currentPoint.y() - m_downPoint.y()));
 }
 
 void TCanvasPanel::EndDrawing() {

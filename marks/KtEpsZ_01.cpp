@@ -2,6 +2,8 @@
 
 #include "marks/FormBuilder.h"
 
+#include <QComboBox>
+
 namespace marks {
 
 using namespace platform;
@@ -16,9 +18,10 @@ TfrmKTEpsZ_01::TfrmKTEpsZ_01(Component* owner) : Form(owner) {
     lblDataField->setCaption(QStringLiteral("資料來源"));
     cboDataField = makeControl<ComboBox>(this, this, QStringLiteral("cboDataField"), 12, 30, 274, 22);
     cboDataField->setStyle(csDropDownList);
-    // Picking a source is the answer.
+    // Picking a source is the answer, even the one already shown.
     cboDataField->OnSelect =
         NotifyEvent([this](Component*) { setModalResult(mrOk); }, this, QStringLiteral("cboDataFieldClick"));
+    connect(cboDataField->comboBox(), &QComboBox::activated, this, [this] { setModalResult(mrOk); });
     makeDialogButtons(this, 286, 72, btnOk, btnCancel);
 }
 

@@ -140,7 +140,9 @@ TMyEntity* TCanvasPanel::CreateEntity(int top, int left, bool fromFile, int widt
         e = new TMyEntity(this);
         break;
     }
-    if (!fromFile)
+    if (fromFile)
+        e->setBounds(left, top, width, height); // until the file says where it stands
+    else
         e->CreateAt(this, width, height, left, top);
     e->setPopupMenu(m_menu);
     m_entities.append(e);

@@ -92,8 +92,9 @@ void TMyReader::applyProperty(Component& target, const StreamProperty& p) {
         const double v = p.value.kind == StreamValue::Double ? p.value.real : double(p.value.integer);
         if (number && (v < r.low || v > r.high))
             fail(QStringLiteral("%1 of %2 is %3, outside %4 to %5")
-                     .arg(p.name, target.name())
-                     .arg(v)
+                     .arg(p.name, target.name(),
+                          p.value.kind == StreamValue::Integer ? QString::number(p.value.integer)
+                                                               : QString::number(v, 'g', 15))
                      .arg(r.low)
                      .arg(r.high),
                  p.offset);

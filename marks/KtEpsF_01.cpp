@@ -118,11 +118,11 @@ TfrmKTEpsF_01::TfrmKTEpsF_01(Component* owner, const QStringList& settings) : Fo
             // Delete removes the active entity, Escape disarms the page: both are the page's event 4.
             // Keys typed into the style bar's texts stay there.
             auto* combo = qobject_cast<ComboBox*>(activeControl());
-            if (qobject_cast<Edit*>(activeControl()) || (combo && combo->isEditable()))
+            if (!m_page || qobject_cast<Edit*>(activeControl()) || (combo && combo->isEditable()))
                 return;
-            if ((key == VK_DELETE || key == VK_ESCAPE) && m_page &&
-                m_page->CanvasState() != TCanvasPanel::csIdle &&
-                m_page->CanvasState() != TCanvasPanel::csDrawing) {
+            const int state = m_page->CanvasState();
+            if ((key == VK_DELETE && state == TCanvasPanel::csEntityActive) ||
+                (key == VK_ESCAPE && state == TCanvasPanel::csArmed)) {
                 m_page->PageEvent(4);
                 key = 0;
             }

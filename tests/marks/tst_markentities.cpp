@@ -409,6 +409,11 @@ void tst_MarkEntities::armedPageWithTheSelectToolOrEscape() {
     ed.page()->SetCanvasState(TCanvasPanel::csArmed);
     QTest::keyClick(ed.form->widget(), Qt::Key_Escape);
     QCOMPARE(ed.page()->CanvasState(), int(TCanvasPanel::csIdle));
+    // Escape never deletes: an active entity stays.
+    TMyEntity* e = ed.shape(QRect(10, 10, 40, 40));
+    QTest::keyClick(ed.form->widget(), Qt::Key_Escape);
+    QCOMPARE(ed.page()->Entities(), (QList<TMyEntity*>{e}));
+    QVERIFY(e->IsActive());
 }
 
 void tst_MarkEntities::textLabelTakesTheSizeOfItsText() {

@@ -15,34 +15,20 @@ TCanvasPanel::TCanvasPanel(Component* owner, TMarkEditor* editor) : Panel(owner)
     setColor(clWhite);
     setBevelInner(bvNone);
     setBevelOuter(bvNone);
-    m_band = new Shape(this);
-    Pen pen;
-    pen.setColor(clGray);
-    pen.setWidth(2);
-    pen.setMode(pmMask);
-    m_band->setPen(pen);
-    Brush none;
-    none.setStyle(bsClear);
-    m_band->setBrush(none);
-    m_band->setVisible(false);
-    m_band->setParentControl(this);
-
-    OnMouseDown = MouseEvent(
-        [this](Component*, MouseButton b, ShiftState, int x, int y) {
-            if (b != MouseButton::Left)
-                return;
-            m_downPoint = QPoint(x, y);
-            PageEvent(0);
-        },
-        this, QStringLiteral("PageMouseDown"));
-    OnMouseUp = MouseEvent(
-        [this](Component*, MouseButton b, ShiftState, int x, int y) {
-            if (b != MouseButton::Left)
-                return;
-            m_currentPoint = QPoint(x, y);
-            PageEvent(1);
-        },
-        this, QStringLiteral("PageMouseUp"));
+    m_band = MakeOutline();
+    // Only the left button draws: down 0 (where the band starts), up 1.
+    auto leftButton = [this](int event, QPoint* point, const char* name) {
+        return MouseEvent(
+            [this, event, point](Component*, MouseButton b, ShiftState, int x, int y) {
+                if (b != MouseButton::Left)
+                    return;
+                *point = QPoint(x, y);
+                PageEvent(event);
+            },
+            this, QString::fromLatin1(name));
+    };
+    OnMouseDown = leftButton(0, &m_downPoint, "PageMouseDown");
+    OnMouseUp = leftButton(1, &m_currentPoint, "PageMouseUp");
     OnMouseMove = MouseMoveEvent(
         [this](Component*, ShiftState, int x, int y) {
             m_currentPoint = QPoint(x, y);
@@ -54,6 +40,21 @@ TCanvasPanel::TCanvasPanel(Component* owner, TMarkEditor* editor) : Panel(owner)
 TCanvasPanel::~TCanvasPanel() {
     DeleteAllEntities();
     delete m_band.data();
+}
+
+Shape* TCanvasPanel::MakeOutline() {
+    auto* outline = new Shape(this);
+    Pen pen;
+    pen.setColor(clGray);
+    pen.setWidth(2);
+    pen.setMode(pmMask);
+    outline->setPen(pen);
+    Brush none;
+    none.setStyle(bsClear);
+    outline->setBrush(none);
+    outline->setVisible(false);
+    outline->setParentControl(this);
+    return outline;
 }
 
 QList<TMyEntity*> TCanvasPanel::Entities() const {

@@ -41,6 +41,8 @@ public:
     int CanvasState() const { return m_state; }
     void SetCanvasState(int s) { m_state = s; }
     platform::Shape* RubberBand() const { return m_band; }
+    // A gray outline drawn over what lies below (the rubber band, an entity's shadow), hidden.
+    platform::Shape* MakeOutline();
 
     void PageEvent(int event);
     // Places a new entity of the current kind; the plain constructor when it is read from a file.

@@ -190,6 +190,8 @@ private:
     void ChooseColor(platform::Panel* panel, bool fontColour);
     void SetDrawingName(const QString& name);
     void ActiveFormChanged(platform::Component* form);
+    // The lists of a mark file before its entities: what they are read into, which properties.
+    QList<std::pair<platform::Component*, QStringList>> PageLists() const;
     void ReadDrawing(class TMyReader& reader);
     bool WriteDrawing(const QString& fileName, QString* error) const;
     bool ConfirmSavingPartialDrawing();

@@ -30,15 +30,18 @@ void pause(int ms) {
 }
 } // namespace
 
+QList<std::pair<Component*, QStringList>> TfrmKTEpsF_01::PageLists() const {
+    auto* self = const_cast<TfrmKTEpsF_01*>(this);
+    return {{m_page, MarkLists::PageGeometry()},   {m_page, MarkLists::PageSetup()},
+            {rgScaleUnit, MarkLists::ScaleUnit()}, {rlHort, MarkLists::RulerList()},
+            {rlVert, MarkLists::RulerList()},      {self, MarkLists::EditorPage()},
+            {self, MarkLists::EditorStyle()}};
+}
+
 void TfrmKTEpsF_01::ReadDrawing(TMyReader& reader) {
     reader.readHeader();
-    reader.readListInto(*m_page, MarkLists::PageGeometry());
-    reader.readListInto(*m_page, MarkLists::PageSetup());
-    reader.readListInto(*rgScaleUnit, MarkLists::ScaleUnit());
-    reader.readListInto(*rlHort, MarkLists::RulerList());
-    reader.readListInto(*rlVert, MarkLists::RulerList());
-    reader.readListInto(*this, MarkLists::EditorPage());
-    reader.readListInto(*this, MarkLists::EditorStyle());
+    for (const auto& [component, list] : PageLists())
+        reader.readListInto(*component, list);
     RulersFollowPage();
 
     reader.readListInto(*this, MarkLists::EditorCount());
@@ -115,13 +118,8 @@ bool TfrmKTEpsF_01::WriteDrawing(const QString& fileName, QString* error) const 
         return false;
     }
     PropertyListWriter w;
-    w.writeList(*m_page, MarkLists::PageGeometry());
-    w.writeList(*m_page, MarkLists::PageSetup());
-    w.writeList(*rgScaleUnit, MarkLists::ScaleUnit());
-    w.writeList(*rlHort, MarkLists::RulerList());
-    w.writeList(*rlVert, MarkLists::RulerList());
-    w.writeList(*this, MarkLists::EditorPage());
-    w.writeList(*this, MarkLists::EditorStyle());
+    for (const auto& [component, list] : PageLists())
+        w.writeList(*component, list);
     w.writeList({StreamProperty{QStringLiteral("Tag"), StreamValue::ofInteger(entities.size()), 0}});
     for (const TMyEntity* e : entities) {
         w.writeList({StreamProperty{QStringLiteral("ObjStyle"), StreamValue::ofInteger(e->ObjStyle()), 0}});

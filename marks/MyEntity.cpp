@@ -30,17 +30,7 @@ TMyEntity::TMyEntity(TCanvasPanel* page) : MarkShape(page), m_page(page) {
         this, QStringLiteral("EntityMouseMove"));
     OnDblClick = NotifyEvent([this](Component*) { EntityEvent(1); }, this, QStringLiteral("EntityDblClick"));
 
-    m_shadow = new Shape(page);
-    Pen pen;
-    pen.setColor(clGray);
-    pen.setWidth(2);
-    pen.setMode(pmMask);
-    m_shadow->setPen(pen);
-    Brush none;
-    none.setStyle(bsClear);
-    m_shadow->setBrush(none);
-    m_shadow->setVisible(false);
-    m_shadow->setParentControl(page);
+    m_shadow = page->MakeOutline();
 }
 
 TMyEntity::~TMyEntity() {
@@ -79,17 +69,12 @@ void TMyEntity::HandleMove(TMyFocus* handle, int x, int y) {
 void TMyEntity::EntityEvent(int event, TMyFocus* handle) {
     switch (m_state) {
     case esIdle:
-        if (event == 1)
-            EditCaption();
-        else if (event == 2)
-            StartMove();
-        break;
     case esActiving:
         if (event == 1)
             EditCaption();
         else if (event == 2)
             StartMove();
-        else if (event == 5 && handle)
+        else if (event == 5 && handle && m_state == esActiving)
             StartResize(handle);
         break;
     case esMove:

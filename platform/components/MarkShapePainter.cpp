@@ -51,6 +51,13 @@ QPainterPath polygon(std::initializer_list<QPointF> points) {
     return path;
 }
 
+QPainterPath line(const QPointF& from, const QPointF& to) {
+    QPainterPath path;
+    path.moveTo(from);
+    path.lineTo(to);
+    return path;
+}
+
 qreal cuboidDepth(const QRectF& r) {
     return std::min(r.width(), r.height()) / 4;
 }
@@ -109,21 +116,13 @@ QPainterPath markShapeOutline(int t, const QRectF& r) {
         return polygon({{x0, y0 + d}, {x0 + d, y0}, {x1, y0}, {x1, y1 - d}, {x1 - d, y1}, {x0, y1}});
     }
     case mstLineHorizontal:
-        path.moveTo(x0, cy);
-        path.lineTo(x1, cy);
-        return path;
+        return line({x0, cy}, {x1, cy});
     case mstLineVertical:
-        path.moveTo(cx, y0);
-        path.lineTo(cx, y1);
-        return path;
+        return line({cx, y0}, {cx, y1});
     case mstLineSlash:
-        path.moveTo(x0, y1);
-        path.lineTo(x1, y0);
-        return path;
+        return line({x0, y1}, {x1, y0});
     case mstLineBackslash:
-        path.moveTo(x0, y0);
-        path.lineTo(x1, y1);
-        return path;
+        return line({x0, y0}, {x1, y1});
     default:
         path.addRect(r);
         return path;

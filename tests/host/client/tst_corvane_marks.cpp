@@ -1,30 +1,10 @@
+#include "CorvaneRun.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run corvane(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_REGISTRY"), QStringLiteral("/nonexistent/registry.ini"));
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 bool yellow(QRgb c) {
     return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) < 40;
 }
@@ -42,7 +22,7 @@ private slots:
 void tst_CorvaneMarks::showsTheEditor() {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("editor.png"));
-    const Run r = corvane({QStringLiteral("marks"), QStringLiteral("--screenshot"), png});
+    const CorvaneRun r = corvane({QStringLiteral("marks"), QStringLiteral("--screenshot"), png});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.out.trimmed(), QStringLiteral("wrote ") + png);
     QImage image(png);
@@ -63,7 +43,7 @@ void tst_CorvaneMarks::missingFileIsSaidAndTheEditorStillOpens() {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("editor.png"));
     const QString missing = dir.filePath(QStringLiteral("none.mrk"));
-    const Run r = corvane({QStringLiteral("marks"), missing, QStringLiteral("--screenshot"), png});
+    const CorvaneRun r = corvane({QStringLiteral("marks"), missing, QStringLiteral("--screenshot"), png});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("檔案開啟失敗! 找不到原嘜頭資料檔:") + missing),
              qPrintable(r.err));
@@ -81,7 +61,7 @@ void tst_CorvaneMarks::badUsage_data() {
 void tst_CorvaneMarks::badUsage() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run r = corvane(args);
+    const CorvaneRun r = corvane(args);
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }

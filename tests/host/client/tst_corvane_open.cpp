@@ -1,30 +1,7 @@
-#include <QProcess>
+#include "CorvaneRun.h"
+
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run corvane(const QStringList& args, const QString& registry = QStringLiteral("/nonexistent/registry.ini")) {
-    const QString bin = qEnvironmentVariable("CORVANE_BIN_DIR");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_REGISTRY"), registry);
-    p.setProcessEnvironment(env);
-    p.start(bin + QStringLiteral("/corvane"), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-} // namespace
 
 class tst_CorvaneOpen : public QObject {
     Q_OBJECT
@@ -37,13 +14,13 @@ private slots:
 
 void tst_CorvaneOpen::opensAndFreesTheForm() {
     QTemporaryDir dir;
-    const Run install = corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("inst")),
-                                 QStringLiteral("--orders"), QStringLiteral("3")});
+    const CorvaneRun install = corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("inst")),
+                                        QStringLiteral("--orders"), QStringLiteral("3")});
     QVERIFY2(install.exitCode == 0, qPrintable(install.err));
     const QString registry = dir.filePath(QStringLiteral("inst/registry.ini"));
 
     const QString module = qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
-    const Run r =
+    const CorvaneRun r =
         corvane({QStringLiteral("open"), QStringLiteral("--module"), module, QStringLiteral("--user"),
                  QStringLiteral("U7"), QStringLiteral("--company"), QStringLiteral("C2")},
                 registry);
@@ -63,7 +40,7 @@ void tst_CorvaneOpen::opensAndFreesTheForm() {
 
 void tst_CorvaneOpen::withoutInstallationTheFormGetsNoServices() {
     const QString module = qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
-    const Run r = corvane({QStringLiteral("open"), QStringLiteral("--module"), module});
+    const CorvaneRun r = corvane({QStringLiteral("open"), QStringLiteral("--module"), module});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.out.contains(QStringLiteral("no installation services: ")), qPrintable(r.out));
     QVERIFY(r.out.contains(QStringLiteral("E;000015")));
@@ -95,7 +72,7 @@ void tst_CorvaneOpen::reportsModuleFailures_data() {
 void tst_CorvaneOpen::reportsModuleFailures() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run r = corvane(args);
+    const CorvaneRun r = corvane(args);
     QVERIFY(r.exitCode != 0);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }

@@ -11,10 +11,12 @@
 #include "platform/components/MarkShape.h"
 #include "platform/components/MenuItem.h"
 #include "platform/components/Panel.h"
+#include "platform/components/PopupMenu.h"
 #include "platform/components/SpeedButton.h"
 #include "platform/components/StatusBar.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 
@@ -71,6 +73,8 @@ private slots:
     void textLabelTakesTheSizeOfItsText();
     void styledFromTheStyleBarAndReadBack();
     void shapeItemsAndTheChooser();
+    void everyShapeItemHasItsNumber_data();
+    void everyShapeItemHasItsNumber();
 };
 
 void tst_MarkEntities::createdInTheMiddleWithHandles_data() {
@@ -279,6 +283,12 @@ void tst_MarkEntities::otherButtonsSelectForTheMenu() {
     QCOMPARE(a->popupMenu(), ed.form->PopupMenu1);
     QTest::mouseRelease(a->widget(), Qt::RightButton, {}, QPoint(5, 5));
     QVERIFY(a->IsActive());
+    // The right click's menu request opens the entities' menu over the entity.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), a->widget()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(a->widget(), &request);
+    QVERIFY(ed.form->PopupMenu1->isPoppedUp());
+    QCOMPARE(ed.form->PopupMenu1->popupComponent(), a);
+    ed.form->PopupMenu1->closeUp();
     // The menu acts on the entity the right click selected.
     ed.form->miBringForward->click();
     QCOMPARE(ed.page()->Entities(), (QList<TMyEntity*>{b, a}));
@@ -551,6 +561,52 @@ void tst_MarkEntities::shapeItemsAndTheChooser() {
     other.bringToFront();
     QVERIFY(QTest::qWaitForWindowActive(other.widget()));
     QTRY_VERIFY(!chooser->isVisible());
+}
+
+void tst_MarkEntities::everyShapeItemHasItsNumber_data() {
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("0") << 0 << "長方形" << 0 << "長方形";
+    QTest::newRow("1") << 1 << "正方形" << 1 << "正方形";
+    QTest::newRow("2") << 2 << "圓形" << 5 << "圓形";
+    QTest::newRow("3") << 3 << "橢圓形" << 4 << "橢圓形";
+    QTest::newRow("4") << 4 << "菱形" << 19 << "菱形";
+    QTest::newRow("5") << 5 << "六角形" << 21 << "六角形";
+    QTest::newRow("6") << 6 << "八角形" << 20 << "八角形";
+    QTest::newRow("7") << 7 << "長方體" << 50 << "長方體";
+    QTest::newRow("8") << 8 << "三角形--向上" << 10 << "三角形--上";
+    QTest::newRow("9") << 9 << "三角形--向下" << 12 << "三角形--下";
+    QTest::newRow("10") << 10 << "三角形--向左" << 11 << "三角形--左";
+    QTest::newRow("11") << 11 << "三角形--向右" << 9 << "三角形--右";
+    QTest::newRow("12") << 12 << "水平線" << 76 << "直線--水平線";
+    QTest::newRow("13") << 13 << "垂直線" << 77 << "直線--垂直線";
+    QTest::newRow("14") << 14 << "斜線" << 78 << "直線--斜線";
+    QTest::newRow("15") << 15 << "反斜線" << 79 << "直線--反斜線";
+}
+
+void tst_MarkEntities::everyShapeItemHasItsNumber() {
+    QFETCH(int, tag);
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QFETCH(QString, hint);
+    Editor ed;
+    QVERIFY(ed.ready());
+    TMyEntity* e = ed.shape(QRect(40, 40, 80, 60));
+    platform::MenuItem* item = ed.form->miShape->item(tag);
+    QCOMPARE(item->caption(), name);
+    QCOMPARE(item->tag(), tag);
+    item->click();
+    QCOMPARE(e->shapeType(), number);
+    QCOMPARE(ed.form->SampleShape->shapeType(), number);
+    platform::SpeedButton* button = ed.form->ShapeChooser->ShapeButton(tag);
+    QCOMPARE(button->hint(), hint);
+    QCOMPARE(button->tag(), tag);
+    QCOMPARE(button->groupIndex(), 1);
+    e->setShapeType(0);
+    button->click();
+    QCOMPARE(e->shapeType(), number);
 }
 
 QTEST_MAIN(tst_MarkEntities)

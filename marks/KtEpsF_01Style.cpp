@@ -123,9 +123,12 @@ QString TfrmKTEpsF_01::FontName() const {
 
 void TfrmKTEpsF_01::SetFontName(const QString& name) {
     Writing w(m_styleWriting);
-    const int i = cboFontName->indexOf(name);
-    if (i >= 0)
-        cboFontName->setItemIndex(i);
+    int i = cboFontName->indexOf(name);
+    // A font this machine lacks is still the entity's: the list offers it, so a change of size
+    // or style does not swap it for another.
+    if (i < 0 && !name.isEmpty())
+        i = cboFontName->addItem(name);
+    cboFontName->setItemIndex(i);
 }
 
 int TfrmKTEpsF_01::FontSize() const {

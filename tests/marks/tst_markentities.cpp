@@ -517,6 +517,18 @@ void tst_MarkEntities::styledFromTheStyleBarAndReadBack() {
     QVERIFY(!ed.form->sb_fsItalic->down());
     QCOMPARE(ed.form->FontSize(), 36);
     QCOMPARE(ed.form->FontStyle(), int(platform::fsBold));
+
+    // A font the machine lacks stays the entity's when its size changes.
+    platform::Font f = e->font();
+    f.setName(QStringLiteral("No Such Font 7"));
+    e->setFont(f);
+    click(other);
+    click(e);
+    QCOMPARE(ed.form->FontName(), QStringLiteral("No Such Font 7"));
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("12"));
+    QCOMPARE(e->font().size(), 12);
+    QCOMPARE(e->font().name(), QStringLiteral("No Such Font 7"));
 }
 
 void tst_MarkEntities::shapeItemsAndTheChooser() {

@@ -100,6 +100,7 @@ private slots:
     void missingMarkFile_data();
     void missingMarkFile();
     void savedAndReloadedEqual();
+    void aFileWrittenListByListLoads();
     void modifiedState();
     void everyCutLoadsNothingOrPartWithAMessage();
     void mutatedCountsLoadNothingOrPart_data();
@@ -235,6 +236,103 @@ void tst_MarkFiles::savedAndReloadedEqual() {
     QCOMPARE(readFile(again), readFile(path));
     // Nothing but the drawing is left in the folder.
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.mrk*")}, QDir::Files).size(), 3);
+}
+
+namespace {
+using platform::StreamValue;
+platform::StreamProperty p(const char* name, StreamValue v) {
+    return {QString::fromLatin1(name), std::move(v), 0};
+}
+StreamValue i(qint64 v) {
+    return StreamValue::ofInteger(v);
+}
+StreamValue t(const char* v) {
+    return StreamValue::ofText(QString::fromUtf8(v));
+}
+} // namespace
+
+void tst_MarkFiles::aFileWrittenListByListLoads() {
+    // The lists of a mark file as its format describes them, written one by one.
+    platform::PropertyListWriter w;
+    w.writeList({p("Width", i(300)), p("Height", i(200))});
+    w.writeList({p("Color", i(platform::clWhite)), p("Orientation", i(1)), p("PageSize", i(9))});
+    w.writeList({p("ItemIndex", i(0))});
+    for (int ruler = 0; ruler < 2; ++ruler)
+        w.writeList(
+            {p("Caption", t(" cm ")), p("UnitSize", StreamValue::ofDouble(37.7953)), p("Divisions", i(10))});
+    w.writeList({p("PageWidth", StreamValue::ofDouble(8)), p("PageHeight", StreamValue::ofDouble(5))});
+    w.writeList({p("ShapeType", i(19)), p("PenStyle", i(1)), p("LineWidth", i(2)),
+                 p("LineColor", i(platform::clRed)), p("FillColor", i(platform::clYellow)),
+                 p("Gradient", StreamValue::ofBoolean(false)), p("Filled", StreamValue::ofBoolean(true)),
+                 p("FontName", t("DejaVu Sans")), p("FontSize", i(14)), p("FontStyle", i(platform::fsItalic)),
+                 p("FontColor", i(platform::clNavy))});
+    w.writeList({p("Tag", i(2))});
+    const auto font = StreamValue::ofRecord({p("Name", t("DejaVu Sans")), p("Size", i(14))});
+    w.writeList({p("ObjStyle", i(osShape))});
+    w.writeList({p("Left", i(10)), p("Top", i(20)), p("Width", i(90)), p("Height", i(50)),
+                 p("ObjCenterPoint_X", i(55)), p("ObjCenterPoint_Y", i(45))});
+    w.writeList({p("ShapeType", i(21)), p("Filled", StreamValue::ofBoolean(true)),
+                 p("GradientColor", i(platform::clBlue))});
+    w.writeList({p("Pen", StreamValue::ofRecord({p("Width", i(3))}))});
+    w.writeList({});
+    w.writeList({p("Font", font)});
+    w.writeList({p("Caption", t("裝箱"))});
+    w.writeList({p("ObjStyle", i(osDbLabel))});
+    w.writeList({p("Left", i(120)), p("Top", i(100))});
+    w.writeList({});
+    w.writeList({});
+    w.writeList({});
+    w.writeList({p("Font", font)});
+    w.writeList({});
+    w.writeList({p("LeadStr", t("品名")), p("FieldName", t("MJ002")), p("FontColor", i(platform::clRed))});
+    const QString path = m_dir.filePath(QStringLiteral("byhand.mrk"));
+    writeFile(path, w.data());
+
+    Editor ed({settingFile(path)});
+    QVERIFY(ed.ready());
+    QVERIFY2(ed.messages.shown.isEmpty(), qPrintable(ed.messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(ed.form->IsLoaded());
+    QCOMPARE(ed.page()->PageSize(), 9);
+    QCOMPARE(ed.page()->Orientation(), 1);
+    QCOMPARE(ed.form->PageWidth(), 8.0);
+    QCOMPARE(ed.page()->boundsRect().size(), QSize(302, 188)); // 8 cm by 5 cm
+    QCOMPARE(ed.form->rlVert->height(), 188);
+    QCOMPARE(ed.form->ShapeType(), 19);
+    QCOMPARE(ed.form->PenStyle(), platform::psDash);
+    QCOMPARE(ed.form->LineWidth(), 2);
+    QCOMPARE(ed.form->FillColor(), platform::clYellow);
+    QCOMPARE(ed.form->FontStyle(), int(platform::fsItalic));
+    const QList<TMyEntity*> entities = ed.page()->Entities();
+    QCOMPARE(entities.size(), qsizetype(2));
+    QCOMPARE(entities[0]->ObjStyle(), osShape);
+    QCOMPARE(entities[0]->boundsRect(), QRect(10, 20, 90, 50));
+    QCOMPARE(entities[0]->shapeType(), 21);
+    QCOMPARE(entities[0]->pen().width(), 3);
+    QCOMPARE(entities[0]->caption(), QStringLiteral("裝箱"));
+    QVERIFY(near(ed.picture().pixel(55, 45), Qt::blue));
+    auto* label = qobject_cast<TMyDbLabel*>(entities[1]);
+    QVERIFY(label);
+    QCOMPARE(label->LeadStr(), QStringLiteral("品名"));
+    QCOMPARE(label->DataField(), QStringLiteral("MJ002"));
+    QCOMPARE(label->caption(), QStringLiteral("( 品名 )"));
+    QCOMPARE(label->boundsRect().topLeft(), QPoint(120, 100));
+    QCOMPARE(label->FontColor(), platform::clRed);
+    QCOMPARE(label->font().color(), platform::clSilver); // no table open
+
+    // A list out of its place stops the reading there: the entities before it stay.
+    platform::PropertyListWriter caption;
+    caption.writeList({p("Caption", t("x"))});
+    const QByteArray good = w.data();
+    const QByteArray head = QByteArray("\x01\x08ObjStyle\x02\x02\x00", 13);
+    const qsizetype at = good.indexOf(head);
+    QVERIFY(at > 0);
+    const QByteArray swapped =
+        good.left(at + head.size()) + caption.data().mid(6) + good.mid(at + head.size());
+    writeFile(path, swapped);
+    QVERIFY(!ed.form->LoadMarkFile(path));
+    QCOMPARE(ed.page()->Entities().size(), qsizetype(2));
+    QVERIFY2(ed.messages.shown.last().text.contains(QStringLiteral("has no stored property \"Caption\"")),
+             qPrintable(ed.messages.shown.last().text));
 }
 
 void tst_MarkFiles::modifiedState() {

@@ -1,0 +1,211 @@
+// Mark files: reading, writing, and the drawing's name and state.
+#include "marks/KtEpsF_01.h"
+
+#include "marks/CanvasPanel.h"
+#include "marks/MyEntity.h"
+#include "marks/MyReader.h"
+
+#include "controls/KtRadioGroup.h"
+#include "platform/components/CommonDialogs.h"
+#include "platform/components/MessageDialog.h"
+#include "platform/components/ProgressBar.h"
+#include "platform/components/Ruler.h"
+#include "platform/system/NativePath.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+#include <QWidget>
+
+namespace marks {
+
+using namespace platform;
+
+namespace {
+const QString NoName = QStringLiteral("No Name");
+
+void pause(int ms) {
+    if (ms > 0)
+        QThread::msleep(ms);
+}
+} // namespace
+
+QList<std::pair<Component*, QStringList>> TfrmKTEpsF_01::PageLists() const {
+    auto* self = const_cast<TfrmKTEpsF_01*>(this);
+    return {{m_page, MarkLists::PageGeometry()},   {m_page, MarkLists::PageSetup()},
+            {rgScaleUnit, MarkLists::ScaleUnit()}, {rlHort, MarkLists::RulerList()},
+            {rlVert, MarkLists::RulerList()},      {self, MarkLists::EditorPage()},
+            {self, MarkLists::EditorStyle()}};
+}
+
+void TfrmKTEpsF_01::ReadDrawing(TMyReader& reader) {
+    reader.readHeader();
+    for (const auto& [component, list] : PageLists())
+        reader.readListInto(*component, list);
+    RulersFollowPage();
+
+    reader.readListInto(*this, MarkLists::EditorCount());
+    const int count = tag();
+    ProgressBar1->setMin(0);
+    ProgressBar1->setMax(qMax(1, count));
+    ProgressBar1->setPosition(0);
+    ProgressBar1->setVisible(true);
+    for (int i = 0; i < count; ++i) {
+        m_page->SetEntityKind(TObjStyle(reader.readEntityHead()));
+        TMyEntity* e =
+            m_page->CreateEntity(m_page->height() / 2 - 35, m_page->width() / 2 - 35, true, 70, 70);
+        for (const QStringList& list : e->StoredLists())
+            reader.readListInto(*e, list);
+        e->AfterLoad();
+        ProgressBar1->stepBy(1);
+        if (ProgressBar1->widget())
+            ProgressBar1->widget()->repaint();
+        pause(m_stepPause);
+    }
+    if (!reader.atEnd())
+        throw StreamError(
+            QStringLiteral("Unexpected data after the last entity (at byte %1)").arg(reader.position()),
+            reader.position());
+}
+
+bool TfrmKTEpsF_01::LoadMarkFile(const QString& fileName) {
+    QString error;
+    QByteArray data;
+    QFile file(nativePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        error = file.errorString();
+    else if (file.size() > StreamLimits().maxStreamBytes)
+        error = QStringLiteral("The file is larger than %1 bytes").arg(StreamLimits().maxStreamBytes);
+    else
+        data = file.readAll();
+
+    m_page->DeleteAllEntities();
+    if (error.isEmpty()) {
+        TMyReader reader(data);
+        try {
+            ReadDrawing(reader);
+        } catch (const StreamError& e) {
+            error = e.text();
+        }
+    }
+    ProgressBar1->setPosition(ProgressBar1->max());
+    pause(m_endPause);
+    ProgressBar1->setVisible(false);
+    m_page->SetCurrentEntity(nullptr);
+    m_page->SetCanvasState(TCanvasPanel::csIdle);
+    ApplyScaleUnit();
+    RulersFollowPage();
+
+    m_loadFailed = !error.isEmpty();
+    if (m_loadFailed) {
+        m_failedFile = fileName;
+        SetDrawingName(NoName);
+    } else {
+        m_failedFile.clear();
+        SetDrawingName(fileName);
+    }
+    MarkUnchanged();
+    if (m_loadFailed)
+        messageDialog(QStringLiteral("檔案開啟失敗! 嘜頭資料檔無法完整讀取:%1\n%2").arg(fileName, error),
+                      mtWarning, mbOK);
+    return !m_loadFailed;
+}
+
+bool TfrmKTEpsF_01::WriteDrawing(const QString& fileName, QString* error) const {
+    const QList<TMyEntity*> entities = m_page->Entities();
+    if (entities.size() > TMyReader::MaxEntities) {
+        *error = QStringLiteral("A drawing holds at most %1 entities").arg(TMyReader::MaxEntities);
+        return false;
+    }
+    PropertyListWriter w;
+    for (const auto& [component, list] : PageLists())
+        w.writeList(*component, list);
+    w.writeList({StreamProperty{QStringLiteral("Tag"), StreamValue::ofInteger(entities.size()), 0}});
+    for (const TMyEntity* e : entities) {
+        w.writeList({StreamProperty{QStringLiteral("ObjStyle"), StreamValue::ofInteger(e->ObjStyle()), 0}});
+        for (const QStringList& list : e->StoredLists())
+            w.writeList(*e, list);
+    }
+    // Written beside the file and renamed over it, so a failed save leaves the old file whole.
+    QSaveFile file(nativePath(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(w.data()) != w.data().size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmKTEpsF_01::SaveMarkFile(const QString& fileName) {
+    QString error;
+    if (!WriteDrawing(fileName, &error)) {
+        messageDialog(QStringLiteral("檔案儲存失敗! %1\n%2").arg(fileName, error), mtError, mbOK);
+        return false;
+    }
+    m_loadFailed = false;
+    m_failedFile.clear();
+    SetDrawingName(fileName);
+    MarkUnchanged();
+    return true;
+}
+
+bool TfrmKTEpsF_01::ConfirmSavingPartialDrawing() {
+    if (!m_loadFailed)
+        return true;
+    return messageDialog(QStringLiteral("嘜頭資料檔 %1 未能完整讀取, 儲存將只寫入已讀取的部分。是否仍要儲存?")
+                             .arg(m_failedFile),
+                         mtConfirmation, mbYes | mbNo) == mrYes;
+}
+
+bool TfrmKTEpsF_01::AskFileAndSave() {
+    SaveDialog1->setFileName(m_drawingName == NoName ? m_failedFile : m_drawingName);
+    if (!SaveDialog1->execute())
+        return false;
+    return SaveMarkFile(SaveDialog1->fileName());
+}
+
+bool TfrmKTEpsF_01::Save() {
+    if (!ConfirmSavingPartialDrawing())
+        return false;
+    if (m_drawingName == NoName)
+        return AskFileAndSave();
+    return SaveMarkFile(m_drawingName);
+}
+
+bool TfrmKTEpsF_01::SaveAs() {
+    return ConfirmSavingPartialDrawing() && AskFileAndSave();
+}
+
+bool TfrmKTEpsF_01::CanDiscardDrawing() {
+    if (!m_modified)
+        return true;
+    switch (
+        messageDialog(QStringLiteral("嘜頭圖形已修改, 是否儲存?"), mtConfirmation, mbYes | mbNo | mbCancel)) {
+    case mrYes:
+        return Save();
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmKTEpsF_01::NewDrawing() {
+    if (!CanDiscardDrawing())
+        return;
+    m_page->DeleteAllEntities();
+    SetPageSizeCm(10, 10);
+    m_loadFailed = false;
+    m_failedFile.clear();
+    SetDrawingName(NoName);
+    MarkUnchanged();
+}
+
+void TfrmKTEpsF_01::OpenDrawing() {
+    if (!CanDiscardDrawing())
+        return;
+    OpenDialog1->setFileName(m_drawingName == NoName ? QString() : m_drawingName);
+    if (OpenDialog1->execute())
+        LoadMarkFile(OpenDialog1->fileName());
+}
+
+} // namespace marks

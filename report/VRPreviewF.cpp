@@ -18,6 +18,7 @@
 #include "platform/report/ReportPrintOut.h"
 #include "platform/report/ReportPrinter.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QToolButton>
 
@@ -149,6 +150,8 @@ void TfrmVRPreview::createToolBar() {
     cboZoom->OnKeyPress = platform::KeyPressEvent::bind(this, &TfrmVRPreview::cboZoomKeyPress,
                                                         QStringLiteral("cboZoomKeyPress"));
     place(cboZoom, 60, 24);
+    // A zoom is typed whole: "5" means 5 (and so 20), not the item "50" it begins.
+    cboZoom->comboBox()->setCompleter(nullptr);
     ToolButton1 = separator("ToolButton1");
     btnPrint = button("btnPrint", QStringLiteral("列印"), 3, &TfrmVRPreview::btnPrintClick, "btnPrintClick");
     ToolButton2 = separator("ToolButton2");
@@ -207,6 +210,8 @@ void TfrmVRPreview::FormCreate(platform::Component*) {
 void TfrmVRPreview::FormShow(platform::Component*) {
     // The layout hands over its report after the window was made.
     ShowPaperInfo();
+    // The pages take the keys first; the boxes of the tool bar are entered from there.
+    QRPreview->setFocus();
 }
 
 void TfrmVRPreview::SetZoom(int zoom) {

@@ -112,8 +112,8 @@ private slots:
     void logMessagesSplitIntoTheirFields_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("receiver and text") << "C001|Send e-Mail Complete !"
-                                           << QStringList{"C001", "Send e-Mail Complete !", "", ""};
+        QTest::newRow("receiver and text")
+            << "C001|Send e-Mail Complete !" << QStringList{"C001", "Send e-Mail Complete !", "", ""};
         QTest::newRow("with the hand-over's date and time")
             << "C001|Send Fax Complete !|20240102|10:11:12"
             << QStringList{"C001", "Send Fax Complete !", "20240102", "10:11:12"};
@@ -132,7 +132,8 @@ private slots:
             report::Dated(report::ParseSendLogMessage(QStringLiteral("C1|x|20230101|23:59:59")), now);
         QCOMPARE(own.date, QStringLiteral("20230101"));
         QCOMPARE(own.time, QStringLiteral("23:59:59"));
-        const report::SendLogMessage today = report::Dated(report::ParseSendLogMessage(QStringLiteral("C1|x")), now);
+        const report::SendLogMessage today =
+            report::Dated(report::ParseSendLogMessage(QStringLiteral("C1|x")), now);
         QCOMPARE(today.date, QStringLiteral("20240307"));
         QCOMPARE(today.time, QStringLiteral("09:05:01"));
     }
@@ -143,12 +144,13 @@ private slots:
         m.text = QStringLiteral("Not assign e-Mail address!");
         m.date = QStringLiteral("20240307");
         m.time = QStringLiteral("09:05:01");
-        const report::SendLogAuthor author{QStringLiteral("SDTest"), QStringLiteral("KT"), QStringLiteral("G'1"),
-                                           QStringLiteral("ZEZE02")};
+        const report::SendLogAuthor author{QStringLiteral("SDTest"), QStringLiteral("KT"),
+                                           QStringLiteral("G'1"), QStringLiteral("ZEZE02")};
         QCOMPARE(report::SendLogInsert(author, m, true),
-                 QStringLiteral("INSERT INTO $$ADMTA (COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG,TA001,TA002,TA003,"
-                                "TA004,TA005,TA006) VALUES ('SDTest','KT','G''1','20240307','1','ZEZE02',"
-                                "'O''Brien & Co','N','Not assign e-Mail address!','09:05:01','20240307')"));
+                 QStringLiteral(
+                     "INSERT INTO $$ADMTA (COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG,TA001,TA002,TA003,"
+                     "TA004,TA005,TA006) VALUES ('SDTest','KT','G''1','20240307','1','ZEZE02',"
+                     "'O''Brien & Co','N','Not assign e-Mail address!','09:05:01','20240307')"));
         QVERIFY(report::SendLogInsert(author, m, false).contains(QStringLiteral("'O''Brien & Co','Y','Not")));
     }
 };

@@ -44,7 +44,9 @@ constexpr int FaxPictureMode = 3;
 constexpr int FaxResolution = 200;
 constexpr int MailFolderInbox = 6;
 
-void alert(const QString& log, const QString& line) {
+// One line each: a line break in an address or a server's reply is written as \r or \n.
+void alert(const QString& log, QString line) {
+    line.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     runtime::WriteAlertLog(log, line, QStringLiteral("D"));
 }
 

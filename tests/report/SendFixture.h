@@ -250,6 +250,8 @@ public:
         orders << number;
     }
 
+    void dropSendLog() { run(QStringLiteral("DROP TABLE ADMTA"), {}); }
+
     // The orders added, one voucher each, in number order.
     QString query() const {
         QStringList quoted;

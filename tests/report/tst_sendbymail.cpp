@@ -354,6 +354,25 @@ private slots:
         QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
     }
 
+    void aSendLogThatCannotBeWrittenIsKeptInTheAlertLog() {
+        threeVouchersOfTwoCustomers();
+        m_inst->dropSendLog();
+        auto layout = m_inst->layout(SendWay::MailToCustomer);
+        RecordingSendObserver observer;
+        layout->SetSendObserver(&observer);
+        QVERIFY(layout->SendReport(1, 1, QString()));
+        QCOMPARE(receivedMails(*m_smtp).size(), 2);
+        const QStringList lines = SendInstallation::alertLines(QStringLiteral("SendLog"));
+        QCOMPARE(lines.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(lines[i].startsWith(QStringLiteral("The send log row could not be written (")) &&
+                         lines[i].endsWith((i == 0 ? QStringLiteral("): K001|Y|") : QStringLiteral("): O'K2|Y|")) +
+                                           Complete),
+                     qPrintable(lines[i]));
+        }
+        QCOMPARE(sendCounts(), (QList<qint64>{2, 1, 1}));
+    }
+
     void nothingToSendIsNoRun() {
         threeVouchersOfTwoCustomers();
         auto layout = m_inst->layout(SendWay::MailToCustomer);

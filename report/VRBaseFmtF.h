@@ -173,7 +173,7 @@ private:
     void writeSendLogRow(report::SendLogMessage message);
     void logSend(const QString& receiver, const QString& text, const QString& dateAndTime = {});
     void raiseSendCounts(const QList<report::SendPage>& pages);
-    bool askSubject(QString& subject, QString& body);
+    void askSubject(QString& subject, QString& body);
     bool mailReceiver(const platform::Variant& mapi, int index, int count, const QString& line,
                       const QString& prefix, int converterMode, const QString& subject, const QString& body);
     bool faxReceiver(int index, int count, const QString& line, const QString& prefix, int converterMode,

@@ -35,8 +35,8 @@ const QString MailLog = QStringLiteral("SendToMail");
 const QString SendLogLog = QStringLiteral("SendLog");
 const QString FaxMissing = QStringLiteral("Can not create application NrvFax!! Maybe have not registered!!");
 const QString AttachError = QStringLiteral("Generate attach file error!");
-const QString MailError = QStringLiteral("Send e-Mail error!");
-const QString FaxError = QStringLiteral("Send Fax error!");
+const QString MailSendError = QStringLiteral("Send e-Mail error!");
+const QString FaxSendError = QStringLiteral("Send Fax error!");
 const QString SocketNotReady = QStringLiteral(",Maybe Socket not ready!!");
 
 // sendfax takes TIFF, PDF or PostScript: fax pages are always 1-bit G4 TIFF pictures.
@@ -81,12 +81,14 @@ private:
 
 bool TfrmVRBaseFmt::SendReport(int kind, int converterMode, const QString& serverCaption) {
     m_sendFailed = false;
-    OutputMode = 2;
     const platform::ReportPrinter* printer = QuickRep1->printer();
     if (!printer || !printer->finished()) {
+        // Generated as for the preview: a voucher that is sent does not count as printed.
+        OutputMode = 0;
         if (!GenerateReport() || !QuickRep1->printer()->finished())
             return false;
     }
+    OutputMode = 2;
     if (m_sendList.isEmpty())
         return false;
     if (kind == 1)
@@ -135,8 +137,8 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
         }
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
-        alert(MailLog, MailError + QLatin1Char(' ') + e.text());
-        logSend(QStringLiteral("Email"), MailError);
+        alert(MailLog, MailSendError + QLatin1Char(' ') + e.text());
+        logSend(QStringLiteral("Email"), MailSendError);
         return;
     }
 
@@ -147,22 +149,26 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
     }
 }
 
-bool TfrmVRBaseFmt::askSubject(QString& subject, QString& body) {
+void TfrmVRBaseFmt::askSubject(QString& subject, QString& body) {
     const QStringList company = CompanyLines();
     const QString proposed =
         KtConverter->ToDisplay(company.value(1) + QLatin1Char('-') + m_owner.programCaption()).toText();
-    if (m_sendObserver)
-        return m_sendObserver->AnswerSubject(proposed, subject, body);
+    // A dialog closed without OK leaves both empty: the mails go out without them.
+    if (m_sendObserver) {
+        if (!m_sendObserver->AnswerSubject(proposed, subject, body)) {
+            subject.clear();
+            body.clear();
+        }
+        return;
+    }
     auto* dialog = new TfrmEmailSubject(this);
     KtConverter->ConvertForm(dialog, false);
     dialog->SetSubject(proposed);
-    const bool ok = dialog->showModal() == platform::mrOk;
-    if (ok) {
+    if (dialog->showModal() == platform::mrOk) {
         subject = dialog->Subject;
         body = dialog->Body;
     }
     dialog->free();
-    return ok;
 }
 
 // One receiver of an e-mail run. A mail the client refuses fails this receiver only; pictures that
@@ -203,8 +209,8 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         raiseSendCounts(counted);
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
-        alert(MailLog, MailError + QLatin1Char(' ') + who + e.text());
-        logSend(receiver.receiver, MailError);
+        alert(MailLog, MailSendError + QLatin1Char(' ') + who + e.text());
+        logSend(receiver.receiver, MailSendError);
     }
     removeFiles(files);
     if (!m_sendFailed)
@@ -317,9 +323,9 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
         }
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
-        alert(FaxLog, FaxError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
+        alert(FaxLog, FaxSendError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
                           receiver.faxNumber + QStringLiteral(": ") + e.text());
-        logSend(receiver.receiver, FaxError);
+        logSend(receiver.receiver, FaxSendError);
     }
     removeFiles(files);
     try {

@@ -135,8 +135,12 @@ private:
         const QString type = ClientDataSet1->value(QStringLiteral("TA001")).toText();
         const QString number = ClientDataSet1->value(QStringLiteral("TA002")).toText();
         const QString customer = ClientDataSet1->value(QStringLiteral("TA007")).toText();
-        PageVouchers.insert(page, {type, number, customer});
         const QString condition = QStringLiteral("TA001='%1' and TA002='%2'").arg(type, number);
+        // The print count of a voucher, asked for on its first page and kept only when printed.
+        const bool firstPage = PageVouchers.isEmpty() || PageVouchers.last().number != number;
+        if (firstPage)
+            UpdatePrintCount(platform::Variant(QList<platform::Variant>{"$$MTMTA", "TA025", condition}));
+        PageVouchers.insert(page, {type, number, customer});
         SetGroupKeyText(type + QLatin1Char('&') + number);
         const bool toCustomer = m_way == SendWay::FaxToCustomer || m_way == SendWay::MailToCustomer;
         const QString receiver = toCustomer ? customer : m_typed;

@@ -365,10 +365,11 @@ private slots:
         const QStringList lines = SendInstallation::alertLines(QStringLiteral("SendLog"));
         QCOMPARE(lines.size(), 2);
         for (int i = 0; i < 2; ++i) {
-            QVERIFY2(lines[i].startsWith(QStringLiteral("The send log row could not be written (")) &&
-                         lines[i].endsWith((i == 0 ? QStringLiteral("): K001|Y|") : QStringLiteral("): O'K2|Y|")) +
-                                           Complete),
-                     qPrintable(lines[i]));
+            QVERIFY2(
+                lines[i].startsWith(QStringLiteral("The send log row could not be written (")) &&
+                    lines[i].endsWith((i == 0 ? QStringLiteral("): K001|Y|") : QStringLiteral("): O'K2|Y|")) +
+                                      Complete),
+                qPrintable(lines[i]));
         }
         QCOMPARE(sendCounts(), (QList<qint64>{2, 1, 1}));
     }

@@ -17,7 +17,14 @@ class ReportControl;
 class RuntimeDesigner;
 } // namespace platform
 
+namespace report {
+class TSendObserver;
+struct SendLogMessage;
+struct SendPage;
+} // namespace report
+
 class TfrmVRPreview;
+class TfrmVRSendOut;
 
 // What an export run reports beyond its result, and how it treats a run that did not finish.
 struct TExportRun {
@@ -103,6 +110,15 @@ public:
     bool ExportPages(const QString& prefix, int converterMode, TExportRun* run = nullptr);
     bool RenderPage(QString& fileName, int converterMode, int page, bool rotate);
 
+    // Sending: kind 1 e-mail, 2 fax to the server whose address stands in the caption's
+    // parentheses. False when the report did not generate or has nobody to send to.
+    bool SendReport(int kind, int converterMode, const QString& serverCaption);
+    // One send-log row from "receiver|message[|date|time]"; failed when SendFailed is set.
+    void WriteSendLog(const QString& message);
+    // A caller without a user at the screen answers the subject dialog and follows the run; none
+    // (the default) shows the dialog.
+    void SetSendObserver(report::TSendObserver* observer) { m_sendObserver = observer; }
+
     // Host calls and helpers
     int UpdatePrintCount(const platform::Variant& params);
     int RunFreeSQL(const QString& sql);
@@ -123,6 +139,13 @@ protected:
     void SetSendFailed(bool failed) { m_sendFailed = failed; }
     void ClearSendList() { m_sendList.clear(); }
     void SetPageCounter(int n) { m_pageCounter = n; }
+
+    // The e-mail and fax runs over the send list, and the pictures of one receiver's pages. The
+    // pages whose send count is to be raised once the pictures were handed over go to `counted`.
+    void SendByMail(int converterMode);
+    void SendByFax(int converterMode, const QString& serverAddress);
+    bool MakeAttachments(const QString& records, const QString& prefix, QStringList& files, int converterMode,
+                         bool rotate, QList<report::SendPage>* counted = nullptr);
 
     // Designer events and menu items
     void DreamDesigner1ActiveChanged(platform::RuntimeDesigner* designer);
@@ -147,6 +170,14 @@ private:
     report::BackgroundStyle backgroundStyle() const;
     void fillFaxMenu(TfrmVRPreview* preview);
     bool savePicture(QImage picture, int dotsPerInch, QString& fileName, int converterMode);
+    void writeSendLogRow(report::SendLogMessage message);
+    void logSend(const QString& receiver, const QString& text, const QString& dateAndTime = {});
+    void raiseSendCounts(const QList<report::SendPage>& pages);
+    void askSubject(QString& subject, QString& body);
+    bool mailReceiver(const platform::Variant& mapi, int index, int count, const QString& line,
+                      const QString& prefix, int converterMode, const QString& subject, const QString& body);
+    bool faxReceiver(int index, int count, const QString& line, const QString& prefix, int converterMode,
+                     const QString& serverAddress, TfrmVRSendOut* window);
 
     report::TVRLayoutOwner m_owner;
     QStringList m_sendList;
@@ -159,4 +190,5 @@ private:
     QString m_groupKeyText;
     QString m_chsPictureFile;
     QPointer<TfrmVRPreview> m_preview;
+    report::TSendObserver* m_sendObserver = nullptr;
 };

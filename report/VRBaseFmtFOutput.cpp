@@ -122,6 +122,8 @@ void TfrmVRBaseFmt::fillFaxMenu(TfrmVRPreview* preview) {
             auto* item = new platform::MenuItem(preview);
             item->setCaption(KtConverter->ConvertValue(m_uiConversion, name).toText() + QLatin1Char('(') +
                              address.toText() + QLatin1Char(')'));
+            item->OnClick = platform::NotifyEvent::bind(preview, &TfrmVRPreview::FaxServerItemClick,
+                                                        QStringLiteral("FaxServerItemClick"));
             preview->PopupMenuSendFax->items()->add(item);
         }
     } catch (const platform::AutomationError& e) {

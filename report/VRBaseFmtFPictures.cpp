@@ -3,6 +3,7 @@
 
 #include "report/BmpToFileCall.h"
 #include "report/LayoutError.h"
+#include "report/ProgressScope.h"
 #include "report/VRConvPicF.h"
 
 #include "platform/components/Label.h"
@@ -24,27 +25,6 @@
 namespace {
 
 constexpr int MaxTempFolderLength = 255;
-
-// Restores the layout's enabled state and frees the progress window, also when a page raises.
-class ExportScope {
-public:
-    ExportScope(TfrmVRBaseFmt* layout, TfrmVRConvPic* window) : m_layout(layout), m_window(window) {
-        m_wasEnabled = layout->enabled();
-        layout->setEnabled(false);
-    }
-    ~ExportScope() {
-        if (m_window)
-            m_window->free();
-        m_layout->setEnabled(m_wasEnabled);
-    }
-    ExportScope(const ExportScope&) = delete;
-    ExportScope& operator=(const ExportScope&) = delete;
-
-private:
-    TfrmVRBaseFmt* m_layout;
-    QPointer<TfrmVRConvPic> m_window;
-    bool m_wasEnabled = true;
-};
 
 } // namespace
 
@@ -100,7 +80,7 @@ bool TfrmVRBaseFmt::savePicture(QImage picture, int dotsPerInch, QString& fileNa
 bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExportRun* run) {
     Cancelled = false;
     auto* window = new TfrmVRConvPic(this);
-    const ExportScope scope(this, window);
+    const report::ProgressScope scope(this, window);
     KtConverter->ConvertForm(window, false);
     window->ProgressBar->setMin(1);
     window->ProgressBar->setMax(m_pageCounter);

@@ -42,6 +42,16 @@ QStringList TVRLayoutOwner::companyLines() const {
     return surface ? surface->layoutCompanyLines() : QStringList();
 }
 
+QString TVRLayoutOwner::programCaption() const {
+    TfrmBaseGene* gene = baseGene();
+    return gene ? gene->ProgramCaption() : QString();
+}
+
+QString TVRLayoutOwner::userGroup() const {
+    TfrmBaseGene* gene = baseGene();
+    return gene ? gene->UserGroup() : QString();
+}
+
 QString TVRLayoutOwner::styleFolder() const {
     return m_form ? ReadRTBuilderDataPath() : QString();
 }

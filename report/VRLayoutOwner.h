@@ -38,6 +38,9 @@ public:
 
     QStringList sysInfo() const;
     QStringList companyLines() const;
+    // The caption of the print program and the group of the signed-in user.
+    QString programCaption() const;
+    QString userGroup() const;
     // The folder of the layout style files the option form lists; empty for the default folder.
     QString styleFolder() const;
     void endDesign();

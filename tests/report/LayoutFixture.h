@@ -23,7 +23,12 @@ class TestOwnerForm : public TfrmBaseGene, public report::TVRLayoutOwnerSurface 
 public:
     TestOwnerForm() : TfrmBaseGene(nullptr) { setName(QStringLiteral("frmZezTest")); }
 
+    using TfrmBaseGene::SetProgramCaption;
     using TfrmBaseGene::SetSysInfo;
+    void setUserGroup(const QString& group) {
+        // The group is element 3 of the application server's rights answer.
+        ParsePowerData(platform::Variant(QList<platform::Variant>{{}, {}, {}, group}));
+    }
     QStringList layoutCompanyLines() const override { return companyLines; }
     void layoutEndDesign() override {
         ++endDesignCalls;

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""SMTP server of the delivery tests, on aiosmtpd, listening on loopback.
+"""SMTP server of the tests, on aiosmtpd, listening on loopback.
 
     smtp_server.py serve MAILDIR [--starttls CERT KEY] [--smtps CERT KEY] [--auth USER PASSWORD]
         Prints "PORT n" once it listens and runs until its standard input closes. Every message it

@@ -1,0 +1,441 @@
+// Sending the generated report by e-mail or fax: each receiver of the send list gets the pictures
+// of its own pages, and every outcome becomes a row of the send log.
+#include "report/VRBaseFmtF.h"
+
+#include "report/LayoutError.h"
+#include "report/ProgressScope.h"
+#include "report/SendLog.h"
+#include "report/SendObserver.h"
+#include "report/SendRecords.h"
+#include "report/VRConvPicF.h"
+#include "report/VREmailSubjectF.h"
+#include "report/VRSendOutF.h"
+#include "runtime/AlertLog.h"
+
+#include "platform/automation/AutomationObject.h"
+#include "platform/automation/ProgIdRegistry.h"
+#include "platform/components/Label.h"
+#include "platform/components/Panel.h"
+#include "platform/components/ProgressBar.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/system/NativePath.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+
+using platform::Variant;
+using platform::VariantArgs;
+
+namespace {
+
+const QString FaxLog = QStringLiteral("SendToFax");
+const QString MailLog = QStringLiteral("SendToMail");
+const QString SendLogLog = QStringLiteral("SendLog");
+const QString FaxMissing = QStringLiteral("Can not create application NrvFax!! Maybe have not registered!!");
+const QString AttachError = QStringLiteral("Generate attach file error!");
+const QString MailSendError = QStringLiteral("Send e-Mail error!");
+const QString FaxSendError = QStringLiteral("Send Fax error!");
+const QString SocketNotReady = QStringLiteral(",Maybe Socket not ready!!");
+
+// sendfax takes TIFF, PDF or PostScript: fax pages are always 1-bit G4 TIFF pictures.
+constexpr int FaxPictureMode = 3;
+constexpr int FaxResolution = 200;
+constexpr int MailFolderInbox = 6;
+
+// One line each: a line break in an address or a server's reply is written as \r or \n.
+void alert(const QString& log, QString line) {
+    line.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    runtime::WriteAlertLog(log, line, QStringLiteral("D"));
+}
+
+void removeFiles(QStringList& files) {
+    for (const QString& f : files)
+        QFile::remove(platform::nativePath(f));
+    files.clear();
+}
+
+// What stands between the caption's first "(" and the next ")": the server's address.
+QString addressInCaption(const QString& caption) {
+    const qsizetype open = caption.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return {};
+    const qsizetype close = caption.indexOf(QLatin1Char(')'), open + 1);
+    return close < 0 ? caption.mid(open + 1) : caption.mid(open + 1, close - open - 1);
+}
+
+// A fax run renders at fax resolution and comes back to the screen's afterwards, also when it fails.
+class FaxResolutionScope {
+public:
+    explicit FaxResolutionScope(int& resolution) : m_resolution(resolution) { m_resolution = FaxResolution; }
+    ~FaxResolutionScope() { m_resolution = 96; }
+    FaxResolutionScope(const FaxResolutionScope&) = delete;
+    FaxResolutionScope& operator=(const FaxResolutionScope&) = delete;
+
+private:
+    int& m_resolution;
+};
+
+} // namespace
+
+bool TfrmVRBaseFmt::SendReport(int kind, int converterMode, const QString& serverCaption) {
+    m_sendFailed = false;
+    const platform::ReportPrinter* printer = QuickRep1->printer();
+    if (!printer || !printer->finished()) {
+        // Generated as for the preview: a voucher that is sent does not count as printed.
+        OutputMode = 0;
+        if (!GenerateReport() || !QuickRep1->printer()->finished())
+            return false;
+    }
+    OutputMode = 2;
+    if (m_sendList.isEmpty())
+        return false;
+    if (kind == 1)
+        SendByMail(converterMode);
+    else if (kind == 2)
+        SendByFax(converterMode, addressInCaption(serverCaption));
+    else
+        return false;
+    return true;
+}
+
+void TfrmVRBaseFmt::SendByMail(int converterMode) {
+    Variant mapi;
+    try {
+        const Variant outlook(platform::CreateAutomationObject(QStringLiteral("Outlook.Application")));
+        mapi = platform::invoke(outlook, QStringLiteral("GetNamespace"), {QStringLiteral("MAPI")});
+    } catch (const platform::AutomationError& e) {
+        m_sendFailed = true;
+        alert(MailLog, QStringLiteral("Create Outlook error! ") + e.text());
+        logSend(QStringLiteral("Email"), QStringLiteral("Create Outlook error!"));
+        return;
+    }
+    QString prefix;
+    try {
+        prefix = GetTempPrefix();
+    } catch (const report::LayoutError& e) {
+        m_sendFailed = true;
+        alert(MailLog, AttachError + QLatin1Char(' ') + e.text());
+        logSend(QStringLiteral("Email"), AttachError);
+        return;
+    }
+
+    QString subject;
+    QString body;
+    try {
+        askSubject(subject, body);
+        // The mail client runs in the system's code page: texts typed in the other one are
+        // converted once for the whole run.
+        const QString system = KtConverter->SystemCodePage;
+        if (system == QLatin1String("936") && m_uiConversion == 3) {
+            subject = KtConverter->Big5ToGB(subject);
+            body = KtConverter->Big5ToGB(body);
+        } else if (system == QLatin1String("950") && m_uiConversion == 1) {
+            subject = KtConverter->GBToBig5(subject);
+            body = KtConverter->GBToBig5(body);
+        }
+    } catch (const platform::AutomationError& e) {
+        m_sendFailed = true;
+        alert(MailLog, MailSendError + QLatin1Char(' ') + e.text());
+        logSend(QStringLiteral("Email"), MailSendError);
+        return;
+    }
+
+    const QStringList lines = m_sendList;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!mailReceiver(mapi, i + 1, int(lines.size()), lines[i], prefix, converterMode, subject, body))
+            return;
+    }
+}
+
+void TfrmVRBaseFmt::askSubject(QString& subject, QString& body) {
+    const QStringList company = CompanyLines();
+    const QString proposed =
+        KtConverter->ToDisplay(company.value(1) + QLatin1Char('-') + m_owner.programCaption()).toText();
+    // A dialog closed without OK leaves both empty: the mails go out without them.
+    if (m_sendObserver) {
+        if (!m_sendObserver->AnswerSubject(proposed, subject, body)) {
+            subject.clear();
+            body.clear();
+        }
+        return;
+    }
+    auto* dialog = new TfrmEmailSubject(this);
+    KtConverter->ConvertForm(dialog, false);
+    dialog->SetSubject(proposed);
+    if (dialog->showModal() == platform::mrOk) {
+        subject = dialog->Subject;
+        body = dialog->Body;
+    }
+    dialog->free();
+}
+
+// One receiver of an e-mail run. A mail the client refuses fails this receiver only; pictures that
+// cannot be made end the run (false).
+bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, const QString& line,
+                                 const QString& prefix, int converterMode, const QString& subject,
+                                 const QString& body) {
+    m_sendFailed = false;
+    const report::SendLine receiver = report::ParseSendLine(line);
+    if (m_sendObserver)
+        m_sendObserver->ReceiverStarted(receiver.receiver, index, count);
+    if (receiver.mailAddress.isEmpty()) {
+        m_sendFailed = true;
+        logSend(receiver.receiver, QStringLiteral("Not assign e-Mail address!"));
+        return true;
+    }
+    QStringList files;
+    QList<report::SendPage> counted;
+    if (!MakeAttachments(receiver.records, prefix, files, converterMode, false, &counted)) {
+        m_sendFailed = true;
+        logSend(receiver.receiver, AttachError);
+        return false;
+    }
+    const QString who =
+        receiver.receiver + QStringLiteral(" <") + receiver.mailAddress + QStringLiteral(">: ");
+    try {
+        const Variant folder = platform::invoke(mapi, QStringLiteral("GetDefaultFolder"), {MailFolderInbox});
+        const Variant items = platform::invoke(folder, QStringLiteral("Items"));
+        const Variant item = platform::invoke(items, QStringLiteral("Add"));
+        item.toObject()->setProperty(QStringLiteral("To"), receiver.mailAddress);
+        item.toObject()->setProperty(QStringLiteral("Subject"), subject);
+        item.toObject()->setProperty(QStringLiteral("Body"), body);
+        const Variant attachments = platform::invoke(item, QStringLiteral("Attachments"));
+        for (const QString& file : files)
+            platform::invoke(attachments, QStringLiteral("Add"), {file});
+        const Variant answer = platform::invoke(item, QStringLiteral("Send"));
+        alert(MailLog, QStringLiteral("Send e-Mail Complete ! ") + who + answer.toText());
+        raiseSendCounts(counted);
+    } catch (const platform::AutomationError& e) {
+        m_sendFailed = true;
+        alert(MailLog, MailSendError + QLatin1Char(' ') + who + e.text());
+        logSend(receiver.receiver, MailSendError);
+    }
+    removeFiles(files);
+    if (!m_sendFailed)
+        logSend(receiver.receiver, QStringLiteral("Send e-Mail Complete !"));
+    return true;
+}
+
+void TfrmVRBaseFmt::SendByFax(int, const QString& serverAddress) {
+    if (m_sendList.isEmpty())
+        return;
+    Cancelled = false;
+    const FaxResolutionScope resolution(Resolution);
+    QString prefix;
+    try {
+        prefix = GetTempPrefix();
+    } catch (const report::LayoutError& e) {
+        m_sendFailed = true;
+        alert(FaxLog, AttachError + QLatin1Char(' ') + e.text());
+        logSend(report::ParseSendLine(m_sendList.first()).receiver, AttachError);
+        return;
+    }
+    auto* window = new TfrmVRSendOut(this);
+    const report::ProgressScope scope(this, window);
+    window->ProgressBar1->setMin(1);
+    window->ProgressBar1->setMax(m_pageCounter);
+    window->ProgressBar1->setPosition(0);
+    KtConverter->ConvertForm(window, false);
+    window->show();
+
+    const QStringList lines = m_sendList;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!faxReceiver(i + 1, int(lines.size()), lines[i], prefix, FaxPictureMode, serverAddress, window))
+            return;
+    }
+}
+
+// One receiver of a fax run. A fax the application refuses fails this receiver only; a missing fax
+// application, pictures that cannot be made and a cancel end the run (false).
+bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const QString& prefix,
+                                int converterMode, const QString& serverAddress, TfrmVRSendOut* window) {
+    m_sendFailed = false;
+    const report::SendLine receiver = report::ParseSendLine(line);
+    if (m_sendObserver)
+        m_sendObserver->ReceiverStarted(receiver.receiver, index, count);
+    Variant job;
+    try {
+        const Variant fax(platform::CreateAutomationObject(QStringLiteral("NRVFAX.APP")));
+        job = platform::invoke(fax, QStringLiteral("SendFax"));
+    } catch (const platform::AutomationError& e) {
+        m_sendFailed = true;
+        alert(FaxLog, FaxMissing);
+        alert(FaxLog, e.text());
+        logSend(receiver.receiver, FaxMissing);
+        return false;
+    }
+    if (receiver.faxNumber.isEmpty()) {
+        m_sendFailed = true;
+        logSend(receiver.receiver, QStringLiteral("Not assign fax number!"));
+        return true;
+    }
+    window->txtReceiver->setCaption(receiver.receiver);
+    window->txtReceiveCnt->setCaption(QString::asprintf("%d/%d", index, count));
+    QStringList files;
+    QList<report::SendPage> counted;
+    if (!MakeAttachments(receiver.records, prefix, files, converterMode, true, &counted)) {
+        m_sendFailed = true;
+        logSend(receiver.receiver, AttachError);
+        return false;
+    }
+
+    // 127.0.0.1 stands for the fax application's own default server.
+    Variant address(serverAddress.trimmed() == QLatin1String("127.0.0.1") ? QString() : serverAddress);
+    QString handedOver;
+    bool goOn = true;
+    try {
+        VariantArgs connectArgs{Variant::reference(address)};
+        if (platform::invoke(job, QStringLiteral("ConnectFaxServer"), connectArgs).toBool()) {
+            for (int k = 0; k < files.size(); ++k) {
+                window->ProgressBar1->setPosition(window->ProgressBar1->position() + 1);
+                window->txtPageCnt->setCaption(QString::asprintf("%d/%d", k + 1, int(files.size())));
+                window->widget()->repaint();
+                platform::invoke(job, QStringLiteral("AddFaxFile"), {files[k]});
+                if (m_sendObserver)
+                    m_sendObserver->FaxPageAdded(k + 1, int(files.size()));
+                QCoreApplication::processEvents();
+                if (Cancelled)
+                    break;
+            }
+            if (Cancelled) {
+                goOn = false;
+            } else {
+                handedOver = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd|HH:mm:ss"));
+                Variant number(receiver.faxNumber);
+                Variant key(receiver.receiver);
+                VariantArgs sendArgs{Variant::reference(number), Variant::reference(key), UserID,
+                                     DBName + QLatin1Char('|') + handedOver};
+                platform::invoke(job, QStringLiteral("SendFax"), sendArgs);
+                raiseSendCounts(counted);
+            }
+        } else {
+            m_sendFailed = true;
+            const QString shown = address.toText();
+            const QString text = QStringLiteral("Can not connect Fax Server:") +
+                                 (shown.isEmpty() ? QStringLiteral("127.0.0.1 ") : shown) + SocketNotReady;
+            alert(FaxLog, text);
+            const QString why = job.toObject()->property(QStringLiteral("LastError")).toText();
+            if (!why.isEmpty())
+                alert(FaxLog, why);
+            logSend(receiver.receiver, text);
+        }
+    } catch (const platform::AutomationError& e) {
+        m_sendFailed = true;
+        alert(FaxLog, FaxSendError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
+                          receiver.faxNumber + QStringLiteral(": ") + e.text());
+        logSend(receiver.receiver, FaxSendError);
+    }
+    removeFiles(files);
+    try {
+        platform::invoke(job, QStringLiteral("DisconnectFaxServer"));
+    } catch (const platform::AutomationError& e) {
+        alert(FaxLog, e.text());
+    }
+    if (goOn && !m_sendFailed)
+        logSend(receiver.receiver, QStringLiteral("Send Fax Complete !"), handedOver);
+    return goOn;
+}
+
+bool TfrmVRBaseFmt::MakeAttachments(const QString& records, const QString& prefix, QStringList& files,
+                                    int converterMode, bool rotate, QList<report::SendPage>* counted) {
+    files.clear();
+    if (counted)
+        counted->clear();
+    const QList<report::SendPage> pages = report::ParsePageRecords(records);
+    const int count = int(pages.size());
+    bool result = true;
+    {
+        Cancelled = false;
+        auto* window = new TfrmVRConvPic(this);
+        const report::ProgressScope scope(this, window);
+        KtConverter->ConvertForm(window, false);
+        window->ProgressBar->setMin(1);
+        window->ProgressBar->setMax(count);
+        window->show();
+
+        QString previous;
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const report::SendPage& page = pages[i];
+            window->ProgressBar->setPosition(i + 1);
+            window->lblState->setCaption(QString::asprintf("%d/%d", i + 1, count));
+            window->widget()->repaint();
+            const QString voucher = report::VoucherName(page);
+            if (voucher != previous)
+                n = 0;
+            previous = voucher;
+            QString file = report::AttachmentFileName(prefix, voucher, ++n);
+            if (!RenderPage(file, converterMode, page.page, rotate)) {
+                result = false;
+                break;
+            }
+            files << file;
+            // Counted once the pictures were handed over, not while they are made.
+            if (counted && !page.table.trimmed().isEmpty() && !page.field.trimmed().isEmpty() &&
+                !page.condition.trimmed().isEmpty())
+                counted->append(page);
+            if (m_sendObserver)
+                m_sendObserver->PageConverted(i + 1, count);
+            QCoreApplication::processEvents();
+            if (Cancelled) {
+                result = false;
+                break;
+            }
+        }
+    }
+    if (!result) {
+        removeFiles(files);
+        if (counted)
+            counted->clear();
+    }
+    return result;
+}
+
+void TfrmVRBaseFmt::raiseSendCounts(const QList<report::SendPage>& pages) {
+    for (const report::SendPage& page : pages) {
+        try {
+            UpdatePrintCount(Variant(QList<Variant>{page.table, page.field, page.condition}));
+        } catch (const platform::AutomationError& e) {
+            // The pictures are out: the receiver counts as sent whatever the counter says.
+            alert(SendLogLog, QStringLiteral("The send count of %1 %2 could not be raised: %3")
+                                  .arg(page.table, page.condition, e.text()));
+        }
+    }
+}
+
+void TfrmVRBaseFmt::WriteSendLog(const QString& message) {
+    writeSendLogRow(report::ParseSendLogMessage(message));
+}
+
+void TfrmVRBaseFmt::logSend(const QString& receiver, const QString& text, const QString& dateAndTime) {
+    report::SendLogMessage message;
+    message.receiver = receiver;
+    message.text = text;
+    if (!dateAndTime.isEmpty()) {
+        message.date = dateAndTime.section(QLatin1Char('|'), 0, 0);
+        message.time = dateAndTime.section(QLatin1Char('|'), 1, 1);
+    }
+    writeSendLogRow(message);
+}
+
+void TfrmVRBaseFmt::writeSendLogRow(report::SendLogMessage message) {
+    message = report::Dated(message, QDateTime::currentDateTime());
+    const QString sql =
+        report::SendLogInsert({CompanyID, UserID, m_owner.userGroup(), ProgramID}, message, m_sendFailed);
+    QString problem;
+    try {
+        if (RunFreeSQL(sql) < 1)
+            problem = QStringLiteral("no row was written");
+    } catch (const platform::AutomationError& e) {
+        problem = e.text();
+    }
+    // The run goes on without the row; the alert log keeps what it would have said.
+    if (!problem.isEmpty())
+        alert(SendLogLog, QStringLiteral("The send log row could not be written (%1): %2|%3|%4")
+                              .arg(problem, message.receiver,
+                                   m_sendFailed ? QStringLiteral("N") : QStringLiteral("Y"), message.text));
+    if (m_sendObserver)
+        m_sendObserver->Logged(message.receiver, !m_sendFailed, message.text);
+}

@@ -1,0 +1,195 @@
+#include "platform/report/PageStore.h"
+
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString systemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A file in folder with no name: O_TMPFILE where the file system has it, otherwise a named file
+// unlinked at once. Either way nothing is left when the descriptor closes.
+int openUnnamedFile(const QString& folder, int* error) {
+    const QByteArray dir = QFile::encodeName(QDir::toNativeSeparators(folder));
+    int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        *error = errno;
+        return -1;
+    }
+    QByteArray name = dir + "/corvane-pages-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    ::unlink(name.constData());
+    return fd;
+}
+
+} // namespace
+
+PageStore::PageStore(int memoryPages, const QString& folder)
+    : m_memoryPages(std::max(1, memoryPages)), m_folder(folder) {}
+
+PageStore::~PageStore() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString PageStore::folder() const {
+    std::lock_guard lock(m_mutex);
+    return m_folder;
+}
+
+void PageStore::setFolder(const QString& folder) {
+    std::lock_guard lock(m_mutex);
+    m_folder = folder;
+}
+
+void PageStore::setMemoryPages(int pages) {
+    std::lock_guard lock(m_mutex);
+    m_memoryPages = std::max(1, pages);
+}
+
+int PageStore::count() const {
+    std::lock_guard lock(m_mutex);
+    return int(m_offsets.size()) - 1;
+}
+
+bool PageStore::spooled() const {
+    std::lock_guard lock(m_mutex);
+    return m_fd >= 0;
+}
+
+qint64 PageStore::spoolBytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_fd >= 0 ? m_offsets.back() : 0;
+}
+
+qint64 PageStore::memoryBytes() const {
+    std::lock_guard lock(m_mutex);
+    qint64 n = 0;
+    for (const QByteArray& p : m_pages)
+        n += p.size();
+    for (const Cached& c : m_recent)
+        n += c.data.size();
+    return n;
+}
+
+void PageStore::append(const QByteArray& page) {
+    std::lock_guard lock(m_mutex);
+    const int number = int(m_offsets.size());
+    if (m_fd < 0 && int(m_pages.size()) < m_memoryPages) {
+        m_pages.append(page);
+        m_offsets.push_back(m_offsets.back() + page.size());
+        return;
+    }
+    if (m_fd < 0)
+        startSpool();
+    writeAt(page, m_offsets.back());
+    m_offsets.push_back(m_offsets.back() + page.size());
+    remember(number, page);
+}
+
+void PageStore::startSpool() {
+    const QString folder = m_folder.isEmpty() ? QDir::tempPath() : m_folder;
+    int error = 0;
+    const int fd = openUnnamedFile(folder, &error);
+    if (fd < 0)
+        throw ReportError(
+            QStringLiteral("Cannot make a page spool file in \"%1\": %2").arg(folder, systemError(error)));
+    m_fd = fd;
+    m_spoolFolder = folder;
+    for (int i = 0; i < m_pages.size(); ++i)
+        writeAt(m_pages[i], m_offsets[size_t(i)]);
+    m_pages.clear();
+}
+
+void PageStore::writeAt(const QByteArray& data, qint64 where) {
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(m_fd, data.constData() + done, size_t(data.size() - done), where + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw ReportError(QStringLiteral("Cannot write the page spool file in \"%1\": %2")
+                                  .arg(m_spoolFolder, systemError(n < 0 ? errno : ENOSPC)));
+        done += n;
+    }
+}
+
+QByteArray PageStore::page(int number) const {
+    qint64 from = 0;
+    qint64 size = 0;
+    int fd = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        if (number < 1 || number >= int(m_offsets.size()))
+            throw std::out_of_range("page number out of range");
+        if (m_fd < 0)
+            return m_pages[number - 1];
+        for (int i = 0; i < m_recent.size(); ++i) {
+            if (m_recent[i].number == number) {
+                if (i > 0)
+                    m_recent.move(i, 0);
+                return m_recent.first().data;
+            }
+        }
+        from = m_offsets[size_t(number - 1)];
+        size = m_offsets[size_t(number)] - from;
+        fd = m_fd;
+    }
+    QByteArray data(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data.data() + done, size_t(size - done), from + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw ReportError(QStringLiteral("Cannot read page %1 back from the page spool file: %2")
+                                  .arg(number)
+                                  .arg(n < 0 ? systemError(errno) : QStringLiteral("the file is cut short")));
+        done += n;
+    }
+    std::lock_guard lock(m_mutex);
+    remember(number, data);
+    return data;
+}
+
+void PageStore::remember(int number, const QByteArray& data) const {
+    for (int i = 0; i < m_recent.size(); ++i) {
+        if (m_recent[i].number == number) {
+            m_recent.removeAt(i);
+            break;
+        }
+    }
+    m_recent.prepend(Cached{number, data});
+    while (m_recent.size() > m_memoryPages)
+        m_recent.removeLast();
+}
+
+void PageStore::clear() {
+    std::lock_guard lock(m_mutex);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_offsets.assign(1, 0);
+    m_pages.clear();
+    m_recent.clear();
+}
+
+} // namespace platform

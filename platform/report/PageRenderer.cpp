@@ -1,5 +1,6 @@
 #include "platform/report/PageRenderer.h"
 
+#include "platform/report/PicturePlayback.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QPainter>
@@ -27,7 +28,7 @@ QImage rasterSheet(const ReportPrinter& printer, int sheet, const QSize& size, Q
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(t);
-    p.drawPicture(QPointF(0, 0), pic);
+    playPicture(p, QPointF(0, 0), pic);
     p.end();
     return img;
 }

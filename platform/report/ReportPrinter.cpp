@@ -1,6 +1,7 @@
 #include "platform/report/ReportPrinter.h"
 
 #include "platform/report/PaperSizes.h"
+#include "platform/report/PicturePlayback.h"
 
 #include <QPainter>
 
@@ -35,7 +36,7 @@ void ReportPrinter::paintSheet(QPainter& painter, int sheet) const {
     const QPicture pic = page(sheet);
     painter.fillRect(QRectF(QPointF(0, 0), paperPixels()), Qt::white);
     m_background.paint(painter, pagesOnSheet(sheet));
-    painter.drawPicture(QPointF(0, 0), pic);
+    playPicture(painter, QPointF(0, 0), pic);
 }
 
 void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage) {

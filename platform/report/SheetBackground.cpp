@@ -1,5 +1,7 @@
 #include "platform/report/SheetBackground.h"
 
+#include "platform/report/PicturePlayback.h"
+
 #include <QPainter>
 #include <QPicture>
 
@@ -39,7 +41,7 @@ void SheetBackground::paint(QPainter& painter, int pages) const {
         own.setData(picture.constData(), uint(picture.size()));
     for (int i = 0; i < places.size() && i < pages; ++i) {
         if (!picture.isEmpty())
-            painter.drawPicture(places[i].topLeft(), own);
+            playPicture(painter, places[i].topLeft(), own);
         else
             painter.drawImage(places[i], image);
     }
@@ -69,7 +71,7 @@ QImage SheetBackground::layer(const QSize& size, QImage::Format format, const QT
         p.setTransform(sheetToImage);
         for (int i = 0; i < m_places.size() && i < pages; ++i) {
             if (!m_picture.isEmpty())
-                p.drawPicture(m_places[i].topLeft(), own);
+                playPicture(p, m_places[i].topLeft(), own);
             else
                 p.drawImage(m_places[i], m_image);
         }

@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -48,6 +51,10 @@ PageStore::PageStore(int memoryPages, const QString& folder)
 PageStore::~PageStore() {
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_deflater) {
+        deflateEnd(static_cast<z_stream*>(m_deflater));
+        delete static_cast<z_stream*>(m_deflater);
+    }
 }
 
 QString PageStore::folder() const {
@@ -100,9 +107,35 @@ void PageStore::append(const QByteArray& page) {
     }
     if (m_fd < 0)
         startSpool();
-    writeAt(page, m_offsets.back());
-    m_offsets.push_back(m_offsets.back() + page.size());
+    spool(page);
     remember(number, page);
+}
+
+// A spooled page is its length (4 bytes, little-endian) and its deflated bytes.
+void PageStore::spool(const QByteArray& page) {
+    if (!m_deflater) {
+        auto* z = new z_stream{};
+        if (deflateInit(z, 1) != Z_OK) {
+            delete z;
+            throw ReportError(QStringLiteral("Cannot compress the pages of the report"));
+        }
+        m_deflater = z;
+    }
+    auto* z = static_cast<z_stream*>(m_deflater);
+    deflateReset(z);
+    m_buffer.resize(4 + qsizetype(deflateBound(z, uLong(page.size()))));
+    const quint32 length = quint32(page.size());
+    for (int i = 0; i < 4; ++i)
+        m_buffer[i] = char(length >> (8 * i));
+    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(page.constData()));
+    z->avail_in = uInt(page.size());
+    z->next_out = reinterpret_cast<Bytef*>(m_buffer.data() + 4);
+    z->avail_out = uInt(m_buffer.size() - 4);
+    if (deflate(z, Z_FINISH) != Z_STREAM_END)
+        throw ReportError(QStringLiteral("Cannot compress the pages of the report"));
+    m_buffer.resize(4 + qsizetype(z->total_out));
+    writeAt(m_buffer, m_offsets.back());
+    m_offsets.push_back(m_offsets.back() + m_buffer.size());
 }
 
 void PageStore::startSpool() {
@@ -114,9 +147,10 @@ void PageStore::startSpool() {
             QStringLiteral("Cannot make a page spool file in \"%1\": %2").arg(folder, systemError(error)));
     m_fd = fd;
     m_spoolFolder = folder;
-    for (int i = 0; i < m_pages.size(); ++i)
-        writeAt(m_pages[i], m_offsets[size_t(i)]);
-    m_pages.clear();
+    const QList<QByteArray> pages = std::exchange(m_pages, {});
+    m_offsets.assign(1, 0);
+    for (const QByteArray& p : pages)
+        spool(p);
 }
 
 void PageStore::writeAt(const QByteArray& data, qint64 where) {
@@ -153,10 +187,10 @@ QByteArray PageStore::page(int number) const {
         size = m_offsets[size_t(number)] - from;
         fd = m_fd;
     }
-    QByteArray data(size, Qt::Uninitialized);
+    QByteArray stored(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, data.data() + done, size_t(size - done), from + done);
+        const ssize_t n = ::pread(fd, stored.data() + done, size_t(size - done), from + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -165,6 +199,17 @@ QByteArray PageStore::page(int number) const {
                                   .arg(n < 0 ? systemError(errno) : QStringLiteral("the file is cut short")));
         done += n;
     }
+    quint32 length = 0;
+    for (int i = 0; i < 4 && i < size; ++i)
+        length |= quint32(quint8(stored[i])) << (8 * i);
+    QByteArray data(qsizetype(length), Qt::Uninitialized);
+    uLongf produced = length;
+    if (size < 4 ||
+        uncompress(reinterpret_cast<Bytef*>(data.data()), &produced,
+                   reinterpret_cast<const Bytef*>(stored.constData() + 4), uLong(size - 4)) != Z_OK ||
+        produced != length)
+        throw ReportError(
+            QStringLiteral("Cannot read page %1 back from the page spool file: it is damaged").arg(number));
     std::lock_guard lock(m_mutex);
     remember(number, data);
     return data;
@@ -190,6 +235,7 @@ void PageStore::clear() {
     m_offsets.assign(1, 0);
     m_pages.clear();
     m_recent.clear();
+    m_buffer = QByteArray();
 }
 
 } // namespace platform

@@ -56,6 +56,7 @@ private slots:
     void spoolFileIsGoneAfterACrash();
     void missingFolderFailsTheRun();
     void fullDiskFailsWithItsReason();
+    void damagedSpoolIsReported();
     void threadsReadAtOnce();
     void longReportKeepsFewPagesInMemory();
 };
@@ -169,8 +170,15 @@ void TestPageStore::missingFolderFailsTheRun() {
 
 void TestPageStore::fullDiskFailsWithItsReason() {
     // A file-size limit stands in for a full disk: writes past it fail as they would there.
+    // Random pages, which deflating cannot shrink.
     QTemporaryDir dir;
     PageStore store(1, dir.path());
+    QList<QByteArray> pages;
+    for (int n = 0; n < 200; ++n) {
+        QByteArray p(1000, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(p.data()), p.size() / 4);
+        pages << p;
+    }
     rlimit old{};
     QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -180,8 +188,10 @@ void TestPageStore::fullDiskFailsWithItsReason() {
     QString error;
     int appended = 0;
     try {
-        for (int n = 1; n <= 1000; ++n, ++appended)
-            store.append(QByteArray(1000, 'x'));
+        for (const QByteArray& p : pages) {
+            store.append(p);
+            ++appended;
+        }
     } catch (const ReportError& e) {
         error = e.text();
     }
@@ -191,8 +201,39 @@ void TestPageStore::fullDiskFailsWithItsReason() {
              QStringLiteral("Cannot write the page spool file in \"%1\": File too large").arg(dir.path()));
     // The pages before the failure are still there.
     QCOMPARE(store.count(), appended);
-    QVERIFY(appended >= 60);
-    QCOMPARE(store.page(appended), QByteArray(1000, 'x'));
+    QVERIFY(appended >= 50);
+    for (int n = 1; n <= appended; ++n)
+        QCOMPARE(store.page(n), pages[n - 1]);
+}
+
+void TestPageStore::damagedSpoolIsReported() {
+    QTemporaryDir dir;
+    PageStore store(1, dir.path());
+    fill(store, 20);
+    // Scribble over the spool file through the descriptor the kernel shows for it.
+    const QStringList open = openFilesIn(dir.path());
+    QCOMPARE(open.size(), 1);
+    QString descriptor;
+    for (const QString& fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::AllEntries)) {
+        char target[4096];
+        const ssize_t n =
+            ::readlink(QFile::encodeName("/proc/self/fd/" + fd).constData(), target, sizeof target);
+        if (n > 0 && QFile::decodeName(QByteArray(target, int(n))) == open[0])
+            descriptor = "/proc/self/fd/" + fd;
+    }
+    QFile spool(descriptor);
+    QVERIFY(spool.open(QIODevice::ReadWrite));
+    QVERIFY(spool.seek(8));
+    QVERIFY(spool.write(QByteArray(64, 'z')) == 64);
+    spool.close();
+    try {
+        store.page(1);
+        QFAIL("a damaged page was read back");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.text(), QStringLiteral("Cannot read page 1 back from the page spool file: it is damaged"));
+    }
+    QCOMPARE(store.page(20), pageBytes(20)); // the page still in memory
 }
 
 void TestPageStore::threadsReadAtOnce() {
@@ -229,7 +270,10 @@ void TestPageStore::longReportKeepsFewPagesInMemory() {
     ReportPrinter& pr = *f.report->printer();
     QCOMPARE(pr.pageCount(), 55); // eight rows a page; the group footers push one page each
     QVERIFY(store.spooled());
-    QVERIFY(store.memoryBytes() <= 4 * store.spoolBytes() / pr.pageCount() * 2);
+    // Four sheets in memory at most, and the spool far smaller than the sheets it holds.
+    const qint64 sheetBytes = pr.pageData(1).size();
+    QVERIFY(store.memoryBytes() <= 4 * sheetBytes * 11 / 10);
+    QVERIFY(store.spoolBytes() < pr.pageCount() * sheetBytes / 4);
     // Sheets read back from the spool, last first, carry their own rows.
     for (int s = pr.pageCount(); s >= 1; s -= 6) {
         const SheetRecord rec = recordSheet(pr, s);

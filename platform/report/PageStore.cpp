@@ -147,10 +147,18 @@ void PageStore::startSpool() {
             QStringLiteral("Cannot make a page spool file in \"%1\": %2").arg(folder, systemError(error)));
     m_fd = fd;
     m_spoolFolder = folder;
-    const QList<QByteArray> pages = std::exchange(m_pages, {});
-    m_offsets.assign(1, 0);
-    for (const QByteArray& p : pages)
-        spool(p);
+    // The pages in memory move to the file; should that fail they stay where they were.
+    std::vector<qint64> offsets = std::exchange(m_offsets, {0});
+    try {
+        for (const QByteArray& p : m_pages)
+            spool(p);
+    } catch (const ReportError&) {
+        ::close(m_fd);
+        m_fd = -1;
+        m_offsets = std::move(offsets);
+        throw;
+    }
+    m_pages.clear();
 }
 
 void PageStore::writeAt(const QByteArray& data, qint64 where) {

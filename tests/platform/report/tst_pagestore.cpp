@@ -204,6 +204,20 @@ void TestPageStore::fullDiskFailsWithItsReason() {
     QVERIFY(appended >= 50);
     for (int n = 1; n <= appended; ++n)
         QCOMPARE(store.page(n), pages[n - 1]);
+
+    // A window that cannot move to the file stays in memory, every page of it.
+    PageStore windowed(100, dir.path());
+    for (int n = 0; n < 100; ++n)
+        windowed.append(pages[n]);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY_THROWS_EXCEPTION(ReportError, windowed.append(pages[100]));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!windowed.spooled());
+    QCOMPARE(windowed.count(), 100);
+    for (int n = 1; n <= 100; ++n)
+        QCOMPARE(windowed.page(n), pages[n - 1]);
 }
 
 void TestPageStore::damagedSpoolIsReported() {

@@ -1,6 +1,7 @@
 #include "report/VRBaseOptFPrivate.h"
 
 #include "report/PrinterChoice.h"
+#include "report/RecordFields.h"
 #include "report/StyleFiles.h"
 #include "report/VRBaseFmtF.h"
 
@@ -30,12 +31,6 @@ constexpr int EmptyCompanyLines = 27;
 // Indexes of the two Republic-of-China items of the date-type list.
 constexpr int MinguoShortItem = 3;
 constexpr int MinguoLongItem = 4;
-
-QString flagOf(const Variant& record, int element) {
-    return record.isArray() && record.lowBound() + element <= record.highBound()
-               ? platform::ScalarText(record.at(record.lowBound() + element))
-               : QString();
-}
 
 } // namespace
 
@@ -148,9 +143,9 @@ bool TfrmVRBaseOpt::OpenWithParams(const Variant& params) {
     return opened;
 }
 
-Variant TfrmVRBaseOpt::displayed(const Variant& record) {
+Variant TfrmVRBaseOpt::DisplayedRecord(const Variant& record) {
     // Once the form is converted, CheckData already gave the record for display.
-    return Converted ? record : KtConverter->FromDatabase(record);
+    return Converted ? record.deref() : KtConverter->FromDatabase(record.deref());
 }
 
 void TfrmVRBaseOpt::choosePrinter() {
@@ -158,7 +153,7 @@ void TfrmVRBaseOpt::choosePrinter() {
     if (!CheckData(QStringLiteral("ADMMB"), QStringLiteral("02"), false, record,
                    Variant(QList<Variant>{ProgramID()})))
         return;
-    const QString wanted = flagOf(record.deref(), 1);
+    const QString wanted = report::RecordText(record, 1);
     const int index = report::PrinterIndexByName(platform::printerNames(), wanted);
     if (index >= 0)
         d->PrinterIndex = index;
@@ -168,7 +163,7 @@ void TfrmVRBaseOpt::loadCompanyLines() {
     Variant record;
     if (CheckData(QStringLiteral("CMSML"), QStringLiteral("01"), false, record,
                   Variant(QList<Variant>{CompanyID()}))) {
-        const Variant r = displayed(record.deref());
+        const Variant r = DisplayedRecord(record);
         if (r.isArray() && r.dimensions() == 1) {
             for (int i = r.lowBound(); i <= r.highBound(); ++i)
                 d->CompanyLines << platform::ScalarText(r.at(i));
@@ -189,9 +184,9 @@ void TfrmVRBaseOpt::LoadDefaultStyle() {
         d->cboFormStyleName->setEnabled(true);
         return;
     }
-    const Variant r = displayed(record.deref());
-    d->cboFormStyleName->setText(flagOf(r, 12));
-    d->cboFormStyleName->setEnabled(flagOf(r, 13).toUpper() == QLatin1String("Y"));
+    const Variant r = DisplayedRecord(record);
+    d->cboFormStyleName->setText(report::RecordText(r, 12));
+    d->cboFormStyleName->setEnabled(report::RecordFlag(r, 13));
 }
 
 void TfrmVRBaseOpt::LoadSystemOptions() {

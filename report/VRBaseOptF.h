@@ -158,6 +158,10 @@ protected:
     int SQLType() const;
     const platform::Variant& PowerData() const;
 
+    // A master-data record CheckData gave, as the form shows it: converted for display also while
+    // the form's own texts are not yet converted.
+    platform::Variant DisplayedRecord(const platform::Variant& record);
+
     void SetPrinterIndex(int index);
     const QString& WorkPath() const;
 
@@ -199,7 +203,6 @@ private:
     QString composedWhere(const QString& where, const QString& mainTable) const;
     void choosePrinter();
     void loadCompanyLines();
-    platform::Variant displayed(const platform::Variant& record);
     bool styleNameAccepted();
     TfrmVRBaseFmt* makeLayout(const TVRLayoutClass& layoutClass);
     int runLayout(const TVRLayoutClass& layoutClass, int dataOperation, const QString& query, bool quiet,

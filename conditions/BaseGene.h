@@ -209,6 +209,7 @@ protected:
 
     // The saved-condition buttons are shown unless the option form clears this.
     void SetUserDefEnabled(bool enabled);
+    bool UserDefEnabled() const;
 
     // What the controller hands back to the host when the form is destroyed.
     void SetReturnCode(int code);

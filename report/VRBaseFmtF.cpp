@@ -206,8 +206,7 @@ QString TfrmVRBaseFmt::GetSysInfoValue(const QString& name) const {
 }
 
 QString TfrmVRBaseFmt::GetStyleFileName(const QString& styleName) const {
-    const QString configured = m_owner.styleFolder();
-    const QString folder = configured.isEmpty() ? m_clientPath + QStringLiteral("C_DATA\\") : configured;
+    const QString folder = report::StyleFolder(m_owner.styleFolder(), m_clientPath);
     return report::StyleFileName(folder, className(), m_uiConversion == 1, styleName);
 }
 

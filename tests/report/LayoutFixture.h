@@ -1,8 +1,7 @@
 #pragma once
 
-#include "conditions/BaseGene.h"
 #include "report/VRBaseFmtF.h"
-#include "report/VRLayoutOwner.h"
+#include "report/VRBaseOptF.h"
 #include "tests/conversion/ConversionFixture.h"
 
 #include "platform/automation/AutomationObject.h"
@@ -17,28 +16,28 @@
 
 #include <functional>
 
-// The option form a layout is created by: a condition form with the company lines and the end of
-// design that the report option form adds.
-class TestOwnerForm : public TfrmBaseGene, public report::TVRLayoutOwnerSurface {
+// The report option form a layout is created by, with the end of design the layout reports
+// counted.
+class TestOwnerForm : public TfrmVRBaseOpt {
 public:
-    TestOwnerForm() : TfrmBaseGene(nullptr) { setName(QStringLiteral("frmZezTest")); }
+    TestOwnerForm() : TfrmVRBaseOpt(nullptr) { setName(QStringLiteral("frmZezTest")); }
 
     using TfrmBaseGene::SetProgramCaption;
     using TfrmBaseGene::SetSysInfo;
+    using TfrmVRBaseOpt::SetCompanyLines;
     void setUserGroup(const QString& group) {
         // The group is element 3 of the application server's rights answer.
         ParsePowerData(platform::Variant(QList<platform::Variant>{{}, {}, {}, group}));
     }
-    QStringList layoutCompanyLines() const override { return companyLines; }
-    void layoutEndDesign() override {
+    void EndDesign() override {
         ++endDesignCalls;
         if (onEndDesign)
             onEndDesign();
+        TfrmVRBaseOpt::EndDesign();
     }
 
-    QStringList companyLines;
     int endDesignCalls = 0;
-    std::function<void()> onEndDesign; // what the option form does then, e.g. close the layout
+    std::function<void()> onEndDesign; // what happens to the layout then, e.g. it is closed
 };
 
 // An application server that records the calls a layout makes and answers a fixed count.

@@ -61,4 +61,9 @@ void TVRLayoutOwner::endDesign() {
         surface->layoutEndDesign();
 }
 
+QVariant TVRLayoutOwner::controlProperty(const QString& component, const QString& property) const {
+    platform::Component* c = m_form ? m_form->findComponent(component) : nullptr;
+    return c && c->hasProperty(property) ? c->propertyValue(property) : QVariant();
+}
+
 } // namespace report

@@ -102,6 +102,12 @@ void TfrmVRFormat::QRDetailBandBeforePrint(platform::ReportBand*, bool&) {
 void TfrmVRFormat::QRGroupFooterBeforePrint(platform::ReportBand*, bool&) {
     if (QRGroupFooter->height() < QRDetailBand->height())
         lblNoData->setEnabled(false);
+    // The footer prints in the room the page's rows left of theirs; on a full page that room
+    // may not hold the mark, which would then run into the foot.
+    const int rows = m_itemNo - (m_pageInVoucher - 1) * m_rowsPerPage;
+    const int room = QRGroupFooter->height() + QRDetailBand->height() - rows * QRDetailBand->height();
+    if (room < lblNoData->top() + lblNoData->height())
+        lblNoData->setEnabled(false);
     const bool lastPage = m_pageInVoucher >= m_voucherPages;
     lblNextPage->setEnabled(!lastPage && m_designedNextPage);
     const QList<platform::ReportLabel*> signIns = signInLabels();

@@ -112,28 +112,32 @@ void TestVoucherLayout::signInAndNotesOnTheLastOrEveryPage() {
 void TestVoucherLayout::noMoreRowsMark_data() {
     QTest::addColumn<int>("detail");
     QTest::addColumn<int>("footer");
-    QTest::addColumn<bool>("shown");
-    QTest::newRow("footer taller than a row") << 40 << 90 << true;
-    QTest::newRow("footer as tall as a row") << 40 << 40 << true;
-    QTest::newRow("footer lower than a row") << 40 << 30 << false;
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<bool>>("shownOnPages");
+    // Three rows a page leave 10 pixels of the footer: too little for the mark.
+    QTest::newRow("footer taller than a row") << 40 << 90 << 5 << QList<bool>{false, true};
+    QTest::newRow("footer as tall as a row") << 40 << 40 << 5 << QList<bool>{false, false, true};
+    QTest::newRow("room to spare") << 16 << 144 << 4 << QList<bool>{true};
+    QTest::newRow("footer lower than a row") << 40 << 30 << 3 << QList<bool>{false, false, false};
 }
 
 void TestVoucherLayout::noMoreRowsMark() {
     QFETCH(int, detail);
     QFETCH(int, footer);
-    QFETCH(bool, shown);
+    QFETCH(int, rows);
+    QFETCH(QList<bool>, shownOnPages);
     VoucherInstallation inst;
-    inst.addOrder(QStringLiteral("A2"), QStringLiteral("T0001"), 5);
+    inst.addOrder(QStringLiteral("A2"), QStringLiteral("T0001"), rows);
     auto l = inst.layout(detail, footer);
     QVERIFY(l->GenerateReport());
     const int pages = l->QuickRep1->printer()->logicalPageCount();
-    QCOMPARE(pages, (5 + l->RowsPerPage() - 1) / l->RowsPerPage());
+    QCOMPARE(pages, shownOnPages.size());
     for (int p = 1; p <= pages; ++p) {
         const VoucherPage page = VoucherPage::of(*l->QuickRep1->printer(), p);
-        const int rows = std::min(l->RowsPerPage(), 5 - (p - 1) * l->RowsPerPage());
+        const int onPage = std::min(l->RowsPerPage(), rows - (p - 1) * l->RowsPerPage());
         // The footer prints right below the page's last row.
-        QCOMPARE(textAt(page, l->lblNoData, HeaderHeight + detail * rows),
-                 shown ? QStringLiteral("以下空白//") : QString());
+        QCOMPARE(textAt(page, l->lblNoData, HeaderHeight + detail * onPage),
+                 shownOnPages[p - 1] ? QStringLiteral("以下空白//") : QString());
     }
 }
 

@@ -39,14 +39,7 @@ public:
     }
 
     int OpenReportData(const platform::Variant& params) override {
-        try {
-            ClientDataSet1->close();
-            ClientDataSet1->dataRequest(params);
-            ClientDataSet1->open();
-        } catch (const std::exception&) {
-            return -1;
-        }
-        return ClientDataSet1->isEmpty() ? 0 : 1;
+        return OpenRemoteData(ClientDataSet1, params);
     }
 
     using TfrmVRFormat::CurrentKeyValues;
@@ -146,28 +139,28 @@ public:
     ~VoucherInstallation() { platform::setMessageDialogResponder({}); }
 
     void addOrder(const QString& type, const QString& number, int stages) {
-        run(QStringLiteral(
-                "INSERT INTO MTMTA (COMPANY, TA001, TA002, TA003, TA007) VALUES ('SDTest', ?1, ?2, "
-                "'20050307', 'C00001')"),
-            {type, number});
+        data.run(QStringLiteral(
+                     "INSERT INTO MTMTA (COMPANY, TA001, TA002, TA003, TA007) VALUES ('SDTest', ?1, ?2, "
+                     "'20050307', 'C00001')"),
+                 {type, number});
         for (int s = 1; s <= stages; ++s)
-            run(QStringLiteral(
-                    "INSERT INTO MTMTB (COMPANY, TB001, TB002, TB003) VALUES ('SDTest', ?1, ?2, ?3)"),
-                {type, number, QStringLiteral("%1").arg(s, 4, 10, QLatin1Char('0'))});
+            data.run(QStringLiteral(
+                         "INSERT INTO MTMTB (COMPANY, TB001, TB002, TB003) VALUES ('SDTest', ?1, ?2, ?3)"),
+                     {type, number, QStringLiteral("%1").arg(s, 4, 10, QLatin1Char('0'))});
         orders << type + QLatin1Char('-') + number;
     }
 
     void addSignOff(const QString& type, const QString& number, const QList<SignOffStep>& steps) {
         for (int j = 0; j < steps.size(); ++j) {
             const SignOffStep& s = steps[j];
-            run(QStringLiteral(
-                    "INSERT INTO ADMTS (TS001, TS002, TS003, TS004, TS005, TS006, TS007, TS008, TS009, "
-                    "TS010, TS011, TS012, TS013, TS014, TS015, TS016, TS017, TS018) VALUES (?1, ?2, "
-                    "'', '', ?3, 'F900001', '01', ?4, '主管', '2005/03/06 09:00:00', ?5, '核准', ?6, "
-                    "?7, ?6, ?7, 'SALES-1', ?8)"),
-                {type, number, QString::number(j + 1),
-                 QStringLiteral("%1").arg(j + 1, 3, 10, QLatin1Char('0')), s.time, s.signer, s.name,
-                 s.title});
+            data.run(QStringLiteral(
+                         "INSERT INTO ADMTS (TS001, TS002, TS003, TS004, TS005, TS006, TS007, TS008, TS009, "
+                         "TS010, TS011, TS012, TS013, TS014, TS015, TS016, TS017, TS018) VALUES (?1, ?2, "
+                         "'', '', ?3, 'F900001', '01', ?4, '主管', '2005/03/06 09:00:00', ?5, '核准', ?6, "
+                         "?7, ?6, ?7, 'SALES-1', ?8)"),
+                     {type, number, QString::number(j + 1),
+                      QStringLiteral("%1").arg(j + 1, 3, 10, QLatin1Char('0')), s.time, s.signer, s.name,
+                      s.title});
         }
     }
 
@@ -204,16 +197,7 @@ public:
     // A voucher layout of the orders, signed in, its data open, prepared as the option form does.
     std::unique_ptr<TfrmVRTestFmt> layout(int detailHeight = 40, int footerHeight = 90) {
         auto l = std::make_unique<TfrmVRTestFmt>(&owner, detailHeight, footerHeight);
-        l->ProgramID = QStringLiteral("ZEZE02");
-        l->CompanyID = QStringLiteral("SDTest");
-        l->UserID = QStringLiteral("KT");
-        l->DBName = QStringLiteral("SDTest");
-        l->DateKind = 1;
-        l->DateSeparator = QStringLiteral("/");
-        l->InitData();
-        const int opened = l->OpenReportData(platform::Variant(query()));
-        if (opened != 1)
-            qWarning("the orders did not open: %d", opened);
+        signInAndOpen(*l, query());
         l->VoucherType = QStringLiteral("A1");
         l->TypedSignInLines = typedSignIn;
         l->SetSignInLines(typedSignIn);
@@ -221,16 +205,7 @@ public:
     }
 
     // The lines of today's alert log of that name, without their time stamps.
-    static QStringList alertLines(const QString& name) {
-        QFile f(runtime::AlertLogFileName(name, QStringLiteral("D"), QDateTime::currentDateTime()));
-        QStringList lines;
-        if (!f.open(QIODevice::ReadOnly))
-            return lines;
-        for (const QString& line :
-             QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2).trimmed();
-        return lines;
-    }
+    static QStringList alertLines(const QString& name) { return alertLogLines(name); }
 
     AppServerFixture data;
     std::shared_ptr<ServerRecorder> recorder;
@@ -239,15 +214,6 @@ public:
     QStringList dialogs;
     QStringList typedSignIn{QStringLiteral("總經理:          經理:"), QStringLiteral("客戶簽認:"),
                             QStringLiteral("日期:")};
-
-private:
-    void run(const QString& sql, const QStringList& values) {
-        host::Database db(data.file);
-        host::Statement st = db.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            st.bind(i + 1, values[i]);
-        st.run();
-    }
 };
 
 // What a voucher page shows: the texts of a logical page (the upper or lower half of its sheet)
@@ -281,8 +247,12 @@ struct VoucherPage {
     // The texts whose baselines stand inside a control's box, the control's band standing at
     // bandTop below the printable area's top: left to right, blanks dropped.
     QString textAt(const platform::ReportControl* c, double bandTop) const {
-        const QRectF box(Margin + c->left() - 1, Margin + bandTop + c->top(), c->width() + 2,
-                         c->height() + 2);
+        return textIn(bandTop, QRect(c->left(), c->top(), c->width(), c->height()));
+    }
+    // The same for a place given from the band's top left.
+    QString textIn(double bandTop, const QRect& place) const {
+        const QRectF box(Margin + place.left() - 1, Margin + bandTop + place.top(), place.width() + 2,
+                         place.height() + 2);
         QList<TextHit> inside;
         for (const TextHit& t : texts) {
             if (box.contains(t.pos))

@@ -9,8 +9,6 @@
 #include "platform/report/ReportDBText.h"
 #include "platform/report/ReportText.h"
 
-#include <exception>
-
 namespace {
 
 using platform::ReportLabel;
@@ -130,19 +128,7 @@ void TfrmZeze02Fmt::InitData() {
 }
 
 int TfrmZeze02Fmt::OpenReportData(const platform::Variant& params) {
-    try {
-        ClientDataSet1->close();
-        ClientDataSet1->dataRequest(params);
-        ClientDataSet1->open();
-    } catch (const std::exception&) {
-        // The option form reports the failed query with the server's address.
-        return -1;
-    }
-    if (ClientDataSet1->isEmpty()) {
-        ClientDataSet1->close();
-        return 0;
-    }
-    return 1;
+    return OpenRemoteData(ClientDataSet1, params);
 }
 
 int TfrmZeze02Fmt::sendWay() const {

@@ -52,9 +52,10 @@ public:
             dialogs << r.text;
             return 1;
         });
-        run(QStringLiteral("INSERT INTO COPMA (COMPANY, MA001, MA002, MA008, MA009) VALUES ('SDTest', 'CT9', "
+        data.run(
+            QStringLiteral("INSERT INTO COPMA (COMPANY, MA001, MA002, MA008, MA009) VALUES ('SDTest', 'CT9', "
                            "'台北精密', '02-2222-3333', 'buyer@ct9.com.tw')"));
-        run(QStringLiteral(
+        data.run(QStringLiteral(
             "INSERT INTO MTMMB (COMPANY, MB001, MB002, MB003, MB004, MB005, MB006, MB022) VALUES "
             "('SDTest', 'MT9', '外殼射出模', 'Housing Mold', '200x300x400', 2, 'DWG-00009', "
             "'本廠自製')"));
@@ -62,7 +63,8 @@ public:
     ~Zeze02Installation() { platform::setMessageDialogResponder({}); }
 
     void addOrder(const Zeze02Order& o) {
-        run(QStringLiteral(
+        data.run(
+            QStringLiteral(
                 "INSERT INTO MTMTA (COMPANY, CREATOR, TA001, TA002, TA003, TA004, TA005, TA006, TA007, "
                 "TA008, "
                 "TA009, TA010, TA011, TA012, TA013, TA014, TA015, TA016, TA017, TA018, TA019, TA020, TA021, "
@@ -73,7 +75,8 @@ public:
                 "'Q1', 'Q1234', 100000, 5000, 5000)"),
             {o.number, o.orderDate, o.documentDate});
         for (int s = 1; s <= o.stages; ++s)
-            run(QStringLiteral(
+            data.run(
+                QStringLiteral(
                     "INSERT INTO MTMTB (COMPANY, TB001, TB002, TB003, TB004, TB005, TB006, TB007, TB008, "
                     "TB009, TB010, TB011, TB012, TB013, TB014) VALUES ('SDTest', 'A2', ?1, ?2, '2', "
                     "0.3333, 35000, ?3, 'Y', '61', '12345678', '0001', '訂金', 33330, 1667)"),
@@ -97,16 +100,7 @@ public:
     std::unique_ptr<TfrmZeze02Fmt> layout() {
         auto l = std::make_unique<TfrmZeze02Fmt>(&owner);
         l->setName(QStringLiteral("frmZeze02Fmt%1").arg(++m_made));
-        l->ProgramID = QStringLiteral("ZEZE02");
-        l->CompanyID = QStringLiteral("SDTest");
-        l->UserID = QStringLiteral("KT");
-        l->DBName = QStringLiteral("SDTest");
-        l->DateKind = 1;
-        l->DateSeparator = QStringLiteral("/");
-        l->InitData();
-        const int opened = l->OpenReportData(platform::Variant(query()));
-        if (opened != 1)
-            qWarning("the orders did not open: %d", opened);
+        signInAndOpen(*l, query());
         return l;
     }
 
@@ -127,13 +121,6 @@ public:
     QStringList dialogs;
 
 private:
-    void run(const QString& sql, const QStringList& values = {}) {
-        host::Database db(data.file);
-        host::Statement st = db.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            st.bind(i + 1, values[i]);
-        st.run();
-    }
     int m_made = 0;
 };
 

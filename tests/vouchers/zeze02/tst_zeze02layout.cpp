@@ -17,19 +17,7 @@ constexpr int FootTop = 243 + 64; // the foot, below the room of two stage rows
 // The texts printed inside a box of the page (place and size as the form's field table gives
 // them, the band's top from the printable area's top), left to right, blanks dropped.
 QString printedAt(const VoucherPage& page, int bandTop, const QRect& place) {
-    const QRectF box(VoucherPage::Margin + place.left() - 1, VoucherPage::Margin + bandTop + place.top(),
-                     place.width() + 2, place.height() + 2);
-    QList<TextHit> inside;
-    for (const TextHit& t : page.texts) {
-        if (box.contains(t.pos))
-            inside << t;
-    }
-    std::sort(inside.begin(), inside.end(),
-              [](const TextHit& a, const TextHit& b) { return a.pos.x() < b.pos.x(); });
-    QString out;
-    for (const TextHit& t : inside)
-        out += t.text;
-    return out.remove(QLatin1Char(' '));
+    return page.textIn(bandTop, place);
 }
 
 const TextHit* textHit(const VoucherPage& page, const QString& text) {

@@ -161,6 +161,23 @@ int TfrmVRBaseFmt::OpenReportData6(const platform::Variant&) {
     return 0;
 }
 
+int TfrmVRBaseFmt::OpenRemoteData(platform::ClientDataSet* dataSet, const platform::Variant& query) {
+    try {
+        dataSet->close();
+        dataSet->dataRequest(query);
+        dataSet->open();
+    } catch (const platform::AutomationError&) {
+        return -1;
+    } catch (const platform::DataSetError&) {
+        return -1;
+    }
+    if (dataSet->isEmpty()) {
+        dataSet->close();
+        return 0;
+    }
+    return 1;
+}
+
 void TfrmVRBaseFmt::AddSendPage(const QString& table, const QString& field, const QString& condition,
                                 const QString& receiverKey, const QString& mailAddress,
                                 const QString& faxNumber, int page) {

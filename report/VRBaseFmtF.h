@@ -134,6 +134,11 @@ protected:
     virtual void QuickRep1BeforePrint(platform::Report* sender, bool& print);
     virtual void QuickRep1StartPage(platform::Report* sender);
 
+    // Sends the query to the dataset's provider, so the application server runs it, and opens the
+    // rows: 1 with rows, 0 without (the dataset closed again), -1 when the server refused the
+    // query or its answer could not be read.
+    int OpenRemoteData(platform::ClientDataSet* dataSet, const platform::Variant& query);
+
     void SetSendModes(int modes) { m_sendModes = modes; }
     void SetGroupKeyText(const QString& text) { m_groupKeyText = text; }
     void SetSendFailed(bool failed) { m_sendFailed = failed; }

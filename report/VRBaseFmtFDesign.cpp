@@ -7,6 +7,7 @@
 #include "platform/designer/RuntimeDesigner.h"
 #include "platform/designer/StyleStorage.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/ShellExecute.h"
 
@@ -39,8 +40,14 @@ void TfrmVRBaseFmt::DreamDesigner1LoadChanges(platform::RuntimeDesigner*, bool& 
         if (m_uiConversion == 1) {
             m_chsPictureFile = report::ChsBackgroundFileName(m_clientPath, className(), backgroundStyle());
             const QString picture = platform::nativePath(m_chsPictureFile);
-            if (QFileInfo::exists(picture))
-                QuickRep1->loadBackgroundImage(picture);
+            // An EMF picture stays a vector picture; one that cannot be read leaves the
+            // background as the class designs it, and the style still loads.
+            if (QFileInfo::exists(picture)) {
+                try {
+                    QuickRep1->loadBackground(picture);
+                } catch (const platform::ReportError&) {
+                }
+            }
         }
         platform::LoadMyFormFromFile(this, GetStyleFileName(StyleName));
         hide();

@@ -53,4 +53,9 @@ void TVRLayoutOwner::endDesign() {
         optionForm()->EndDesign();
 }
 
+QVariant TVRLayoutOwner::controlProperty(const QString& component, const QString& property) const {
+    platform::Component* c = m_form ? m_form->findComponent(component) : nullptr;
+    return c && c->hasProperty(property) ? c->propertyValue(property) : QVariant();
+}
+
 } // namespace report

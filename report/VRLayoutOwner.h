@@ -36,6 +36,9 @@ public:
     // The folder of the layout style files the option form lists; empty for the default folder.
     QString styleFolder() const;
     void endDesign();
+    // A published property of one of the owner's components (an option the user chose there);
+    // invalid when the owner has no such component or property.
+    QVariant controlProperty(const QString& component, const QString& property) const;
 
 private:
     TfrmVRBaseOpt* optionForm() const;

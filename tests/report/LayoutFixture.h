@@ -2,6 +2,8 @@
 
 #include "report/VRBaseFmtF.h"
 #include "report/VRBaseOptF.h"
+#include "report/VRLayoutOwner.h"
+#include "runtime/AlertLog.h"
 #include "tests/conversion/ConversionFixture.h"
 
 #include "platform/automation/AutomationObject.h"
@@ -96,6 +98,32 @@ public:
     }
     const platform::PropertyTable& properties() const override { return staticProperties(); }
 };
+
+// Hands a layout the demo's login as the option form does, attaches it to the server and runs
+// the query.
+inline void signInAndOpen(TfrmVRBaseFmt& layout, const QString& query) {
+    layout.ProgramID = QStringLiteral("ZEZE02");
+    layout.CompanyID = QStringLiteral("SDTest");
+    layout.UserID = QStringLiteral("KT");
+    layout.DBName = QStringLiteral("SDTest");
+    layout.DateKind = 1;
+    layout.DateSeparator = QStringLiteral("/");
+    layout.InitData();
+    const int opened = layout.OpenReportData(platform::Variant(query));
+    if (opened != 1)
+        qWarning("the report's rows did not open: %d", opened);
+}
+
+// The lines of today's alert log of that name, without their time stamps.
+inline QStringList alertLogLines(const QString& name) {
+    QFile f(runtime::AlertLogFileName(name, QStringLiteral("D"), QDateTime::currentDateTime()));
+    QStringList lines;
+    if (!f.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2).trimmed();
+    return lines;
+}
 
 // A client installation at C:\ERP (a temporary folder), showing Traditional Chinese unless told.
 struct LayoutInstallation : CodePageInstallation {

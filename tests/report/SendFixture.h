@@ -89,18 +89,7 @@ public:
     }
 
     int OpenReportData(const platform::Variant& params) override {
-        try {
-            ClientDataSet1->close();
-            ClientDataSet1->dataRequest(params);
-            ClientDataSet1->open();
-        } catch (const std::exception&) {
-            return -1;
-        }
-        if (ClientDataSet1->isEmpty()) {
-            ClientDataSet1->close();
-            return 0;
-        }
-        return 1;
+        return OpenRemoteData(ClientDataSet1, params);
     }
 
     using TfrmVRBaseFmt::MakeAttachments;
@@ -237,24 +226,24 @@ public:
     }
 
     void addCustomer(const QString& code, const QString& fax, const QString& mail) {
-        run(QStringLiteral(
-                "INSERT INTO COPMA (COMPANY, MA001, MA002, MA008, MA009) VALUES ('SDTest', ?1, ?1, "
-                "?2, ?3)"),
-            {code, fax, mail});
+        data.run(QStringLiteral(
+                     "INSERT INTO COPMA (COMPANY, MA001, MA002, MA008, MA009) VALUES ('SDTest', ?1, ?1, "
+                     "?2, ?3)"),
+                 {code, fax, mail});
     }
     void addOrder(const QString& number, const QString& customer, int stages) {
-        run(QStringLiteral(
-                "INSERT INTO MTMTA (COMPANY, TA001, TA002, TA003, TA007) VALUES ('SDTest', 'A1', ?1, "
-                "'20240102', ?2)"),
-            {number, customer});
+        data.run(QStringLiteral(
+                     "INSERT INTO MTMTA (COMPANY, TA001, TA002, TA003, TA007) VALUES ('SDTest', 'A1', ?1, "
+                     "'20240102', ?2)"),
+                 {number, customer});
         for (int s = 1; s <= stages; ++s)
-            run(QStringLiteral(
-                    "INSERT INTO MTMTB (COMPANY, TB001, TB002, TB003) VALUES ('SDTest', 'A1', ?1, ?2)"),
-                {number, QStringLiteral("%1").arg(s, 4, 10, QLatin1Char('0'))});
+            data.run(QStringLiteral(
+                         "INSERT INTO MTMTB (COMPANY, TB001, TB002, TB003) VALUES ('SDTest', 'A1', ?1, ?2)"),
+                     {number, QStringLiteral("%1").arg(s, 4, 10, QLatin1Char('0'))});
         orders << number;
     }
 
-    void dropSendLog() { run(QStringLiteral("DROP TABLE ADMTA"), {}); }
+    void dropSendLog() { data.run(QStringLiteral("DROP TABLE ADMTA")); }
 
     // The orders added, one voucher each, in number order.
     QString query() const {
@@ -271,14 +260,7 @@ public:
     // A layout of the orders, signed in and with its data open.
     std::unique_ptr<TfrmSendTestFmt> layout(SendWay way, const QString& typed = {}) {
         auto l = std::make_unique<TfrmSendTestFmt>(&owner, way, typed);
-        l->ProgramID = QStringLiteral("ZEZE02");
-        l->CompanyID = QStringLiteral("SDTest");
-        l->UserID = QStringLiteral("KT");
-        l->DBName = QStringLiteral("SDTest");
-        l->InitData();
-        const int opened = l->OpenReportData(platform::Variant(query()));
-        if (opened != 1)
-            qWarning("the orders did not open: %d", opened);
+        signInAndOpen(*l, query());
         return l;
     }
 
@@ -311,16 +293,7 @@ public:
         return out;
     }
     // The lines of today's alert log of that name, without their time stamps.
-    static QStringList alertLines(const QString& name) {
-        QFile f(runtime::AlertLogFileName(name, QStringLiteral("D"), QDateTime::currentDateTime()));
-        QStringList lines;
-        if (!f.open(QIODevice::ReadOnly))
-            return lines;
-        for (const QString& line :
-             QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2).trimmed();
-        return lines;
-    }
+    static QStringList alertLines(const QString& name) { return alertLogLines(name); }
     // Picture files left in the temporary folder.
     QStringList leftPictures() const { return QDir(tempDir.path()).entryList(QDir::Files); }
 
@@ -331,13 +304,6 @@ public:
     QStringList orders;
 
 private:
-    void run(const QString& sql, const QStringList& values) {
-        host::Database db(data.file);
-        host::Statement st = db.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            st.bind(i + 1, values[i]);
-        st.run();
-    }
     void installConverter() {
         const QString bin = native(QStringLiteral("C:\\ERP\\C_KTBIN\\"));
         QDir().mkpath(bin);

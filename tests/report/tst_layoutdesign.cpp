@@ -3,6 +3,7 @@
 // document-to-picture tool.
 #include "LayoutFixture.h"
 #include "tests/platform/designer/DesignerInput.h"
+#include "tests/platform/report/EmfBuilder.h"
 #include "tests/platform/report/PageRecorder.h"
 
 #include "platform/components/MenuItem.h"
@@ -463,16 +464,16 @@ private slots:
                              "[Layout Style]\nFormat=1\n[lblTitle]\nLeft=100\n");
         m_install->writeFile(styleFile("CHS_TfrmDesignFmt_Big.dat"),
                              "[Layout Style]\nFormat=1\n[lblTitle]\nLeft=200\n");
-        QImage background(40, 20, QImage::Format_RGB32);
-        background.fill(Qt::blue);
-        QVERIFY(background.save(LayoutInstallation::native(styleFile("CHS_DESIGN.emf")), "PNG"));
+        m_install->writeFile(styleFile("CHS_DESIGN.emf"),
+                             EmfBuilder().brush(1, qRgb(0, 0, 255)).rectangle(QRect(0, 0, 40, 20)).bytes());
 
         Designing s(QStringLiteral(" Big "));
         s.layout->show();
         s.load();
         QCOMPARE(s.layout->lblTitle->left(), titleLeft);
         QCOMPARE(s.layout->ChsPictureFile(), picture);
-        QCOMPARE(s.layout->QuickRep1->backgroundImage().isNull(), picture.isEmpty());
+        // The metafile stays a vector picture.
+        QCOMPARE(s.layout->QuickRep1->backgroundPicture().isNull(), picture.isEmpty());
         QVERIFY(!s.layout->isVisible());
         QVERIFY(m_dialogs.isEmpty());
         // Design starts on the loaded style and shows the window again.

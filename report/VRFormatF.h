@@ -2,6 +2,7 @@
 
 #include "report/VRBaseFmtF.h"
 #include "report/VRLayoutOwner.h"
+#include "report/VRVoucherLayout.h"
 
 #include "platform/variant/Variant.h"
 
@@ -20,7 +21,7 @@ class ReportLabel;
 // system uses electronic sign-off (Sys032) and the voucher type is registered for it, each
 // voucher prints its signers, titles, sign-off dates and signatures in place of the typed
 // sign-in lines. A concrete voucher adds its data fields and group expression.
-class TfrmVRFormat : public TfrmVRBaseFmt {
+class TfrmVRFormat : public TfrmVRBaseFmt, public TVRVoucherLayout {
     Q_OBJECT
 public:
     explicit TfrmVRFormat(platform::Component* owner);
@@ -86,14 +87,21 @@ public:
 
     // Kind 0 the voucher's title (kept when the text is empty), 1 the creation date as YYYYMMDD,
     // 2 the "no more rows" mark, 3 the "continued" mark.
-    void SetHeaderText(int kind, const QString& text);
+    void SetHeaderText(int kind, const QString& text) override;
     // Up to three lines each; the labels of lines not given are emptied.
-    void SetSignInLines(const QStringList& lines);
-    void SetNotes(const QStringList& lines);
+    void SetSignInLines(const QStringList& lines) override;
+    void SetNotes(const QStringList& lines) override;
+    void SetVoucherType(const QString& type) override { VoucherType = type; }
+    void SetEveryPage(bool signIn, bool notes, bool totals) override {
+        SignInEveryPage = signIn;
+        NotesEveryPage = notes;
+        TotalsEveryPage = totals;
+    }
+    void SetTypedSignInLines(const QStringList& lines) override { TypedSignInLines = lines; }
     // Asks the application server for the sign-off history of every voucher of the open data,
     // when sign-off applies to the report. A server that cannot answer is said in a warning and
     // the typed sign-in lines print.
-    void FetchSignOffData();
+    void FetchSignOffData() override;
 
     void InitData() override;
     void AddSendPage(const QString& table, const QString& field, const QString& condition,

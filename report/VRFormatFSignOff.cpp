@@ -7,6 +7,8 @@
 
 #include "platform/automation/AutomationObject.h"
 #include "platform/components/MessageDialog.h"
+#include "runtime/Conditions.h"
+
 #include "platform/report/ClientDataSet.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportImage.h"
@@ -15,12 +17,6 @@
 namespace {
 
 const QString SignOffLog = QStringLiteral("Tessel_ReturnValue");
-
-QString sqlLiteral(const QString& value) {
-    QString v = value;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
 
 } // namespace
 
@@ -31,7 +27,7 @@ bool TfrmVRFormat::signOffApplies() const {
 
 bool TfrmVRFormat::voucherTypeSignsOff() {
     // Registered for electronic sign-off: the voucher type has a row in ADMMQ.
-    return RunFreeSQL(QStringLiteral("SELECT * FROM $$ADMMQ WHERE MQ002=") + sqlLiteral(VoucherType)) > 0;
+    return RunFreeSQL(QStringLiteral("SELECT * FROM $$ADMMQ WHERE MQ002=") + runtime::QuotedSql(VoucherType)) > 0;
 }
 
 void TfrmVRFormat::FetchSignOffData() {

@@ -1,5 +1,6 @@
 // The mold order as it prints: counts, send targets, stage rows, and the texts of its fields.
 #include "vouchers/zeze02/Zeze02FmtF.h"
+#include "vouchers/zeze02/Zeze02LayoutClass.h"
 
 #include "runtime/DateFormats.h"
 
@@ -10,12 +11,6 @@
 #include <cmath>
 
 namespace {
-
-QString sqlLiteral(const QString& value) {
-    QString v = value;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
 
 // The shortest decimal form of the value with up to 15 significant digits, never in exponent form.
 QString shortestDecimal(double value) {
@@ -43,8 +38,8 @@ QString TfrmZeze02Fmt::fieldText(const QString& field) const {
 
 void TfrmZeze02Fmt::QRGroupBeforePrint(platform::ReportBand* sender, bool& print) {
     TfrmVRFormat::QRGroupBeforePrint(sender, print);
-    const QString condition = QStringLiteral("TA001=") + sqlLiteral(fieldText(QStringLiteral("TA001"))) +
-                              QStringLiteral(" and TA002=") + sqlLiteral(fieldText(QStringLiteral("TA002")));
+    const QString condition =
+        MoldOrderKeyCondition(fieldText(QStringLiteral("TA001")), fieldText(QStringLiteral("TA002")));
     // Asked on a voucher's first page only; kept by the server only when the report is printed.
     if (PageInVoucher() == 1)
         UpdatePrintCount(platform::Variant(

@@ -1,9 +1,11 @@
 #include "vouchers/zeze02/Zeze02LayoutClass.h"
 
+#include "vouchers/zeze02/Zeze02FmtF.h"
+
 #include "runtime/Conditions.h"
 
 TVRLayoutClass Zeze02LayoutClass() {
-    return {QStringLiteral("TfrmZeze02Fmt"), nullptr};
+    return TVRLayoutClass::of<TfrmZeze02Fmt>();
 }
 
 QString MoldOrderKeyCondition(const QString& type, const QString& number) {

@@ -110,7 +110,7 @@ void TfrmVRBaseFmt::connectDesigner() {
                                                                  QStringLiteral("DreamDesigner1KeyDown"));
     DreamDesigner1->OnLoadChanges = platform::DesignerChangesEvent::bind(
         this, &TfrmVRBaseFmt::DreamDesigner1LoadChanges, QStringLiteral("DreamDesigner1LoadChanges"));
-    DreamDesigner1->OnSaveChanges = platform::DesignerChangesEvent::bind(
+    DreamDesigner1->OnSaveChanges = platform::DesignerSaveEvent::bind(
         this, &TfrmVRBaseFmt::DreamDesigner1SaveChanges, QStringLiteral("DreamDesigner1SaveChanges"));
 }
 

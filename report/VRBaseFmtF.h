@@ -156,7 +156,7 @@ protected:
     void DreamDesigner1ActiveChanged(platform::RuntimeDesigner* designer);
     void DreamDesigner1KeyDown(platform::RuntimeDesigner* designer, int& key, platform::ShiftState shift);
     void DreamDesigner1LoadChanges(platform::RuntimeDesigner* designer, bool& handled);
-    void DreamDesigner1SaveChanges(platform::RuntimeDesigner* designer, bool& handled);
+    void DreamDesigner1SaveChanges(platform::RuntimeDesigner* designer, bool& handled, bool& failed);
     void ShowObjectInsp1Click(platform::Component* sender);
     void mnuDOCtoEMFClick(platform::Component* sender);
     void nuAlignToGridClick(platform::Component* sender);

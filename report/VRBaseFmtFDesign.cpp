@@ -57,23 +57,28 @@ void TfrmVRBaseFmt::DreamDesigner1LoadChanges(platform::RuntimeDesigner*, bool& 
     }
 }
 
-void TfrmVRBaseFmt::DreamDesigner1SaveChanges(platform::RuntimeDesigner*, bool& handled) {
+void TfrmVRBaseFmt::DreamDesigner1SaveChanges(platform::RuntimeDesigner*, bool& handled, bool& failed) {
     handled = true;
     const QString question = KtConverter->ToDisplay(QStringLiteral("你是否想要存檔呢?")).toText();
     if (KtConverter->MessageDialog(question, platform::mtWarning, platform::mbYes | platform::mbNo) !=
         platform::mrYes)
         return;
     hide();
+    // A style that cannot be written keeps the design open, so the user can try again or leave it
+    // without saving.
     QString path;
     try {
         path = GetStyleFileName(StyleName);
     } catch (const report::LayoutError& e) {
         showError(e.text());
+        failed = true;
         return;
     }
     platform::StyleFileError error;
-    if (!platform::SaveMyFormToFile(this, path, &error))
+    if (!platform::SaveMyFormToFile(this, path, &error)) {
         showError(QStringLiteral("The layout style could not be saved to %1: %2").arg(path, error.message));
+        failed = true;
+    }
 }
 
 void TfrmVRBaseFmt::ShowObjectInsp1Click(platform::Component*) {

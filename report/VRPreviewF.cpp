@@ -210,8 +210,6 @@ void TfrmVRPreview::FormCreate(platform::Component*) {
 void TfrmVRPreview::FormShow(platform::Component*) {
     // The layout hands over its report after the window was made.
     ShowPaperInfo();
-    // The pages take the keys first; the boxes of the tool bar are entered from there.
-    QRPreview->setFocus();
 }
 
 void TfrmVRPreview::SetZoom(int zoom) {

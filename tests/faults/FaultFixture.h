@@ -73,13 +73,6 @@ public:
             text.replace(text.indexOf(QStringLiteral("%s")), 2, a);
         return text;
     }
-    // The template up to its first argument: what every text of that message begins with.
-    QString messageStart(const QString& type, const QString& id) const {
-        const QString text = data.text(
-            QStringLiteral("SELECT MS003 FROM ADMMS WHERE MS001 = '%1' AND MS002 = '%2'").arg(type, id));
-        return text.left(text.indexOf(QStringLiteral("%s")));
-    }
-
     // Prints the layout's report into a PDF file, as a user's print set-up that chose a file.
     static bool printTo(TfrmVRBaseFmt& layout, const QString& pdf) {
         platform::PrintOptions options;

@@ -214,10 +214,7 @@ public:
         delivery::registerDeliveryObjects(
             {native(QStringLiteral("C:\\ERP")), native(QStringLiteral("C:\\ERP\\CorvaneC.ini"))});
 
-        owner.SetAppServer(platform::Variant(std::static_pointer_cast<platform::AutomationObject>(server)));
-        owner.setUserGroup(QStringLiteral("DS'1"));
-        owner.SetProgramCaption(QStringLiteral("模具訂單列印"));
-        owner.companyLines = {QStringLiteral("SDTest"), QStringLiteral("示範公司"), QStringLiteral("02-1")};
+        SignInOwner(owner, server);
     }
     ~SendInstallation() {
         delivery::unregisterDeliveryObjects();
@@ -270,13 +267,27 @@ public:
 
     // A layout of the orders, signed in and with its data open.
     std::unique_ptr<TfrmSendTestFmt> layout(SendWay way, const QString& typed = {}) {
+        return OpenSendLayout(owner, way, typed, query());
+    }
+
+    // The owner form signed in as the demo's super user on that server.
+    static void SignInOwner(TestOwnerForm& owner, const std::shared_ptr<host::AppServer>& server) {
+        owner.SetAppServer(platform::Variant(std::static_pointer_cast<platform::AutomationObject>(server)));
+        owner.setUserGroup(QStringLiteral("DS'1"));
+        owner.SetProgramCaption(QStringLiteral("模具訂單列印"));
+        owner.companyLines = {QStringLiteral("SDTest"), QStringLiteral("示範公司"), QStringLiteral("02-1")};
+    }
+
+    // A layout of the owner with the orders of the query open.
+    static std::unique_ptr<TfrmSendTestFmt> OpenSendLayout(TestOwnerForm& owner, SendWay way,
+                                                           const QString& typed, const QString& query) {
         auto l = std::make_unique<TfrmSendTestFmt>(&owner, way, typed);
         l->ProgramID = QStringLiteral("ZEZE02");
         l->CompanyID = QStringLiteral("SDTest");
         l->UserID = QStringLiteral("KT");
         l->DBName = QStringLiteral("SDTest");
         l->InitData();
-        const int opened = l->OpenReportData(platform::Variant(query()));
+        const int opened = l->OpenReportData(platform::Variant(query));
         if (opened != 1)
             qWarning("the orders did not open: %d", opened);
         return l;

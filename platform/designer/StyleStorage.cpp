@@ -1,7 +1,7 @@
 #include "platform/designer/StyleStorage.h"
 
 #include "platform/components/Font.h"
-#include "platform/designer/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/designer/DesignedProperties.h"
 #include "platform/designer/StyleBaseline.h"
 #include "platform/designer/StyleFile.h"

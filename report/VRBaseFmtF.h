@@ -30,8 +30,9 @@ class TfrmVRSendOut;
 
 // What an export run reports beyond its result, and how it treats a run that did not finish.
 struct TExportRun {
-    bool allOrNothing = false; // remove the files of an unfinished run
-    QStringList files;         // the finished files of the run (empty after removal)
+    // An unfinished run changes no file: the pages wait under hidden names until all are made.
+    bool allOrNothing = false;
+    QStringList files; // the finished files of the run (empty after removal)
 };
 
 // The base of every report layout: one report with two remote datasets, the run-time designer

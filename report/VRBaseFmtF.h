@@ -183,9 +183,10 @@ private:
     // The pending row right before a hand-over; false (nothing may be handed over) when it
     // could not be written.
     bool markPending(const QString& receiver, report::SendChannel channel);
-    enum class Resend { Go, Skip, Stop };
     // Asks before a receiver whose hand-over of an earlier run was never completed is sent again.
-    Resend checkUnfinished(const QString& receiver, report::SendChannel channel);
+    // Empty when the receiver is to be sent; otherwise the receiver is done, and the answer says
+    // whether the run goes on.
+    std::optional<bool> settleUnfinished(const QString& receiver, report::SendChannel channel);
     void raiseSendCounts(const QList<report::SendPage>& pages);
     void raisePrintCounts(const QList<platform::Variant>& counts);
     // Coded messages ("E;000061;...") in the host's message texts, through the converter's dialog.

@@ -193,14 +193,8 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         logSend(receiver.receiver, QStringLiteral("Not assign e-Mail address!"));
         return true;
     }
-    switch (checkUnfinished(receiver.receiver, report::SendChannel::Mail)) {
-    case Resend::Stop:
-        return false;
-    case Resend::Skip:
-        return true;
-    case Resend::Go:
-        break;
-    }
+    if (const std::optional<bool> goOn = settleUnfinished(receiver.receiver, report::SendChannel::Mail))
+        return *goOn;
     QStringList files;
     QList<report::SendPage> counted;
     if (!MakeAttachments(receiver.records, prefix, files, converterMode, false, &counted)) {
@@ -295,14 +289,8 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
         logSend(receiver.receiver, QStringLiteral("Not assign fax number!"));
         return true;
     }
-    switch (checkUnfinished(receiver.receiver, report::SendChannel::Fax)) {
-    case Resend::Stop:
-        return false;
-    case Resend::Skip:
-        return true;
-    case Resend::Go:
-        break;
-    }
+    if (const std::optional<bool> goOn = settleUnfinished(receiver.receiver, report::SendChannel::Fax))
+        return *goOn;
     window->txtReceiver->setCaption(receiver.receiver);
     window->txtReceiveCnt->setCaption(QString::asprintf("%d/%d", index, count));
     QStringList files;

@@ -105,26 +105,26 @@ bool TfrmVRBaseFmt::markPending(const QString& receiver, report::SendChannel cha
     return false;
 }
 
-TfrmVRBaseFmt::Resend TfrmVRBaseFmt::checkUnfinished(const QString& receiver, report::SendChannel channel) {
+std::optional<bool> TfrmVRBaseFmt::settleUnfinished(const QString& receiver, report::SendChannel channel) {
     const report::SendLogAuthor author{CompanyID, UserID, m_owner.userGroup(), ProgramID};
     try {
         if (RunFreeSQL(report::UnfinishedSendsQuery(author, channel, receiver)) < 1)
-            return Resend::Go;
+            return std::nullopt;
         const bool again = showCoded(QStringLiteral("Q;000065;") + receiver, platform::mtConfirmation,
                                      platform::mbYes | platform::mbNo) == platform::mrYes;
         // Asked once: the earlier hand-over counts as not confirmed from now on.
         RunFreeSQL(report::UnfinishedSendsClose(author, channel, receiver));
         if (again)
-            return Resend::Go;
+            return std::nullopt;
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
         report::SendAlert(SendLogLog,
                           QStringLiteral("The send log could not be read (%1): %2; nothing was sent")
                               .arg(e.text(), receiver));
         noteSendProblem(QStringLiteral("E;000063;") + receiver + QLatin1Char(';') + e.text());
-        return Resend::Stop;
+        return false;
     }
     m_sendFailed = true;
     logSend(receiver, report::NotRepeatedText(channel));
-    return Resend::Skip;
+    return true;
 }

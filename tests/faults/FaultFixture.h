@@ -73,6 +73,11 @@ public:
             text.replace(text.indexOf(QStringLiteral("%s")), 2, a);
         return text;
     }
+    // What every text of the message with these first arguments begins with: up to the first
+    // argument not given.
+    QString messageOpening(const QString& type, const QString& id, const QStringList& args = {}) const {
+        return message(type, id, args).section(QStringLiteral("%s"), 0, 0);
+    }
     // Prints the layout's report into a PDF file, as a user's print set-up that chose a file.
     static bool printTo(TfrmVRBaseFmt& layout, const QString& pdf) {
         platform::PrintOptions options;

@@ -19,6 +19,11 @@ void addFaultRows() {
         QTest::newRow(faults::faultName(f)) << f;
 }
 
+// Which run of the loop failed: "disk full at 3 of 16".
+QString where(Fault fault, int n, int events) {
+    return QStringLiteral("%1 at %2 of %3").arg(QLatin1String(faults::faultName(fault))).arg(n).arg(events);
+}
+
 int counted(Fault fault) {
     return fault == Fault::SyncError ? FaultVfs::syncs() : FaultVfs::writes();
 }
@@ -89,10 +94,7 @@ private slots:
         const int events = printRunEvents(fault);
         QVERIFY2(events >= 3, qPrintable(QString::number(events)));
         for (int n = 1; n <= events; ++n) {
-            const QString at = QStringLiteral("%1 at %2 of %3")
-                                   .arg(QLatin1String(faults::faultName(fault)))
-                                   .arg(n)
-                                   .arg(events);
+            const QString at = where(fault, n, events);
             FaultInstallation inst;
             inst.threeVouchersOfTwoCustomers();
             auto layout = inst.layout(SendWay::MailToCustomer);
@@ -123,9 +125,8 @@ private slots:
             }
             QVERIFY2(missing > 0, qPrintable(at));
             QCOMPARE(dialogs.texts.size(), 1);
-            QVERIFY2(dialogs.texts[0].startsWith(inst.message(QStringLiteral("E"), QStringLiteral("000061"),
-                                                              {QString::number(missing)})
-                                                     .section(QStringLiteral("%s"), 0, 0)),
+            QVERIFY2(dialogs.texts[0].startsWith(inst.messageOpening(
+                         QStringLiteral("E"), QStringLiteral("000061"), {QString::number(missing)})),
                      qPrintable(at + QLatin1Char(' ') + dialogs.texts[0]));
         }
     }
@@ -162,10 +163,7 @@ private slots:
         QVERIFY2(events >= 4, qPrintable(QString::number(events)));
 
         for (int n = 1; n <= events; ++n) {
-            const QString at = QStringLiteral("%1 at %2 of %3")
-                                   .arg(QLatin1String(faults::faultName(fault)))
-                                   .arg(n)
-                                   .arg(events);
+            const QString at = where(fault, n, events);
             const qsizetype before = smtp.received().size();
             FaultInstallation inst;
             QStringList shown;

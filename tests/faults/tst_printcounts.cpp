@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(FaultInstallation::pdfPages(pdf), 4);
         QCOMPARE(m_inst->printCounts(), (QList<qint64>{1, 0, 1}));
         QCOMPARE(dialogs.texts.size(), 1);
-        const QString start = m_inst->message(QStringLiteral("E"), QStringLiteral("000061"), {"1"});
-        QVERIFY2(dialogs.texts[0].startsWith(start.left(start.indexOf(QStringLiteral("%s")))) &&
+        QVERIFY2(dialogs.texts[0].startsWith(
+                     m_inst->messageOpening(QStringLiteral("E"), QStringLiteral("000061"), {"1"})) &&
                      dialogs.texts[0].contains(QStringLiteral("voucher 0002 is locked")),
                  qPrintable(dialogs.texts[0]));
         const QStringList alerts = SendInstallation::alertLines(QStringLiteral("PrintCount"));

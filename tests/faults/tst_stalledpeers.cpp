@@ -19,6 +19,12 @@
 namespace {
 
 const QString SharedKey = QStringLiteral("fault-test-key");
+
+void addServerFates() {
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("stalled") << false;
+    QTest::newRow("killed in the middle of a request") << true;
+}
 constexpr int ReadTimeoutMs = 1000;
 
 // A `corvane serve` on the installation's database that a test stops (SIGSTOP) and may then kill.
@@ -82,10 +88,15 @@ class tst_StalledPeers : public QObject {
         return connection;
     }
 
+    // Whether the text is the coded message `id` about `first`, with the broken connection as its reason.
+    bool saysConnectionLost(const QString& text, const QString& id, const QString& first) const {
+        return text.startsWith(m_inst->messageOpening(QStringLiteral("E"), id, {first})) &&
+               text.contains(connectionLost());
+    }
+
     // The text the user reads for a broken connection, up to its argument.
     QString connectionLost() const {
-        return m_inst->message(QStringLiteral("E"), QStringLiteral("000007"), {})
-            .section(QStringLiteral("%s"), 0, 0);
+        return m_inst->messageOpening(QStringLiteral("E"), QStringLiteral("000007"));
     }
 
 private slots:
@@ -95,11 +106,7 @@ private slots:
     }
     void cleanup() { m_inst.reset(); }
 
-    void theServerDiesUnderAPrintRun_data() {
-        QTest::addColumn<bool>("killed");
-        QTest::newRow("stalled") << false;
-        QTest::newRow("killed in the middle of a request") << true;
-    }
+    void theServerDiesUnderAPrintRun_data() { addServerFates(); }
     // The pages were printed; the counts the server never took are told, none is raised.
     void theServerDiesUnderAPrintRun() {
         QFETCH(bool, killed);
@@ -123,10 +130,7 @@ private slots:
         QCOMPARE(FaultInstallation::pdfPages(pdf), 4);
         QCOMPARE(dialogs.texts.size(), 1);
         const QString text = dialogs.texts.first();
-        QVERIFY2(text.startsWith(m_inst->message(QStringLiteral("E"), QStringLiteral("000061"), {"3"})
-                                     .section(QStringLiteral("%s"), 0, 0)) &&
-                     text.contains(connectionLost()),
-                 qPrintable(text));
+        QVERIFY2(saysConnectionLost(text, QStringLiteral("000061"), QStringLiteral("3")), qPrintable(text));
         if (!killed)
             QVERIFY2(text.contains(QStringLiteral("sent nothing for %1 ms").arg(ReadTimeoutMs)),
                      qPrintable(text));
@@ -134,11 +138,7 @@ private slots:
         QCOMPARE(m_inst->printCounts(), (QList<qint64>{0, 0, 0}));
     }
 
-    void theServerDiesUnderASendRun_data() {
-        QTest::addColumn<bool>("killed");
-        QTest::newRow("stalled") << false;
-        QTest::newRow("killed in the middle of a request") << true;
-    }
+    void theServerDiesUnderASendRun_data() { addServerFates(); }
     // Before the first receiver is sent the send log is asked about it: no answer, nothing sent.
     void theServerDiesUnderASendRun() {
         QFETCH(bool, killed);
@@ -165,9 +165,7 @@ private slots:
         QVERIFY(smtp.received().isEmpty());
         QCOMPARE(dialogs.texts.size(), 1);
         const QString text = dialogs.texts.first();
-        QVERIFY2(text.startsWith(m_inst->message(QStringLiteral("E"), QStringLiteral("000063"), {"K001"})
-                                     .section(QStringLiteral("%s"), 0, 0)) &&
-                     text.contains(connectionLost()),
+        QVERIFY2(saysConnectionLost(text, QStringLiteral("000063"), QStringLiteral("K001")),
                  qPrintable(text));
         QVERIFY(m_inst->leftPictures().isEmpty());
         QVERIFY(m_inst->sendLog().isEmpty());

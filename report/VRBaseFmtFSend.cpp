@@ -180,11 +180,12 @@ void TfrmVRBaseFmt::askSubject(QString& subject, QString& body) {
 }
 
 // One receiver of an e-mail run. A mail the client refuses fails this receiver only; pictures that
-// cannot be made end the run (false).
+// cannot be made, or a send log that cannot hold the hand-over, end the run (false).
 bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, const QString& line,
                                  const QString& prefix, int converterMode, const QString& subject,
                                  const QString& body) {
     m_sendFailed = false;
+    m_pendingRow.reset();
     const report::SendLine receiver = report::ParseSendLine(line);
     if (m_sendObserver)
         m_sendObserver->ReceiverStarted(receiver.receiver, index, count);
@@ -193,8 +194,8 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         logSend(receiver.receiver, QStringLiteral("Not assign e-Mail address!"));
         return true;
     }
-    if (const std::optional<bool> goOn = settleUnfinished(receiver.receiver, report::SendChannel::Mail))
-        return *goOn;
+    if (const std::optional<bool> settled = settleUnfinished(receiver.receiver, report::SendChannel::Mail))
+        return *settled;
     QStringList files;
     QList<report::SendPage> counted;
     if (!MakeAttachments(receiver.records, prefix, files, converterMode, false, &counted)) {
@@ -266,10 +267,12 @@ void TfrmVRBaseFmt::SendByFax(int, const QString& serverAddress) {
 }
 
 // One receiver of a fax run. A fax the application refuses fails this receiver only; a missing fax
-// application, pictures that cannot be made and a cancel end the run (false).
+// application, pictures that cannot be made, a send log that cannot hold the hand-over and a
+// cancel end the run (false).
 bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const QString& prefix,
                                 int converterMode, const QString& serverAddress, TfrmVRSendOut* window) {
     m_sendFailed = false;
+    m_pendingRow.reset();
     const report::SendLine receiver = report::ParseSendLine(line);
     if (m_sendObserver)
         m_sendObserver->ReceiverStarted(receiver.receiver, index, count);
@@ -289,8 +292,8 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
         logSend(receiver.receiver, QStringLiteral("Not assign fax number!"));
         return true;
     }
-    if (const std::optional<bool> goOn = settleUnfinished(receiver.receiver, report::SendChannel::Fax))
-        return *goOn;
+    if (const std::optional<bool> settled = settleUnfinished(receiver.receiver, report::SendChannel::Fax))
+        return *settled;
     window->txtReceiver->setCaption(receiver.receiver);
     window->txtReceiveCnt->setCaption(QString::asprintf("%d/%d", index, count));
     QStringList files;

@@ -110,7 +110,9 @@ public:
     using TfrmVRBaseOpt::SelectText;
     using TfrmVRBaseOpt::SetFromText;
     using TfrmVRBaseOpt::SetSelectText;
+    using TfrmVRBaseOpt::SetShippingMarks;
     using TfrmVRBaseOpt::SetWhereText;
+    using TfrmVRBaseOpt::ShippingMarks;
     using TfrmVRBaseOpt::SubWhereText;
     using TfrmVRBaseOpt::WhereText;
 

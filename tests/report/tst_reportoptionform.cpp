@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 
 using platform::Variant;
 
@@ -404,6 +405,29 @@ private slots:
         // The length a style name may have.
         QTest::keyClicks(edit, QStringLiteral("cdefgh"));
         QCOMPARE(form->cboFormStyleName()->text(), QStringLiteral("abcdef"));
+    }
+
+    void theShippingMarkSwitchOpensOneEditorThatGoesWithTheForm() {
+        TfrmOrderOpt* form = openForm();
+        auto editors = [form] {
+            QList<platform::Component*> found;
+            for (platform::Component* c : form->components())
+                if (c->className() == QStringLiteral("TfrmKTEpsF_01"))
+                    found << c;
+            return found;
+        };
+        QVERIFY(editors().isEmpty());
+        form->SetShippingMarks(true);
+        QVERIFY(form->ShippingMarks());
+        QCOMPARE(editors().size(), 1);
+        QPointer<platform::Form> editor = static_cast<platform::Form*>(editors().first());
+        QVERIFY(editor->isVisible());
+        // Switching it on again keeps the editor that is open.
+        form->SetShippingMarks(true);
+        QCOMPARE(editors().size(), 1);
+        form->free();
+        formtest::drain();
+        QVERIFY(!editor);
     }
 
     void theShownFormConvertsAllButTheStyleNames() {

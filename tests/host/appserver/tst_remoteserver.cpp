@@ -178,22 +178,8 @@ class TestRemoteServer : public QObject {
         };
     }
 
-    // An installation whose server runs on its embedded database or on a new PostgreSQL database;
-    // `target` names the one the server writes to.
     bool install(Installation& inst, bool postgres, const QString& name, int orders, QString* target) {
-        QStringList extra;
-        if (postgres) {
-            *target = PostgresTestCluster::createDatabase(name.section(QLatin1Char('-'), 0, 0));
-            if (target->isEmpty())
-                return false;
-            extra << QStringLiteral("--database") << *target << QStringLiteral("--server-role")
-                  << QUrl(*target).path().mid(1) + QStringLiteral("_server");
-        }
-        if (!inst.create(m_dir.filePath(name), orders, extra))
-            return false;
-        if (!postgres)
-            *target = inst.database;
-        return true;
+        return inst.createServing(m_dir.filePath(name), postgres, orders, target);
     }
 
 private slots:

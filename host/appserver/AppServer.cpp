@@ -70,6 +70,16 @@ AppServer::AppServer(AppServerSettings settings, AppServerOptions options)
         return m_session.signOffData(
             textArg(argAt(args, 0, QStringLiteral("GetTSData")), QStringLiteral("GetTSData")));
     });
+    addMethod(QStringLiteral("GetCounter"), [this](VariantArgs& args) {
+        const QString op = QStringLiteral("GetCounter");
+        return m_session.serverFunction(textArg(argAt(args, 0, op), op),
+                                        args.size() > 1 ? args[1].deref() : Variant());
+    });
+    addMethod(QStringLiteral("GetSysInfo"), [this](VariantArgs& args) {
+        const Variant& company = argAt(args, 0, QStringLiteral("GetSysInfo")).deref();
+        return m_session.sysInfo(IsNullValue(company) ? QString()
+                                                      : textArg(company, QStringLiteral("GetSysInfo")));
+    });
 }
 
 void registerAppServer(std::function<AppServerSettings()> settings,

@@ -17,6 +17,9 @@ namespace host {
 //   RunFreeSQL(statement) -> rows of a query, or rows changed
 //   UpdatePrintCount([table, field, condition]) -> rows changed
 //   GetTSData(request text) -> sign-off answer
+//   GetCounter(server function, parameters) -> the condition-set function's answer, with the rights
+//     of the user connected (see ConditionSetStore); a refusal raises
+//   GetSysInfo(company) -> 2 x n array of the company's system information, empty when it has none
 //   UserID (property) -> the user connected, empty before Connect
 class AppServer : public platform::DispatchObject {
 public:

@@ -5,6 +5,8 @@
 #include "host/appserver/SqlRunner.h"
 #include "host/appserver/SqlTokenizer.h"
 #include "host/appserver/StatementPolicy.h"
+#include "host/services/ConditionSetStore.h"
+#include "host/services/VarManager.h"
 
 #include "platform/automation/AutomationObject.h"
 
@@ -51,6 +53,8 @@ QString AppServerSession::targetFor(const QString& database) const {
     // A server given only a database URL serves that one database under any name.
     if (m_settings.databaseFile.isEmpty() && !m_options.database.isEmpty())
         return m_options.database;
+    if (database.trimmed().isEmpty())
+        return m_options.database.isEmpty() ? m_settings.databaseFile : m_options.database;
     const QString file = m_settings.fileForDatabase(database);
     if (file == m_settings.databaseFile && !m_options.database.isEmpty())
         return m_options.database;
@@ -201,6 +205,16 @@ qint64 AppServerSession::updatePrintCount(const QString& table, const QString& f
 Variant AppServerSession::signOffData(const QString& request) {
     requireConnected("GetTSData");
     return guarded([&] { return signOffAnswer(*m_db, parseSignOffRequest(request)); });
+}
+
+Variant AppServerSession::serverFunction(const QString& name, const Variant& params) {
+    requireConnected("GetCounter");
+    return guarded([&] { return ConditionSetStore(*m_db, m_userId).call(name, params); });
+}
+
+Variant AppServerSession::sysInfo(const QString& company) {
+    requireConnected("GetSysInfo");
+    return guarded([&] { return systemInformation(*m_db, company.trimmed()); });
 }
 
 } // namespace host

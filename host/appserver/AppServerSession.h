@@ -18,8 +18,8 @@ class AppServerSession {
 public:
     explicit AppServerSession(AppServerSettings settings, AppServerOptions options = {});
 
-    // Opens the database named by `database` and checks that the user exists and belongs to
-    // the company. A failure leaves the session unconnected.
+    // Opens the database named by `database` (empty: the main one) and checks that the user exists and
+    // belongs to the company. A failure leaves the session unconnected.
     void connect(const QString& programId, const QString& userId, const QString& companyId,
                  const QString& database, const QString& mainTable);
     bool connected() const { return m_connected; }
@@ -36,6 +36,11 @@ public:
     // Raises the counter column `field` of `table` by one where `condition` holds, in one UPDATE.
     qint64 updatePrintCount(const QString& table, const QString& field, const QString& condition);
     platform::Variant signOffData(const QString& request);
+    // A condition-set server function (GETUSERDEFOPTION, INSERTUSERDEFOPTION, DELUSERDEFOPTION) with
+    // the rights of the connected user, whatever owner the parameters name.
+    platform::Variant serverFunction(const QString& name, const platform::Variant& params);
+    // The system information of `company`: a 2 x n array of keys and values, empty when it has none.
+    platform::Variant sysInfo(const QString& company);
 
     // The adapter of the connected database (the benchmark times it on its own).
     const SqlDialectAdapter& adapter() const;

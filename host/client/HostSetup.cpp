@@ -1,6 +1,7 @@
 #include "host/client/HostSetup.h"
 
 #include "host/appserver/AppServer.h"
+#include "host/appserver/AppServerClient.h"
 #include "host/appserver/AppServerSettings.h"
 #include "host/delivery/DeliveryObjects.h"
 #include "host/services/HostServices.h"
@@ -25,7 +26,10 @@ bool registerInstallationServices(const QString& signedInUser, QString* error) {
     // The help pages of an installation sit beside its database folder.
     const QString helpFolder =
         QFileInfo(settings.databaseFile).dir().absoluteFilePath(QStringLiteral("../Help"));
-    host::registerHostServices(settings.databaseFile, QDir::cleanPath(helpFolder), signedInUser);
+    // The saved condition sets and the system information are the application server's: a remote
+    // server, or the in-process one when its data is not the installation's database file.
+    host::registerHostServices(settings.databaseFile, QDir::cleanPath(helpFolder), signedInUser,
+                               host::appServerForServices());
     host::registerAppServer();
     registerDeliveryObjects();
     return true;

@@ -6,9 +6,11 @@ namespace corvane {
 
 // Registers what this host program provides to a module, for the installation that
 // CORVANE_REGISTRY names: the host services object over the installation's database and the
-// in-process application server, and the delivery objects (registerDeliveryObjects). signedInUser is the user
-// the host program runs for: the services check the rights of the server functions against it. Returns false
-// and says why when the installation is unusable.
+// in-process application server, and the delivery objects (registerDeliveryObjects). The services
+// take the saved condition sets and the system information from the application server when the
+// client configuration names a remote one or the server's data is in PostgreSQL. signedInUser is the
+// user the host program runs for: the rights of the server functions are checked against it (by the
+// server, when it answers them). Returns false and says why when the installation is unusable.
 bool registerInstallationServices(const QString& signedInUser, QString* error);
 
 // Registers the mail client and the fax application for the installation's client folder and

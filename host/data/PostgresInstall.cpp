@@ -148,6 +148,8 @@ void grantServerRole(SqlConnection& target, const QString& role) {
     target.exec(
         QStringLiteral("GRANT SELECT, UPDATE ON %1 TO %2").arg(tables.join(QStringLiteral(", ")), quoted));
     target.exec(QStringLiteral("GRANT INSERT ON ADMTA TO %1").arg(quoted));
+    // The saved condition sets live in the server's database: it stores, replaces and deletes them.
+    target.exec(QStringLiteral("GRANT INSERT, DELETE ON ADMMU, ADMMV TO %1").arg(quoted));
 }
 
 DemoSummary installDemo(const QString& url, const DemoOptions& options, const QString& serverRole) {

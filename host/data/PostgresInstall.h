@@ -23,8 +23,8 @@ QString schemaSql();
 // transaction. Refuses a target that already holds any of the tables, so nothing is overwritten.
 void copyDatabase(Database& source, SqlConnection& target);
 
-// Creates `role` (a login role) when missing and lets it read and update the ERP tables and insert
-// send-log rows, nothing else.
+// Creates `role` (a login role) when missing and lets it read and update the ERP tables, insert
+// send-log rows and store and delete saved condition sets, nothing else.
 void grantServerRole(SqlConnection& target, const QString& role);
 
 // The demo data written into an empty PostgreSQL database, with the server's role granted.

@@ -1,11 +1,12 @@
 #include "host/services/ConditionSetStore.h"
 
-#include "host/data/Database.h"
+#include "host/data/SqlConnection.h"
 #include "host/services/QueryCatalogue.h"
 #include "host/services/VariantJson.h"
 #include "platform/automation/AutomationObject.h"
 
 #include <QDate>
+#include <QtDebug>
 
 namespace host {
 
@@ -33,14 +34,48 @@ Variant answer(const QList<Variant>& rows) {
 
 const QString SuperUserRole = QStringLiteral("000000");
 
+// A cell as the answers carry it: NULL is an empty text.
+QString cellText(const Variant& cell) {
+    return IsNullValue(cell) ? QString() : platform::ScalarText(cell);
+}
+
+// Commits on commit(); rolls back when left without it, so a failed write leaves the set as it was.
+class WriteTransaction {
+public:
+    // SQLite takes the write lock at once, so two writers queue instead of one failing halfway.
+    explicit WriteTransaction(SqlConnection& db) : m_db(db) {
+        m_db.exec(m_db.backend() == SqlConnection::Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                   : QStringLiteral("BEGIN"));
+    }
+    ~WriteTransaction() {
+        if (!m_done) {
+            try {
+                m_db.exec(QStringLiteral("ROLLBACK"));
+            } catch (const DatabaseError& e) {
+                qWarning("condition set: the rollback failed: %s", qPrintable(e.text()));
+            }
+        }
+    }
+    void commit() {
+        m_db.exec(QStringLiteral("COMMIT"));
+        m_done = true;
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+private:
+    SqlConnection& m_db;
+    bool m_done = false;
+};
+
 } // namespace
 
 bool ConditionSetStore::isSuperUser(const QString& company) {
     if (m_user.isEmpty())
         return false;
-    Statement s = m_db.prepare(QStringLiteral("SELECT MF003 FROM ADMMF WHERE MF001 = ?1 AND COMPANY = ?2"));
-    s.bind(1, m_user).bind(2, company);
-    return s.step() && s.text(0).trimmed() == SuperUserRole;
+    return queryText(m_db, QStringLiteral("SELECT MF003 FROM ADMMF WHERE MF001 = ?1 AND COMPANY = ?2"),
+                     {m_user, company})
+               .trimmed() == SuperUserRole;
 }
 
 void ConditionSetStore::requireChangeRight(const char* function, const QString& company,
@@ -69,45 +104,48 @@ Variant ConditionSetStore::get(const Variant& params) {
             throw platform::AutomationError(
                 QStringLiteral("GETUSERDEFOPTION: refused, user \"%1\" may not list the sets of \"%2\"")
                     .arg(m_user, user));
-        Statement s =
-            m_db.prepare(QStringLiteral("SELECT MU003, MU005, MU006, MU002 FROM ADMMU WHERE MU001 = ?1 AND "
-                                        "MU004 = ?3 AND (MU002 = ?2 OR MU006 = 'Y')"
-                                        " ORDER BY CASE WHEN MU002 = ?2 THEN 0 ELSE 1 END, MU003, MU002"));
-        s.bind(1, company).bind(2, user).bind(3, textAt(p, 3));
-        while (s.step())
-            rows.append(QueryCatalogue::rowValues(s));
+        m_db.query(QStringLiteral("SELECT MU003, MU005, MU006, MU002 FROM ADMMU WHERE MU001 = ?1 AND "
+                                  "MU004 = ?3 AND (MU002 = ?2 OR MU006 = 'Y')"
+                                  " ORDER BY CASE WHEN MU002 = ?2 THEN 0 ELSE 1 END, MU003, MU002"),
+                   {company, user, textAt(p, 3)}, [&](const QList<Variant>& cells) {
+                       Variant row = Variant::array(0, 3);
+                       for (int i = 0; i < 4; ++i)
+                           row[i] = Variant(cellText(cells[i]));
+                       rows.append(row);
+                   });
     } else if (mode == QLatin1String("2")) {
+        const QList<QVariant> key{company, user, textAt(p, 3), textAt(p, 4)};
         if (m_user.isEmpty() || (user != m_user && !isSuperUser(company))) {
-            Statement head = m_db.prepare(QStringLiteral(
-                "SELECT MU006 FROM ADMMU WHERE MU001 = ?1 AND MU002 = ?2 AND MU004 = ?3 AND MU003 = ?4"));
-            head.bind(1, company).bind(2, user).bind(3, textAt(p, 3)).bind(4, textAt(p, 4));
-            if (!head.step() || head.text(0).trimmed().toUpper() != QLatin1String("Y"))
+            const QString shared = queryText(
+                m_db,
+                QStringLiteral(
+                    "SELECT MU006 FROM ADMMU WHERE MU001 = ?1 AND MU002 = ?2 AND MU004 = ?3 AND MU003 = ?4"),
+                key);
+            if (shared.trimmed().toUpper() != QLatin1String("Y"))
                 throw platform::AutomationError(
                     QStringLiteral(
                         "GETUSERDEFOPTION: refused, the set \"%1\" of \"%2\" is not shared with \"%3\"")
                         .arg(textAt(p, 4), user, m_user));
         }
-        Statement s =
-            m_db.prepare(QStringLiteral("SELECT MV006, MV007, MV008, MV009, MV010 FROM ADMMV WHERE MV001 = "
-                                        "?1 AND MV002 = ?2 AND MV004 = ?3 AND MV003 = ?4 ORDER BY MV005"));
-        s.bind(1, company).bind(2, user).bind(3, textAt(p, 3)).bind(4, textAt(p, 4));
-        while (s.step()) {
-            Variant row = Variant::array(0, 3);
-            row[0] = Variant(s.text(0));
-            row[1] = Variant(s.text(1));
-            // A value that no longer decodes goes back as Null, which no saved value is, so the
-            // other rows of the set still load and the form can tell which one did not.
-            if (s.text(4) == QLatin1String("A")) {
-                try {
-                    row[1] = VariantJson::decode(s.text(1));
-                } catch (const platform::VariantError&) {
-                    row[1] = Variant::null();
-                }
-            }
-            row[2] = Variant(s.text(2));
-            row[3] = Variant(s.text(3));
-            rows.append(row);
-        }
+        m_db.query(QStringLiteral("SELECT MV006, MV007, MV008, MV009, MV010 FROM ADMMV WHERE MV001 = "
+                                  "?1 AND MV002 = ?2 AND MV004 = ?3 AND MV003 = ?4 ORDER BY MV005"),
+                   key, [&](const QList<Variant>& cells) {
+                       Variant row = Variant::array(0, 3);
+                       row[0] = Variant(cellText(cells[0]));
+                       row[1] = Variant(cellText(cells[1]));
+                       // A value that no longer decodes goes back as Null, which no saved value is, so
+                       // the other rows of the set still load and the form can tell which one did not.
+                       if (cellText(cells[4]) == QLatin1String("A")) {
+                           try {
+                               row[1] = VariantJson::decode(cellText(cells[1]));
+                           } catch (const platform::VariantError&) {
+                               row[1] = Variant::null();
+                           }
+                       }
+                       row[2] = Variant(cellText(cells[2]));
+                       row[3] = Variant(cellText(cells[3]));
+                       rows.append(row);
+                   });
     } else {
         throw platform::AutomationError(
             QStringLiteral("GETUSERDEFOPTION: unknown mode \"%1\" (1 lists the sets, 2 reads one)")
@@ -135,45 +173,38 @@ Variant ConditionSetStore::insert(const Variant& params) {
                 "and \"%2\" is not one")
                 .arg(company, m_user));
     const Variant data = p.size() > 5 ? p[5].deref() : Variant();
+    const QList<QVariant> key{company, user, code, program};
 
-    Transaction tx(m_db);
-    Statement del = m_db.prepare(
-        QStringLiteral("DELETE FROM ADMMV WHERE MV001 = ?1 AND MV002 = ?2 AND MV003 = ?3 AND MV004 = ?4"));
-    del.bind(1, company).bind(2, user).bind(3, code).bind(4, program);
-    del.run();
-    Statement head = m_db.prepare(QStringLiteral("INSERT OR REPLACE INTO ADMMU (MU001, MU002, MU003, MU004, "
-                                                 "MU005, MU006, MU007) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
-    head.bind(1, company)
-        .bind(2, user)
-        .bind(3, code)
-        .bind(4, program)
-        .bind(5, name)
-        .bind(6, shared)
-        .bind(7, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    head.run();
-    Statement row =
-        m_db.prepare(QStringLiteral("INSERT INTO ADMMV (MV001, MV002, MV003, MV004, MV005, MV006, MV007, "
-                                    "MV008, MV009, MV010) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
-    const QList<Variant> items = QueryCatalogue::parameterList(data);
-    int order = 0;
-    for (const Variant& item : items) {
+    // Rows are encoded before anything is written, so a value that cannot be stored changes nothing.
+    QList<QList<QVariant>> values;
+    for (const Variant& item : QueryCatalogue::parameterList(data)) {
         const QList<Variant> f = QueryCatalogue::parameterList(item);
         if (f.isEmpty())
             continue;
         const Variant value = f.size() > 1 ? f[1].deref() : Variant(QString());
         const bool isArray = value.isArray();
-        row.bind(1, company)
-            .bind(2, user)
-            .bind(3, code)
-            .bind(4, program)
-            .bind(5, ++order)
-            .bind(6, textAt(f, 0))
-            .bind(7, isArray ? VariantJson::encode(value) : (IsNullValue(value) ? QString() : value.toText()))
-            .bind(8, textAt(f, 2))
-            .bind(9, textAt(f, 3))
-            .bind(10, isArray ? "A" : "T");
-        row.run();
+        values.append(key + QList<QVariant>{int(values.size()) + 1, textAt(f, 0),
+                                            isArray ? VariantJson::encode(value)
+                                                    : (IsNullValue(value) ? QString() : value.toText()),
+                                            textAt(f, 2), textAt(f, 3),
+                                            isArray ? QStringLiteral("A") : QStringLiteral("T")});
     }
+
+    WriteTransaction tx(m_db);
+    m_db.execute(
+        QStringLiteral("DELETE FROM ADMMV WHERE MV001 = ?1 AND MV002 = ?2 AND MV003 = ?3 AND MV004 = ?4"),
+        key);
+    m_db.execute(
+        QStringLiteral("DELETE FROM ADMMU WHERE MU001 = ?1 AND MU002 = ?2 AND MU003 = ?3 AND MU004 = ?4"),
+        key);
+    m_db.execute(
+        QStringLiteral("INSERT INTO ADMMU (MU001, MU002, MU003, MU004, MU005, MU006, MU007) VALUES "
+                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+        key + QList<QVariant>{name, shared, QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))});
+    for (const QList<QVariant>& row : values)
+        m_db.execute(QStringLiteral("INSERT INTO ADMMV (MV001, MV002, MV003, MV004, MV005, MV006, MV007, "
+                                    "MV008, MV009, MV010) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"),
+                     row);
     tx.commit();
     return Variant(true);
 }
@@ -182,18 +213,27 @@ Variant ConditionSetStore::remove(const Variant& params) {
     const QList<Variant> p = QueryCatalogue::parameterList(params);
     const QString company = textAt(p, 0), owner = textAt(p, 1), code = textAt(p, 2), program = textAt(p, 3);
     requireChangeRight("DELUSERDEFOPTION", company, owner);
-    Transaction tx(m_db);
-    Statement rows = m_db.prepare(
-        QStringLiteral("DELETE FROM ADMMV WHERE MV001 = ?1 AND MV002 = ?2 AND MV003 = ?3 AND MV004 = ?4"));
-    rows.bind(1, company).bind(2, owner).bind(3, code).bind(4, program);
-    rows.run();
-    Statement head = m_db.prepare(
-        QStringLiteral("DELETE FROM ADMMU WHERE MU001 = ?1 AND MU002 = ?2 AND MU003 = ?3 AND MU004 = ?4"));
-    head.bind(1, company).bind(2, owner).bind(3, code).bind(4, program);
-    head.run();
-    const bool deleted = m_db.changes() > 0;
+    const QList<QVariant> key{company, owner, code, program};
+    WriteTransaction tx(m_db);
+    m_db.execute(
+        QStringLiteral("DELETE FROM ADMMV WHERE MV001 = ?1 AND MV002 = ?2 AND MV003 = ?3 AND MV004 = ?4"),
+        key);
+    const qint64 deleted = m_db.execute(
+        QStringLiteral("DELETE FROM ADMMU WHERE MU001 = ?1 AND MU002 = ?2 AND MU003 = ?3 AND MU004 = ?4"),
+        key);
     tx.commit();
-    return Variant(deleted);
+    return Variant(deleted > 0);
+}
+
+Variant ConditionSetStore::call(const QString& function, const Variant& params) {
+    const QString name = function.trimmed().toUpper();
+    if (name == QLatin1String("GETUSERDEFOPTION"))
+        return get(params);
+    if (name == QLatin1String("INSERTUSERDEFOPTION"))
+        return insert(params);
+    if (name == QLatin1String("DELUSERDEFOPTION"))
+        return remove(params);
+    throw platform::AutomationError(QStringLiteral("GetCounter: unknown server function \"%1\"").arg(name));
 }
 
 } // namespace host

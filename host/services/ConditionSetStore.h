@@ -6,7 +6,7 @@
 
 namespace host {
 
-class Database;
+class SqlConnection;
 
 // The saved condition sets behind the server functions GETUSERDEFOPTION, INSERTUSERDEFOPTION and
 // DELUSERDEFOPTION. A set's key is company, owner, code and program.
@@ -14,9 +14,14 @@ class Database;
 // by a super user (role "000000" in the set's company); only a super user stores a shared set;
 // another owner's rows are read only when the set is shared. With no signed-in user nothing is changed. A
 // refused call raises AutomationError naming the reason, and nothing is stored, deleted or answered.
+// The same store serves the host's own database file and the application server's database.
 class ConditionSetStore {
 public:
-    ConditionSetStore(Database& db, QString signedInUser) : m_db(db), m_user(std::move(signedInUser)) {}
+    ConditionSetStore(SqlConnection& db, QString signedInUser) : m_db(db), m_user(std::move(signedInUser)) {}
+
+    // The server function `function` (any case) with its parameters; raises AutomationError for
+    // an unknown function.
+    platform::Variant call(const QString& function, const platform::Variant& params);
 
     // params ["1", company, user, program]: [n, [code, name, shared, owner], ...]: the user's own
     //   sets, then the shared sets of other users, each group by code.
@@ -33,7 +38,7 @@ private:
     bool isSuperUser(const QString& company);
     void requireChangeRight(const char* function, const QString& company, const QString& owner);
 
-    Database& m_db;
+    SqlConnection& m_db;
     QString m_user;
 };
 

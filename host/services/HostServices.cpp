@@ -9,15 +9,15 @@
 
 namespace host {
 
-void registerHostServices(const QString& databasePath, const QString& helpFolder,
-                          const QString& signedInUser) {
+void registerHostServices(const QString& databasePath, const QString& helpFolder, const QString& signedInUser,
+                          ServerLink::Opener server) {
     const QString help = helpFolder.isEmpty()
                              ? QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("Help"))
                              : helpFolder;
     platform::ProgIdRegistry::instance().add(
-        QStringLiteral("AnvorWorkCenter.Manager"), [databasePath, help, signedInUser] {
+        QStringLiteral("AnvorWorkCenter.Manager"), [databasePath, help, signedInUser, server] {
             return std::make_shared<HostServicesObject>(
-                std::make_shared<ServiceContext>(databasePath, help, signedInUser));
+                std::make_shared<ServiceContext>(databasePath, help, signedInUser, server));
         });
     platform::ProgIdRegistry::instance().add(QStringLiteral("RidevUvaR.Class1"),
                                              [] { return std::make_shared<DatePicker>(); });

@@ -1,5 +1,9 @@
 #include "host/services/VarManager.h"
 
+#include "host/data/SqlConnection.h"
+#include "host/services/ServerLink.h"
+#include "platform/network/NetworkError.h"
+
 #include <QPair>
 #include <QtDebug>
 
@@ -7,29 +11,40 @@ namespace host {
 
 using platform::Variant;
 
+Variant systemInformation(SqlConnection& db, const QString& company) {
+    QList<QPair<QString, QString>> pairs;
+    const auto text = [](const Variant& cell) {
+        return IsNullValue(cell) ? QString() : platform::ScalarText(cell);
+    };
+    db.query(QStringLiteral("SELECT SI002, SI003 FROM CMSSI WHERE SI001 = ?1 ORDER BY SI005, SI002"),
+             {company}, [&](const QList<Variant>& cells) {
+                 pairs.append({text(cells[0]), text(cells[1])});
+             });
+    if (pairs.isEmpty())
+        return Variant();
+    Variant result = Variant::array2D({0, 1}, {0, int(pairs.size()) - 1});
+    for (int i = 0; i < pairs.size(); ++i) {
+        result.element(0, i) = Variant(pairs[i].first);
+        result.element(1, i) = Variant(pairs[i].second);
+    }
+    return result;
+}
+
 VarManager::VarManager(ServiceContextPtr context)
     : DispatchObject(QStringLiteral("VarManager")), m_context(std::move(context)) {
     addMethod(QStringLiteral("GetSysInfo"), [this](platform::VariantArgs& args) -> Variant {
-        const Variant& company = platform::argAt(args, 0, QStringLiteral("GetSysInfo"));
-        QList<QPair<QString, QString>> pairs;
+        const Variant& arg = platform::argAt(args, 0, QStringLiteral("GetSysInfo"));
+        const QString company = IsNullValue(arg) ? QString() : arg.toText().trimmed();
         try {
-            Statement s = m_context->database().prepare(
-                QStringLiteral("SELECT SI002, SI003 FROM CMSSI WHERE SI001 = ?1 ORDER BY SI005, SI002"));
-            s.bind(1, IsNullValue(company) ? QString() : company.toText().trimmed());
-            while (s.step())
-                pairs.append({s.text(0), s.text(1)});
+            if (ServerLink* server = m_context->server())
+                return server->call(QStringLiteral("GetSysInfo"), {Variant(company)}, company, QString());
+            return systemInformation(m_context->connection(), company);
+        } catch (const platform::NetworkError&) {
+            throw; // no server is not the same as no information
         } catch (const std::exception& e) {
             qWarning("GetSysInfo: %s", e.what());
-            return Variant();
         }
-        if (pairs.isEmpty())
-            return Variant();
-        Variant result = Variant::array2D({0, 1}, {0, int(pairs.size()) - 1});
-        for (int i = 0; i < pairs.size(); ++i) {
-            result.element(0, i) = Variant(pairs[i].first);
-            result.element(1, i) = Variant(pairs[i].second);
-        }
-        return result;
+        return Variant();
     });
 }
 

@@ -76,6 +76,21 @@ std::shared_ptr<RemoteObject> RemoteObject::connect(const RemoteEndpoint& endpoi
     return object;
 }
 
+std::shared_ptr<RemoteObject> RemoteObject::connectFirst(const QList<RemoteEndpoint>& endpoints) {
+    QStringList failures;
+    for (const RemoteEndpoint& e : endpoints) {
+        try {
+            return connect(e);
+        } catch (const NetworkError& error) {
+            failures << error.text();
+        }
+    }
+    if (failures.isEmpty())
+        throw NetworkError(QStringLiteral("No application server is configured"));
+    throw NetworkError(QStringLiteral("No application server could be reached: %1")
+                           .arg(failures.join(QStringLiteral("; "))));
+}
+
 bool RemoteObject::isConnected() const {
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }

@@ -34,6 +34,9 @@ public:
 
     // Connects, authenticates and asks for the class; raises NetworkError with the reason.
     static std::shared_ptr<RemoteObject> connect(const RemoteEndpoint& endpoint);
+    // The first of `endpoints`, in order, that takes the connection; raises NetworkError naming
+    // every server tried and why each failed.
+    static std::shared_ptr<RemoteObject> connectFirst(const QList<RemoteEndpoint>& endpoints);
 
     // Raises AutomationError with the server's text when the operation failed there, and
     // NetworkError with the coded message "E;000007;..." when the connection broke.

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "tests/host/data/PostgresTestCluster.h"
+
 #include "platform/network/RemoteObject.h"
 #include "platform/system/IniFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
+#include <QUrl>
 
 #include <csignal>
 
@@ -46,6 +50,24 @@ struct Installation {
                 .ReadString(QStringLiteral("Application Server"), QStringLiteral("SharedKey"), QString());
         return !sharedKey.isEmpty();
     }
+    // An installation whose server runs on its embedded database or on a new PostgreSQL database;
+    // `target` names the one the server writes to.
+    bool createServing(const QString& folder, bool postgres, int orders, QString* target) {
+        QStringList extra;
+        if (postgres) {
+            *target = PostgresTestCluster::createDatabase(
+                QFileInfo(folder).fileName().section(QLatin1Char('-'), 0, 0));
+            if (target->isEmpty())
+                return false;
+            extra << QStringLiteral("--database") << *target << QStringLiteral("--server-role")
+                  << QUrl(*target).path().mid(1) + QStringLiteral("_server");
+        }
+        if (!create(folder, orders, extra))
+            return false;
+        if (!postgres)
+            *target = database;
+        return true;
+    }
     void setServer(const QString& key, const QString& value) const {
         platform::IniFile ini(dir + QStringLiteral("/CorvaneS.ini"));
         ini.WriteString(QStringLiteral("Application Server"), key, value);
@@ -69,9 +91,11 @@ class Server {
 public:
     ~Server() { stop(); }
 
+    // On `atPort`, or on a free port when it is 0.
     bool start(const Installation& inst, const QString& address = QStringLiteral("127.0.0.1"),
-               const QStringList& extra = {}) {
-        port = freePort(QHostAddress(address));
+               const QStringList& extra = {}, quint16 atPort = 0) {
+        port = atPort ? atPort : freePort(QHostAddress(address));
+        m_log.clear();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("CORVANE_REGISTRY"), inst.registry);
         m_process.setProcessEnvironment(env);

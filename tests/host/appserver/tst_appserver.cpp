@@ -52,6 +52,10 @@ private slots:
                                                       << "SDTest"
                                                       << "Branch"
                                                       << "";
+        QTest::newRow("no database name: the main one") << "KT"
+                                                        << "SDTest"
+                                                        << ""
+                                                        << "";
         QTest::newRow("unknown user") << "NOBODY"
                                       << "SDTest"
                                       << "SDTest"
@@ -112,6 +116,8 @@ private slots:
         QTest::newRow("RunFreeSQL") << "RunFreeSQL" << Variant("SELECT * FROM $$MTMTA");
         QTest::newRow("UpdatePrintCount") << "UpdatePrintCount" << list({"$$MTMTA", "TA025", "1=1"});
         QTest::newRow("GetTSData") << "GetTSData" << Variant("<FormSet> </FormSet> ");
+        QTest::newRow("GetCounter") << "GetCounter" << Variant("GETUSERDEFOPTION");
+        QTest::newRow("GetSysInfo") << "GetSysInfo" << Variant("SDTest");
     }
     void refusedBeforeConnect() {
         QFETCH(QString, operation);

@@ -108,6 +108,18 @@ class TestRemoteServer : public QObject {
     QTemporaryDir m_dir;
     Installation m_reference; // SQLite, served in-process for the answers to compare with
 
+    // A condition set of `owner` with a text, a list and a range row.
+    static Variant setOf(const QString& owner, const QString& code, const QString& shared) {
+        const Variant rows(QList<Variant>{
+            Variant(QList<Variant>{"edtTA001", "A1", "", ""}),
+            Variant(QList<Variant>{"splTA002",
+                                   Variant(QList<Variant>{Variant(QList<Variant>{"0001", "第一"}),
+                                                          Variant(QList<Variant>{"0002", "第二"})}),
+                                   "sp_Discrete", ""}),
+            Variant(QList<Variant>{"splTA003", "20240101~20241231", "sp_Range", ""})});
+        return Variant(QList<Variant>{"SDTest", owner, code, "遠端", "ZEZE02", rows, shared});
+    }
+
     QList<Call> printRun(const QString& rights) {
         const QString sendLog = QStringLiteral(
             "INSERT INTO $$ADMTA (COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG,TA001,TA002,TA003,"
@@ -147,25 +159,27 @@ class TestRemoteServer : public QObject {
             {QStringLiteral("RunFreeSQL"), {"UPDATE $$ADMMF SET MF003='000000' WHERE MF001='AMY'"}},
             {QStringLiteral("UpdatePrintCount"), {Variant(QList<Variant>{"$$MTMTA", "TA001", "1=1"})}},
             {QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT zeroblob(100) FROM $$MTMTA"}},
+            {QStringLiteral("GetSysInfo"), {"SDTest"}},
+            {QStringLiteral("GetSysInfo"), {"NOSUCHCO"}},
+            {QStringLiteral("GetCounter"), {"INSERTUSERDEFOPTION", setOf("AMY", "R1", "N")}},
+            {QStringLiteral("GetCounter"),
+             {"GETUSERDEFOPTION", Variant(QList<Variant>{"1", "SDTest", "AMY", "ZEZE02"})}},
+            {QStringLiteral("GetCounter"),
+             {"GETUSERDEFOPTION", Variant(QList<Variant>{"2", "SDTest", "AMY", "ZEZE02", "R1"})}},
+            // The owner named in the parameters is not the user connected: refused.
+            {QStringLiteral("GetCounter"), {"INSERTUSERDEFOPTION", setOf("DS", "R2", "N")}},
+            {QStringLiteral("GetCounter"),
+             {"DELUSERDEFOPTION", Variant(QList<Variant>{"SDTest", "DS", "01", "ZEZE02"})}},
+            {QStringLiteral("GetCounter"),
+             {"DELUSERDEFOPTION", Variant(QList<Variant>{"SDTest", "AMY", "R1", "ZEZE02"})}},
+            {QStringLiteral("GetCounter"),
+             {"DELUSERDEFOPTION", Variant(QList<Variant>{"SDTest", "AMY", "R1", "ZEZE02"})}},
+            {QStringLiteral("GetCounter"), {"NOSUCHFUNCTION", Variant(QList<Variant>{})}},
         };
     }
 
-    // An installation whose server runs on its embedded database or on a new PostgreSQL database;
-    // `target` names the one the server writes to.
     bool install(Installation& inst, bool postgres, const QString& name, int orders, QString* target) {
-        QStringList extra;
-        if (postgres) {
-            *target = PostgresTestCluster::createDatabase(name.section(QLatin1Char('-'), 0, 0));
-            if (target->isEmpty())
-                return false;
-            extra << QStringLiteral("--database") << *target << QStringLiteral("--server-role")
-                  << QUrl(*target).path().mid(1) + QStringLiteral("_server");
-        }
-        if (!inst.create(m_dir.filePath(name), orders, extra))
-            return false;
-        if (!postgres)
-            *target = inst.database;
-        return true;
+        return inst.createServing(m_dir.filePath(name), postgres, orders, target);
     }
 
 private slots:
@@ -210,15 +224,21 @@ private slots:
                                                  .arg(c.name, want.left(600), got.left(600))));
             errors += want.startsWith(QLatin1String("error: "));
         }
-        QCOMPARE(errors, 3);
+        QCOMPARE(errors, 6);
         // What the print run wrote is in the remote server's database.
         QCOMPARE(scalar(target, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'A1-x'")), 1);
         QCOMPARE(
             scalar(target, QStringLiteral("SELECT count(*) FROM MTMTA WHERE TA001 = 'A1' AND TA025 = 0")), 0);
+        // The set was stored and deleted there; DS's set, which AMY may not delete, is still there.
+        QCOMPARE(scalar(target, QStringLiteral("SELECT count(*) FROM ADMMU WHERE MU002 = 'AMY'")), 0);
+        QCOMPARE(scalar(target, QStringLiteral("SELECT count(*) FROM ADMMV WHERE MV002 = 'AMY'")), 0);
+        QCOMPARE(
+            scalar(target, QStringLiteral("SELECT count(*) FROM ADMMU WHERE MU002 = 'DS' AND MU003 = '01'")),
+            1);
         remote->close();
         QCOMPARE(server.stop(), 0);
         QVERIFY(server.log().contains(QLatin1String("session 127.0.0.1:")));
-        QVERIFY(server.log().contains(QLatin1String(" user AMY: 13 requests")));
+        QVERIFY2(server.log().contains(QLatin1String(" user AMY: 23 requests")), qPrintable(server.log()));
         QVERIFY2(server.log().contains(QLatin1String("refused RunFreeSQL from 127.0.0.1")),
                  qPrintable(server.log()));
     }

@@ -103,7 +103,12 @@ private slots:
         QTest::newRow("write a send-log row") << "INSERT INTO ADMTA (TA001) VALUES ('ZEZE02')" << true;
         QTest::newRow("delete send-log rows") << "DELETE FROM ADMTA" << false;
         QTest::newRow("add a user") << "INSERT INTO ADMMF (MF001) VALUES ('EVE')" << false;
-        QTest::newRow("delete condition sets") << "DELETE FROM ADMMU" << false;
+        QTest::newRow("delete condition sets") << "DELETE FROM ADMMU" << true;
+        QTest::newRow("save a condition set row") << "INSERT INTO ADMMV (MV001, MV002, MV003, MV004, MV005) "
+                                                     "VALUES ('SDTest', 'DS', 'X', 'ZEZE02', 1)"
+                                                  << true;
+        QTest::newRow("delete users") << "DELETE FROM ADMMF" << false;
+        QTest::newRow("delete messages") << "DELETE FROM ADMMS" << false;
         QTest::newRow("empty a table") << "TRUNCATE ADMTA" << false;
         QTest::newRow("create a table") << "CREATE TABLE EVIL (A TEXT)" << false;
         QTest::newRow("drop a table") << "DROP TABLE MTMTA" << false;

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 class ClientDataSet;
 class MenuItem;
@@ -28,8 +30,9 @@ class TfrmVRSendOut;
 
 // What an export run reports beyond its result, and how it treats a run that did not finish.
 struct TExportRun {
-    bool allOrNothing = false; // remove the files of an unfinished run
-    QStringList files;         // the finished files of the run (empty after removal)
+    bool allOrNothing = false;                         // remove the files of an unfinished run
+    QStringList files;                                 // the finished files of the run (empty after removal)
+    std::function<void(int page, int pages)> progress; // after each finished picture
 };
 
 // The base of every report layout: one report with two remote datasets, the run-time designer
@@ -118,6 +121,9 @@ public:
     // A caller without a user at the screen answers the subject dialog and follows the run; none
     // (the default) shows the dialog.
     void SetSendObserver(report::TSendObserver* observer) { m_sendObserver = observer; }
+    // Leaves in the send list only the receivers whose last send-log row of this program (sent
+    // or failed) says the sending failed; answers how many are left.
+    int KeepFailedReceivers();
 
     // Host calls and helpers
     int UpdatePrintCount(const platform::Variant& params);

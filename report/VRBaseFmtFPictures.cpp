@@ -98,6 +98,8 @@ bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExpor
         if (!result)
             break;
         finished << fileName;
+        if (run && run->progress)
+            run->progress(i, m_pageCounter);
         QCoreApplication::processEvents();
         if (Cancelled)
             break;

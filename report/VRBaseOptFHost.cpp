@@ -132,8 +132,7 @@ void TfrmVRBaseOpt::writeRunValue(platform::Component* c, const Variant& value) 
         if (!texts.isEmpty() && (list || texts.first() == runtime::RangeMarker))
             texts.removeFirst();
         if (list) {
-            if (panel->style() == controls::sp_Range)
-                throw report::LayoutError(QStringLiteral("%1 takes a range, not a list").arg(c->name()));
+            // A list is the panel's other choice: range and list, with the list chosen.
             panel->setStyle(controls::sp_UserChoice);
             panel->setUserChoice(false);
             panel->ListBox->ClearRows();

@@ -31,4 +31,23 @@ struct SendLogAuthor {
 // time, TA006 date; every value a string literal with its quotes doubled.
 QString SendLogInsert(const SendLogAuthor& author, const SendLogMessage& dated, bool failed);
 
+// A hand-over is logged twice: before it, a row of the same eleven values with TA003 'P' and the
+// channel's pending text; after it, that row is completed with the outcome. A host stopped in between
+// leaves the pending row, so the next run to that receiver knows the earlier send is unconfirmed.
+enum class SendChannel { Mail, Fax };
+
+QString PendingText(SendChannel channel);     // "Send e-Mail pending !", "Send Fax pending !"
+QString UnconfirmedText(SendChannel channel); // what a pending row left by an earlier run becomes
+QString NotRepeatedText(SendChannel channel); // a receiver the user chose not to send again
+
+QString SendLogPendingInsert(const SendLogAuthor& author, SendChannel channel, const SendLogMessage& dated);
+// Completes the pending row written at `pending` (its date and time) by the same author for the
+// same receiver: the outcome's TA003, message, date and time. Changes no other row.
+QString SendLogCompletion(const SendLogAuthor& author, SendChannel channel, const SendLogMessage& pending,
+                          const SendLogMessage& outcome, bool failed);
+// One row for each pending row of the receiver in this company and program, whoever wrote it.
+QString UnfinishedSendsQuery(const SendLogAuthor& author, SendChannel channel, const QString& receiver);
+// Turns those rows into failed ones with the channel's unconfirmed text.
+QString UnfinishedSendsClose(const SendLogAuthor& author, SendChannel channel, const QString& receiver);
+
 } // namespace report

@@ -21,6 +21,8 @@ public:
     virtual void PageConverted(int /*index*/, int /*count*/) {}
     // A picture was handed to the fax job (index 1..count of the receiver's pictures).
     virtual void FaxPageAdded(int /*index*/, int /*count*/) {}
+    // The current receiver's mail or fax was handed over; its outcome row follows.
+    virtual void HandedOver(const QString& /*receiver*/) {}
     // A send-log row was written (or its writing failed; see the "SendLog" alert log then).
     virtual void Logged(const QString& /*receiver*/, bool /*sent*/, const QString& /*message*/) {}
 };

@@ -196,8 +196,14 @@ void TfrmVRBaseFmt::QuickRep1StartPage(platform::Report*) {
 }
 
 int TfrmVRBaseFmt::UpdatePrintCount(const platform::Variant& params) {
+    if (OutputMode == 0)
+        return 0;
+    if (m_collectPrintCounts && OutputMode == 1) {
+        m_printCounts << params.deref();
+        return 0;
+    }
     const platform::Variant server = m_owner.appServer();
-    if (OutputMode == 0 || !server.isObject())
+    if (!server.isObject())
         return 0;
     platform::Variant passed = params;
     platform::VariantArgs args{platform::Variant::reference(passed)};

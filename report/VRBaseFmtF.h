@@ -2,6 +2,7 @@
 
 #include "conversion/KTForm.h"
 #include "platform/variant/Variant.h"
+#include "report/SendLog.h"
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 class ClientDataSet;
@@ -21,7 +23,6 @@ class RuntimeDesigner;
 
 namespace report {
 class TSendObserver;
-struct SendLogMessage;
 struct SendPage;
 } // namespace report
 
@@ -30,8 +31,9 @@ class TfrmVRSendOut;
 
 // What an export run reports beyond its result, and how it treats a run that did not finish.
 struct TExportRun {
-    bool allOrNothing = false;                         // remove the files of an unfinished run
-    QStringList files;                                 // the finished files of the run (empty after removal)
+    // An unfinished run changes no file: the pages wait under hidden names until all are made.
+    bool allOrNothing = false;
+    QStringList files; // the finished files of the run (empty after removal)
     std::function<void(int page, int pages)> progress; // after each finished picture
 };
 
@@ -108,6 +110,8 @@ public:
     // Output
     bool GenerateReport();
     void ShowPreview();
+    // Generates and prints. The print counts the run asks for are raised once the printer took
+    // the pages; a run that fails or is cancelled before counts nothing.
     bool PrintReport();
     void SetDesignMode(bool active);
     bool ExportPages(const QString& prefix, int converterMode, TExportRun* run = nullptr);
@@ -125,7 +129,8 @@ public:
     // or failed) says the sending failed; answers how many are left.
     int KeepFailedReceivers();
 
-    // Host calls and helpers
+    // Host calls and helpers. While PrintReport generates, a print count is kept for the end of
+    // the run and 0 is answered.
     int UpdatePrintCount(const platform::Variant& params);
     int RunFreeSQL(const QString& sql);
     QString GetSysInfoValue(const QString& name) const;
@@ -182,8 +187,23 @@ private:
     void fillFaxMenu(TfrmVRPreview* preview);
     bool savePicture(QImage picture, int dotsPerInch, QString& fileName, int converterMode);
     void writeSendLogRow(report::SendLogMessage message);
+    // An outcome of the receiver; it completes the receiver's pending row when there is one.
     void logSend(const QString& receiver, const QString& text, const QString& dateAndTime = {});
+    bool completePendingRow(const report::SendLogMessage& outcome, QString& problem);
+    // The pending row right before a hand-over; false (nothing may be handed over) when it
+    // could not be written.
+    bool markPending(const QString& receiver, report::SendChannel channel);
+    // Asks before a receiver whose hand-over of an earlier run was never completed is sent again.
+    // Empty when the receiver is to be sent; otherwise the receiver is done, and the answer says
+    // whether the run goes on.
+    std::optional<bool> settleUnfinished(const QString& receiver, report::SendChannel channel);
     void raiseSendCounts(const QList<report::SendPage>& pages);
+    void raisePrintCounts(const QList<platform::Variant>& counts);
+    // Coded messages ("E;000061;...") in the host's message texts, through the converter's dialog.
+    QString codedText(const QString& code);
+    int showCoded(const QString& code, int dialogType, int buttons);
+    void noteSendProblem(const QString& code);
+    void reportSendProblems();
     void askSubject(QString& subject, QString& body);
     bool mailReceiver(const platform::Variant& mapi, int index, int count, const QString& line,
                       const QString& prefix, int converterMode, const QString& subject, const QString& body);
@@ -202,4 +222,9 @@ private:
     QString m_chsPictureFile;
     QPointer<TfrmVRPreview> m_preview;
     report::TSendObserver* m_sendObserver = nullptr;
+    std::optional<report::SendLogMessage> m_pendingRow; // of the receiver being handed over
+    report::SendChannel m_pendingChannel = report::SendChannel::Mail;
+    QStringList m_sendProblems; // coded messages for the end of the run
+    bool m_collectPrintCounts = false;
+    QList<platform::Variant> m_printCounts;
 };

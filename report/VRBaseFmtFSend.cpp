@@ -4,13 +4,12 @@
 
 #include "report/LayoutError.h"
 #include "report/ProgressScope.h"
-#include "report/SendLog.h"
+#include "report/SendAlert.h"
 #include "report/SendObserver.h"
 #include "report/SendRecords.h"
 #include "report/VRConvPicF.h"
 #include "report/VREmailSubjectF.h"
 #include "report/VRSendOutF.h"
-#include "runtime/AlertLog.h"
 
 #include "platform/automation/AutomationObject.h"
 #include "platform/automation/ProgIdRegistry.h"
@@ -24,6 +23,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+
+#include <functional>
 
 using platform::Variant;
 using platform::VariantArgs;
@@ -44,12 +45,6 @@ constexpr int FaxPictureMode = 3;
 constexpr int FaxResolution = 200;
 constexpr int MailFolderInbox = 6;
 
-// One line each: a line break in an address or a server's reply is written as \r or \n.
-void alert(const QString& log, QString line) {
-    line.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    runtime::WriteAlertLog(log, line, QStringLiteral("D"));
-}
-
 void removeFiles(QStringList& files) {
     for (const QString& f : files)
         QFile::remove(platform::nativePath(f));
@@ -64,6 +59,18 @@ QString addressInCaption(const QString& caption) {
     const qsizetype close = caption.indexOf(QLatin1Char(')'), open + 1);
     return close < 0 ? caption.mid(open + 1) : caption.mid(open + 1, close - open - 1);
 }
+
+// Whatever way a run ends, the user hears of the send log rows and counts it could not write.
+class SendProblemsShown {
+public:
+    explicit SendProblemsShown(std::function<void()> show) : m_show(std::move(show)) {}
+    ~SendProblemsShown() { m_show(); }
+    SendProblemsShown(const SendProblemsShown&) = delete;
+    SendProblemsShown& operator=(const SendProblemsShown&) = delete;
+
+private:
+    std::function<void()> m_show;
+};
 
 // A fax run renders at fax resolution and comes back to the screen's afterwards, also when it fails.
 class FaxResolutionScope {
@@ -101,13 +108,14 @@ bool TfrmVRBaseFmt::SendReport(int kind, int converterMode, const QString& serve
 }
 
 void TfrmVRBaseFmt::SendByMail(int converterMode) {
+    const SendProblemsShown shown([this] { reportSendProblems(); });
     Variant mapi;
     try {
         const Variant outlook(platform::CreateAutomationObject(QStringLiteral("Outlook.Application")));
         mapi = platform::invoke(outlook, QStringLiteral("GetNamespace"), {QStringLiteral("MAPI")});
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
-        alert(MailLog, QStringLiteral("Create Outlook error! ") + e.text());
+        report::SendAlert(MailLog, QStringLiteral("Create Outlook error! ") + e.text());
         logSend(QStringLiteral("Email"), QStringLiteral("Create Outlook error!"));
         return;
     }
@@ -116,7 +124,7 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
         prefix = GetTempPrefix();
     } catch (const report::LayoutError& e) {
         m_sendFailed = true;
-        alert(MailLog, AttachError + QLatin1Char(' ') + e.text());
+        report::SendAlert(MailLog, AttachError + QLatin1Char(' ') + e.text());
         logSend(QStringLiteral("Email"), AttachError);
         return;
     }
@@ -137,7 +145,7 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
         }
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
-        alert(MailLog, MailSendError + QLatin1Char(' ') + e.text());
+        report::SendAlert(MailLog, MailSendError + QLatin1Char(' ') + e.text());
         logSend(QStringLiteral("Email"), MailSendError);
         return;
     }
@@ -172,11 +180,12 @@ void TfrmVRBaseFmt::askSubject(QString& subject, QString& body) {
 }
 
 // One receiver of an e-mail run. A mail the client refuses fails this receiver only; pictures that
-// cannot be made end the run (false).
+// cannot be made, or a send log that cannot hold the hand-over, end the run (false).
 bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, const QString& line,
                                  const QString& prefix, int converterMode, const QString& subject,
                                  const QString& body) {
     m_sendFailed = false;
+    m_pendingRow.reset();
     const report::SendLine receiver = report::ParseSendLine(line);
     if (m_sendObserver)
         m_sendObserver->ReceiverStarted(receiver.receiver, index, count);
@@ -185,6 +194,8 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         logSend(receiver.receiver, QStringLiteral("Not assign e-Mail address!"));
         return true;
     }
+    if (const std::optional<bool> settled = settleUnfinished(receiver.receiver, report::SendChannel::Mail))
+        return *settled;
     QStringList files;
     QList<report::SendPage> counted;
     if (!MakeAttachments(receiver.records, prefix, files, converterMode, false, &counted)) {
@@ -194,6 +205,7 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
     }
     const QString who =
         receiver.receiver + QStringLiteral(" <") + receiver.mailAddress + QStringLiteral(">: ");
+    bool goOn = true;
     try {
         const Variant folder = platform::invoke(mapi, QStringLiteral("GetDefaultFolder"), {MailFolderInbox});
         const Variant items = platform::invoke(folder, QStringLiteral("Items"));
@@ -204,23 +216,30 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         const Variant attachments = platform::invoke(item, QStringLiteral("Attachments"));
         for (const QString& file : files)
             platform::invoke(attachments, QStringLiteral("Add"), {file});
-        const Variant answer = platform::invoke(item, QStringLiteral("Send"));
-        alert(MailLog, QStringLiteral("Send e-Mail Complete ! ") + who + answer.toText());
-        raiseSendCounts(counted);
+        if (markPending(receiver.receiver, report::SendChannel::Mail)) {
+            const Variant answer = platform::invoke(item, QStringLiteral("Send"));
+            if (m_sendObserver)
+                m_sendObserver->HandedOver(receiver.receiver);
+            report::SendAlert(MailLog, QStringLiteral("Send e-Mail Complete ! ") + who + answer.toText());
+            raiseSendCounts(counted);
+        } else {
+            goOn = false;
+        }
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
-        alert(MailLog, MailSendError + QLatin1Char(' ') + who + e.text());
+        report::SendAlert(MailLog, MailSendError + QLatin1Char(' ') + who + e.text());
         logSend(receiver.receiver, MailSendError);
     }
     removeFiles(files);
-    if (!m_sendFailed)
+    if (goOn && !m_sendFailed)
         logSend(receiver.receiver, QStringLiteral("Send e-Mail Complete !"));
-    return true;
+    return goOn;
 }
 
 void TfrmVRBaseFmt::SendByFax(int, const QString& serverAddress) {
     if (m_sendList.isEmpty())
         return;
+    const SendProblemsShown shown([this] { reportSendProblems(); });
     Cancelled = false;
     const FaxResolutionScope resolution(Resolution);
     QString prefix;
@@ -228,7 +247,7 @@ void TfrmVRBaseFmt::SendByFax(int, const QString& serverAddress) {
         prefix = GetTempPrefix();
     } catch (const report::LayoutError& e) {
         m_sendFailed = true;
-        alert(FaxLog, AttachError + QLatin1Char(' ') + e.text());
+        report::SendAlert(FaxLog, AttachError + QLatin1Char(' ') + e.text());
         logSend(report::ParseSendLine(m_sendList.first()).receiver, AttachError);
         return;
     }
@@ -248,10 +267,12 @@ void TfrmVRBaseFmt::SendByFax(int, const QString& serverAddress) {
 }
 
 // One receiver of a fax run. A fax the application refuses fails this receiver only; a missing fax
-// application, pictures that cannot be made and a cancel end the run (false).
+// application, pictures that cannot be made, a send log that cannot hold the hand-over and a
+// cancel end the run (false).
 bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const QString& prefix,
                                 int converterMode, const QString& serverAddress, TfrmVRSendOut* window) {
     m_sendFailed = false;
+    m_pendingRow.reset();
     const report::SendLine receiver = report::ParseSendLine(line);
     if (m_sendObserver)
         m_sendObserver->ReceiverStarted(receiver.receiver, index, count);
@@ -261,8 +282,8 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
         job = platform::invoke(fax, QStringLiteral("SendFax"));
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
-        alert(FaxLog, FaxMissing);
-        alert(FaxLog, e.text());
+        report::SendAlert(FaxLog, FaxMissing);
+        report::SendAlert(FaxLog, e.text());
         logSend(receiver.receiver, FaxMissing);
         return false;
     }
@@ -271,6 +292,8 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
         logSend(receiver.receiver, QStringLiteral("Not assign fax number!"));
         return true;
     }
+    if (const std::optional<bool> settled = settleUnfinished(receiver.receiver, report::SendChannel::Fax))
+        return *settled;
     window->txtReceiver->setCaption(receiver.receiver);
     window->txtReceiveCnt->setCaption(QString::asprintf("%d/%d", index, count));
     QStringList files;
@@ -299,7 +322,7 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
                 if (Cancelled)
                     break;
             }
-            if (Cancelled) {
+            if (Cancelled || !markPending(receiver.receiver, report::SendChannel::Fax)) {
                 goOn = false;
             } else {
                 handedOver = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd|HH:mm:ss"));
@@ -308,6 +331,8 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
                 VariantArgs sendArgs{Variant::reference(number), Variant::reference(key), UserID,
                                      DBName + QLatin1Char('|') + handedOver};
                 platform::invoke(job, QStringLiteral("SendFax"), sendArgs);
+                if (m_sendObserver)
+                    m_sendObserver->HandedOver(receiver.receiver);
                 raiseSendCounts(counted);
             }
         } else {
@@ -315,23 +340,23 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
             const QString shown = address.toText();
             const QString text = QStringLiteral("Can not connect Fax Server:") +
                                  (shown.isEmpty() ? QStringLiteral("127.0.0.1 ") : shown) + SocketNotReady;
-            alert(FaxLog, text);
+            report::SendAlert(FaxLog, text);
             const QString why = job.toObject()->property(QStringLiteral("LastError")).toText();
             if (!why.isEmpty())
-                alert(FaxLog, why);
+                report::SendAlert(FaxLog, why);
             logSend(receiver.receiver, text);
         }
     } catch (const platform::AutomationError& e) {
         m_sendFailed = true;
-        alert(FaxLog, FaxSendError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
-                          receiver.faxNumber + QStringLiteral(": ") + e.text());
+        report::SendAlert(FaxLog, FaxSendError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
+                                      receiver.faxNumber + QStringLiteral(": ") + e.text());
         logSend(receiver.receiver, FaxSendError);
     }
     removeFiles(files);
     try {
         platform::invoke(job, QStringLiteral("DisconnectFaxServer"));
     } catch (const platform::AutomationError& e) {
-        alert(FaxLog, e.text());
+        report::SendAlert(FaxLog, e.text());
     }
     if (goOn && !m_sendFailed)
         logSend(receiver.receiver, QStringLiteral("Send Fax Complete !"), handedOver);
@@ -394,48 +419,19 @@ bool TfrmVRBaseFmt::MakeAttachments(const QString& records, const QString& prefi
 }
 
 void TfrmVRBaseFmt::raiseSendCounts(const QList<report::SendPage>& pages) {
+    int failed = 0;
+    QString why;
     for (const report::SendPage& page : pages) {
         try {
             UpdatePrintCount(Variant(QList<Variant>{page.table, page.field, page.condition}));
         } catch (const platform::AutomationError& e) {
             // The pictures are out: the receiver counts as sent whatever the counter says.
-            alert(SendLogLog, QStringLiteral("The send count of %1 %2 could not be raised: %3")
-                                  .arg(page.table, page.condition, e.text()));
+            report::SendAlert(SendLogLog, QStringLiteral("The send count of %1 %2 could not be raised: %3")
+                                              .arg(page.table, page.condition, e.text()));
+            if (failed++ == 0)
+                why = e.text();
         }
     }
-}
-
-void TfrmVRBaseFmt::WriteSendLog(const QString& message) {
-    writeSendLogRow(report::ParseSendLogMessage(message));
-}
-
-void TfrmVRBaseFmt::logSend(const QString& receiver, const QString& text, const QString& dateAndTime) {
-    report::SendLogMessage message;
-    message.receiver = receiver;
-    message.text = text;
-    if (!dateAndTime.isEmpty()) {
-        message.date = dateAndTime.section(QLatin1Char('|'), 0, 0);
-        message.time = dateAndTime.section(QLatin1Char('|'), 1, 1);
-    }
-    writeSendLogRow(message);
-}
-
-void TfrmVRBaseFmt::writeSendLogRow(report::SendLogMessage message) {
-    message = report::Dated(message, QDateTime::currentDateTime());
-    const QString sql =
-        report::SendLogInsert({CompanyID, UserID, m_owner.userGroup(), ProgramID}, message, m_sendFailed);
-    QString problem;
-    try {
-        if (RunFreeSQL(sql) < 1)
-            problem = QStringLiteral("no row was written");
-    } catch (const platform::AutomationError& e) {
-        problem = e.text();
-    }
-    // The run goes on without the row; the alert log keeps what it would have said.
-    if (!problem.isEmpty())
-        alert(SendLogLog, QStringLiteral("The send log row could not be written (%1): %2|%3|%4")
-                              .arg(problem, message.receiver,
-                                   m_sendFailed ? QStringLiteral("N") : QStringLiteral("Y"), message.text));
-    if (m_sendObserver)
-        m_sendObserver->Logged(message.receiver, !m_sendFailed, message.text);
+    if (failed > 0)
+        noteSendProblem(QStringLiteral("E;000062;%1;%2").arg(failed).arg(why));
 }

@@ -1,7 +1,9 @@
 #include "platform/report/PageExport.h"
 
 #include "platform/report/ReportPrinter.h"
+#include "platform/system/AtomicFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,12 +48,18 @@ Finished writePage(const ReportPrinter& printer, const PageExportOptions& o, int
     }
     if (!file.isOpen())
         return {{}, QStringLiteral("Cannot write \"%1\": %2").arg(target, file.errorString())};
-    QImageWriter writer(&file, o.format.toLatin1());
-    const bool written = writer.write(img);
-    const QString writeError = writer.errorString();
+    // Encoded whole first and written byte by byte, so a full disk is seen and said as it is.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, o.format.toLatin1());
+    QString why;
+    bool written = writer.write(img);
+    if (!written)
+        why = writer.errorString();
+    else
+        written = writeAllBytes(file.handle(), encoded.data(), &why);
     file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        const QString why = written ? file.errorString() : writeError;
+    if (!written) {
         file.remove();
         return {{}, QStringLiteral("Cannot write \"%1\": %2").arg(target, why)};
     }

@@ -203,10 +203,7 @@ public:
         delivery::registerDeliveryObjects(
             {native(QStringLiteral("C:\\ERP")), native(QStringLiteral("C:\\ERP\\CorvaneC.ini"))});
 
-        owner.SetAppServer(platform::Variant(std::static_pointer_cast<platform::AutomationObject>(server)));
-        owner.setUserGroup(QStringLiteral("DS'1"));
-        owner.SetProgramCaption(QStringLiteral("模具訂單列印"));
-        owner.SetCompanyLines({QStringLiteral("示範公司"), QStringLiteral("02-1")});
+        SignInOwner(owner, server);
     }
     ~SendInstallation() {
         delivery::unregisterDeliveryObjects();
@@ -259,8 +256,22 @@ public:
 
     // A layout of the orders, signed in and with its data open.
     std::unique_ptr<TfrmSendTestFmt> layout(SendWay way, const QString& typed = {}) {
+        return OpenSendLayout(owner, way, typed, query());
+    }
+
+    // The owner form signed in as the demo's super user on that server.
+    static void SignInOwner(TestOwnerForm& owner, const std::shared_ptr<host::AppServer>& server) {
+        owner.SetAppServer(platform::Variant(std::static_pointer_cast<platform::AutomationObject>(server)));
+        owner.setUserGroup(QStringLiteral("DS'1"));
+        owner.SetProgramCaption(QStringLiteral("模具訂單列印"));
+        owner.SetCompanyLines({QStringLiteral("示範公司"), QStringLiteral("02-1")});
+    }
+
+    // A layout of the owner with the orders of the query open.
+    static std::unique_ptr<TfrmSendTestFmt> OpenSendLayout(TestOwnerForm& owner, SendWay way,
+                                                           const QString& typed, const QString& query) {
         auto l = std::make_unique<TfrmSendTestFmt>(&owner, way, typed);
-        signInAndOpen(*l, query());
+        signInAndOpen(*l, query);
         return l;
     }
 

@@ -62,11 +62,6 @@ class tst_ReportOptionOutput : public QObject {
             out << printCount(*m_inst, type, n);
         return out;
     }
-    static QList<int> plusOne(QList<int> counts) {
-        for (int& c : counts)
-            ++c;
-        return counts;
-    }
 
 private slots:
     void initTestCase() {
@@ -108,16 +103,17 @@ private slots:
         QTRY_VERIFY(!form->findComponent(QStringLiteral("frmOrderLinesFmt")));
     }
 
-    void printingCountsEachPrintedOrderOnce() {
+    // This machine has no printer: the print fails, the user hears so, and no order counts as
+    // printed (the counts are raised only once the printer took the pages).
+    void aPrintThatFailsCountsNothing() {
         TfrmOrderOpt* form = openForm();
         QVERIFY(form);
         const QList<int> before = printCounts(QStringLiteral("A1"));
         const QList<int> others = printCounts(QStringLiteral("A2"));
         const bool printed = form->PrintByConditions(false);
-        QCOMPARE(printCounts(QStringLiteral("A1")), plusOne(before));
+        QCOMPARE(printCounts(QStringLiteral("A1")), before);
         QCOMPARE(printCounts(QStringLiteral("A2")), others);
         QCOMPARE(form->prepared, QStringList{"1"});
-        // This machine has no printer: the user hears so and the print is no success.
         QVERIFY(!printed);
         QCOMPARE(m_dialogs.size(), 1);
         QCOMPARE(m_dialogs[0].type, platform::mtError);
@@ -139,15 +135,14 @@ private slots:
         PreviewWatcher watcher(form);
         form->PrintVoucher(key(QStringLiteral("A2"), numbers[1]), preview);
         QCOMPARE(form->prepared, QStringList{"1"});
-        QList<int> expected = before;
         if (preview) {
             QCOMPARE(watcher.seen.size(), 1);
             QCOMPARE(watcher.seen[0].pages, QList<QStringList>{{QStringLiteral("A2-") + numbers[1]}});
         } else {
+            // Printed to no printer (this machine has none): nothing counts as printed.
             QVERIFY(watcher.seen.isEmpty());
-            ++expected[1];
         }
-        QCOMPARE(printCounts(QStringLiteral("A2")), expected);
+        QCOMPARE(printCounts(QStringLiteral("A2")), before);
     }
 
     void noRowsAndFailedQueriesAreTold_data() {

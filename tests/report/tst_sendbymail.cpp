@@ -10,6 +10,7 @@
 #include "platform/components/Button.h"
 #include "platform/components/Edit.h"
 #include "platform/components/Memo.h"
+#include "platform/components/MessageDialog.h"
 #include "platform/components/SpeedButton.h"
 
 #include <QApplication>
@@ -354,24 +355,33 @@ private slots:
         QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
     }
 
-    void aSendLogThatCannotBeWrittenIsKeptInTheAlertLog() {
+    // Nothing is handed over that the send log could not hold: the run stops at the first
+    // receiver, the alert log says why, and the user is told.
+    void aSendLogThatCannotBeWrittenStopsTheRun() {
         threeVouchersOfTwoCustomers();
         m_inst->dropSendLog();
         auto layout = m_inst->layout(SendWay::MailToCustomer);
         RecordingSendObserver observer;
         layout->SetSendObserver(&observer);
-        QVERIFY(layout->SendReport(1, 1, QString()));
-        QCOMPARE(receivedMails(*m_smtp).size(), 2);
+        QStringList shown;
+        platform::setMessageDialogResponder([&shown](const platform::MessageDialogRequest& r) {
+            shown << r.text;
+            return int(platform::mrOk);
+        });
+        const bool sent = layout->SendReport(1, 1, QString());
+        platform::setMessageDialogResponder({});
+        QVERIFY(sent);
+        QCOMPARE(receivedMails(*m_smtp).size(), 0);
         const QStringList lines = SendInstallation::alertLines(QStringLiteral("SendLog"));
-        QCOMPARE(lines.size(), 2);
-        for (int i = 0; i < 2; ++i) {
-            QVERIFY2(
-                lines[i].startsWith(QStringLiteral("The send log row could not be written (")) &&
-                    lines[i].endsWith((i == 0 ? QStringLiteral("): K001|Y|") : QStringLiteral("): O'K2|Y|")) +
-                                      Complete),
-                qPrintable(lines[i]));
-        }
-        QCOMPARE(sendCounts(), (QList<qint64>{2, 1, 1}));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("The send log could not be read (")) &&
+                     lines[0].endsWith(QStringLiteral("): K001; nothing was sent")),
+                 qPrintable(lines[0]));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("E;000063\nK001;")) &&
+                     shown[0].contains(QStringLiteral("ADMTA")),
+                 qPrintable(shown[0]));
+        QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
     }
 
     void nothingToSendIsNoRun() {

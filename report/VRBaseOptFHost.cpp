@@ -11,6 +11,7 @@
 #include "conditions/ConditionValues.h"
 #include "conditions/PanelAccess.h"
 #include "conditions/PropertyByName.h"
+#include "controls/KtRadioGroup.h"
 #include "controls/SelectPnl.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/automation/ProgIdRegistry.h"
@@ -157,6 +158,9 @@ void TfrmVRBaseOpt::writeRunValue(platform::Component* c, const Variant& value) 
     }
     if (conditions::HasProp(c, QStringLiteral("ItemIndex"))) {
         conditions::SetOrdProp(c, QStringLiteral("ItemIndex"), value.toInteger());
+        // Choosing a radio item is a click: the form's handler sets the controls that follow it.
+        if (auto* group = qobject_cast<controls::TKtRadioGroup*>(c); group && group->OnClick)
+            group->OnClick(group);
     } else if (conditions::HasProp(c, QStringLiteral("Checked"))) {
         conditions::SetOrdProp(c, QStringLiteral("Checked"), value.toBool() ? 1 : 0);
     } else if (conditions::HasProp(c, QStringLiteral("Lines"))) {

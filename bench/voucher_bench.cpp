@@ -40,7 +40,8 @@ const char* const kUsage =
     "opened, conditions written) until the query begins, the query until its rows are read,\n"
     "generation until the last page is laid out, output until the closing line, then teardown.\n"
     "Peak memory is each process's own. The bare painter's pages are full Letter pages with 30\n"
-    "texts and a vector background; a voucher picture is half a Letter page.\n";
+    "texts and a vector background; a voucher picture is half a Letter page. The installation's\n"
+    "server answers up to 1 GB (MaxAnswerSize) so that one query holds every row.\n";
 
 const QString Type = QStringLiteral("A1");
 
@@ -182,6 +183,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("CORVANE_REGISTRY", QFile::encodeName(inst + QStringLiteral("/registry.ini")));
+    // The answer of 10,000 vouchers (some 60,000 rows) is larger than the server's default limit.
+    {
+        QFile ini(inst + QStringLiteral("/CorvaneS.ini"));
+        QByteArray text;
+        if (ini.open(QIODevice::ReadOnly))
+            text = ini.readAll();
+        ini.close();
+        if (!text.contains("[Application Server]\n") ||
+            !ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "voucher_bench: no server section in %s\n", qPrintable(ini.fileName()));
+            return 1;
+        }
+        ini.write(text.replace("[Application Server]\n", "[Application Server]\nMaxAnswerSize=1073741824\n"));
+    }
 
     QString first;
     QString last;

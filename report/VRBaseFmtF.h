@@ -33,7 +33,7 @@ class TfrmVRSendOut;
 struct TExportRun {
     // An unfinished run changes no file: the pages wait under hidden names until all are made.
     bool allOrNothing = false;
-    QStringList files; // the finished files of the run (empty after removal)
+    QStringList files;                                 // the finished files of the run (empty after removal)
     std::function<void(int page, int pages)> progress; // after each finished picture
 };
 

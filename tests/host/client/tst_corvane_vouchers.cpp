@@ -3,6 +3,7 @@
 #include "VoucherInstallation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 namespace {
@@ -327,6 +328,34 @@ void tst_CorvaneVouchers::failuresSayWhy() {
     QVERIFY2(empty.err.contains(QStringLiteral("corvane export: no orders match the conditions")),
              qPrintable(empty.err));
     QVERIFY(QDir(inst.path(QStringLiteral("x"))).isEmpty());
+
+    // A server that refuses to answer so many rows: the coded message names the server, and the
+    // query's alert log keeps the server's reason.
+    QFile ini(inst.root() + QStringLiteral("/CorvaneS.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QByteArray settings = ini.readAll();
+    ini.close();
+    QVERIFY(settings.contains("[Application Server]\n"));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(settings.replace("[Application Server]\n", "[Application Server]\nMaxAnswerSize=2000\n"));
+    ini.close();
+    const CorvaneRun refused =
+        inst.run({QStringLiteral("print"), QStringLiteral("--type"), Type, QStringLiteral("--printed"),
+                  QStringLiteral("all"), QStringLiteral("--out"), inst.path(QStringLiteral("refused.pdf"))});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("message: 執行查詢失敗!")), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(inst.path(QStringLiteral("refused.pdf"))));
+    const QStringList logs = QDir(inst.root() + QStringLiteral("/Log"))
+                                 .entryList({QStringLiteral("Alert_Query_*.log")}, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QFile log(inst.root() + QStringLiteral("/Log/") + logs.first());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains(QStringLiteral("The query could not be run: The answer is larger than")),
+             qPrintable(logged));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(settings.replace("MaxAnswerSize=2000\n", ""));
+    ini.close();
 
     // No printer on this machine: the print fails and says so.
     const CorvaneRun printer = inst.run({QStringLiteral("print"), QStringLiteral("--type"), Type,

@@ -94,6 +94,7 @@ private slots:
     void mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain();
     void mailsATypedAddressWithTheGivenSubject();
     void faxesATypedNumberThroughSendfax();
+    void faxesEachCustomerItsOwnPages();
     void badUsageIsRefused_data();
     void badUsageIsRefused();
 };
@@ -252,6 +253,49 @@ void tst_CorvaneSend::faxesATypedNumberThroughSendfax() {
     QVERIFY2(none.err.contains(QStringLiteral("corvane send: no orders match the conditions")),
              qPrintable(none.err));
     QCOMPARE(sendLog(inst).size(), 2);
+}
+
+void tst_CorvaneSend::faxesEachCustomerItsOwnPages() {
+    QTcpServer faxServer;
+    QVERIFY(faxServer.listen(QHostAddress::LocalHost));
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    useFaxServer(inst, faxServer.serverPort());
+    const QMap<QString, QStringList> customers = unsentByCustomer(inst);
+    QVERIFY(customers.size() >= 2);
+    const QString record = inst.path(QStringLiteral("sendfax.jsonl"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SENDFAX_RECORD"), record);
+    const CorvaneRun r = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                   QStringLiteral("--way"), QStringLiteral("fax")},
+                                  env);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("sent to %1 receivers").arg(customers.size())), qPrintable(r.out));
+
+    // One job per customer, dialled at the customer's own fax number, with as many pages as its vouchers.
+    QMap<QString, int> pagesByDial;
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject job = QJsonDocument::fromJson(line).object();
+        const QStringList args = job[QStringLiteral("args")].toVariant().toStringList();
+        pagesByDial.insert(args.value(args.indexOf(QStringLiteral("-d")) + 1),
+                           int(job[QStringLiteral("files")].toArray().size()));
+    }
+    QMap<QString, int> expected;
+    QStringList logged;
+    for (auto it = customers.cbegin(); it != customers.cend(); ++it) {
+        const QString fax =
+            inst.column(QStringLiteral("SELECT MA008 FROM COPMA WHERE MA001 = ?1"), {it.key()}).value(0);
+        expected.insert(QString(fax).remove(QLatin1Char('-')), inst.voucherPages(Type, it.value()));
+        logged << it.key() + QStringLiteral(" Y");
+    }
+    QCOMPARE(pagesByDial, expected);
+    QStringList log = sendLog(inst);
+    log.sort();
+    QCOMPARE(log, logged);
 }
 
 void tst_CorvaneSend::badUsageIsRefused_data() {

@@ -134,6 +134,11 @@ void tst_CorvaneSend::mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain() {
     QList<QJsonObject> mails = smtp.received();
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails[0][QStringLiteral("rcpt_tos")].toArray(), QJsonArray{QStringLiteral("buyer@example.tw")});
+    // Without --subject the proposed subject goes out: the company's name, "-", the program's caption.
+    const QString proposed =
+        inst.column(QStringLiteral("SELECT ML002 FROM CMSML")).value(0) + QLatin1Char('-') +
+        inst.column(QStringLiteral("SELECT MB002 FROM ADMMB WHERE MB001 = 'ZEZE02'")).value(0);
+    QCOMPARE(mails[0][QStringLiteral("message")][QStringLiteral("subject")].toString(), proposed);
     QVERIFY2(
         pagesOf(attachmentNames(mails[0]), customers[accepted], inst.voucherPages(Type, customers[accepted])),
         qPrintable(attachmentNames(mails[0]).join(QLatin1Char(' '))));

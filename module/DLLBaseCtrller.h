@@ -28,6 +28,25 @@ enum DLLNotification {
     DLLN_Reserved = 320,
 };
 
+// Commands of ExecuteCommand. 5, 6 and 11 are the host's print requests; the others serve a host
+// that runs the option form without a user at the screen.
+enum DLLCommand {
+    DLLC_PrintByConditions = 5,      // [preview]
+    DLLC_PrintVoucher = 6,           // [preview, [voucher type, voucher number]]
+    DLLC_ExportVoucherPictures = 11, // [voucher key, picture kind, path prefix, dots per inch, extra]
+    // [[name, value], ...] for the outputs that follow: "PrintFile" (a PDF file the prints go
+    // into), "ClosePreview" (the preview closes itself once shown), "PreviewPictures" (a path prefix:
+    // the preview saves each page as prefix0001.png, ...), "Job" (an automation object told
+    // Progress(step, done, total), Rows(count) and Sent(receiver, sent, message)), "Subject" and
+    // "Body" (the answer of the e-mail subject dialog), "ResendFailed" (a send run goes only to
+    // the receivers whose last sending failed). -1 for a name it does not know.
+    DLLC_SetHostOutput = 12,
+    // [out text (by reference), voucher key or empty]: the composed query, nothing run.
+    DLLC_ComposeQuery = 13,
+    DLLC_ExportByConditions = 14, // [picture kind, path prefix, dots per inch]
+    DLLC_SendByConditions = 15,   // [voucher key or empty]: fax or e-mail as the form's send controls say
+};
+
 class TDLLBaseController {
 public:
     TDLLBaseController();

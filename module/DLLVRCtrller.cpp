@@ -20,6 +20,38 @@ const bool registered = [] {
 }();
 
 constexpr int kCancelResult = 2;
+
+// The pairs of DLLC_SetHostOutput; false for an unknown name.
+bool readHostOutput(const Variant& pairs, report::THostOutput& output) {
+    if (!pairs.isArray())
+        return false;
+    for (int i = pairs.lowBound(); i <= pairs.highBound(); ++i) {
+        const Variant& pair = pairs.at(i);
+        if (!pair.isArray() || pair.count() != 2)
+            return false;
+        const QString name = pair.at(pair.lowBound()).toText();
+        const Variant& value = pair.at(pair.lowBound() + 1);
+        if (name == QLatin1String("PrintFile"))
+            output.printFile = value.toText();
+        else if (name == QLatin1String("ClosePreview"))
+            output.closePreview = value.toBool();
+        else if (name == QLatin1String("PreviewPictures"))
+            output.previewPictures = value.toText();
+        else if (name == QLatin1String("Job"))
+            output.job = value;
+        else if (name == QLatin1String("Subject")) {
+            output.subjectGiven = true;
+            output.subject = value.toText();
+        } else if (name == QLatin1String("Body")) {
+            output.subjectGiven = true;
+            output.body = value.toText();
+        } else if (name == QLatin1String("ResendFailed"))
+            output.resendFailed = value.toBool();
+        else
+            return false;
+    }
+    return true;
+}
 constexpr int kDefaultResolution = 96;
 } // namespace
 
@@ -98,15 +130,15 @@ int TDLLVRCtrller::ExecuteCommand(int command, int, Variant params) {
     if (!OptionForm)
         return -1;
     switch (command) {
-    case 5: {
+    case DLLC_PrintByConditions: {
         const bool preview = copy.at(copy.lowBound()).toBool();
         return OptionForm->PrintByConditions(preview) ? 0 : -1;
     }
-    case 6: {
+    case DLLC_PrintVoucher: {
         const bool preview = copy.at(copy.lowBound()).toBool();
         return OptionForm->PrintVoucher(copy.at(copy.lowBound() + 1), preview) ? 0 : -1;
     }
-    case 11: {
+    case DLLC_ExportVoucherPictures: {
         const int low = copy.lowBound();
         // Missing, empty, no number, or no resolution a page can be drawn at: the default.
         int resolution = kDefaultResolution;
@@ -122,6 +154,32 @@ int TDLLVRCtrller::ExecuteCommand(int command, int, Variant params) {
                    ? 0
                    : -1;
     }
+    case DLLC_SetHostOutput: {
+        report::THostOutput output;
+        if (!readHostOutput(copy, output))
+            return -1;
+        OptionForm->SetHostOutput(output);
+        return 0;
+    }
+    case DLLC_ComposeQuery: {
+        QString text;
+        if (!OptionForm->QueryText(copy.count() > 1 ? copy.at(copy.lowBound() + 1) : Variant(), text))
+            return -1;
+        Variant out = copy.at(copy.lowBound());
+        out.assign(Variant(text));
+        return 0;
+    }
+    case DLLC_ExportByConditions: {
+        const int low = copy.lowBound();
+        const int resolution = copy.count() > 2 ? int(copy.at(low + 2).toInteger()) : kDefaultResolution;
+        return OptionForm->ExportByConditions(copy.at(low).toInt(),
+                                              resolution > 0 ? resolution : kDefaultResolution,
+                                              copy.at(low + 1).toText())
+                   ? 0
+                   : -1;
+    }
+    case DLLC_SendByConditions:
+        return OptionForm->SendByConditions(copy.count() > 0 ? copy.at(copy.lowBound()) : Variant()) ? 0 : -1;
     default:
         return -1;
     }

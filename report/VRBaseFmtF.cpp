@@ -1,5 +1,6 @@
 #include "report/VRBaseFmtF.h"
 
+#include "report/SendAlert.h"
 #include "report/SendList.h"
 #include "report/VRPreviewF.h"
 #include "runtime/CorvaneIniC.h"
@@ -12,6 +13,11 @@
 #include "platform/report/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDBText.h"
+
+namespace {
+// The daily alert log of queries the server refused or could not answer.
+const QString QueryLog = QStringLiteral("Query");
+} // namespace
 
 TfrmVRBaseFmt::TfrmVRBaseFmt(platform::Component* owner) : conversion::TKTForm(owner), m_owner(owner) {
     setName(QStringLiteral("frmVRBaseFmt"));
@@ -166,9 +172,13 @@ int TfrmVRBaseFmt::OpenRemoteData(platform::ClientDataSet* dataSet, const platfo
         dataSet->close();
         dataSet->dataRequest(query);
         dataSet->open();
-    } catch (const platform::AutomationError&) {
+    } catch (const platform::AutomationError& e) {
+        // The coded message the caller shows names the server only; the reason is kept here.
+        report::SendAlert(QueryLog, QStringLiteral("The query could not be run: %1").arg(e.text()));
         return -1;
-    } catch (const platform::DataSetError&) {
+    } catch (const platform::DataSetError& e) {
+        report::SendAlert(QueryLog,
+                          QStringLiteral("The rows of the query could not be read: %1").arg(e.text()));
         return -1;
     }
     if (dataSet->isEmpty()) {

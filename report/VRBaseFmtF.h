@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -32,7 +33,8 @@ class TfrmVRSendOut;
 struct TExportRun {
     // An unfinished run changes no file: the pages wait under hidden names until all are made.
     bool allOrNothing = false;
-    QStringList files; // the finished files of the run (empty after removal)
+    QStringList files;                                 // the finished files of the run (empty after removal)
+    std::function<void(int page, int pages)> progress; // after each finished picture
 };
 
 // The base of every report layout: one report with two remote datasets, the run-time designer
@@ -123,6 +125,9 @@ public:
     // A caller without a user at the screen answers the subject dialog and follows the run; none
     // (the default) shows the dialog.
     void SetSendObserver(report::TSendObserver* observer) { m_sendObserver = observer; }
+    // Leaves in the send list only the receivers whose last send-log row of this program (sent
+    // or failed) says the sending failed; answers how many are left.
+    int KeepFailedReceivers();
 
     // Host calls and helpers. While PrintReport generates, a print count is kept for the end of
     // the run and 0 is answered.

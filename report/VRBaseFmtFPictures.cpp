@@ -127,6 +127,8 @@ bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExpor
             waiting.append({fileName, target + fileName.mid(asked.size())});
         else
             finished << fileName;
+        if (run && run->progress)
+            run->progress(i, m_pageCounter);
         QCoreApplication::processEvents();
         if (Cancelled)
             break;

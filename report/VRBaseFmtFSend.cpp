@@ -160,7 +160,7 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
 void TfrmVRBaseFmt::askSubject(QString& subject, QString& body) {
     const QStringList company = CompanyLines();
     const QString proposed =
-        KtConverter->ToDisplay(company.value(1) + QLatin1Char('-') + m_owner.programCaption()).toText();
+        KtConverter->ToDisplay(company.value(0) + QLatin1Char('-') + m_owner.programCaption()).toText();
     // A dialog closed without OK leaves both empty: the mails go out without them.
     if (m_sendObserver) {
         if (!m_sendObserver->AnswerSubject(proposed, subject, body)) {

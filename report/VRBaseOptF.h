@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conditions/BaseGene.h"
+#include "report/HostOutput.h"
 #include "report/VRLayoutClass.h"
 
 #include <QStringList>
@@ -100,6 +101,21 @@ public:
     // path prefix; the extra text is not used.
     virtual bool ExportVoucherPictures(const platform::Variant& voucherKey, int pictureKind, int resolution,
                                        const QString& pathPrefix, const QString& extra);
+
+    // A run request whose values are keyed by control names has them written into those controls
+    // as a user would enter them (dates in "YYYYMMDD"), before the condition form decides to run.
+    void ApplyRunRequest(const platform::Variant& request) override;
+
+    // What a host without a user at the screen asks of the outputs that follow.
+    void SetHostOutput(const report::THostOutput& output);
+    // The query text the conditions on the form give (a voucher key: that voucher's), composed
+    // as an output would send it; false when the conditions were refused.
+    bool QueryText(const platform::Variant& voucherKey, QString& text);
+    // Writes every page of the vouchers the conditions on the form select as picture files.
+    bool ExportByConditions(int pictureKind, int resolution, const QString& pathPrefix);
+    // Sends the vouchers the conditions on the form (or a voucher key) select the way the form's
+    // send controls choose; true when every receiver's pages were handed over.
+    bool SendByConditions(const platform::Variant& voucherKey);
 
     // Ends the layout design the form started: the form is enabled again, the design window closes
     // (it frees itself) and the style list is read again. The layout form calls it when its
@@ -217,4 +233,11 @@ private:
     void composeSubQuery(int sub, platform::Variant& query);
     void openShippingMarkEditor(const QStringList& settings);
     template <class F> void reportingFailures(F step);
+    void writeRunValue(platform::Component* control, const platform::Variant& value);
+    bool composedQuery(const platform::Variant& voucherKey, QString& query);
+    void hostProgress(const QString& step, int done, int total);
+    void hostRows(int rows);
+    void followGeneration(TfrmVRBaseFmt* layout);
+    void closePreviewWhenShown(TfrmVRBaseFmt* layout, QString& failure);
+    QString firstFaxServer();
 };

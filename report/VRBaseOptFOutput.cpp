@@ -2,6 +2,7 @@
 // query on it, preview, print and picture export, and the buttons that ask for them.
 #include "report/VRBaseOptFPrivate.h"
 
+#include "report/LayoutError.h"
 #include "report/StyleFiles.h"
 #include "report/VRBaseFmtF.h"
 
@@ -10,8 +11,10 @@
 #include "platform/components/Button.h"
 #include "platform/components/ComboBox.h"
 #include "platform/components/Memo.h"
+#include "platform/report/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrintOut.h"
+#include "platform/report/ReportPrinter.h"
 
 #include <QCoreApplication>
 
@@ -89,6 +92,7 @@ int TfrmVRBaseOpt::runLayout(const TVRLayoutClass& layoutClass, int dataOperatio
 
         made->InitData();
         const Variant params(query);
+        hostProgress(QStringLiteral("query"), 0, 1);
         switch (dataOperation) {
         case 2:
             result = made->OpenReportData2(params);
@@ -109,8 +113,13 @@ int TfrmVRBaseOpt::runLayout(const TVRLayoutClass& layoutClass, int dataOperatio
             result = made->OpenReportData(params);
             break;
         }
-        if (result == 1)
+        hostProgress(QStringLiteral("query"), 1, 1);
+        if (result >= 0)
+            hostRows(result == 1 ? made->ClientDataSet1->recordCount() : 0);
+        if (result == 1) {
             PrepareLayout(made);
+            followGeneration(made);
+        }
     });
     if (failure) {
         if (made)
@@ -142,10 +151,22 @@ bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
     bool done = true;
     if (preview) {
         layout->OutputMode = 0;
+        QString failure;
+        if (d->Host.closePreview)
+            closePreviewWhenShown(layout, failure);
         layout->ShowPreview();
+        if (!failure.isEmpty())
+            throw report::LayoutError(failure);
     } else {
         layout->OutputMode = 1;
+        if (!d->Host.printFile.isEmpty()) {
+            platform::PrintOptions options = layout->QuickRep1->printer()->printOptions();
+            options.outputFileName = d->Host.printFile;
+            layout->QuickRep1->printer()->setPrintOptions(options);
+        }
         done = layout->PrintReport();
+        if (done)
+            hostProgress(QStringLiteral("print"), 1, 1);
     }
     // A printer chosen in the preview stays chosen for the next output.
     d->PrinterIndex = layout->QuickRep1->printerIndex();
@@ -172,7 +193,9 @@ bool TfrmVRBaseOpt::ExportWithLayout(const QString& query, int pictureKind, int 
     layout->NoMarginX = false;
     layout->NoMarginY = false;
     layout->ExportMode = true;
-    return layout->ExportPages(pathPrefix, pictureKind);
+    TExportRun run;
+    run.progress = [this](int page, int pages) { hostProgress(QStringLiteral("export"), page, pages); };
+    return layout->ExportPages(pathPrefix, pictureKind, &run);
 }
 
 void TfrmVRBaseOpt::btnOkClick(platform::Component*) {

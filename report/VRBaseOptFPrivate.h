@@ -47,6 +47,8 @@ struct TfrmVRBaseOpt::Private {
     QString ClientPath;
     QString RTBuilderDataPath;
 
+    report::THostOutput Host;
+
     bool ShippingMarks = false;
     QPointer<platform::Form> MarkEditor;
 };

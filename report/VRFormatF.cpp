@@ -168,7 +168,7 @@ void TfrmVRFormat::SetNotes(const QStringList& lines) {
 
 void TfrmVRFormat::InitData() {
     TfrmVRBaseFmt::InitData();
-    lblCompany->setCaption(CompanyLines().value(1));
+    lblCompany->setCaption(CompanyLines().value(0));
 }
 
 void TfrmVRFormat::DreamDesigner1LoadChanges(platform::RuntimeDesigner* designer, bool& handled) {

@@ -123,9 +123,14 @@ bool canShowWindows() {
 int main(int argc, char** argv) {
     const auto runtimeFolder = corvane::privateRuntimeFolder();
     corvane::offscreenWithoutDisplay();
-    QApplication app(argc, argv);
+    // The toolkit takes options of its own out of the command line ("--style" among them); the
+    // commands read theirs, so it gets only the program's name.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("corvane"));
-    QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         corvane::usage();
         return 2;

@@ -264,7 +264,7 @@ public:
         owner.SetAppServer(platform::Variant(std::static_pointer_cast<platform::AutomationObject>(server)));
         owner.setUserGroup(QStringLiteral("DS'1"));
         owner.SetProgramCaption(QStringLiteral("模具訂單列印"));
-        owner.SetCompanyLines({QStringLiteral("SDTest"), QStringLiteral("示範公司"), QStringLiteral("02-1")});
+        owner.SetCompanyLines({QStringLiteral("示範公司"), QStringLiteral("02-1")});
     }
 
     // A layout of the owner with the orders of the query open.

@@ -128,8 +128,7 @@ public:
         recorder = std::make_shared<ServerRecorder>(data.connected());
         owner.SetAppServer(platform::Variant(std::static_pointer_cast<platform::AutomationObject>(recorder)));
         owner.SetSysInfo({QStringLiteral("Sys001=1"), QStringLiteral("Sys032=Y")});
-        owner.SetCompanyLines({QStringLiteral("SDTest"), QStringLiteral("示範精密模具股份有限公司"),
-                              QStringLiteral("02-2755-1234")});
+        owner.SetCompanyLines({QStringLiteral("示範精密模具股份有限公司"), QStringLiteral("02-2755-1234")});
         // A dialog nobody expects is noted, not waited for.
         platform::setMessageDialogResponder([this](const platform::MessageDialogRequest& r) {
             dialogs << r.text;

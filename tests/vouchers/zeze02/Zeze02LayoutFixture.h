@@ -34,8 +34,8 @@ public:
         server = data.connected();
         owner.SetAppServer(platform::Variant(std::static_pointer_cast<platform::AutomationObject>(server)));
         owner.SetSysInfo({QStringLiteral("Sys032=Y")});
-        owner.SetCompanyLines({QStringLiteral("SDTest"), QStringLiteral("示範精密模具股份有限公司"),
-                              QStringLiteral("02-2755-1234"), QStringLiteral("02-2755-5678")});
+        owner.SetCompanyLines({QStringLiteral("示範精密模具股份有限公司"), QStringLiteral("02-2755-1234"),
+                               QStringLiteral("02-2755-5678")});
         // The option form's send controls, as the layout finds them by name.
         sendType = new controls::TKtRadioGroup(&owner);
         sendType->setName(QStringLiteral("rgSendType"));

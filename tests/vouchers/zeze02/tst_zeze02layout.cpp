@@ -124,8 +124,8 @@ void TestZeze02Layout::fieldsPrintAtTheirPlaces() {
     // What the option form hands over before the output.
     l->SetHeaderText(0, QStringLiteral("修模訂單"));
     l->SetHeaderText(1, QStringLiteral("20050307"));
-    l->lblTEL->setCaption(inst.owner.CompanyLines().value(2));
-    l->lblFAX->setCaption(inst.owner.CompanyLines().value(3));
+    l->lblTEL->setCaption(inst.owner.CompanyLines().value(1));
+    l->lblFAX->setCaption(inst.owner.CompanyLines().value(2));
     l->SetNotes({QStringLiteral("1. 本訂單經雙方簽認後生效。")});
     l->SetSignInLines({QStringLiteral("總經理:   經理:"), QString(), QStringLiteral("日期:")});
     QVERIFY(l->GenerateReport());

@@ -1,0 +1,201 @@
+#include "host/client/commands/ModuleSession.h"
+
+#include "host/client/Command.h"
+#include "host/client/HostSetup.h"
+#include "host/client/ModuleLoader.h"
+
+#include "platform/automation/ProgIdRegistry.h"
+#include "platform/components/Form.h"
+#include "platform/components/MessageDialog.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+
+using platform::Variant;
+using platform::VariantArgs;
+
+namespace corvane {
+
+namespace {
+
+// The login the host program runs for, as `corvane open` signs in.
+const QString User = QStringLiteral("DS");
+const QString Company = QStringLiteral("SDTest");
+const QString Database = QStringLiteral("SDTest");
+
+QString oneLine(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// Windows drawn offscreen make the platform say, for every window, what it cannot do there;
+// nobody can act on that, so those lines are dropped and everything else is passed on.
+QtMessageHandler previousHandler = nullptr;
+
+void quietOffscreenHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
+
+HostJob::HostJob(TerminalProgress& progress)
+    : DispatchObject(QStringLiteral("CorvaneJob")), m_progress(progress) {
+    addMethod(QStringLiteral("Progress"), [this](VariantArgs& args) {
+        const QString step = platform::argAt(args, 0, QStringLiteral("Progress")).toText();
+        const int done = platform::argAt(args, 1, QStringLiteral("Progress")).toInt();
+        const int total = platform::argAt(args, 2, QStringLiteral("Progress")).toInt();
+        m_totals.insert(step, total);
+        m_progress.update(step, done, total);
+        return Variant();
+    });
+    addMethod(QStringLiteral("Rows"), [this](VariantArgs& args) {
+        m_rows = platform::argAt(args, 0, QStringLiteral("Rows")).toInt();
+        return Variant();
+    });
+    addMethod(QStringLiteral("Sent"), [this](VariantArgs& args) {
+        const QString receiver = platform::argAt(args, 0, QStringLiteral("Sent")).toText();
+        const bool sent = platform::argAt(args, 1, QStringLiteral("Sent")).toBool();
+        const QString message = platform::argAt(args, 2, QStringLiteral("Sent")).toText();
+        sent ? ++m_sent : ++m_failed;
+        m_progress.finish();
+        (sent ? out : err)(sent ? QStringLiteral("sent to %1: %2").arg(receiver, oneLine(message))
+                                : QStringLiteral("not sent to %1: %2").arg(receiver, oneLine(message)));
+        return Variant();
+    });
+}
+
+int HostJob::lastTotal(const QString& step) const {
+    return m_totals.value(step);
+}
+
+ModuleSession::ModuleSession(QString command)
+    : m_command(std::move(command)), m_job(std::make_shared<HostJob>(m_progress)) {}
+
+ModuleSession::~ModuleSession() {
+    m_progress.finish();
+    // The form goes before the event loop and the responder it may still use.
+    m_controller.reset();
+    platform::setMessageDialogResponder({});
+}
+
+bool ModuleSession::open() {
+    static bool quieted = false;
+    if (!canShowWindows() && !quieted) {
+        quieted = true;
+        previousHandler = qInstallMessageHandler(quietOffscreenHandler);
+    }
+    m_loader = std::make_unique<ModuleLoader>();
+    if (!m_loader->load(ModuleLoader::defaultModulePath())) {
+        err(QStringLiteral("corvane %1: %2").arg(m_command, m_loader->error()));
+        return false;
+    }
+    QString setupError;
+    if (!registerInstallationServices(User, &setupError)) {
+        err(QStringLiteral("corvane %1: no installation: %2; %3")
+                .arg(m_command, setupError, installationHint()));
+        return false;
+    }
+    m_controller = m_loader->createController();
+    if (!m_controller) {
+        err(QStringLiteral("corvane %1: the module gave no controller").arg(m_command));
+        return false;
+    }
+    m_controller->HostServices =
+        Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")));
+    // Nobody is at the screen: the module's messages are written out and answered OK.
+    platform::setMessageDialogResponder([this](const platform::MessageDialogRequest& r) {
+        m_progress.finish();
+        ++m_messages;
+        err(QStringLiteral("message: %1").arg(oneLine(r.text)));
+        return int(platform::mrOk);
+    });
+    int status = -1;
+    try {
+        status = m_controller->OpenForm(Variant(QList<Variant>{User, Company, Database, Variant(0)}));
+    } catch (const std::exception& e) {
+        err(QStringLiteral("corvane %1: the option form did not open: %2")
+                .arg(m_command, oneLine(QString::fromUtf8(e.what()))));
+        return false;
+    }
+    if (status != 0 || m_controller->HasNoForm()) {
+        err(QStringLiteral("corvane %1: the option form did not open").arg(m_command));
+        return false;
+    }
+    return true;
+}
+
+bool ModuleSession::setOutput(QList<std::pair<QString, Variant>> options) {
+    options.append({QStringLiteral("Job"), Variant(platform::AutomationPtr(m_job))});
+    QList<Variant> pairs;
+    for (const auto& [name, value] : options)
+        pairs.append(Variant(QList<Variant>{name, value}));
+    if (!execute(DLLC_SetHostOutput, Variant(pairs))) {
+        err(QStringLiteral("corvane %1: the module does not take the host's output options").arg(m_command));
+        return false;
+    }
+    return true;
+}
+
+bool ModuleSession::applyConditions(const ConditionRequest& request) {
+    const int before = m_messages;
+    const int status = m_controller->SendRunRequest(request.runRequest(0));
+    m_controller->SetFormVisible(0);
+    if (status != 0 || m_controller->HasNoForm()) {
+        err(QStringLiteral("corvane %1: the option form did not take the conditions").arg(m_command));
+        return false;
+    }
+    // A refused order type is emptied by the form and told in a message.
+    if (m_messages != before) {
+        err(QStringLiteral("corvane %1: the option form refused the conditions").arg(m_command));
+        return false;
+    }
+    return true;
+}
+
+bool ModuleSession::execute(int command, const Variant& params) {
+    const bool done = m_controller->ExecuteCommand(command, 0, params) == 0;
+    m_progress.finish();
+    return done;
+}
+
+int ModuleSession::failed(const QString& what) {
+    if (m_job->rows() == 0)
+        err(QStringLiteral("corvane %1: no orders match the conditions").arg(m_command));
+    else
+        err(QStringLiteral("corvane %1: %2").arg(m_command, what));
+    return 1;
+}
+
+int runVoucherCommand(
+    const QString& command, const QStringList& args, const QStringList& valueOptions,
+    const QStringList& flagOptions,
+    const std::function<int(ModuleSession&, const ParsedOptions&, const ConditionRequest&)>& run,
+    const std::function<bool(const ParsedOptions&, ConditionRequest&, QString&)>& more) {
+    ParsedOptions options;
+    ConditionRequest request;
+    QString error;
+    if (!parseOptions(args, conditionOptionNames() + valueOptions, flagOptions, options, error) ||
+        !conditionRequest(options, request, error) || (more && !more(options, request, error))) {
+        err(QStringLiteral("corvane %1: %2 (corvane %1 --help)").arg(command, error));
+        return 2;
+    }
+    ModuleSession session(command);
+    if (!session.open())
+        return 1;
+    try {
+        return run(session, options, request);
+    } catch (const std::exception& e) {
+        err(QStringLiteral("corvane %1: %2").arg(command, oneLine(QString::fromUtf8(e.what()))));
+        return 1;
+    }
+}
+
+} // namespace corvane

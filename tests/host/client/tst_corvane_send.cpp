@@ -1,0 +1,335 @@
+// corvane send on demo installations: mails through a real SMTP server on loopback, faxes through
+// a recording sendfax, the send log and send counts in the database, and sending again only to
+// the receivers whose last sending failed.
+#include "VoucherInstallation.h"
+
+#include "tests/support/SmtpTestServer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+
+namespace {
+
+const QString Type = QStringLiteral("A2");
+
+// Points the installation's mail section at the test server.
+void useMailServer(const VoucherInstallation& inst, int port) {
+    QFile ini(inst.root() + QStringLiteral("/CorvaneC.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(ini.readAll());
+    ini.close();
+    text.replace(QStringLiteral("[Mail]\nServer=\nPort=25\n"),
+                 QStringLiteral("[Mail]\nServer=127.0.0.1\nPort=%1\n").arg(port));
+    QVERIFY(text.contains(QStringLiteral("Port=%1").arg(port)));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text.toUtf8());
+}
+
+// Points the installation's fax section at a server listening on loopback (the fax application
+// checks that it answers) and at the recording sendfax.
+void useFaxServer(const VoucherInstallation& inst, quint16 port) {
+    QFile ini(inst.root() + QStringLiteral("/CorvaneC.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(ini.readAll());
+    ini.close();
+    text.replace(QStringLiteral("[Fax]\nServers=\n"),
+                 QStringLiteral("[Fax]\nServers=Office(127.0.0.1:%1)\nSendFax=%2\n")
+                     .arg(port)
+                     .arg(QStringLiteral(TEST_SUPPORT_DIR "/sendfax_recorder.py")));
+    QVERIFY(text.contains(QStringLiteral("Office(127.0.0.1:%1)").arg(port)));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text.toUtf8());
+}
+
+// The orders a send run picks by the form's defaults (confirmed, not yet sent), by customer.
+QMap<QString, QStringList> unsentByCustomer(const VoucherInstallation& inst) {
+    QMap<QString, QStringList> map;
+    for (const QString& row :
+         inst.column(QStringLiteral("SELECT TA007 || '|' || TA002 FROM MTMTA WHERE TA001 = ?1 "
+                                    "AND TA027 = 'Y' AND TA024 = 0 ORDER BY TA002"),
+                     {Type}))
+        map[row.section(QLatin1Char('|'), 0, 0)] << row.section(QLatin1Char('|'), 1);
+    return map;
+}
+
+// The send-log rows of the program: "receiver Y|N", in the order they were written.
+QStringList sendLog(const VoucherInstallation& inst) {
+    return inst.column(
+        QStringLiteral("SELECT TA002 || ' ' || TA003 FROM ADMTA WHERE TA001 = 'ZEZE02' ORDER BY rowid"));
+}
+
+QStringList attachmentNames(const QJsonObject& mail) {
+    QStringList names;
+    for (const QJsonValue& a : mail[QStringLiteral("message")][QStringLiteral("attachments")].toArray()) {
+        names << a[QStringLiteral("name")].toString();
+        const QImage page =
+            QImage::fromData(QByteArray::fromBase64(a[QStringLiteral("data")].toString().toLatin1()));
+        if (page.width() != 816) // a voucher page at 96 dots per inch
+            names << QStringLiteral("not a page picture");
+    }
+    return names;
+}
+
+// Every attachment belongs to one of the numbers, and there are as many as their pages.
+bool pagesOf(const QStringList& names, const QStringList& numbers, int pages) {
+    if (names.size() != pages)
+        return false;
+    return std::all_of(names.cbegin(), names.cend(), [&](const QString& name) {
+        return std::any_of(numbers.cbegin(), numbers.cend(), [&](const QString& n) {
+            return name.startsWith(QStringLiteral("ZEZE02_%1_%2_").arg(Type, n));
+        });
+    });
+}
+
+} // namespace
+
+class tst_CorvaneSend : public QObject {
+    Q_OBJECT
+private slots:
+    void mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain_data();
+    void mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain();
+    void mailsATypedAddressWithTheGivenSubject();
+    void faxesATypedNumberThroughSendfax();
+    void faxesEachCustomerItsOwnPages();
+    void badUsageIsRefused_data();
+    void badUsageIsRefused();
+};
+
+void tst_CorvaneSend::mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain_data() {
+    QTest::addColumn<int>("dialect");
+    QTest::newRow("dialect 0") << 0;
+    QTest::newRow("dialect 1") << 1;
+}
+
+void tst_CorvaneSend::mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain() {
+    QFETCH(int, dialect);
+    SmtpTestServer smtp;
+    QVERIFY(smtp.isRunning());
+    VoucherInstallation inst(dialect);
+    QVERIFY(inst.installed());
+    useMailServer(inst, smtp.port());
+    const QMap<QString, QStringList> customers = unsentByCustomer(inst);
+    QVERIFY(customers.size() >= 3);
+    // The first customer's mailbox refuses mail; the second gets its mail.
+    const QString refused = customers.firstKey();
+    const QString accepted = std::next(customers.begin()).key();
+    inst.exec(
+        QStringLiteral("UPDATE COPMA SET MA009 = 'reject550@example.tw' WHERE MA001 = '%1'").arg(refused));
+    inst.exec(QStringLiteral("UPDATE COPMA SET MA009 = 'buyer@example.tw' WHERE MA001 = '%1'").arg(accepted));
+    const QStringList firstNumbers = customers[refused] + customers[accepted];
+
+    const CorvaneRun first =
+        inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type, QStringLiteral("--numbers"),
+                  firstNumbers.join(QLatin1Char(',')), QStringLiteral("--way"), QStringLiteral("email")});
+    QCOMPARE(first.exitCode, 1);
+    QVERIFY2(
+        first.err.contains(QStringLiteral("corvane send: 1 of 2 receivers were not sent (see the send log)")),
+        qPrintable(first.err));
+    QVERIFY2(first.err.contains(QStringLiteral("not sent to %1: ").arg(refused)), qPrintable(first.err));
+    QVERIFY2(first.out.contains(QStringLiteral("sent to %1: ").arg(accepted)), qPrintable(first.out));
+    QList<QJsonObject> mails = smtp.received();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0][QStringLiteral("rcpt_tos")].toArray(), QJsonArray{QStringLiteral("buyer@example.tw")});
+    // Without --subject the proposed subject goes out: the company's name, "-", the program's caption.
+    const QString proposed =
+        inst.column(QStringLiteral("SELECT ML002 FROM CMSML")).value(0) + QLatin1Char('-') +
+        inst.column(QStringLiteral("SELECT MB002 FROM ADMMB WHERE MB001 = 'ZEZE02'")).value(0);
+    QCOMPARE(mails[0][QStringLiteral("message")][QStringLiteral("subject")].toString(), proposed);
+    QVERIFY2(
+        pagesOf(attachmentNames(mails[0]), customers[accepted], inst.voucherPages(Type, customers[accepted])),
+        qPrintable(attachmentNames(mails[0]).join(QLatin1Char(' '))));
+    QCOMPARE(sendLog(inst), (QStringList{refused + " N", accepted + " Y"}));
+    // Send counts: a page each for the vouchers handed over, none where the mail failed.
+    QMap<QString, int> sent = inst.counts(QStringLiteral("TA024"), Type);
+    for (const QString& n : customers[accepted])
+        QCOMPARE(sent.value(n), inst.voucherPages(Type, n));
+    for (const QString& n : customers[refused])
+        QCOMPARE(sent.value(n), 0);
+
+    // Over every unsent voucher of the type, only the receiver whose last sending failed is sent
+    // to again: the others were never sent to and are left alone.
+    inst.exec(QStringLiteral("UPDATE COPMA SET MA009 = 'fixed@example.tw' WHERE MA001 = '%1'").arg(refused));
+    const CorvaneRun again =
+        inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type, QStringLiteral("--way"),
+                  QStringLiteral("email"), QStringLiteral("--resend-failed")});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+    QVERIFY2(again.out.contains(QStringLiteral("sent to 1 receivers")), qPrintable(again.out));
+    mails = smtp.received();
+    QCOMPARE(mails.size(), 2);
+    QCOMPARE(mails[1][QStringLiteral("rcpt_tos")].toArray(), QJsonArray{QStringLiteral("fixed@example.tw")});
+    QVERIFY(
+        pagesOf(attachmentNames(mails[1]), customers[refused], inst.voucherPages(Type, customers[refused])));
+    QCOMPARE(sendLog(inst), (QStringList{refused + " N", accepted + " Y", refused + " Y"}));
+    sent = inst.counts(QStringLiteral("TA024"), Type);
+    for (const QString& n : customers[refused])
+        QCOMPARE(sent.value(n), inst.voucherPages(Type, n));
+
+    // Nobody's last sending failed now: nothing goes out.
+    const CorvaneRun nothing =
+        inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type, QStringLiteral("--way"),
+                  QStringLiteral("email"), QStringLiteral("--resend-failed")});
+    QVERIFY2(nothing.exitCode == 0, qPrintable(nothing.err));
+    QVERIFY2(
+        nothing.err.contains(QStringLiteral("No receiver of these vouchers has a failed sending to repeat.")),
+        qPrintable(nothing.err));
+    QCOMPARE(smtp.received().size(), 2);
+    QCOMPARE(sendLog(inst).size(), 3);
+}
+
+void tst_CorvaneSend::mailsATypedAddressWithTheGivenSubject() {
+    SmtpTestServer smtp;
+    QVERIFY(smtp.isRunning());
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    useMailServer(inst, smtp.port());
+    QStringList numbers;
+    for (const QStringList& list : unsentByCustomer(inst))
+        numbers << list;
+    const CorvaneRun r =
+        inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type, QStringLiteral("--way"),
+                  QStringLiteral("email-to"), QStringLiteral("--to"), QStringLiteral("boss@example.tw"),
+                  QStringLiteral("--subject"), QStringLiteral("模具訂單 2004"), QStringLiteral("--body"),
+                  QStringLiteral("請查收。")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QList<QJsonObject> mails = smtp.received();
+    QCOMPARE(mails.size(), 1);
+    const QJsonObject message = mails[0][QStringLiteral("message")].toObject();
+    QCOMPARE(mails[0][QStringLiteral("rcpt_tos")].toArray(), QJsonArray{QStringLiteral("boss@example.tw")});
+    QCOMPARE(message[QStringLiteral("subject")].toString(), QStringLiteral("模具訂單 2004"));
+    QCOMPARE(message[QStringLiteral("body")].toString().trimmed(), QStringLiteral("請查收。"));
+    QVERIFY(pagesOf(attachmentNames(mails[0]), numbers, inst.voucherPages(Type, numbers)));
+    QCOMPARE(sendLog(inst), QStringList{QStringLiteral("boss@example.tw Y")});
+}
+
+void tst_CorvaneSend::faxesATypedNumberThroughSendfax() {
+    QTcpServer faxServer;
+    QVERIFY(faxServer.listen(QHostAddress::LocalHost));
+    VoucherInstallation inst(1, 20);
+    QVERIFY(inst.installed());
+    useFaxServer(inst, faxServer.serverPort());
+    QStringList numbers;
+    for (const QStringList& list : unsentByCustomer(inst))
+        numbers << list;
+    const QString record = inst.path(QStringLiteral("sendfax.jsonl"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SENDFAX_RECORD"), record);
+    const auto faxTo = [&](const QString& number) {
+        return inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type, QStringLiteral("--way"),
+                         QStringLiteral("fax-to"), QStringLiteral("--to"), number},
+                        env);
+    };
+
+    // A number that is none fails that receiver before anything reaches sendfax; nothing counts as sent.
+    const CorvaneRun bad = faxTo(QStringLiteral("-h evil"));
+    QCOMPARE(bad.exitCode, 1);
+    QVERIFY2(bad.err.contains(QStringLiteral("not sent to -h evil: ")), qPrintable(bad.err));
+    QVERIFY(!QFile::exists(record));
+    QCOMPARE(sendLog(inst), QStringList{QStringLiteral("-h evil N")});
+    for (const QString& n : numbers)
+        QCOMPARE(inst.counts(QStringLiteral("TA024"), Type).value(n), 0);
+
+    const CorvaneRun r = faxTo(QStringLiteral("03-555-1234"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> jobs = f.readAll().split('\n');
+    QCOMPARE(jobs.size(), 2); // one job and the final line break
+    const QJsonObject job = QJsonDocument::fromJson(jobs[0]).object();
+    const QStringList args = job[QStringLiteral("args")].toVariant().toStringList();
+    QVERIFY(args.contains(QStringLiteral("127.0.0.1:%1").arg(faxServer.serverPort())));
+    QCOMPARE(args.mid(args.indexOf(QStringLiteral("-d")), 2),
+             (QStringList{QStringLiteral("-d"), QStringLiteral("035551234")}));
+    const QJsonArray files = job[QStringLiteral("files")].toArray();
+    QCOMPARE(files.size(), inst.voucherPages(Type, numbers));
+    for (const QJsonValue& file : files) // little-endian TIFF pictures
+        QCOMPARE(file[QStringLiteral("head")].toString(), QStringLiteral("49492a00"));
+    QCOMPARE(sendLog(inst), (QStringList{QStringLiteral("-h evil N"), QStringLiteral("03-555-1234 Y")}));
+    const QMap<QString, int> sent = inst.counts(QStringLiteral("TA024"), Type);
+    for (const QString& n : numbers)
+        QCOMPARE(sent.value(n), inst.voucherPages(Type, n));
+
+    // Every voucher has been sent now: the default "not sent" finds none, and says so.
+    const CorvaneRun none = faxTo(QStringLiteral("03-555-1234"));
+    QCOMPARE(none.exitCode, 1);
+    QVERIFY2(none.err.contains(QStringLiteral("corvane send: no orders match the conditions")),
+             qPrintable(none.err));
+    QCOMPARE(sendLog(inst).size(), 2);
+}
+
+void tst_CorvaneSend::faxesEachCustomerItsOwnPages() {
+    QTcpServer faxServer;
+    QVERIFY(faxServer.listen(QHostAddress::LocalHost));
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    useFaxServer(inst, faxServer.serverPort());
+    const QMap<QString, QStringList> customers = unsentByCustomer(inst);
+    QVERIFY(customers.size() >= 2);
+    const QString record = inst.path(QStringLiteral("sendfax.jsonl"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SENDFAX_RECORD"), record);
+    const CorvaneRun r = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                   QStringLiteral("--way"), QStringLiteral("fax")},
+                                  env);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("sent to %1 receivers").arg(customers.size())), qPrintable(r.out));
+
+    // One job per customer, dialled at the customer's own fax number, with as many pages as its vouchers.
+    QMap<QString, int> pagesByDial;
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject job = QJsonDocument::fromJson(line).object();
+        const QStringList args = job[QStringLiteral("args")].toVariant().toStringList();
+        pagesByDial.insert(args.value(args.indexOf(QStringLiteral("-d")) + 1),
+                           int(job[QStringLiteral("files")].toArray().size()));
+    }
+    QMap<QString, int> expected;
+    QStringList logged;
+    for (auto it = customers.cbegin(); it != customers.cend(); ++it) {
+        const QString fax =
+            inst.column(QStringLiteral("SELECT MA008 FROM COPMA WHERE MA001 = ?1"), {it.key()}).value(0);
+        expected.insert(QString(fax).remove(QLatin1Char('-')), inst.voucherPages(Type, it.value()));
+        logged << it.key() + QStringLiteral(" Y");
+    }
+    QCOMPARE(pagesByDial, expected);
+    QStringList log = sendLog(inst);
+    log.sort();
+    QCOMPARE(log, logged);
+}
+
+void tst_CorvaneSend::badUsageIsRefused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no send way") << QStringList{"--type", "A1"}
+                                 << "--way needs fax, email, fax-to or email-to";
+    QTest::newRow("unknown send way") << QStringList{"--type", "A1", "--way", "post"} << "--way needs fax";
+    QTest::newRow("typed target missing")
+        << QStringList{"--type", "A1", "--way", "fax-to"} << "--way fax-to needs --to ADDRESS";
+    QTest::newRow("typed target empty") << QStringList{"--type", "A1", "--way", "email-to", "--to", " "}
+                                        << "--to needs a fax number or an e-mail address";
+    QTest::newRow("target for the customer's way")
+        << QStringList{"--type", "A1", "--way", "email", "--to", "a@b.tw"}
+        << "--to goes with --way fax-to or email-to";
+    QTest::newRow("subject of a fax") << QStringList{"--type", "A1", "--way", "fax", "--subject", "x"}
+                                      << "--subject and --body go with e-mail";
+    QTest::newRow("print status of a send run")
+        << QStringList{"--type", "A1", "--way", "fax", "--printed", "no"}
+        << "sending takes the confirmed vouchers, printed or not";
+}
+
+void tst_CorvaneSend::badUsageIsRefused() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, says);
+    const CorvaneRun r = corvane(QStringList{QStringLiteral("send")} + args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("corvane send: ") + says), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(tst_CorvaneSend)
+#include "tst_corvane_send.moc"

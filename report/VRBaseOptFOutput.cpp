@@ -89,6 +89,7 @@ int TfrmVRBaseOpt::runLayout(const TVRLayoutClass& layoutClass, int dataOperatio
                                                           : d->CompanyLines.first() + QStringLiteral(" - ");
         made->QuickRep1->setReportTitle(company + program);
         made->QuickRep1->setPrinterIndex(d->PrinterIndex);
+        made->QuickRep1->printer()->setPrintOptions(d->PrintSetup);
 
         made->InitData();
         const Variant params(query);
@@ -168,8 +169,13 @@ bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
         if (done)
             hostProgress(QStringLiteral("print"), 1, 1);
     }
-    // A printer chosen in the preview stays chosen for the next output.
+    // A printer and the choices made in the preview's set-up stay for the next output; a file the
+    // host printed into does not.
     d->PrinterIndex = layout->QuickRep1->printerIndex();
+    const QString file = d->PrintSetup.outputFileName;
+    d->PrintSetup = layout->QuickRep1->printer()->printOptions();
+    if (!d->Host.printFile.isEmpty())
+        d->PrintSetup.outputFileName = file;
     return done;
 }
 
@@ -213,8 +219,11 @@ void TfrmVRBaseOpt::btnPreviewClick(platform::Component*) {
 void TfrmVRBaseOpt::btnPrintSetupClick(platform::Component*) {
     platform::Report report(nullptr);
     report.setPrinterIndex(d->PrinterIndex);
-    if (platform::ReportPrintOut::printSetup(report, widget()))
+    report.printer()->setPrintOptions(d->PrintSetup);
+    if (platform::ReportPrintOut::printSetup(report, widget())) {
         d->PrinterIndex = report.printerIndex();
+        d->PrintSetup = report.printer()->printOptions();
+    }
 }
 
 void TfrmVRBaseOpt::btnPaperSizeClick(platform::Component*) {

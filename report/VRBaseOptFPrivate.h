@@ -6,6 +6,7 @@
 #include "report/VRBaseOptF.h"
 
 #include "platform/components/MessageDialog.h"
+#include "platform/report/PrintOptions.h"
 
 #include <QPointer>
 
@@ -38,6 +39,7 @@ struct TfrmVRBaseOpt::Private {
     QStringList CompanyLines;
     QString MainTable;
     int PrinterIndex = -1;
+    platform::PrintOptions PrintSetup; // copies, pages, paper and file of the print set-up
     QString SelectText;
     QString FromText;
     QString WhereText;

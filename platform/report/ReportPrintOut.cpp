@@ -128,7 +128,8 @@ bool ReportPrintOut::printSetup(Report& report, QWidget* parent) {
     QPrintDialog dialog(&qprinter, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    dialog.setMinMax(1, std::max(1, report.printer()->pageCount()));
+    const int pages = report.printer()->pageCount();
+    dialog.setMinMax(1, pages > 0 ? pages : 9999);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const PrintOptions chosen = PrintOptions::fromPrinter(qprinter);

@@ -34,7 +34,8 @@ struct ReportPrintOut {
 
     // The print set-up dialog, opened with the choices kept so far; on OK every choice is kept in
     // the report's printer object and the report takes the chosen printer's index. Returns
-    // whether the user confirmed.
+    // whether the user confirmed. Before the report is generated its page count is unknown: any
+    // page range may then be chosen.
     static bool printSetup(Report& report, QWidget* parent = nullptr);
 };
 

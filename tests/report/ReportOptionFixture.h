@@ -101,6 +101,7 @@ public:
     using TfrmVRBaseOpt::btnPaperSize;
     using TfrmVRBaseOpt::btnPreview;
     using TfrmVRBaseOpt::btnPreviewHAND;
+    using TfrmVRBaseOpt::btnPrintSetup;
     using TfrmVRBaseOpt::cboDateType;
     using TfrmVRBaseOpt::cboFormStyleName;
     using TfrmVRBaseOpt::ComposeWhere;

@@ -12,6 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTimer>
 
 using platform::Variant;
 
@@ -26,6 +31,14 @@ QStringList linesOf(const QString& type, const QStringList& numbers) {
     for (const QString& n : numbers)
         out << type + QLatin1Char('-') + n;
     return out;
+}
+
+// The text pdftotext reads from a PDF file, pages apart by form feeds.
+QString pdfText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void clickButton(platform::Button* b) {
@@ -216,6 +229,43 @@ private slots:
         watcher.whileShown = [](TfrmVRPreview* p) { QCOMPARE(p->Report->printerIndex(), 2); };
         QVERIFY(form->PrintByConditions(true));
         QCOMPARE(watcher.seen.size(), 2);
+    }
+
+    // The choices of the form's print set-up (a file, two copies) hold for its next print.
+    void thePrintSetUpsChoicesHoldForThePrint() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        QVERIFY(formtest::showActive(form));
+        const QString file = m_inst->dir.filePath(QStringLiteral("setup.pdf"));
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            QVERIFY(copies && name);
+            copies->setValue(2);
+            name->setText(file);
+            driven = true;
+            dialog->accept();
+        });
+        clickButton(form->btnPrintSetup());
+        QVERIFY(driven);
+        QVERIFY(m_dialogs.isEmpty());
+
+        const QList<int> before = printCounts(QStringLiteral("A1"));
+        QVERIFY(form->PrintByConditions(false));
+        const QStringList pages = pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        const QString first =
+            linesOf(QStringLiteral("A1"), orderNumbers(*m_inst, QStringLiteral("A1"))).first();
+        QCOMPARE(pdfText(file).count(first), 2);
+        QVERIFY(pages.size() >= 2);
+        QCOMPARE(pages.size() % 2, 0);
+        // Printed once, in two copies: each order counts once.
+        QList<int> after = before;
+        for (int& c : after)
+            ++c;
+        QCOMPARE(printCounts(QStringLiteral("A1")), after);
     }
 
     void theVouchersPagesBecomePictures() {

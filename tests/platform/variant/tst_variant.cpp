@@ -137,6 +137,16 @@ void tst_Variant::arraysKeepTheirBounds() {
     QCOMPARE(empty.count(), 0);
     QVERIFY_THROWS_EXCEPTION(VariantError, Variant::array(0, -2));
     QVERIFY_THROWS_EXCEPTION(VariantError, Variant(5).bounds());
+
+    // Bounds at the ends of the integers: one element at either end, and no more elements than
+    // an array can count.
+    QCOMPARE(Variant::array(INT_MIN, INT_MIN).count(), 1);
+    QCOMPARE(Variant::array(INT_MAX, INT_MAX).count(), 1);
+    QVERIFY_THROWS_EXCEPTION(VariantError, Variant::array(INT_MIN, INT_MAX));
+    QVERIFY_THROWS_EXCEPTION(VariantError, Variant::array2D({INT_MIN, INT_MAX}, {0, -1}));
+    QVERIFY_THROWS_EXCEPTION(VariantError, Variant::array2D({0, 65535}, {0, 65535}));
+    Variant low = Variant::array(INT_MIN, INT_MIN);
+    QVERIFY_THROWS_EXCEPTION(VariantError, low.redim(INT_MAX));
 }
 
 void tst_Variant::twoDimensionalArrays() {

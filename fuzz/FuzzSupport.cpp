@@ -19,10 +19,23 @@ QString shown(const QByteArray& b) {
            (b.size() > head.size() ? QStringLiteral("... (%1 bytes)").arg(b.size()) : QString());
 }
 
+// Printable as it is; line breaks, control characters and surrogates as \uXXXX, so texts that
+// differ in them do not look the same.
+QString shown(const QString& s) {
+    QString out;
+    for (const QChar c : s.left(400)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.isSurrogate() || c == QLatin1Char('\\'))
+            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + (s.size() > 400 ? QStringLiteral("... (%1 characters)").arg(s.size()) : QString());
+}
+
 } // namespace
 
 void fail(const QString& what) {
-    std::fprintf(stderr, "fuzz check failed: %s\n", what.toLocal8Bit().constData());
+    std::fprintf(stderr, "fuzz check failed: %s\n", what.toUtf8().constData());
     std::fflush(stderr);
     std::abort();
 }
@@ -30,7 +43,7 @@ void fail(const QString& what) {
 void checkEqual(const QString& got, const QString& expected, const char* what) {
     if (got != expected)
         fail(QStringLiteral("%1\n  got:      %2\n  expected: %3")
-                 .arg(QString::fromUtf8(what), shown(got.toUtf8()), shown(expected.toUtf8())));
+                 .arg(QString::fromUtf8(what), shown(got), shown(expected)));
 }
 
 void checkEqual(const QByteArray& got, const QByteArray& expected, const char* what) {

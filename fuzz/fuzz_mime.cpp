@@ -84,7 +84,7 @@ QString parameter(const QByteArray& header, const QByteArray& name) {
     }
     const qsizetype extended = header.indexOf("; " + name + "*=UTF-8''");
     fuzz::check(extended >= 0, "an attachment header has no file name");
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(header.mid(extended + name.size() + 12)));
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(header.mid(extended + name.size() + 11)));
 }
 
 QList<Header> readHeaders(const QList<QByteArray>& lines, qsizetype& i) {

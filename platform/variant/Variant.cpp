@@ -208,9 +208,12 @@ qint64 Variant::toInteger() const {
                 if (!std::isfinite(x) || std::fabs(x) > 9.2e18)
                     cannotConvert(d, "Integer");
                 return roundBankers(x);
-            } else if constexpr (std::is_same_v<T, DateValue>)
+            } else if constexpr (std::is_same_v<T, DateValue>) {
+                // A day number from outside may be anything a double holds.
+                if (!std::isfinite(x.days) || std::fabs(x.days) > 9.2e18)
+                    cannotConvert(d, "Integer");
                 return roundBankers(x.days);
-            else if constexpr (std::is_same_v<T, QString>) {
+            } else if constexpr (std::is_same_v<T, QString>) {
                 bool ok = false;
                 const qint64 n = x.trimmed().toLongLong(&ok);
                 if (ok)

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using platform::ArrayBounds;
 using platform::Variant;
 using platform::VariantError;
@@ -63,6 +65,10 @@ void tst_Variant::failedConversionsRaise_data() {
     QTest::newRow("array as text") << Variant(QList<Variant>{1, 2}) << "text";
     QTest::newRow("word as date") << Variant("not a date") << "date";
     QTest::newRow("integer as object") << Variant(3) << "object";
+    // Day numbers that came over the wire: no integer holds them.
+    QTest::newRow("date of no number as integer") << Variant::fromDayNumber(std::nan("")) << "integer";
+    QTest::newRow("date beyond 64 bits as integer") << Variant::fromDayNumber(1e19) << "integer";
+    QTest::newRow("float beyond 64 bits as integer") << Variant(-1e19) << "integer";
 }
 
 void tst_Variant::failedConversionsRaise() {

@@ -81,6 +81,11 @@ void wireSeeds() {
          frames({hello, list({"@Get", list({"Name"})}), list({"@Set", list({"Name", "x"})}),
                  list({"Fail", list({})}), list({"NoSuch", list({})})}));
     seed("objectserver", "wrong-key", frames({list({"Authenticate", "guess", "Fuzz.Echo"})}));
+    Variant later = Variant::array(1, 3); // arrays travel with their bounds
+    later[1] = Variant("Authenticate");
+    later[2] = Variant("fuzz-key");
+    later[3] = Variant("Fuzz.Echo");
+    seed("objectserver", "bounds", frames({later, list({"Echo", one})}));
     seed("objectserver", "not-a-request", frames({hello, Variant("Echo")}));
 
     const auto ok = [](const Variant& v) { return list({0, v}); };
@@ -88,6 +93,10 @@ void wireSeeds() {
          frames({ok("Fuzz.Echo"), ok(list({1, "two"})), ok("echo"), ok(Variant()), ok(list({}))}));
     seed("remoteobject", "refusals", frames({ok("Fuzz.Echo"), list({1, "Fail fails"}), list({1, "no"})}));
     seed("remoteobject", "refused", frames({list({1, "wrong shared key"})}));
+    Variant status = Variant::array(5, 6);
+    status[5] = Variant(0);
+    status[6] = Variant("Fuzz.Echo");
+    seed("remoteobject", "bounds", frames({status, status}));
 }
 
 void markSeeds() {

@@ -164,8 +164,8 @@ private slots:
             << "SELECT * FROM MTMTA A LEFT JOIN MTMTB B ON A.TA001=B.TB001 ORDER BY 1";
         // Resolved names do not run into what stood right before their "$$": the tokens stay apart.
         QTest::newRow("company table straight after a number or a name")
-            << "SELECT 2$$MTMTA, TA001$$MTMTB FROM $$MTMTA"
-            << "SELECT 2 MTMTA, TA001 MTMTB FROM MTMTA";
+            << "SELECT 2$$MTMTA, TA001$$MTMTB, 1.$$MTMTB FROM $$MTMTA"
+            << "SELECT 2 MTMTA, TA001 MTMTB, 1. MTMTB FROM MTMTA";
         QTest::newRow("OR without markers is kept whole")
             << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=B.TB001(+) AND (TA027='Y' OR TA027='N')"
             << "SELECT * FROM MTMTA A LEFT JOIN MTMTB B ON A.TA001=B.TB001 WHERE (TA027='Y' OR TA027='N')";

@@ -27,7 +27,13 @@ sockaddr_in loopback(quint16 port) {
 int connectLoopback(quint16 port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_in a = loopback(port);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+    // From the next address of 127.0.0.0/8 each time: the server closes first, so each connection
+    // leaves a TIME_WAIT behind, and one address's ports would run out within a minute.
+    static quint32 next = 0;
+    sockaddr_in from = loopback(0);
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + (next++ % 60000));
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
         closeSocket(fd);
         return -1;
     }
@@ -80,8 +86,9 @@ bool readUntilClosed(int fd, QByteArray* bytes, int timeoutMs) {
 }
 
 void closeSocket(int fd) {
-    if (fd >= 0)
-        ::close(fd);
+    if (fd < 0)
+        return;
+    ::close(fd);
 }
 
 bool splitFrames(const QByteArray& bytes, QList<QByteArray>* frames) {

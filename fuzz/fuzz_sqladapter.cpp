@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::checkEqual(host::joinTokens(tokens), sql, "the tokens do not give the text back");
 
-    const host::SqlDialectAdapter adapter(server().schema, QStringLiteral("main"));
+    const host::SqlDialectAdapter adapter(server().schema);
     host::SqlDialectAdapter::Result adapted;
     try {
         adapted = adapter.adapt(sql);
@@ -119,5 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail(
             QStringLiteral("a statement SQLite compiles does not compile adapted\n  in:  %1\n  out: %2")
                 .arg(sql, adapted.sql));
+
+    // In a company's database, tables are named with their schema; the statement is the same.
+    const QString company = host::SqlDialectAdapter(server().schema, QStringLiteral("main")).adaptText(sql);
+    if (compiles(adapted.sql) != compiles(company))
+        fuzz::fail(
+            QStringLiteral("the company's statement compiles otherwise\n  in:  %1\n  out: %2\n  company: %3")
+                .arg(sql, adapted.sql, company));
     return 0;
 }

@@ -208,6 +208,9 @@ private slots:
             << "ambiguous";
         QTest::newRow("unbalanced parenthesis") << "SELECT (TA001 FROM $$MTMTA"
                                                 << "Unbalanced";
+        // Resolved, it would read as the keyword.
+        QTest::newRow("a company table named like a keyword") << "$$FROM MTMTB ON TB002 LEFT MTMTB"
+                                                              << "\"$$FROM\" at offset 0 names no table";
         QTest::newRow("CASE of mixed results beside a text")
             << "SELECT CASE WHEN TA027='Y' THEN TA001 ELSE TA031 END+'-' FROM $$MTMTA"
             << "Cannot tell whether \"+\" at offset 52";

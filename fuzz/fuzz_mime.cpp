@@ -26,19 +26,31 @@ struct Header {
     QByteArray value; // unfolded
 };
 
-// RFC 2047 words as the builder writes them (UTF-8, base64), blanks between them ignored; any
-// other text as it stands.
+// A header text as a reader takes it (RFC 2047): words of the form =?UTF-8?B?...?= decoded, the
+// blanks between two such words dropped, anything else as it stands.
 QString decodedText(const QByteArray& value) {
-    static const QRegularExpression word(QStringLiteral("^=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?=$"));
+    static const QRegularExpression word(QStringLiteral("^=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?=$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    QByteArray run; // the bytes of adjacent encoded words, decoded together
+    bool previousEncoded = false;
     const QList<QByteArray> parts = value.split(' ');
-    QByteArray utf8;
-    for (const QByteArray& p : parts) {
-        const QRegularExpressionMatch m = word.match(QString::fromLatin1(p));
-        if (!m.hasMatch())
-            return QString::fromLatin1(value);
-        utf8 += QByteArray::fromBase64(m.captured(1).toLatin1());
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QRegularExpressionMatch m = word.match(QString::fromLatin1(parts[i]));
+        const bool encoded = m.hasMatch();
+        if (!(encoded && previousEncoded)) {
+            out += QString::fromUtf8(run);
+            run.clear();
+            if (i > 0)
+                out += QLatin1Char(' ');
+        }
+        if (encoded)
+            run += QByteArray::fromBase64(m.captured(1).toLatin1());
+        else
+            out += QString::fromLatin1(parts[i]);
+        previousEncoded = encoded;
     }
-    return QString::fromUtf8(utf8);
+    return out + QString::fromUtf8(run);
 }
 
 MailAddress readAddress(const QByteArray& text) {

@@ -188,6 +188,9 @@ void mailSeeds() {
          fields({"\"Sales\" \\ 營業部", "sales@example.com",
                  "Amy <amy@example.com>; \"Bob Jr\" <bob@example.org>", "模具訂單 第一聯 =?UTF-8?B?QQ==?=",
                  "請查收。\n謝謝", "模具訂單 第2頁.tif", QByteArray("II*\0", 4), "a (1).pdf", "%PDF-1.4"}));
+    seed("mime", "looks-encoded",
+         fields({"=?UTF-8?B?QQ==?=", "sales@example.com", "=?UTF-8?B?Qg==?= <b@example.org>",
+                 "Order =?utf-8?b?QQ==?= A1", "x"}));
 }
 
 } // namespace

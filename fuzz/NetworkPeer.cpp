@@ -22,6 +22,22 @@ sockaddr_in loopback(quint16 port) {
     return a;
 }
 
+// The fuzzer's timer interrupts system calls; an interrupted connect goes on by itself.
+bool connected(int fd, const sockaddr_in& to) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
+        return true;
+    if (errno != EINTR)
+        return false;
+    pollfd p{fd, POLLOUT, 0};
+    while (::poll(&p, 1, 5000) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    errno = error;
+    return error == 0 && (p.revents & POLLOUT);
+}
+
 } // namespace
 
 int connectLoopback(quint16 port) {
@@ -29,12 +45,16 @@ int connectLoopback(quint16 port) {
     const sockaddr_in a = loopback(port);
     // From the next address of 127.0.0.0/8 each time: the server closes first, so each connection
     // leaves a TIME_WAIT behind, and one address's ports would run out within a minute.
+    // The port is chosen at connect, for the whole address pair, not at bind.
     static quint32 next = 0;
     sockaddr_in from = loopback(0);
     from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 1 + (next++ % 60000));
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+    const int on = 1;
+    if (fd < 0 || ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on) != 0 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 || !connected(fd, a)) {
+        const int error = errno;
         closeSocket(fd);
+        errno = error;
         return -1;
     }
     return fd;

@@ -1,4 +1,6 @@
 // The object server against a hostile client: the input is all a client sends after connecting.
+// The server keeps its usual frame limit of 64 MB; scripts/fuzz runs this target with a malloc
+// limit far below it, so a frame announced but not sent must not be allocated ahead.
 // Whatever it is, the session ends without taking the server down, the server answers only in
 // whole frames of [status, value] with status 0 or 1 (a refusal saying why), and a client refused
 // at the door gets nothing more.
@@ -14,6 +16,9 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
 
 using platform::Variant;
 
@@ -51,7 +56,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::ObjectServerOptions options;
     options.progId = QStringLiteral("Fuzz.Echo");
     options.sharedKey = QStringLiteral("fuzz-key");
-    options.maxFrame = 1024 * 1024;
     options.readTimeoutMs = 3000;
     options.idleTimeoutMs = 3000;
     server = new platform::ObjectServer(options, [] { return std::make_shared<Echo>(); }, {});
@@ -64,7 +68,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int client = fuzz::connectLoopback(port);
-    fuzz::check(client >= 0, "cannot connect to the server");
+    if (client < 0)
+        fuzz::fail(
+            QStringLiteral("cannot connect to the server: %1").arg(QString::fromLocal8Bit(strerror(errno))));
     fuzz::check(server->waitForNewConnection(5000), "the server does not take the connection");
     fuzz::sendAndShutdown(client, fuzz::bytes(data, size));
     QByteArray answers;

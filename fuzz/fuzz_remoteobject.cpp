@@ -1,5 +1,6 @@
 // A remote object against a hostile server: the input is all the server sends after the client
-// connects. Whatever it is, connecting and calling either succeed or raise an AutomationError (a
+// connects, with the client's usual frame limit of 64 MB and a malloc limit far below it (see
+// scripts/fuzz). Whatever it is, connecting and calling either succeed or raise an AutomationError (a
 // NetworkError when the conversation broke), as callers of automation objects expect; nothing
 // else escapes, and a broken connection stays closed.
 #include "FuzzSupport.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <sys/socket.h>
 #include <thread>
 
@@ -60,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The server: takes the connection, sends the input, reads what the client says until it
     // hangs up.
     std::thread peer([&input] {
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = -1;
+        do // the fuzzer's timer interrupts system calls
+            fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
         if (fd < 0)
             return;
         fuzz::sendAndShutdown(fd, input);
@@ -75,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     endpoint.sharedKey = QStringLiteral("fuzz-key");
     endpoint.connectTimeoutMs = 3000;
     endpoint.readTimeoutMs = 3000;
-    endpoint.maxFrame = 1024 * 1024;
     try {
         std::shared_ptr<platform::RemoteObject> object = platform::RemoteObject::connect(endpoint);
         converse(*object);

@@ -52,11 +52,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::checkEqual(contents(again).join(QLatin1Char('\n')), read.join(QLatin1Char('\n')),
                      "a saved file reads back differently");
 
-    // Every key deleted and every section erased leaves nothing to read.
-    for (const QString& section : again.ReadSections()) {
-        IniFile copy(path);
-        copy.EraseSection(section);
-        fuzz::check(!copy.SectionExists(section), "an erased section is still there");
+    // A new key, a deleted key, an erased section: that changes, and nothing else does (for the
+    // first sections, so that a file of many sections does not take long).
+    const QStringList sections = again.ReadSections().mid(0, 4);
+    for (const QString& section : sections) {
+        IniFile added(path);
+        added.WriteString(section, QStringLiteral("FuzzAdded"), QStringLiteral(" added = value "));
+        if (!added.UpdateFile(&error))
+            fuzz::fail(QStringLiteral("cannot save: %1").arg(error));
+        const IniFile reread(path);
+        fuzz::checkEqual(reread.ReadString(section, QStringLiteral("FuzzAdded"), QString()),
+                         QStringLiteral(" added = value "),
+                         "a key written into a section reads back otherwise");
+        QStringList expected = read;
+        if (!again.ValueExists(section, QStringLiteral("FuzzAdded"))) {
+            const qsizetype header = expected.indexOf(QLatin1Char('[') + section + QLatin1Char(']'));
+            qsizetype end = header + 1;
+            while (end < expected.size() && !expected[end].startsWith(QLatin1Char('[')))
+                ++end;
+            expected.insert(end, QStringLiteral("FuzzAdded= added = value "));
+        }
+        fuzz::checkEqual(contents(reread).join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')),
+                         "writing a key changed other keys");
+        fuzz::writeScratchFile(path, fuzz::bytes(data, size));
+
+        IniFile removed(path);
+        const QStringList keys = removed.ReadSection(section);
+        if (!keys.isEmpty()) {
+            removed.DeleteKey(section, keys.first());
+            fuzz::check(!removed.ValueExists(section, keys.first()), "a deleted key is still there");
+        }
+        removed.EraseSection(section);
+        fuzz::check(!removed.SectionExists(section), "an erased section is still there");
+        for (const QString& other : sections) {
+            if (other.compare(section, Qt::CaseInsensitive) != 0)
+                fuzz::check(removed.ReadSection(other) == again.ReadSection(other),
+                            "erasing a section changed another");
+        }
     }
     return 0;
 }

@@ -73,6 +73,9 @@ public:
     const platform::Variant& AppServer() const;
     void SetAppServer(const platform::Variant& server);
     const QStringList& SysInfo() const;
+    // The program's caption and the signed-in user's group, which sending writes into its log.
+    const QString& ProgramCaption() const;
+    const QString& UserGroup() const;
 
     // Published: the form's date and required-field checks, set to its own handlers at creation.
     platform::NotifyEvent OnDateFieldEnter;
@@ -157,8 +160,9 @@ protected:
     // The program's identity and the optional services it asks for (bit 1 Counter, bit 4 F2Window
     // and DatePicker, bit 8 Phrase).
     void SetProgram(const QString& programId);
+    // A caption from elsewhere than the program master data (a form run without host services).
+    void SetProgramCaption(const QString& caption);
     const QString& ServerClass() const;
-    const QString& ProgramCaption() const;
     const QString& CaptionSuffix() const;
     quint8 ServiceFlags() const;
     void AddServiceFlags(quint8 flags);
@@ -167,7 +171,6 @@ protected:
     void ParsePowerData(const platform::Variant& powerData);
     const QString& UserRole() const;
     const QString& Permissions() const;
-    const QString& UserGroup() const;
     bool LookupRight7() const;
     bool LookupRight8() const;
 
@@ -206,6 +209,7 @@ protected:
 
     // The saved-condition buttons are shown unless the option form clears this.
     void SetUserDefEnabled(bool enabled);
+    bool UserDefEnabled() const;
 
     // What the controller hands back to the host when the form is destroyed.
     void SetReturnCode(int code);

@@ -215,6 +215,10 @@ void TfrmBaseGene::SetProgram(const QString& programId) {
     setCaption(d->ProgramCaption + QLatin1Char('[') + d->CaptionSuffix + QLatin1Char(']'));
 }
 
+void TfrmBaseGene::SetProgramCaption(const QString& caption) {
+    d->ProgramCaption = caption;
+}
+
 void TfrmBaseGene::SetConditionCount(int n) {
     d->ConditionCount = d->ConditionCount > d->SysItemCount ? n : n + d->SysItemCount;
 }

@@ -214,6 +214,10 @@ void TfrmBaseGene::SetUserDefEnabled(bool enabled) {
     d->UserDefEnabled = enabled;
 }
 
+bool TfrmBaseGene::UserDefEnabled() const {
+    return d->UserDefEnabled;
+}
+
 void TfrmBaseGene::SetReturnCode(int code) {
     d->ReturnCode = code;
 }

@@ -10,10 +10,10 @@
 #include "platform/components/MessageDialog.h"
 #include "platform/components/ProgressBar.h"
 #include "platform/components/Ruler.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/NativePath.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <QWidget>
 
@@ -127,12 +127,7 @@ bool TfrmKTEpsF_01::WriteDrawing(const QString& fileName, QString* error) const 
             w.writeList(*e, list);
     }
     // Written beside the file and renamed over it, so a failed save leaves the old file whole.
-    QSaveFile file(nativePath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(w.data()) != w.data().size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(nativePath(fileName), w.data(), error);
 }
 
 bool TfrmKTEpsF_01::SaveMarkFile(const QString& fileName) {

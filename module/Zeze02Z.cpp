@@ -1,4 +1,17 @@
-// The library's main block, run after every unit initialisation of the module: it assigns the
-// option-form class the controller opens. No option form is part of this module, so the class
-// variable stays empty and OpenForm reports it unassigned.
+// The library's main block, run after every unit initialisation of the module: the controller
+// opens the mold-order option form.
 #include "module/ClassVariables.h"
+#include "vouchers/zeze02/Zeze02OptF.h"
+
+namespace {
+
+TfrmVRBaseOpt* createMoldOrderForm(platform::Component* owner) {
+    return new TfrmZeze02(owner);
+}
+
+const bool mainBlock = [] {
+    frmVRBaseOptClass = &createMoldOrderForm;
+    return true;
+}();
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPrinter.h"
 
+#include <QScrollBar>
+
 TQRPreview::TQRPreview(platform::Component* owner) : platform::Control(owner, new platform::ReportPreview) {}
 
 platform::ReportPreview* TQRPreview::view() const {
@@ -38,6 +40,23 @@ int TQRPreview::zoom() const {
 void TQRPreview::setZoom(int percent) {
     if (view())
         view()->setZoom(percent);
+}
+
+void TQRPreview::zoomToFit() {
+    if (view())
+        view()->zoomToFit();
+}
+
+void TQRPreview::zoomToWidth() {
+    if (view())
+        view()->zoomToWidth();
+}
+
+void TQRPreview::scrollToTopLeft() {
+    if (!view())
+        return;
+    view()->horizontalScrollBar()->setValue(0);
+    view()->verticalScrollBar()->setValue(0);
 }
 
 const platform::PropertyTable& TQRPreview::staticProperties() {

@@ -21,6 +21,9 @@ public:
     int pageCount() const;
     int zoom() const;
     void setZoom(int percent);
+    void zoomToFit();
+    void zoomToWidth();
+    void scrollToTopLeft();
 
     static const platform::PropertyTable& staticProperties();
     const platform::PropertyTable& properties() const override { return staticProperties(); }

@@ -67,6 +67,26 @@ QString StyleFileName(const QString& folder, const QString& className, bool simp
     return file;
 }
 
+QString StyleFolder(const QString& configuredFolder, const QString& clientPath) {
+    return configuredFolder.isEmpty() ? clientPath + QStringLiteral("C_DATA\\") : configuredFolder;
+}
+
+QStringList StyleNames(const QString& folder, const QString& className, bool simplifiedChinese) {
+    const QString prefix = (simplifiedChinese ? QStringLiteral("CHS_") : QString()) + className;
+    const QDir dir(platform::nativePath(folder));
+    const QStringList files =
+        dir.entryList({prefix + QStringLiteral("*.dat")}, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList names;
+    for (const QString& file : files) {
+        const QString rest = file.chopped(4).mid(prefix.size());
+        if (rest.isEmpty())
+            names << QString();
+        else if (rest.startsWith(QLatin1Char('_')))
+            names << rest.mid(1);
+    }
+    return names;
+}
+
 QString ReadRTBuilderDataPath() {
     const runtime::TCorvaneIniC ini;
     QString iniName = ini.WorkPath + QStringLiteral("\\CorvaneC.ini");

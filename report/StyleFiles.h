@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace report {
 
@@ -17,6 +18,17 @@ QString CheckedStyleName(const QString& styleName);
 // to stay inside the folder once links are resolved.
 QString StyleFileName(const QString& folder, const QString& className, bool simplifiedChinese,
                       const QString& styleName);
+
+// The folder of a layout class's style files: the configured folder (RTBuilderDataPath) when it is
+// set, else clientPath + "C_DATA\". The option form lists and the layout form stores in this one
+// folder, also when the client's work folder is a profile of its own.
+QString StyleFolder(const QString& configuredFolder, const QString& clientPath);
+
+// The style names of a class found in folder, sorted by name: the file name without the prefix
+// ("CHS_" when the interface shows Simplified Chinese, then the class name), its "_" and ".dat";
+// the default style's file gives an empty name. Files of another class that starts with the same
+// name are not listed.
+QStringList StyleNames(const QString& folder, const QString& className, bool simplifiedChinese);
 
 // The folder of the style files: RTBuilderDataPath of section "Client Components" in the
 // installation's CorvaneC.ini, with a trailing backslash; empty when the key is not set.

@@ -110,7 +110,7 @@ void TfrmVRBaseFmt::connectDesigner() {
                                                                  QStringLiteral("DreamDesigner1KeyDown"));
     DreamDesigner1->OnLoadChanges = platform::DesignerChangesEvent::bind(
         this, &TfrmVRBaseFmt::DreamDesigner1LoadChanges, QStringLiteral("DreamDesigner1LoadChanges"));
-    DreamDesigner1->OnSaveChanges = platform::DesignerChangesEvent::bind(
+    DreamDesigner1->OnSaveChanges = platform::DesignerSaveEvent::bind(
         this, &TfrmVRBaseFmt::DreamDesigner1SaveChanges, QStringLiteral("DreamDesigner1SaveChanges"));
 }
 
@@ -161,6 +161,23 @@ int TfrmVRBaseFmt::OpenReportData6(const platform::Variant&) {
     return 0;
 }
 
+int TfrmVRBaseFmt::OpenRemoteData(platform::ClientDataSet* dataSet, const platform::Variant& query) {
+    try {
+        dataSet->close();
+        dataSet->dataRequest(query);
+        dataSet->open();
+    } catch (const platform::AutomationError&) {
+        return -1;
+    } catch (const platform::DataSetError&) {
+        return -1;
+    }
+    if (dataSet->isEmpty()) {
+        dataSet->close();
+        return 0;
+    }
+    return 1;
+}
+
 void TfrmVRBaseFmt::AddSendPage(const QString& table, const QString& field, const QString& condition,
                                 const QString& receiverKey, const QString& mailAddress,
                                 const QString& faxNumber, int page) {
@@ -179,8 +196,14 @@ void TfrmVRBaseFmt::QuickRep1StartPage(platform::Report*) {
 }
 
 int TfrmVRBaseFmt::UpdatePrintCount(const platform::Variant& params) {
+    if (OutputMode == 0)
+        return 0;
+    if (m_collectPrintCounts && OutputMode == 1) {
+        m_printCounts << params.deref();
+        return 0;
+    }
     const platform::Variant server = m_owner.appServer();
-    if (OutputMode == 0 || !server.isObject())
+    if (!server.isObject())
         return 0;
     platform::Variant passed = params;
     platform::VariantArgs args{platform::Variant::reference(passed)};
@@ -206,8 +229,7 @@ QString TfrmVRBaseFmt::GetSysInfoValue(const QString& name) const {
 }
 
 QString TfrmVRBaseFmt::GetStyleFileName(const QString& styleName) const {
-    const QString configured = m_owner.styleFolder();
-    const QString folder = configured.isEmpty() ? m_clientPath + QStringLiteral("C_DATA\\") : configured;
+    const QString folder = report::StyleFolder(m_owner.styleFolder(), m_clientPath);
     return report::StyleFileName(folder, className(), m_uiConversion == 1, styleName);
 }
 

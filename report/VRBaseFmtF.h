@@ -2,11 +2,14 @@
 
 #include "conversion/KTForm.h"
 #include "platform/variant/Variant.h"
+#include "report/SendLog.h"
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
 
 #include <QPointer>
 #include <QStringList>
+
+#include <optional>
 
 namespace platform {
 class ClientDataSet;
@@ -17,12 +20,19 @@ class ReportControl;
 class RuntimeDesigner;
 } // namespace platform
 
+namespace report {
+class TSendObserver;
+struct SendPage;
+} // namespace report
+
 class TfrmVRPreview;
+class TfrmVRSendOut;
 
 // What an export run reports beyond its result, and how it treats a run that did not finish.
 struct TExportRun {
-    bool allOrNothing = false; // remove the files of an unfinished run
-    QStringList files;         // the finished files of the run (empty after removal)
+    // An unfinished run changes no file: the pages wait under hidden names until all are made.
+    bool allOrNothing = false;
+    QStringList files; // the finished files of the run (empty after removal)
 };
 
 // The base of every report layout: one report with two remote datasets, the run-time designer
@@ -98,12 +108,24 @@ public:
     // Output
     bool GenerateReport();
     void ShowPreview();
+    // Generates and prints. The print counts the run asks for are raised once the printer took
+    // the pages; a run that fails or is cancelled before counts nothing.
     bool PrintReport();
     void SetDesignMode(bool active);
     bool ExportPages(const QString& prefix, int converterMode, TExportRun* run = nullptr);
     bool RenderPage(QString& fileName, int converterMode, int page, bool rotate);
 
-    // Host calls and helpers
+    // Sending: kind 1 e-mail, 2 fax to the server whose address stands in the caption's
+    // parentheses. False when the report did not generate or has nobody to send to.
+    bool SendReport(int kind, int converterMode, const QString& serverCaption);
+    // One send-log row from "receiver|message[|date|time]"; failed when SendFailed is set.
+    void WriteSendLog(const QString& message);
+    // A caller without a user at the screen answers the subject dialog and follows the run; none
+    // (the default) shows the dialog.
+    void SetSendObserver(report::TSendObserver* observer) { m_sendObserver = observer; }
+
+    // Host calls and helpers. While PrintReport generates, a print count is kept for the end of
+    // the run and 0 is answered.
     int UpdatePrintCount(const platform::Variant& params);
     int RunFreeSQL(const QString& sql);
     QString GetSysInfoValue(const QString& name) const;
@@ -118,17 +140,29 @@ protected:
     virtual void QuickRep1BeforePrint(platform::Report* sender, bool& print);
     virtual void QuickRep1StartPage(platform::Report* sender);
 
+    // Sends the query to the dataset's provider, so the application server runs it, and opens the
+    // rows: 1 with rows, 0 without (the dataset closed again), -1 when the server refused the
+    // query or its answer could not be read.
+    int OpenRemoteData(platform::ClientDataSet* dataSet, const platform::Variant& query);
+
     void SetSendModes(int modes) { m_sendModes = modes; }
     void SetGroupKeyText(const QString& text) { m_groupKeyText = text; }
     void SetSendFailed(bool failed) { m_sendFailed = failed; }
     void ClearSendList() { m_sendList.clear(); }
     void SetPageCounter(int n) { m_pageCounter = n; }
 
+    // The e-mail and fax runs over the send list, and the pictures of one receiver's pages. The
+    // pages whose send count is to be raised once the pictures were handed over go to `counted`.
+    void SendByMail(int converterMode);
+    void SendByFax(int converterMode, const QString& serverAddress);
+    bool MakeAttachments(const QString& records, const QString& prefix, QStringList& files, int converterMode,
+                         bool rotate, QList<report::SendPage>* counted = nullptr);
+
     // Designer events and menu items
     void DreamDesigner1ActiveChanged(platform::RuntimeDesigner* designer);
     void DreamDesigner1KeyDown(platform::RuntimeDesigner* designer, int& key, platform::ShiftState shift);
     void DreamDesigner1LoadChanges(platform::RuntimeDesigner* designer, bool& handled);
-    void DreamDesigner1SaveChanges(platform::RuntimeDesigner* designer, bool& handled);
+    void DreamDesigner1SaveChanges(platform::RuntimeDesigner* designer, bool& handled, bool& failed);
     void ShowObjectInsp1Click(platform::Component* sender);
     void mnuDOCtoEMFClick(platform::Component* sender);
     void nuAlignToGridClick(platform::Component* sender);
@@ -147,6 +181,29 @@ private:
     report::BackgroundStyle backgroundStyle() const;
     void fillFaxMenu(TfrmVRPreview* preview);
     bool savePicture(QImage picture, int dotsPerInch, QString& fileName, int converterMode);
+    void writeSendLogRow(report::SendLogMessage message);
+    // An outcome of the receiver; it completes the receiver's pending row when there is one.
+    void logSend(const QString& receiver, const QString& text, const QString& dateAndTime = {});
+    bool completePendingRow(const report::SendLogMessage& outcome, QString& problem);
+    // The pending row right before a hand-over; false (nothing may be handed over) when it
+    // could not be written.
+    bool markPending(const QString& receiver, report::SendChannel channel);
+    // Asks before a receiver whose hand-over of an earlier run was never completed is sent again.
+    // Empty when the receiver is to be sent; otherwise the receiver is done, and the answer says
+    // whether the run goes on.
+    std::optional<bool> settleUnfinished(const QString& receiver, report::SendChannel channel);
+    void raiseSendCounts(const QList<report::SendPage>& pages);
+    void raisePrintCounts(const QList<platform::Variant>& counts);
+    // Coded messages ("E;000061;...") in the host's message texts, through the converter's dialog.
+    QString codedText(const QString& code);
+    int showCoded(const QString& code, int dialogType, int buttons);
+    void noteSendProblem(const QString& code);
+    void reportSendProblems();
+    void askSubject(QString& subject, QString& body);
+    bool mailReceiver(const platform::Variant& mapi, int index, int count, const QString& line,
+                      const QString& prefix, int converterMode, const QString& subject, const QString& body);
+    bool faxReceiver(int index, int count, const QString& line, const QString& prefix, int converterMode,
+                     const QString& serverAddress, TfrmVRSendOut* window);
 
     report::TVRLayoutOwner m_owner;
     QStringList m_sendList;
@@ -159,4 +216,10 @@ private:
     QString m_groupKeyText;
     QString m_chsPictureFile;
     QPointer<TfrmVRPreview> m_preview;
+    report::TSendObserver* m_sendObserver = nullptr;
+    std::optional<report::SendLogMessage> m_pendingRow; // of the receiver being handed over
+    report::SendChannel m_pendingChannel = report::SendChannel::Mail;
+    QStringList m_sendProblems; // coded messages for the end of the run
+    bool m_collectPrintCounts = false;
+    QList<platform::Variant> m_printCounts;
 };

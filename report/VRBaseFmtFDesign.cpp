@@ -7,6 +7,7 @@
 #include "platform/designer/RuntimeDesigner.h"
 #include "platform/designer/StyleStorage.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/ShellExecute.h"
 
@@ -39,8 +40,14 @@ void TfrmVRBaseFmt::DreamDesigner1LoadChanges(platform::RuntimeDesigner*, bool& 
         if (m_uiConversion == 1) {
             m_chsPictureFile = report::ChsBackgroundFileName(m_clientPath, className(), backgroundStyle());
             const QString picture = platform::nativePath(m_chsPictureFile);
-            if (QFileInfo::exists(picture))
-                QuickRep1->loadBackgroundImage(picture);
+            // An EMF picture stays a vector picture; one that cannot be read leaves the
+            // background as the class designs it, and the style still loads.
+            if (QFileInfo::exists(picture)) {
+                try {
+                    QuickRep1->loadBackground(picture);
+                } catch (const platform::ReportError&) {
+                }
+            }
         }
         platform::LoadMyFormFromFile(this, GetStyleFileName(StyleName));
         hide();
@@ -50,23 +57,28 @@ void TfrmVRBaseFmt::DreamDesigner1LoadChanges(platform::RuntimeDesigner*, bool& 
     }
 }
 
-void TfrmVRBaseFmt::DreamDesigner1SaveChanges(platform::RuntimeDesigner*, bool& handled) {
+void TfrmVRBaseFmt::DreamDesigner1SaveChanges(platform::RuntimeDesigner*, bool& handled, bool& failed) {
     handled = true;
     const QString question = KtConverter->ToDisplay(QStringLiteral("你是否想要存檔呢?")).toText();
     if (KtConverter->MessageDialog(question, platform::mtWarning, platform::mbYes | platform::mbNo) !=
         platform::mrYes)
         return;
     hide();
+    // A style that cannot be written keeps the design open, so the user can try again or leave it
+    // without saving.
     QString path;
     try {
         path = GetStyleFileName(StyleName);
     } catch (const report::LayoutError& e) {
         showError(e.text());
+        failed = true;
         return;
     }
     platform::StyleFileError error;
-    if (!platform::SaveMyFormToFile(this, path, &error))
+    if (!platform::SaveMyFormToFile(this, path, &error)) {
         showError(QStringLiteral("The layout style could not be saved to %1: %2").arg(path, error.message));
+        failed = true;
+    }
 }
 
 void TfrmVRBaseFmt::ShowObjectInsp1Click(platform::Component*) {

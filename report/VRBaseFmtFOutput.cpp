@@ -24,6 +24,7 @@ namespace {
 
 const QString FaxLog = QStringLiteral("SendToFax");
 const QString FaxMissing = QStringLiteral("Can not create application NrvFax!! Maybe have not registered!!");
+const QString PrintCountLog = QStringLiteral("PrintCount");
 
 // Gives the focus back to the window that had it when a task began.
 class ActiveWindowKept {
@@ -122,6 +123,8 @@ void TfrmVRBaseFmt::fillFaxMenu(TfrmVRPreview* preview) {
             auto* item = new platform::MenuItem(preview);
             item->setCaption(KtConverter->ConvertValue(m_uiConversion, name).toText() + QLatin1Char('(') +
                              address.toText() + QLatin1Char(')'));
+            item->OnClick = platform::NotifyEvent::bind(preview, &TfrmVRPreview::FaxServerItemClick,
+                                                        QStringLiteral("FaxServerItemClick"));
             preview->PopupMenuSendFax->items()->add(item);
         }
     } catch (const platform::AutomationError& e) {
@@ -132,12 +135,47 @@ void TfrmVRBaseFmt::fillFaxMenu(TfrmVRPreview* preview) {
 }
 
 bool TfrmVRBaseFmt::PrintReport() {
-    if (!platform::ReportProgressWindow::generate(*QuickRep1, widget()))
+    // A voucher counts as printed once the printer took its pages, not while they are generated.
+    m_printCounts.clear();
+    m_collectPrintCounts = true;
+    const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget());
+    m_collectPrintCounts = false;
+    const QList<platform::Variant> counts = std::exchange(m_printCounts, {});
+    if (!generated) {
+        const platform::ReportPrinter* printer = QuickRep1->printer();
+        if (printer->status() == platform::PrinterStatus::Failed)
+            showError(QStringLiteral("The report could not be generated: ") + printer->errorText());
         return false;
+    }
     QString error;
     if (!platform::ReportPrintOut::printToSystem(*QuickRep1, &error)) {
         showError(error);
         return false;
     }
+    raisePrintCounts(counts);
     return true;
+}
+
+void TfrmVRBaseFmt::raisePrintCounts(const QList<platform::Variant>& counts) {
+    int failed = 0;
+    QString why;
+    for (const platform::Variant& params : counts) {
+        try {
+            UpdatePrintCount(params);
+        } catch (const platform::AutomationError& e) {
+            // The pages are printed: the others still count, and the alert log keeps which did not.
+            QStringList parts;
+            if (params.isArray() && params.dimensions() == 1)
+                for (const platform::Variant& v : params.elements())
+                    parts << platform::ScalarText(v);
+            runtime::WriteAlertLog(PrintCountLog,
+                                   QStringLiteral("The print count of %1 could not be raised: %2")
+                                       .arg(parts.join(QLatin1Char(' ')), e.text()),
+                                   QStringLiteral("D"));
+            if (failed++ == 0)
+                why = e.text();
+        }
+    }
+    if (failed > 0)
+        showCoded(QStringLiteral("E;000061;%1;%2").arg(failed).arg(why), platform::mtError, platform::mbOK);
 }

@@ -3,6 +3,7 @@
 
 #include "report/BmpToFileCall.h"
 #include "report/LayoutError.h"
+#include "report/ProgressScope.h"
 #include "report/VRConvPicF.h"
 
 #include "platform/components/Label.h"
@@ -10,13 +11,16 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/NativePath.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRandomGenerator>
 
 #include <cstdio>
 #include <exception>
@@ -24,27 +28,6 @@
 namespace {
 
 constexpr int MaxTempFolderLength = 255;
-
-// Restores the layout's enabled state and frees the progress window, also when a page raises.
-class ExportScope {
-public:
-    ExportScope(TfrmVRBaseFmt* layout, TfrmVRConvPic* window) : m_layout(layout), m_window(window) {
-        m_wasEnabled = layout->enabled();
-        layout->setEnabled(false);
-    }
-    ~ExportScope() {
-        if (m_window)
-            m_window->free();
-        m_layout->setEnabled(m_wasEnabled);
-    }
-    ExportScope(const ExportScope&) = delete;
-    ExportScope& operator=(const ExportScope&) = delete;
-
-private:
-    TfrmVRBaseFmt* m_layout;
-    QPointer<TfrmVRConvPic> m_window;
-    bool m_wasEnabled = true;
-};
 
 } // namespace
 
@@ -84,10 +67,15 @@ bool TfrmVRBaseFmt::savePicture(QImage picture, int dotsPerInch, QString& fileNa
     // (No flush to the disk per page: that would make the export disk-bound.)
     const QString target = platform::nativePath(fileName);
     const QString part = target + QStringLiteral(".part");
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&encoded, "BMP").write(picture))
+        return false;
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool written = QImageWriter(&file, "BMP").write(picture) && file.flush();
+    // Every byte written by hand: a buffered write that fails while it is flushed goes unnoticed.
+    const bool written = platform::writeAllBytes(file.handle(), encoded.data(), nullptr);
     file.close();
     if (!written ||
         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
@@ -97,10 +85,24 @@ bool TfrmVRBaseFmt::savePicture(QImage picture, int dotsPerInch, QString& fileNa
     return true;
 }
 
+namespace {
+
+// A page of an all-or-nothing run waits under a hidden name beside its file until every page is
+// made, so the files of an earlier export stay as they were until the new run is whole.
+QString stagingName(const QString& fileName) {
+    const QFileInfo info(platform::nativePath(fileName));
+    return info.dir().filePath(
+        QLatin1Char('.') + info.fileName() +
+        QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+}
+
+} // namespace
+
 bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExportRun* run) {
     Cancelled = false;
+    const bool staged = run && run->allOrNothing;
     auto* window = new TfrmVRConvPic(this);
-    const ExportScope scope(this, window);
+    const report::ProgressScope scope(this, window);
     KtConverter->ConvertForm(window, false);
     window->ProgressBar->setMin(1);
     window->ProgressBar->setMax(m_pageCounter);
@@ -108,27 +110,41 @@ bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExpor
 
     const int digits = int(QString::number(m_pageCounter).size());
     QStringList finished;
+    QList<std::pair<QString, QString>> waiting; // staged file, its final name
     bool result = false;
     for (int i = 1; i <= m_pageCounter; ++i) {
         window->ProgressBar->setPosition(i);
         window->lblState->setCaption(QString::asprintf("%d/%d", i, m_pageCounter));
         window->widget()->repaint();
-        QString fileName = prefix + QString::number(i).rightJustified(digits, QLatin1Char('0'));
+        const QString target = prefix + QString::number(i).rightJustified(digits, QLatin1Char('0'));
+        QString fileName = staged ? stagingName(target) : target;
+        const QString asked = fileName;
         result = RenderPage(fileName, converterMode, i, false);
         if (!result)
             break;
-        finished << fileName;
+        if (staged)
+            // The rendering adds the extension of what it wrote to the name it was given.
+            waiting.append({fileName, target + fileName.mid(asked.size())});
+        else
+            finished << fileName;
         QCoreApplication::processEvents();
         if (Cancelled)
             break;
     }
     if (run) {
         const bool complete = result && !Cancelled;
-        if (run->allOrNothing && !complete) {
-            for (const QString& f : finished)
-                QFile::remove(platform::nativePath(f));
-            finished.clear();
-            result = false;
+        if (staged) {
+            bool placed = complete;
+            for (const auto& [file, name] : waiting) {
+                if (placed && std::rename(QFile::encodeName(file).constData(),
+                                          QFile::encodeName(platform::nativePath(name)).constData()) == 0) {
+                    finished << name;
+                    continue;
+                }
+                placed = false;
+                QFile::remove(file);
+            }
+            result = complete && placed;
         }
         run->files = finished;
     }

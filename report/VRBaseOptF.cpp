@@ -1,11 +1,20 @@
-#include "report/VRBaseOptF.h"
+#include "report/VRBaseOptFPrivate.h"
 
-#include "conditions/ConditionValues.h"
+#include "report/PrinterChoice.h"
+#include "report/RecordFields.h"
+#include "report/StyleFiles.h"
+#include "report/VRBaseFmtF.h"
+
 #include "conditions/SocketConnection.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/components/Button.h"
+#include "platform/components/ComboBox.h"
+#include "platform/components/Label.h"
 #include "platform/components/MaskEdit.h"
-#include "platform/system/IniFile.h"
+#include "platform/components/Memo.h"
+#include "platform/components/PageControl.h"
+#include "platform/components/Panel.h"
+#include "platform/components/TabSheet.h"
 #include "platform/system/Printers.h"
 #include "runtime/CorvaneIniC.h"
 #include "runtime/DateFormats.h"
@@ -19,28 +28,101 @@ namespace {
 // A company record that cannot be read still gives the header its lines, empty.
 constexpr int EmptyCompanyLines = 27;
 
+// Indexes of the two Republic-of-China items of the date-type list.
+constexpr int MinguoShortItem = 3;
+constexpr int MinguoLongItem = 4;
+
 } // namespace
 
-TfrmVRBaseOpt::TfrmVRBaseOpt(platform::Component* owner) : TfrmBaseGene(owner) {
+TfrmVRBaseOpt::TfrmVRBaseOpt(platform::Component* owner)
+    : TfrmBaseGene(owner), d(std::make_unique<Private>()) {
     MainMidas()->ServerName = QStringLiteral("VazeruvI.Class1");
-    btnOk()->setCaption(QStringLiteral("列印"));
-    btnOk()->OnClick =
-        platform::NotifyEvent::bind(this, &TfrmVRBaseOpt::btnOkClick, QStringLiteral("btnOkClick"));
+    createControls();
 
     const runtime::TCorvaneIniC client;
-    m_workPath = client.WorkPath;
-    QString iniName = m_workPath + QStringLiteral("\\CorvaneC.ini");
-    while (iniName.contains(QLatin1String("\\\\")))
-        iniName.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    const platform::IniFile ini(iniName);
-    m_rtBuilderDataPath =
-        ini.ReadString(QStringLiteral("Client Components"), QStringLiteral("RTBuilderDataPath"), QString())
-            .trimmed();
-    if (!m_rtBuilderDataPath.isEmpty() && !m_rtBuilderDataPath.endsWith(QLatin1Char('\\')))
-        m_rtBuilderDataPath += QLatin1Char('\\');
+    d->WorkPath = client.WorkPath;
+    d->ClientPath = client.ClientPath;
+    d->RTBuilderDataPath = report::ReadRTBuilderDataPath();
 }
 
 TfrmVRBaseOpt::~TfrmVRBaseOpt() = default;
+
+void TfrmVRBaseOpt::createControls() {
+    setBounds(left(), top(), 794, 318);
+    Panel1()->setAlign(platform::Align::Bottom);
+    Panel1()->setHeight(34);
+
+    auto memo = [this](const QString& name, const QStringList& lines) {
+        auto* m = new platform::Memo(this);
+        m->setName(name);
+        m->setParentControl(tsOption1());
+        m->setLines(lines);
+        m->setVisible(false);
+        return m;
+    };
+    d->moPaperSize = memo(QStringLiteral("moPaperSize"),
+                          {"Default",   "Letter", "LetterSmall", "Tabloid", "Ledger", "Legal",  "Statement",
+                           "Executive", "A3",     "A4",          "A4Small", "A5",     "B4",     "B5",
+                           "Folio",     "Quarto", "qr10X14",     "qr11X17", "Note",   "Env9",   "Env10",
+                           "Env11",     "Env12",  "Env14",       "CSheet",  "DSheet", "ESheet", "Custom"});
+    d->moUnits = memo(QStringLiteral("moUnits"), {"MM", "Inches", "Pixels", "Characters", "Native"});
+
+    auto label = [this](const QString& name, const QString& caption, int left, int top) {
+        auto* l = new platform::Label(this);
+        l->setName(name);
+        l->setParentControl(tsOption2());
+        l->setCaption(caption);
+        l->setLeft(left);
+        l->setTop(top);
+        return l;
+    };
+    auto combo = [this](const QString& name, platform::ComboBoxStyle style, int left, int width) {
+        auto* c = new platform::ComboBox(this);
+        c->setName(name);
+        c->setParentControl(tsOption2());
+        c->setStyle(style);
+        c->setBounds(left, 8, width, 20);
+        return c;
+    };
+    d->lblFormStyleName = label(QStringLiteral("lblFormStyleName"), QStringLiteral("列印使用格式"), 216, 12);
+    d->cboFormStyleName = combo(QStringLiteral("cboFormStyleName"), platform::csDropDown, 300, 96);
+    d->cboFormStyleName->setMaxLength(6);
+    d->cboFormStyleName->OnKeyPress = platform::KeyPressEvent::bind(
+        this, &TfrmVRBaseOpt::cboFormStyleNameKeyPress, QStringLiteral("cboFormStyleNameKeyPress"));
+    d->lblDateType = label(QStringLiteral("lblDateType"), QStringLiteral("日期型態"), 410, 12);
+    d->cboDateType = combo(QStringLiteral("cboDateType"), platform::csDropDownList, 470, 130);
+    d->cboDateType->setItems({QStringLiteral("西元年 YYYYMMDD"), QStringLiteral("西元年 MMDDYYYY"),
+                              QStringLiteral("西元年 DDMMYYYY"), QStringLiteral("民國年 YYMMDD"),
+                              QStringLiteral("民國年 YYYMMDD")});
+
+    btnOk()->setCaption(QStringLiteral("列印"));
+    btnOk()->OnClick =
+        platform::NotifyEvent::bind(this, &TfrmVRBaseOpt::btnOkClick, QStringLiteral("btnOkClick"));
+    auto button = [this](const QString& name, const QString& caption,
+                         void (TfrmVRBaseOpt::*click)(platform::Component*), const QString& handler) {
+        auto* b = new platform::Button(this);
+        b->setName(name);
+        b->setParentControl(Panel1());
+        b->setCaption(caption);
+        b->setShowHint(true);
+        b->OnClick = platform::NotifyEvent::bind(this, click, handler);
+        return b;
+    };
+    d->btnPreview = button(QStringLiteral("btnPreview"), QStringLiteral("預覽"),
+                           &TfrmVRBaseOpt::btnPreviewClick, QStringLiteral("btnPreviewClick"));
+    d->btnDesign = button(QStringLiteral("btnDesign"), QStringLiteral("設計憑證"),
+                          &TfrmVRBaseOpt::btnDesignClick, QStringLiteral("btnDesignClick"));
+    d->btnPrintSetup = button(QStringLiteral("btnPrintSetup"), QStringLiteral("設定印表機"),
+                              &TfrmVRBaseOpt::btnPrintSetupClick, QStringLiteral("btnPrintSetupClick"));
+    d->btnPaperSize = button(QStringLiteral("btnPaperSize"), QStringLiteral("紙張格式"),
+                             &TfrmVRBaseOpt::btnPaperSizeClick, QStringLiteral("btnPaperSizeClick"));
+    d->btnPreviewHAND = button(QStringLiteral("btnPreviewHAND"), QStringLiteral("預覽子單頭"),
+                               &TfrmVRBaseOpt::btnPreviewHANDClick, QStringLiteral("btnPreviewHANDClick"));
+    d->btnPreviewHAND->setVisible(false);
+
+    OnShow = platform::NotifyEvent::bind(this, &TfrmVRBaseOpt::FormShow, QStringLiteral("FormShow"));
+    OnDestroy = platform::NotifyEvent::bind(this, &TfrmVRBaseOpt::FormDestroy, QStringLiteral("FormDestroy"));
+}
 
 bool TfrmVRBaseOpt::OpenWithParams(const Variant& params) {
     // A second start is refused by the condition form and must not connect or add lines again.
@@ -50,14 +132,20 @@ bool TfrmVRBaseOpt::OpenWithParams(const Variant& params) {
     if (!platform::IsNullValue(AppServer())) {
         platform::invoke(
             AppServer(), QStringLiteral("Connect"),
-            {Variant(QList<Variant>{ProgramID(), UserID(), CompanyID(), DBName(), m_mainTable})});
+            {Variant(QList<Variant>{ProgramID(), UserID(), CompanyID(), DBName(), d->MainTable})});
         ParsePowerData(platform::invoke(AppServer(), QStringLiteral("PowerData")));
-        m_sqlType = quint8(platform::invoke(AppServer(), QStringLiteral("SQLType")).toInteger());
-        m_powerData = platform::invoke(AppServer(), QStringLiteral("PowerData"));
+        d->SQLType = quint8(platform::invoke(AppServer(), QStringLiteral("SQLType")).toInteger());
+        d->PowerData = platform::invoke(AppServer(), QStringLiteral("PowerData"));
     }
     choosePrinter();
     loadCompanyLines();
+    LoadDefaultStyle();
     return opened;
+}
+
+Variant TfrmVRBaseOpt::DisplayedRecord(const Variant& record) {
+    // Once the form is converted, CheckData already gave the record for display.
+    return Converted ? record.deref() : KtConverter->FromDatabase(record.deref());
 }
 
 void TfrmVRBaseOpt::choosePrinter() {
@@ -65,171 +153,179 @@ void TfrmVRBaseOpt::choosePrinter() {
     if (!CheckData(QStringLiteral("ADMMB"), QStringLiteral("02"), false, record,
                    Variant(QList<Variant>{ProgramID()})))
         return;
-    const Variant& r = record.deref();
-    if (!r.isArray() || r.count() < 2)
-        return;
-    const QString wanted = platform::ScalarText(r.at(r.lowBound() + 1)).toUpper();
-    const QStringList printers = platform::printerNames();
-    // The last printer of that name wins, as the list is walked from the start.
-    for (int i = 0; i < printers.size(); ++i)
-        if (printers[i].toUpper() == wanted)
-            m_printerIndex = i;
+    const QString wanted = report::RecordText(record, 1);
+    const int index = report::PrinterIndexByName(platform::printerNames(), wanted);
+    if (index >= 0)
+        d->PrinterIndex = index;
 }
 
 void TfrmVRBaseOpt::loadCompanyLines() {
     Variant record;
     if (CheckData(QStringLiteral("CMSML"), QStringLiteral("01"), false, record,
                   Variant(QList<Variant>{CompanyID()}))) {
-        const Variant& r = record.deref();
+        const Variant r = DisplayedRecord(record);
         if (r.isArray() && r.dimensions() == 1) {
             for (int i = r.lowBound(); i <= r.highBound(); ++i)
-                m_companyLines << platform::ScalarText(r.at(i));
-            return;
+                d->CompanyLines << platform::ScalarText(r.at(i));
+        } else {
+            d->CompanyLines << platform::ScalarText(r);
         }
-        m_companyLines << platform::ScalarText(r);
         return;
     }
     for (int i = 0; i < EmptyCompanyLines; ++i)
-        m_companyLines << QString();
+        d->CompanyLines << QString();
+}
+
+void TfrmVRBaseOpt::LoadDefaultStyle() {
+    Variant record;
+    if (!CheckData(QStringLiteral("CMSMT"), QStringLiteral("01"), false, record,
+                   Variant(QList<Variant>{ProgramID()}))) {
+        d->cboFormStyleName->setText(QString());
+        d->cboFormStyleName->setEnabled(true);
+        return;
+    }
+    const Variant r = DisplayedRecord(record);
+    d->cboFormStyleName->setText(report::RecordText(r, 12));
+    d->cboFormStyleName->setEnabled(report::RecordFlag(r, 13));
 }
 
 void TfrmVRBaseOpt::LoadSystemOptions() {
     TfrmBaseGene::LoadSystemOptions();
     AddServiceFlags(1 | 2 | 4);
+    d->cboDateType->setItemIndex(DateKind() - 1);
     DateCheck(edPrintDate(), true);
     edPrintDate()->setText(runtime::FormatDateByOrder(DateKind(), DateSeparator(),
                                                       runtime::DateToDayNumber(QDate::currentDate())));
-}
-
-bool TfrmVRBaseOpt::PrintByConditions(bool preview) {
-    if (!CollectConditions())
-        return false;
-    const Variant& result = ConditionResult();
-    const Variant values = result.at(result.lowBound() + conditions::ConditionDataElement);
-    Variant query;
-    BuildQuery(0, values, query);
-    ComposeQuery(query);
-    return PreviewOrPrint(platform::ScalarText(query), preview);
-}
-
-void TfrmVRBaseOpt::btnOkClick(platform::Component*) {
-    PrintByConditions(false);
-}
-
-bool TfrmVRBaseOpt::PrintVoucher(const Variant& voucherKey, bool preview) {
-    Variant query;
-    BuildQuery(1, voucherKey, query);
-    ComposeQuery(query);
-    return PreviewOrPrint(platform::ScalarText(query), preview);
-}
-
-void TfrmVRBaseOpt::BuildQuery(int, const Variant&, Variant&) {}
-
-void TfrmVRBaseOpt::ComposeQuery(Variant&) {
-    ComposeWhere(m_whereText, m_mainTable);
-}
-
-namespace {
-
-// The text trimmed, with the keyword in front unless it starts with it, and a blank after it.
-QString withKeyword(const QString& text, const QString& keyword, const QString& prefix) {
-    const QString t = text.trimmed();
-    return (t.toUpper().startsWith(keyword) ? t : prefix + t) + QLatin1Char(' ');
-}
-
-} // namespace
-
-void TfrmVRBaseOpt::SetSelectText(const QString& text) {
-    m_selectText = withKeyword(text, QStringLiteral("SELECT "), QStringLiteral("Select "));
-}
-
-void TfrmVRBaseOpt::SetFromText(const QString& text) {
-    m_fromText = withKeyword(text, QStringLiteral("FROM "), QStringLiteral(" From "));
-}
-
-void TfrmVRBaseOpt::SetWhereText(const QString& text) {
-    m_whereText = withKeyword(text, QStringLiteral("WHERE "), QStringLiteral(" Where "));
-}
-
-void TfrmVRBaseOpt::AppendCondition(QString& where, const QString& field, const QString& condition) {
-    if (field.isEmpty() || condition.isEmpty())
-        return;
-    const QString part = QLatin1Char('(') + field + condition + QLatin1Char(')');
-    where = where.isEmpty() ? part : where + QStringLiteral(" and ") + part;
-}
-
-void TfrmVRBaseOpt::ComposeWhere(const QString& where, const QString& mainTable) {
-    QString w = where.trimmed();
-    if (mainTable.trimmed().isEmpty()) {
-        SetWhereText(w);
-        return;
+    if (GetSysInfoValue(QStringLiteral("Sys026")) == QLatin1String("2")) {
+        const int chosen = d->cboDateType->itemIndex();
+        QStringList items = d->cboDateType->items();
+        if (items.size() > MinguoLongItem) {
+            items.removeAt(MinguoLongItem);
+            items.removeAt(MinguoShortItem);
+            d->cboDateType->setItems(items);
+            // A Republic-of-China kind of the system information has no item left: the first stands in.
+            d->cboDateType->setItemIndex(chosen < MinguoShortItem ? chosen : 0);
+        }
     }
-    if (!w.isEmpty()) {
-        const qsizetype keyword = w.toUpper().indexOf(QLatin1String("WHERE "));
-        if (keyword >= 0)
-            w.insert(keyword + 6, QLatin1Char('('));
-        else
-            w.prepend(QLatin1Char('('));
-        w += QLatin1Char(')');
+}
+
+void TfrmVRBaseOpt::ApplyRights() {
+    const QString& p = Permissions();
+    d->btnDesign->setEnabled(p.mid(1, 1) == QLatin1String("Y"));
+    const bool output = p.mid(5, 1) == QLatin1String("Y");
+    btnOk()->setEnabled(output);
+    d->btnPreview->setEnabled(output);
+}
+
+void TfrmVRBaseOpt::FormShow(platform::Component*) {
+    setCaption(ProgramCaption() + QLatin1Char('[') + CaptionSuffix() + QLatin1Char(']'));
+    pgOption()->setActivePage(pgOption()->pageForTab(0));
+    pgOptionChange(pgOption());
+    // Style names are file names: they stay as typed.
+    if (!Converted) {
+        KtConverter->ConvertFormExcept(this, Variant(QList<Variant>{QStringLiteral("cboFormStyleName")}));
+        Converted = true;
     }
-    const Variant& rights = m_powerData.deref();
-    const QString r = rights.isArray() && rights.count() > 0
-                          ? platform::ScalarText(rights.at(rights.lowBound()))
-                          : QString();
-    QString composed;
-    if (r.isEmpty())
-        composed = w;
-    else if (w.isEmpty())
-        composed = QStringLiteral(" Where ") + r;
-    else
-        composed = w + QStringLiteral(" and (") + r + QLatin1Char(')');
-    SetWhereText(composed);
+    if (!UserDefEnabled()) {
+        USERBTN01()->setVisible(false);
+        USERBTN02()->setVisible(false);
+    }
+
+    btnOk()->setBounds(12, 5, 69, 26);
+    d->btnPreview->setBounds(82, 5, 99, 26);
+    d->btnDesign->setBounds(181, 5, 98, 26);
+    d->btnPrintSetup->setBounds(280, 5, 111, 26);
+    d->btnPaperSize->setBounds(391, 5, 95, 26);
+    btnCancel()->setBounds(486, 5, 85, 26);
+    USERBTN01()->setBounds(571, 5, 72, 26);
+    USERBTN02()->setBounds(571, 5, 72, 26);
+    d->btnPreviewHAND->setBounds(644, 5, 114, 26);
+    d->btnPreviewHAND->setVisible(!d->SubLayouts.isEmpty());
+}
+
+void TfrmVRBaseOpt::FormDestroy(platform::Component* sender) {
+    // The design window goes with the form; its designer is switched off first, and the end of
+    // design it reports finds nothing left to close.
+    if (TfrmVRBaseFmt* layout = d->DesignLayout) {
+        d->DesignLayout = nullptr;
+        layout->SetDesignMode(false);
+    }
+    if (d->MarkEditor)
+        d->MarkEditor->free();
+    d->CompanyLines.clear();
+    FormDestroyHandler(sender);
 }
 
 const QStringList& TfrmVRBaseOpt::CompanyLines() const {
-    return m_companyLines;
+    return d->CompanyLines;
+}
+
+void TfrmVRBaseOpt::SetCompanyLines(const QStringList& lines) {
+    d->CompanyLines = lines;
 }
 
 int TfrmVRBaseOpt::PrinterIndex() const {
-    return m_printerIndex;
+    return d->PrinterIndex;
 }
 
 void TfrmVRBaseOpt::SetPrinterIndex(int index) {
-    m_printerIndex = index;
+    d->PrinterIndex = index;
 }
 
 const QString& TfrmVRBaseOpt::RTBuilderDataPath() const {
-    return m_rtBuilderDataPath;
+    return d->RTBuilderDataPath;
 }
 
 const QString& TfrmVRBaseOpt::WorkPath() const {
-    return m_workPath;
+    return d->WorkPath;
 }
 
 void TfrmVRBaseOpt::SetMainTable(const QString& table) {
-    m_mainTable = table;
+    d->MainTable = table;
 }
 
 const QString& TfrmVRBaseOpt::MainTable() const {
-    return m_mainTable;
-}
-
-const QString& TfrmVRBaseOpt::SelectText() const {
-    return m_selectText;
-}
-
-const QString& TfrmVRBaseOpt::FromText() const {
-    return m_fromText;
-}
-
-const QString& TfrmVRBaseOpt::WhereText() const {
-    return m_whereText;
+    return d->MainTable;
 }
 
 int TfrmVRBaseOpt::SQLType() const {
-    return m_sqlType;
+    return d->SQLType;
 }
 
 const Variant& TfrmVRBaseOpt::PowerData() const {
-    return m_powerData;
+    return d->PowerData;
+}
+
+platform::Memo* TfrmVRBaseOpt::moPaperSize() const {
+    return d->moPaperSize;
+}
+platform::Memo* TfrmVRBaseOpt::moUnits() const {
+    return d->moUnits;
+}
+platform::Label* TfrmVRBaseOpt::lblFormStyleName() const {
+    return d->lblFormStyleName;
+}
+platform::ComboBox* TfrmVRBaseOpt::cboFormStyleName() const {
+    return d->cboFormStyleName;
+}
+platform::Label* TfrmVRBaseOpt::lblDateType() const {
+    return d->lblDateType;
+}
+platform::ComboBox* TfrmVRBaseOpt::cboDateType() const {
+    return d->cboDateType;
+}
+platform::Button* TfrmVRBaseOpt::btnPreview() const {
+    return d->btnPreview;
+}
+platform::Button* TfrmVRBaseOpt::btnDesign() const {
+    return d->btnDesign;
+}
+platform::Button* TfrmVRBaseOpt::btnPrintSetup() const {
+    return d->btnPrintSetup;
+}
+platform::Button* TfrmVRBaseOpt::btnPaperSize() const {
+    return d->btnPaperSize;
+}
+platform::Button* TfrmVRBaseOpt::btnPreviewHAND() const {
+    return d->btnPreviewHAND;
 }

@@ -1,54 +1,61 @@
 #include "report/VRLayoutOwner.h"
 
-#include "report/StyleFiles.h"
+#include "report/VRBaseOptF.h"
 
-#include "conditions/BaseGene.h"
 #include "conditions/SocketConnection.h"
 
 namespace report {
 
-TVRLayoutOwner::TVRLayoutOwner(platform::Component* owner) : m_form(dynamic_cast<TfrmBaseGene*>(owner)) {}
+TVRLayoutOwner::TVRLayoutOwner(platform::Component* owner) : m_form(dynamic_cast<TfrmVRBaseOpt*>(owner)) {}
 
-TfrmBaseGene* TVRLayoutOwner::baseGene() const {
-    return static_cast<TfrmBaseGene*>(m_form.data());
+TfrmVRBaseOpt* TVRLayoutOwner::optionForm() const {
+    return static_cast<TfrmVRBaseOpt*>(m_form.data());
 }
 
 platform::Variant TVRLayoutOwner::converterService() const {
-    TfrmBaseGene* gene = baseGene();
-    return gene ? gene->GetConverterService() : platform::Variant();
+    return m_form ? optionForm()->GetConverterService() : platform::Variant();
 }
 
 platform::Variant TVRLayoutOwner::takeConnectionServer() {
-    TfrmBaseGene* gene = baseGene();
-    if (!gene)
+    if (!m_form)
         return {};
-    if (gene->MainMidas() && gene->MainMidas()->connected())
-        gene->SetAppServer(gene->MainMidas()->appServer());
-    return gene->AppServer();
+    if (optionForm()->MainMidas() && optionForm()->MainMidas()->connected())
+        optionForm()->SetAppServer(optionForm()->MainMidas()->appServer());
+    return optionForm()->AppServer();
 }
 
 platform::Variant TVRLayoutOwner::appServer() const {
-    TfrmBaseGene* gene = baseGene();
-    return gene ? gene->AppServer() : platform::Variant();
+    return m_form ? optionForm()->AppServer() : platform::Variant();
 }
 
 QStringList TVRLayoutOwner::sysInfo() const {
-    TfrmBaseGene* gene = baseGene();
-    return gene ? gene->SysInfo() : QStringList();
+    return m_form ? optionForm()->SysInfo() : QStringList();
 }
 
 QStringList TVRLayoutOwner::companyLines() const {
-    const auto* surface = dynamic_cast<const TVRLayoutOwnerSurface*>(baseGene());
-    return surface ? surface->layoutCompanyLines() : QStringList();
+    return m_form ? optionForm()->CompanyLines() : QStringList();
+}
+
+QString TVRLayoutOwner::programCaption() const {
+    return m_form ? optionForm()->ProgramCaption() : QString();
+}
+
+QString TVRLayoutOwner::userGroup() const {
+    return m_form ? optionForm()->UserGroup() : QString();
 }
 
 QString TVRLayoutOwner::styleFolder() const {
-    return m_form ? ReadRTBuilderDataPath() : QString();
+    return m_form ? optionForm()->RTBuilderDataPath() : QString();
 }
 
 void TVRLayoutOwner::endDesign() {
-    if (auto* surface = dynamic_cast<TVRLayoutOwnerSurface*>(baseGene()))
-        surface->layoutEndDesign();
+    if (m_form)
+        optionForm()->EndDesign();
+}
+
+QVariant TVRLayoutOwner::controlProperty(const QString& component, const QString& property) const {
+    platform::Component* c = m_form ? m_form->findComponent(component) : nullptr;
+    return c && c->hasProperty(property) ? c->propertyValue(property) : QVariant();
 }
 
 } // namespace report

@@ -6,21 +6,13 @@
 #include <QPointer>
 #include <QStringList>
 
-class TfrmBaseGene;
+class TfrmVRBaseOpt;
 
 namespace report {
 
-// What the report option form offers its layouts beyond the condition form it derives from.
-class TVRLayoutOwnerSurface {
-public:
-    virtual ~TVRLayoutOwnerSurface() = default;
-    virtual QStringList layoutCompanyLines() const = 0;
-    // The layout's designer was switched off: the option form closes the layout.
-    virtual void layoutEndDesign() = 0;
-};
-
-// Every access of the layout form to the option form that owns it goes through here. Without an
-// owner (or with one that is no condition form) the values are empty and the calls do nothing.
+// Every access of the layout form to the report option form that owns it goes through here.
+// Without an owner (or with one that is no report option form) the values are empty and the
+// calls do nothing.
 class TVRLayoutOwner {
 public:
     explicit TVRLayoutOwner(platform::Component* owner);
@@ -38,12 +30,18 @@ public:
 
     QStringList sysInfo() const;
     QStringList companyLines() const;
+    // The caption of the print program and the group of the signed-in user.
+    QString programCaption() const;
+    QString userGroup() const;
     // The folder of the layout style files the option form lists; empty for the default folder.
     QString styleFolder() const;
     void endDesign();
+    // A published property of one of the owner's components (an option the user chose there);
+    // invalid when the owner has no such component or property.
+    QVariant controlProperty(const QString& component, const QString& property) const;
 
 private:
-    TfrmBaseGene* baseGene() const;
+    TfrmVRBaseOpt* optionForm() const;
 
     QPointer<platform::Form> m_form;
 };

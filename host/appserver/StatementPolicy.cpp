@@ -46,6 +46,37 @@ bool isSendLogInsert(const SqlTokens& t, qsizetype tableAt) {
     }
 }
 
+// "name = literal" pairs joined by `joiner` (a "," or the keyword AND) from i; false unless at
+// least one stands there. i ends after the last pair.
+bool literalAssignments(const SqlTokens& t, qsizetype& i, qsizetype end, QStringView joiner, bool keyword) {
+    for (;;) {
+        if (i + 2 >= end || !t[i].isName() || !t[i + 1].isOperator(u"=") || !isLiteral(t[i + 2]))
+            return false;
+        i += 3;
+        if (i >= end || !(keyword ? t[i].isKeyword(joiner) : t[i].isOperator(joiner)))
+            return true;
+        ++i;
+    }
+}
+
+// "UPDATE ADMTA SET name = literal, ... WHERE name = literal AND ...": a send-log row written
+// before its hand-over, completed with the outcome. Nothing but literals, and a WHERE always.
+bool isSendLogUpdate(const SqlTokens& t, qsizetype tableAt) {
+    if (t[tableAt].name().compare(QLatin1String(SendLogTable), Qt::CaseInsensitive) != 0)
+        return false;
+    const qsizetype end = (!t.isEmpty() && t.last().isOperator(u";")) ? t.size() - 1 : t.size();
+    qsizetype i = tableAt + 1;
+    if (i >= end || !t[i].isKeyword(u"SET"))
+        return false;
+    ++i;
+    if (!literalAssignments(t, i, end, u",", false))
+        return false;
+    if (i >= end || !t[i].isKeyword(u"WHERE"))
+        return false;
+    ++i;
+    return literalAssignments(t, i, end, u"AND", true) && i == end;
+}
+
 // The table a change statement writes to, or -1.
 qsizetype targetTable(const SqlTokens& t) {
     qsizetype i = 1;
@@ -99,10 +130,14 @@ FreeSql checkFreeSql(const SqlTokens& t, const QStringList& changeableTables) {
             return FreeSql::Change;
         if (t[0].isKeyword(u"INSERT") && table == 2 && isSendLogInsert(t, table))
             return FreeSql::Change;
+        if (t[0].isKeyword(u"UPDATE") && table == 1 && isSendLogUpdate(t, table))
+            return FreeSql::Change;
     }
-    throw SqlError(QStringLiteral("RunFreeSQL runs a query or an insert of send-log rows into %1 (VALUES of "
-                                  "literals); \"%2\" is refused and nothing was changed")
-                       .arg(QLatin1String(SendLogTable), renderTokens(t).left(80)));
+    throw SqlError(
+        QStringLiteral(
+            "RunFreeSQL runs a query, an insert of send-log rows into %1 (VALUES of "
+            "literals) or an update of them (literals only); \"%2\" is refused and nothing was changed")
+            .arg(QLatin1String(SendLogTable), renderTokens(t).left(80)));
 }
 
 } // namespace host::StatementPolicy

@@ -18,8 +18,9 @@ void refuseLargeValueFunctions(const SqlTokens& compact);
 
 enum class FreeSql { Query, Change };
 
-// RunFreeSQL accepts a query, an insert of literal rows into the send log, and inserts, updates
-// and deletes on the tables of `changeableTables` (upper case). Raises SqlError for anything else.
+// RunFreeSQL accepts a query, an insert of literal rows into the send log, an update of send-log
+// rows that sets and matches columns by literals only, and inserts, updates and deletes on the
+// tables of `changeableTables` (upper case). Raises SqlError for anything else.
 FreeSql checkFreeSql(const SqlTokens& compact, const QStringList& changeableTables);
 
 } // namespace StatementPolicy

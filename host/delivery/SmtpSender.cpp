@@ -95,6 +95,9 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(qMin(m_settings.timeoutSeconds, 30)));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(m_settings.timeoutSeconds));
+    // Each reply of the server within the same time, the one to QUIT as well: the cleanup after a
+    // server that stalled would otherwise wait two minutes for it.
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_settings.timeoutSeconds));
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L); // feeds the transcript; nothing is printed
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, recordDialogue);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &transcript);

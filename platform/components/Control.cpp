@@ -366,19 +366,31 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn: {
-        // Focus moving between the inner widgets of one control is no enter.
+        // Focus moving between the inner widgets of one control is no enter, nor is the focus
+        // coming back from a pop-up or to a window that was active before with the same control.
+        // The focus a window gives a control when it is first activated is an enter.
         auto fe = static_cast<QFocusEvent*>(event);
-        if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason)
+        if (fe->reason() == Qt::PopupFocusReason)
             break;
-        if (Form* f = parentForm()) {
-            if (f->activeControlRaw() != this) {
-                f->noteActiveControl(this);
-                enter();
-            }
+        Form* f = parentForm();
+        if (!f || f->enteredControlRaw() == this)
+            break;
+        // The focus moved while the window was inactive: the control that had it is left now (a
+        // container, the form among them, is not left for a control inside it).
+        Control* left = f->enteredControlRaw();
+        if (left && !(left->widget() && m_widget && left->widget()->isAncestorOf(m_widget))) {
+            f->noteEnteredControl(nullptr);
+            left->exit();
+            if (!focused())
+                break; // its exit handler moved the focus on
         }
+        f->noteActiveControl(this);
+        f->noteEnteredControl(this);
+        enter();
         break;
     }
     case QEvent::FocusOut: {
+        // Leaving the window for a while (another window, a pop-up) is no exit.
         auto fe = static_cast<QFocusEvent*>(event);
         if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason)
             break;
@@ -386,8 +398,10 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
         if (next && m_widget && (next == m_widget || m_widget->isAncestorOf(next)))
             break;
         if (Form* f = parentForm()) {
-            if (f->activeControlRaw() == this) {
-                f->noteActiveControl(nullptr);
+            if (f->enteredControlRaw() == this) {
+                f->noteEnteredControl(nullptr);
+                if (f->activeControlRaw() == this)
+                    f->noteActiveControl(nullptr);
                 exit();
             }
         }

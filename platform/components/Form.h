@@ -121,6 +121,9 @@ private:
     friend class FormWidget;
     Control* activeControlRaw() const { return m_activeControl; }
     void noteActiveControl(Control* c) { m_activeControl = c; }
+    // The control whose OnEnter ran last and whose OnExit is still to come.
+    Control* enteredControlRaw() const { return m_enteredControl; }
+    void noteEnteredControl(Control* c) { m_enteredControl = c; }
     void widgetShown();
     void widgetHidden();
     void widgetCloseRequested();
@@ -135,6 +138,7 @@ private:
     FormPosition m_position = FormPosition::Designed;
     BorderStyle m_borderStyle = BorderStyle::Sizeable;
     QPointer<Control> m_activeControl;
+    QPointer<Control> m_enteredControl;
     QHash<int, MessageHandler> m_handlers;
 };
 

@@ -151,7 +151,7 @@ ListItem* ListItems::insert(int index) {
     m_items.insert(index, item);
     m_view->treeWidget()->insertTopLevelItem(index, item->m_row);
     item->refresh();
-    m_view->sortIfNeeded();
+    m_view->rowChanged(item);
     return item;
 }
 
@@ -159,6 +159,7 @@ void ListItems::remove(int index) {
     if (index < 0 || index >= count())
         return;
     ListItem* item = m_items.takeAt(index);
+    m_view->rowRemoved(item);
     delete item->m_row;
     delete item;
 }
@@ -167,6 +168,7 @@ void ListItems::clear() {
     m_view->treeWidget()->clear();
     qDeleteAll(m_items);
     m_items.clear();
+    m_view->rowRemoved(nullptr);
 }
 
 void ListItems::assign(const ListItems& other) {

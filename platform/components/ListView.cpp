@@ -218,12 +218,44 @@ void ListView::autoSizeColumns() {
 
 void ListView::itemChanged(ListItem* item) {
     OnItemChange(this, item, 0);
+    rowChanged(item);
+}
+
+void ListView::rowChanged(ListItem* item) {
+    if (m_sortType == stNone) {
+        m_inOrder = false;
+        return;
+    }
+    if (!m_changedRow)
+        m_changedRow = item;
+    else if (m_changedRow != item)
+        m_manyChanged = true;
     sortIfNeeded();
 }
 
+void ListView::rowRemoved(ListItem* item) {
+    // Taking rows away leaves the others in order.
+    if (m_changedRow == item)
+        m_changedRow = nullptr;
+    if (m_items->m_items.isEmpty()) {
+        m_inOrder = true;
+        m_orderedBy = OnCompare;
+        m_changedRow = nullptr;
+        m_manyChanged = false;
+    }
+}
+
 void ListView::sortIfNeeded() {
-    if (m_sortType != stNone && m_items->m_updating == 0)
-        alphaSort();
+    if (m_sortType == stNone || m_items->m_updating > 0)
+        return;
+    if (m_inOrder && !m_manyChanged && m_orderedBy == OnCompare) {
+        ListItem* changed = m_changedRow;
+        m_changedRow = nullptr;
+        if (changed)
+            placeRow(changed, rowOrder());
+        return;
+    }
+    alphaSort();
 }
 
 void ListView::setSortType(SortType s) {
@@ -233,20 +265,35 @@ void ListView::setSortType(SortType s) {
     sortIfNeeded();
 }
 
-void ListView::alphaSort() {
-    customSort([this](ListItem* a, ListItem* b) {
+ListView::Comparator ListView::rowOrder() {
+    return [this](ListItem* a, ListItem* b) {
         if (OnCompare) {
             int result = 0;
             OnCompare(this, a, b, 0, result);
             return result;
         }
         return QString::compare(a->caption(), b->caption(), Qt::CaseInsensitive);
-    });
+    };
+}
+
+void ListView::alphaSort() {
+    if (!widget())
+        return;
+    sortRows(rowOrder());
+    m_inOrder = true;
+    m_orderedBy = OnCompare;
+    m_changedRow = nullptr;
+    m_manyChanged = false;
 }
 
 void ListView::customSort(const Comparator& compare) {
     if (!widget() || !compare)
         return;
+    sortRows(compare);
+    m_inOrder = false;
+}
+
+void ListView::sortRows(const Comparator& compare) {
     QList<ListItem*> order = m_items->m_items;
     std::stable_sort(order.begin(), order.end(), [&](ListItem* a, ListItem* b) { return compare(a, b) < 0; });
     if (order == m_items->m_items)
@@ -255,15 +302,48 @@ void ListView::customSort(const Comparator& compare) {
     ++m_quiet;
     const QList<ListItem*> wasSelected = selectedItems();
     ListItem* current = itemFocused();
-    while (t->topLevelItemCount() > 0)
-        t->takeTopLevelItem(0);
+    t->invisibleRootItem()->takeChildren();
     m_items->m_items = order;
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(order.size());
     for (ListItem* i : order)
-        t->addTopLevelItem(i->m_row);
+        rows.append(i->m_row);
+    t->addTopLevelItems(rows);
     for (ListItem* i : wasSelected)
         i->m_row->setSelected(true);
     if (current)
         t->setCurrentItem(current->m_row, 0, QItemSelectionModel::NoUpdate);
+    --m_quiet;
+}
+
+void ListView::placeRow(ListItem* item, const Comparator& compare) {
+    QList<ListItem*>& rows = m_items->m_items;
+    const qsizetype from = rows.indexOf(item);
+    if (from < 0 || !widget())
+        return;
+    rows.removeAt(from);
+    // Among the rows equal to it the row keeps its place, as the stable sort has it.
+    const auto lo = std::lower_bound(rows.begin(), rows.end(), item,
+                                     [&](ListItem* r, ListItem* x) { return compare(r, x) < 0; });
+    const auto hi =
+        std::upper_bound(lo, rows.end(), item, [&](ListItem* x, ListItem* r) { return compare(x, r) < 0; });
+    const qsizetype to = std::clamp(from, qsizetype(lo - rows.begin()), qsizetype(hi - rows.begin()));
+    rows.insert(to, item);
+    if (to == from)
+        return;
+    QTreeWidget* t = treeWidget();
+    ++m_quiet;
+    const bool wasSelected = item->m_row->isSelected();
+    const bool wasCurrent = t->currentItem() == item->m_row;
+    // Taking the current row out would make a neighbour current, and in single selection select it.
+    if (wasCurrent)
+        t->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+    t->takeTopLevelItem(int(from));
+    t->insertTopLevelItem(int(to), item->m_row);
+    if (wasSelected)
+        item->m_row->setSelected(true);
+    if (wasCurrent)
+        t->setCurrentItem(item->m_row, 0, QItemSelectionModel::NoUpdate);
     --m_quiet;
 }
 

@@ -18,8 +18,11 @@ using LVChangeEvent = Event<Component*, ListItem*, int /*change: 0 text, 1 state
 using LVChangingEvent = Event<Component*, ListItem*, int /*change*/, bool& /*allow*/>;
 
 // A list of rows with columns (the report view). Only the report view is drawn; ViewStyle is kept
-// as set. With SortType other than stNone the list sorts itself after every change (OnCompare
-// when assigned, otherwise captions without regard to case).
+// as set. With SortType other than stNone the list keeps itself sorted after every change
+// (OnCompare when assigned, otherwise captions without regard to case), in the order a stable sort
+// of the whole list gives: a changed row is placed among rows in order by a binary search, rows
+// equal to it keeping their places around it. A handler whose order changes for other reasons (a
+// new sort column) calls alphaSort.
 class ListView : public Control {
     Q_OBJECT
 public:
@@ -86,7 +89,13 @@ private:
     friend class ListItems;
     void columnsChanged();
     void itemChanged(ListItem* item);
+    // A row was added or changed: sorts the list, or notes the row until the update ends.
+    void rowChanged(ListItem* item);
+    void rowRemoved(ListItem* item);
     void sortIfNeeded();
+    Comparator rowOrder();
+    void sortRows(const Comparator& compare);
+    void placeRow(ListItem* item, const Comparator& compare);
     bool allowCurrent(ListItem* next);
 
     ListColumns* m_columns;
@@ -98,6 +107,12 @@ private:
     bool m_columnClick = true;
     ViewStyle m_viewStyle = vsIcon;
     SortType m_sortType = stNone;
+    // The rows are in the order of OnCompare as it was then (m_orderedBy), but for m_changedRow
+    // or, when m_manyChanged, several rows.
+    bool m_inOrder = true;
+    LVCompareEvent m_orderedBy;
+    ListItem* m_changedRow = nullptr;
+    bool m_manyChanged = false;
     int m_quiet = 0;
     int m_asking = 0; // inside OnItemChanging, or a change already allowed
 };

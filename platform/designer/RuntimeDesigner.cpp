@@ -1,5 +1,7 @@
 #include "platform/designer/RuntimeDesigner_p.h"
 
+#include "platform/components/MessageDialog.h"
+
 #include "platform/designer/StyleBaseline.h"
 #include "platform/designer/StyleStorage.h"
 
@@ -76,8 +78,14 @@ void RuntimeDesigner::setActive(bool on) {
     } else {
         if (d->canvas)
             d->canvas->finishEditing();
-        if (d->modified)
-            askToSave();
+        if (d->modified && !askToSave()) {
+            // The changes stay in design, in the window the save request may have hidden.
+            if (d->form && !d->form->isVisible())
+                d->form->show();
+            if (d->canvas)
+                d->canvas->setFocus();
+            return;
+        }
         d->active = false;
         d->selection.clear();
         if (d->surface) {
@@ -264,13 +272,25 @@ void RuntimeDesigner::deliverLoadRequest() {
         d->canvas->update();
 }
 
-void RuntimeDesigner::askToSave() {
+bool RuntimeDesigner::askToSave() {
     bool handled = false;
-    OnSaveChanges(this, handled);
-    if (!handled && d->stores && !d->storageFile.isEmpty() && owner() &&
-        !SaveMyFormToFile(owner(), d->storageFile))
-        return; // still modified: nothing was stored
+    bool failed = false;
+    OnSaveChanges(this, handled, failed);
+    if (!handled && d->stores && !d->storageFile.isEmpty() && owner()) {
+        StyleFileError error;
+        failed = !SaveMyFormToFile(owner(), d->storageFile, &error);
+        if (failed) {
+            MessageDialogOptions options;
+            options.parent = d->form ? d->form->widget() : nullptr;
+            messageDialog(QStringLiteral("The layout style could not be saved to %1: %2")
+                              .arg(d->storageFile, error.message),
+                          mtError, mbOK, options);
+        }
+    }
+    if (failed)
+        return false;
     d->modified = false;
+    return true;
 }
 
 bool RuntimeDesigner::isHotKey(int key, ShiftState shift, int shortCut) const {
@@ -320,9 +340,15 @@ bool RuntimeDesigner::eventFilter(QObject* watched, QEvent* e) {
             d->surface->setGeometry(window->rect());
         break;
     case QEvent::Close:
-        // Closing the window ends design first, so the changes are offered for storing.
-        if (watched == window && d->active)
+        // Closing the window ends design first, so the changes are offered for storing; changes
+        // that could not be stored keep the window open.
+        if (watched == window && d->active) {
             setActive(false);
+            if (d->active) {
+                e->ignore();
+                return true;
+            }
+        }
         break;
     default:
         break;
@@ -358,8 +384,7 @@ const PropertyTable& RuntimeDesigner::staticProperties() {
         t.addEvent(QStringLiteral("OnKeyDown"), QStringLiteral("TDesignerKeyEvent"), &R::OnKeyDown);
         t.addEvent(QStringLiteral("OnLoadChanges"), QStringLiteral("TDesignerChangesEvent"),
                    &R::OnLoadChanges);
-        t.addEvent(QStringLiteral("OnSaveChanges"), QStringLiteral("TDesignerChangesEvent"),
-                   &R::OnSaveChanges);
+        t.addEvent(QStringLiteral("OnSaveChanges"), QStringLiteral("TDesignerSaveEvent"), &R::OnSaveChanges);
         return t;
     }();
     return table;

@@ -21,8 +21,11 @@ using DesignerNotifyEvent = Event<RuntimeDesigner*>;
 // The key as a virtual-key code; a handler that changes it changes what the designer does with it
 // (0, or a code the designer has no use for, does nothing).
 using DesignerKeyEvent = Event<RuntimeDesigner*, int& /*key*/, ShiftState>;
-// Asks the owner to load or store the design; the owner sets handled when it did.
+// Asks the owner to load the design; the owner sets handled when it did.
 using DesignerChangesEvent = Event<RuntimeDesigner*, bool& /*handled*/>;
+// Asks the owner to store the design; the owner sets handled when it answered the request, and
+// failed when the design could not be stored, so that design goes on with the changes kept.
+using DesignerSaveEvent = Event<RuntimeDesigner*, bool& /*handled*/, bool& /*failed*/>;
 
 // A run-time designer of a layout window's report. While active it lays a design surface over its
 // owner form that shows the report's page with its bands and printed objects, and lets the user:
@@ -45,7 +48,9 @@ using DesignerChangesEvent = Event<RuntimeDesigner*, bool& /*handled*/>;
 // gets the request then) the designer takes the form's style baseline and asks its owner to load
 // the stored design. Switching the designer off asks the owner to store the changes, when there
 // are any. An owner that leaves a request unhandled gets the designer's own storage: the style
-// file storageFile, when storesChanges is on and a file is named.
+// file storageFile, when storesChanges is on and a file is named. When the changes could not be
+// stored the designer stays on, still modified, so the user can try again or leave without
+// storing; closing the window is refused then as well.
 class RuntimeDesigner : public Component {
     Q_OBJECT
 public:
@@ -108,7 +113,7 @@ public:
     DesignerNotifyEvent OnActiveChanged;
     DesignerKeyEvent OnKeyDown;
     DesignerChangesEvent OnLoadChanges;
-    DesignerChangesEvent OnSaveChanges;
+    DesignerSaveEvent OnSaveChanges;
 
     static const PropertyTable& staticProperties();
     const PropertyTable& properties() const override { return staticProperties(); }
@@ -123,7 +128,7 @@ private:
     struct Private;
 
     void deliverLoadRequest();
-    void askToSave();
+    bool askToSave(); // false when the changes could not be stored
     // After every change the user makes: marks the design modified and shows the change.
     void edited();
     void selectionChanged();
@@ -143,3 +148,4 @@ private:
 Q_DECLARE_METATYPE(platform::DesignerNotifyEvent)
 Q_DECLARE_METATYPE(platform::DesignerKeyEvent)
 Q_DECLARE_METATYPE(platform::DesignerChangesEvent)
+Q_DECLARE_METATYPE(platform::DesignerSaveEvent)

@@ -1,12 +1,12 @@
 #include "platform/designer/StyleStorage.h"
 
 #include "platform/components/Font.h"
-#include "platform/designer/AtomicFile.h"
 #include "platform/designer/DesignedProperties.h"
 #include "platform/designer/StyleBaseline.h"
 #include "platform/designer/StyleFile.h"
 #include "platform/report/GroupExpression.h"
 #include "platform/report/ReportBand.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/NativePath.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "platform/report/PageRenderer.h"
 
+#include "platform/report/PicturePlayback.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QPainter>
@@ -9,30 +10,48 @@
 
 namespace platform {
 
-void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target) {
+namespace {
+
+QTransform sheetTransform(const ReportPrinter& printer, const QRectF& target) {
     const QSizeF paper = printer.paperPixels();
-    if (paper.isEmpty())
+    return QTransform::fromTranslate(target.left(), target.top())
+        .scale(target.width() / paper.width(), target.height() / paper.height());
+}
+
+// The cached white paper and background, with the sheet's metafile played over it.
+QImage rasterSheet(const ReportPrinter& printer, int sheet, const QSize& size, QImage::Format format,
+                   const QRectF& target) {
+    const QTransform t = sheetTransform(printer, target);
+    QImage img = printer.background().layer(size, format, t, printer.pagesOnSheet(sheet));
+    const QPicture pic = printer.page(sheet);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setTransform(t);
+    playPicture(p, QPointF(0, 0), pic);
+    p.end();
+    return img;
+}
+
+} // namespace
+
+void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target) {
+    if (printer.paperPixels().isEmpty())
         return;
     painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / paper.width(), target.height() / paper.height());
+    painter.setTransform(sheetTransform(printer, target), true);
     printer.paintSheet(painter, sheet);
     painter.restore();
 }
 
 QImage renderSheet(const ReportPrinter& printer, int sheet, double dpi) {
-    if (sheet < 1 || sheet > printer.pageCount() || dpi <= 0)
+    if (sheet < 1 || sheet > printer.pageCount() || dpi <= 0 || printer.paperPixels().isEmpty())
         return {};
     const int w = int(std::lround(printer.paperWidth() / 254.0 * dpi));
     const int h = int(std::lround(printer.paperLength() / 254.0 * dpi));
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    drawSheet(p, printer, sheet, QRectF(0, 0, w, h));
-    p.end();
-    return img;
+    if (w <= 0 || h <= 0)
+        return {};
+    return rasterSheet(printer, sheet, QSize(w, h), QImage::Format_RGB32, QRectF(0, 0, w, h));
 }
 
 QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& o) {
@@ -54,19 +73,17 @@ QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& o) 
             top = -(h / 2);
         }
     }
-    if (o.page < 1 || sheet > printer.pageCount() || w <= 0 || height <= 0)
+    if (o.page < 1 || sheet > printer.pageCount() || w <= 0 || height <= 0 || printer.paperPixels().isEmpty())
         return {};
 
-    QImage img(w, height, QImage::Format_RGB888);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    drawSheet(p, printer, sheet, QRectF(-x, top, w, h));
-    p.end();
+    // Fax pages are painted in grey and cut to one bit; 8 bits a pixel paint faster than 24.
+    const QImage::Format format = o.monochrome ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
+    QImage img = rasterSheet(printer, sheet, QSize(w, height), format, QRectF(-x, top, w, h));
 
     if (o.rotate && img.width() > img.height() && img.width() > o.rotateAbove)
         img = img.transformed(QTransform().rotate(90));
+    if (o.monochrome)
+        img = img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
     return img;
 }
 

@@ -1,8 +1,13 @@
 #include "platform/report/Report.h"
 
+#include "platform/report/EmfPicture.h"
 #include "platform/report/ReportBand.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPrinter.h"
+
+#include <QFileInfo>
+#include <QImageReader>
 
 #include <stdexcept>
 
@@ -43,6 +48,22 @@ bool Report::loadBackgroundImage(const QString& path, const QSize& sizeTenthsMm)
         return false;
     setBackgroundImage(img, sizeTenthsMm);
     return true;
+}
+
+void Report::loadBackground(const QString& path, const QSize& sizeTenthsMm) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("emf"), Qt::CaseInsensitive) == 0) {
+        const QPicture picture = loadEmfPicture(path);
+        clearBackground();
+        m_backgroundPicture = picture;
+        return;
+    }
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw ReportError(
+            QStringLiteral("Cannot read the picture file \"%1\": %2").arg(path, reader.errorString()));
+    clearBackground();
+    setBackgroundImage(image, sizeTenthsMm);
 }
 
 void Report::clearBackground() {

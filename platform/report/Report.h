@@ -70,6 +70,10 @@ public:
     // A vector background in 96-dpi pixels from the printable area's top left; used when set.
     QPicture backgroundPicture() const { return m_backgroundPicture; }
     void setBackgroundPicture(const QPicture& picture) { m_backgroundPicture = picture; }
+    // A background from a file: an EMF picture stays a vector picture (see EmfPicture.h), any
+    // other file is decoded as an image. Raises ReportError, leaving the background as it was,
+    // when the file cannot be read.
+    void loadBackground(const QString& path, const QSize& sizeTenthsMm = {});
     void clearBackground();
     bool printBackground() const { return m_printBackground; }
     void setPrintBackground(bool on) { m_printBackground = on; }

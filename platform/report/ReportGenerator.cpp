@@ -137,22 +137,56 @@ void ReportGenerator::printGroupHeader(int level) {
     m_openGroups = level + 1;
 }
 
-bool ReportGenerator::printBand(ReportBand* band, bool placeOnly) {
+bool ReportGenerator::printBand(ReportBand* band, bool placeOnly, bool withChild) {
     if (!band || !band->enabled())
         return false;
     ensurePage();
+    if (!placeOnly && m_pageHasFlow && !fits(band))
+        newPageForFlow();
     bool print = true;
     band->OnBeforePrint(band, print);
     if (!print)
         return false;
-    if (!placeOnly && m_pageHasFlow && m_y + band->height() > flowLimit() + 0.001) {
+    // An event that made its band taller than the room left moves it on rather than letting it
+    // run into the bands below.
+    if (!placeOnly && m_pageHasFlow && !fits(band))
         newPageForFlow();
-    }
     drawBand(band);
     m_pageHasFlow = true;
-    if (ReportBand* child = band->childBand())
-        printBand(child, placeOnly);
+    if (!placeOnly && band == m_report.pageDetailBand())
+        ++m_pageRows;
+    if (withChild) {
+        if (ReportBand* child = band->childBand())
+            printBand(child, placeOnly);
+    }
+    if (m_pageBands && band == m_report.pageStartBand())
+        m_rowsTop = m_y;
     return true;
+}
+
+bool ReportGenerator::sharedRowRoom() const {
+    return m_pageBands && m_report.pageDetailBand() && m_report.pageAttachDetailBand();
+}
+
+double ReportGenerator::rowRoom() const {
+    return m_report.pageDetailBand()->height() + m_report.pageAttachDetailBand()->height();
+}
+
+int ReportGenerator::rowsPerPage() const {
+    const int detail = m_report.pageDetailBand()->height();
+    const int attach = m_report.pageAttachDetailBand()->height();
+    return detail > 0 && attach > 0 ? attach / detail + 1 : 1;
+}
+
+bool ReportGenerator::fits(const ReportBand* band) const {
+    const double bottom = m_y + band->height();
+    if (bottom > flowLimit() + 0.001)
+        return false;
+    if (!sharedRowRoom())
+        return true;
+    if (band == m_report.pageDetailBand() && m_pageRows >= rowsPerPage())
+        return false;
+    return bottom - m_rowsTop <= rowRoom() + 0.001;
 }
 
 void ReportGenerator::drawBand(ReportBand* band) {
@@ -193,6 +227,8 @@ void ReportGenerator::openPage() {
         m_pageBottom = m_paper.height() - tenthsMmToPixels(page.value(PageValue::BottomMargin));
     }
     m_y = m_pageTop;
+    m_rowsTop = m_pageTop;
+    m_pageRows = 0;
     m_pageOpen = true;
     m_pageHasFlow = false;
 
@@ -207,6 +243,7 @@ void ReportGenerator::openPage() {
             printBand(b, true);
     }
     m_pageHasFlow = false;
+    m_rowsTop = m_y;
 }
 
 void ReportGenerator::newPageForFlow() {
@@ -246,11 +283,20 @@ void ReportGenerator::closePage(bool last) {
 void ReportGenerator::printPageClosingBands() {
     ReportBand* attach = m_report.pageAttachDetailBand();
     ReportBand* end = m_report.pageEndBand();
-    if (attach)
-        printBand(attach, true);
     bool endIsChild = false;
     for (ReportBand* b = attach ? attach->childBand() : nullptr; b; b = b->childBand())
         endIsChild = endIsChild || b == end;
+    if (sharedRowRoom()) {
+        // The attach-detail band prints in what the rows left of its room; what follows it
+        // stands at the room's fixed end.
+        const double fixedEnd = std::max(m_rowsTop + rowRoom(), m_y);
+        const bool printed = printBand(attach, true, false);
+        m_y = fixedEnd;
+        if (printed)
+            printBand(attach->childBand(), true);
+    } else if (attach) {
+        printBand(attach, true);
+    }
     if (end && !endIsChild)
         printBand(end, true);
 }
@@ -267,7 +313,8 @@ double ReportGenerator::closingBandsHeight() const {
     ReportBand* end = m_report.pageEndBand();
     bool endCounted = false;
     for (ReportBand* b = attach; b; b = b->childBand()) {
-        if (b->enabled())
+        // With shared room the rows take the attach-detail band's place.
+        if (b->enabled() && !(b == attach && sharedRowRoom()))
             h += b->height();
         endCounted = endCounted || b == end;
     }

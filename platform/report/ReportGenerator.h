@@ -16,7 +16,14 @@ class ReportPrinter;
 // One run of a report over its dataset: bands are laid out top to bottom on logical pages and
 // recorded as sheet metafiles in the report's printer. Event order: the report's BeforePrint;
 // then for each logical page OnStartPage, its bands (each band's BeforePrint, then its controls'
-// print events as they draw), OnEndPage.
+// print events as they draw), OnEndPage. A band's BeforePrint fires once the page it goes on is
+// decided, so the event sees the page it prints on.
+//
+// With page bands the rows of a page and the attach-detail band share the room of one detail
+// band plus the attach-detail band: the first row takes the detail band's place, each further
+// row takes its height from the attach-detail band, which prints below the last row in what is
+// left. A page thus holds attach-detail height div detail height + 1 rows, and the bands after
+// the attach-detail band (the page end band) stand at the same place on every page.
 class ReportGenerator {
 public:
     ReportGenerator(Report& report, const GenerateOptions& options);
@@ -32,7 +39,11 @@ private:
     void printGroupHeader(int level);
     // Prints a band (and its child); false when its event suppressed it. A band that does not fit
     // moves to a new page unless placeOnly is set.
-    bool printBand(ReportBand* band, bool placeOnly = false);
+    bool printBand(ReportBand* band, bool placeOnly = false, bool withChild = true);
+    bool fits(const ReportBand* band) const;
+    bool sharedRowRoom() const; // rows share the attach-detail band's room
+    double rowRoom() const;
+    int rowsPerPage() const;
     void drawBand(ReportBand* band);
     void ensurePage();
     void openPage();
@@ -68,6 +79,8 @@ private:
     double m_left = 0;
     double m_y = 0;
     double m_pageTop = 0;
+    double m_rowsTop = 0; // where the rows of the page begin: below the page start band
+    int m_pageRows = 0;   // page detail rows on the page
     double m_pageBottom = 0;
     QSizeF m_paper;
     QList<QRectF> m_backgroundPlaces;

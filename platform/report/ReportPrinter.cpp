@@ -1,6 +1,7 @@
 #include "platform/report/ReportPrinter.h"
 
 #include "platform/report/PaperSizes.h"
+#include "platform/report/PicturePlayback.h"
 
 #include <QPainter>
 
@@ -10,10 +11,21 @@ namespace platform {
 
 ReportPrinter::ReportPrinter(QObject* parent) : QObject(parent) {}
 
-const QPicture& ReportPrinter::page(int sheet) const {
-    if (sheet < 1 || sheet > m_pages.size())
-        throw std::out_of_range("page number out of range");
-    return m_pages[sheet - 1];
+QByteArray ReportPrinter::pageData(int sheet) const {
+    return m_store.page(sheet);
+}
+
+QPicture ReportPrinter::page(int sheet) const {
+    const QByteArray data = m_store.page(sheet);
+    QPicture picture;
+    picture.setData(data.constData(), uint(data.size()));
+    return picture;
+}
+
+int ReportPrinter::pagesOnSheet(int sheet) const {
+    if (sheet < 1 || sheet > int(m_pagesOnSheet.size()))
+        return 1;
+    return m_pagesOnSheet[size_t(sheet - 1)];
 }
 
 QSizeF ReportPrinter::paperPixels() const {
@@ -21,22 +33,14 @@ QSizeF ReportPrinter::paperPixels() const {
 }
 
 void ReportPrinter::paintSheet(QPainter& painter, int sheet) const {
-    const QPicture& pic = page(sheet);
+    const QPicture pic = page(sheet);
     painter.fillRect(QRectF(QPointF(0, 0), paperPixels()), Qt::white);
-    const int onSheet = m_pagesOnSheet.value(sheet - 1, 1);
-    for (int i = 0; i < m_backgroundPlaces.size() && i < onSheet; ++i) {
-        const QRectF& place = m_backgroundPlaces[i];
-        if (!m_backgroundPicture.isNull()) {
-            painter.drawPicture(place.topLeft(), m_backgroundPicture);
-        } else if (!m_backgroundImage.isNull()) {
-            painter.drawImage(place, m_backgroundImage);
-        }
-    }
-    painter.drawPicture(QPointF(0, 0), pic);
+    m_background.paint(painter, pagesOnSheet(sheet));
+    playPicture(painter, QPointF(0, 0), pic);
 }
 
 void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage) {
-    m_pages.clear();
+    m_store.clear();
     m_pagesOnSheet.clear();
     m_logicalPages = 0;
     m_paperWidth = paperWidth;
@@ -45,22 +49,18 @@ void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage) {
     m_status = PrinterStatus::Busy;
     m_error.clear();
     m_cancelRequested = false;
-    m_backgroundImage = QImage();
-    m_backgroundPicture = QPicture();
-    m_backgroundPlaces.clear();
+    m_background.clear();
 }
 
 void ReportPrinter::setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places) {
-    m_backgroundImage = image;
-    m_backgroundPicture = picture;
-    m_backgroundPlaces = (image.isNull() && picture.isNull()) ? QList<QRectF>() : places;
+    m_background.set(image, picture, places);
 }
 
 void ReportPrinter::addSheet(const QPicture& sheet, int logicalPages, int onSheet) {
-    m_pages.append(sheet);
-    m_pagesOnSheet.append(onSheet);
+    m_store.append(QByteArray(sheet.data(), sheet.size()));
+    m_pagesOnSheet.push_back(quint8(onSheet));
     m_logicalPages = logicalPages;
-    emit pageAdded(int(m_pages.size()));
+    emit pageAdded(m_store.count());
 }
 
 void ReportPrinter::end(PrinterStatus status, const QString& error) {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/report/PageStore.h"
+#include "platform/report/PrintOptions.h"
+#include "platform/report/SheetBackground.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPicture>
 #include <QRectF>
 #include <QString>
+
+#include <vector>
 
 class QPainter;
 
@@ -14,22 +20,34 @@ namespace platform {
 enum class PrinterStatus { Ready, Busy, Finished, Cancelled, Failed };
 
 // The printer object of a report: the generated sheets as page metafiles (96-dpi pixels over the
-// whole paper), the paper's size, the status of the last run and a cancel request. The background
-// is kept once and drawn under each sheet's metafile when a sheet is painted, so neither the
-// metafiles nor a PDF carry a copy per page.
+// whole paper) in a page store that spools long reports to disk, the paper's size, the status of
+// the last run, a cancel request and the choices of the last print set-up. The background is kept
+// once and drawn under each sheet's metafile when a sheet is painted, so neither the metafiles
+// nor a PDF carry a copy per page.
+//
+// Reading sheets (page, pageData, paintSheet and the renderers built on them) is safe from
+// several threads at once; generation and set-up belong to the thread that owns the object.
 class ReportPrinter : public QObject {
     Q_OBJECT
 public:
     explicit ReportPrinter(QObject* parent = nullptr);
 
-    int pageCount() const { return int(m_pages.size()); } // printed sheets
+    int pageCount() const { return m_store.count(); } // printed sheets
     int logicalPageCount() const { return m_logicalPages; }
     bool halfPage() const { return m_halfPage; }
-    const QPicture& page(int sheet) const; // 1-based
+    // A sheet's metafile (1-based), a copy of its own for the caller to play.
+    QPicture page(int sheet) const;
+    QByteArray pageData(int sheet) const;
+    int pagesOnSheet(int sheet) const; // logical pages drawn on the sheet: 1, or 2 in half-page style
     PrinterStatus status() const { return m_status; }
     bool finished() const { return m_status == PrinterStatus::Finished; }
     bool cancelled() const { return m_status == PrinterStatus::Cancelled; }
     QString errorText() const { return m_error; }
+
+    // Where the sheets are kept; its folder and window may be set before a run.
+    PageStore& pageStore() { return m_store; }
+    const PageStore& pageStore() const { return m_store; }
+    const SheetBackground& background() const { return m_background; }
 
     // Paper of the last run, tenths of a millimetre.
     int paperWidth() const { return m_paperWidth; }
@@ -40,6 +58,10 @@ public:
     void cancel() { m_cancelRequested = true; }
     bool cancelRequested() const { return m_cancelRequested; }
 
+    // The print set-up's choices (ReportPrintOut::printSetup keeps them here).
+    PrintOptions printOptions() const { return m_printOptions; }
+    void setPrintOptions(const PrintOptions& options) { m_printOptions = options; }
+
     // Draws a sheet in 96-dpi pixel coordinates: white paper, background, metafile.
     void paintSheet(QPainter& painter, int sheet) const;
 
@@ -47,6 +69,7 @@ public:
     void begin(int paperWidth, int paperLength, bool halfPage);
     void setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places);
     // logicalPages: the report's logical pages so far; onSheet: how many of them this sheet holds.
+    // Raises ReportError when the page store cannot keep the sheet.
     void addSheet(const QPicture& sheet, int logicalPages, int onSheet = 1);
     void setLogicalPageCount(int n) { m_logicalPages = n; }
     void end(PrinterStatus status, const QString& error = {});
@@ -56,8 +79,8 @@ signals:
     void generationFinished();
 
 private:
-    QList<QPicture> m_pages;
-    QList<int> m_pagesOnSheet; // logical pages drawn on each sheet (1 or 2)
+    PageStore m_store;
+    std::vector<quint8> m_pagesOnSheet; // logical pages drawn on each sheet (1 or 2)
     int m_logicalPages = 0;
     bool m_halfPage = false;
     PrinterStatus m_status = PrinterStatus::Ready;
@@ -65,9 +88,8 @@ private:
     int m_paperWidth = 2159;
     int m_paperLength = 2794;
     bool m_cancelRequested = false;
-    QImage m_backgroundImage;
-    QPicture m_backgroundPicture;
-    QList<QRectF> m_backgroundPlaces; // one per logical page of a sheet
+    SheetBackground m_background;
+    PrintOptions m_printOptions;
 };
 
 } // namespace platform

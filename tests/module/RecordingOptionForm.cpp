@@ -35,7 +35,7 @@ public:
         OnShow = platform::NotifyEvent(
             [this](platform::Component* sender) {
                 log() << QStringLiteral("form OnShow");
-                FormShowHandler(sender);
+                FormShow(sender);
             },
             this, QStringLiteral("FormShow"));
         OnHide = platform::NotifyEvent([](platform::Component*) { log() << QStringLiteral("form OnHide"); },
@@ -43,7 +43,7 @@ public:
         OnDestroy = platform::NotifyEvent(
             [this](platform::Component* sender) {
                 log() << QStringLiteral("form OnDestroy");
-                FormDestroyHandler(sender);
+                FormDestroy(sender);
                 // Too late to be seen: the controller copied the result before this handler ran.
                 SetReturnCode(-99);
             },
@@ -73,7 +73,10 @@ public:
         return true;
     }
 
-    void EndDesign() override { log() << QStringLiteral("EndDesign"); }
+    void EndDesign() override {
+        log() << QStringLiteral("EndDesign");
+        TfrmVRBaseOpt::EndDesign();
+    }
 
 protected:
     void LoadSystemOptions() override {

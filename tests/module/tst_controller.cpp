@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QProcess>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -83,6 +84,7 @@ private slots:
 
     void moduleExportsOnlyGetController();
     void moduleWithoutOptionFormClassRaises();
+    void thePrintModuleOpensTheMoldOrderForm();
     void openShowAndCloseNotifyInOrder();
     void destroyingControllerFreesFormFirst();
     void hostFreesTheControllerOnFormFreed_data();
@@ -138,10 +140,10 @@ void tst_Controller::moduleExportsOnlyGetController() {
 }
 
 void tst_Controller::moduleWithoutOptionFormClassRaises() {
-    // The print module has no option form class: opening a form reports the unassigned class.
-    static LoadedModule zeze(QStringLiteral("Zeze02Z.so"));
-    QVERIFY2(zeze.getController, qPrintable(zeze.error()));
-    std::unique_ptr<TDLLBaseController> c(zeze.getController());
+    // A module whose main block assigned no option form class: opening a form reports it.
+    static LoadedModule noForm(QStringLiteral("NoFormModule.so"));
+    QVERIFY2(noForm.getController, qPrintable(noForm.error()));
+    std::unique_ptr<TDLLBaseController> c(noForm.getController());
     QList<int> codes;
     c->OnNotify = [&](int code, TDLLBaseController*) { codes << code; };
     QVERIFY(c->HasNoForm());
@@ -154,6 +156,42 @@ void tst_Controller::moduleWithoutOptionFormClassRaises() {
     }
     QVERIFY(codes.isEmpty());
     QVERIFY(c->HasNoForm());
+}
+
+void tst_Controller::thePrintModuleOpensTheMoldOrderForm() {
+    static LoadedModule zeze(QStringLiteral("Zeze02Z.so"));
+    QVERIFY2(zeze.getController, qPrintable(zeze.error()));
+    std::unique_ptr<TDLLBaseController> c(zeze.getController());
+    c->HostServices = DemoInstallation::services();
+    QList<int> codes;
+    c->OnNotify = [&](int code, TDLLBaseController*) { codes << code; };
+    QCOMPARE(c->OpenForm(params(QStringLiteral("DS"))), 0);
+    Variant info;
+    QCOMPARE(c->GetFormInfo(info), 0);
+    QCOMPARE(info.at(0).toText(), QStringLiteral("DS"));
+    QCOMPARE(info.at(2).toText(), QStringLiteral("ZEZE02"));
+    QCOMPARE(info.at(3).toText(), QStringLiteral("模具訂單憑證列印"));
+
+    // The window the host shows is the mold-order form, with its three pages.
+    c->SetFormVisible(1);
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (quintptr(w->winId()) == c->GetFormHandle())
+            window = w;
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("模具訂單憑證列印[示範精密模具]"));
+    QStringList pages;
+    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            pages << tabs->tabText(i);
+    QCOMPARE(pages, (QStringList{"基本選項", "系統選項", "進階選項"}));
+
+    // A voucher of a type this program does not print: the form says so, the host gets -1.
+    QCOMPARE(c->ExecuteCommand(6, 0, Variant(QList<Variant>{true, Variant(QList<Variant>{"ZZ", "1"})})), -1);
+    QCOMPARE(m_dialogs, QStringList{"單據性質不存在或不屬於本程式可用的單據!"});
+    c->FreeForm(0);
+    QCOMPARE(codes, (QList<int>{DLLN_FormCreated, DLLN_FormShown, DLLN_FormDestroyed}));
+    QCOMPARE(c->ResultCode, 0);
 }
 
 void tst_Controller::openShowAndCloseNotifyInOrder() {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "conditions/BaseGene.h"
 #include "report/VRBaseFmtF.h"
+#include "report/VRBaseOptF.h"
 #include "report/VRLayoutOwner.h"
+#include "runtime/AlertLog.h"
 #include "tests/conversion/ConversionFixture.h"
 
 #include "platform/automation/AutomationObject.h"
@@ -17,23 +18,28 @@
 
 #include <functional>
 
-// The option form a layout is created by: a condition form with the company lines and the end of
-// design that the report option form adds.
-class TestOwnerForm : public TfrmBaseGene, public report::TVRLayoutOwnerSurface {
+// The report option form a layout is created by, with the end of design the layout reports
+// counted.
+class TestOwnerForm : public TfrmVRBaseOpt {
 public:
-    TestOwnerForm() : TfrmBaseGene(nullptr) { setName(QStringLiteral("frmZezTest")); }
+    TestOwnerForm() : TfrmVRBaseOpt(nullptr) { setName(QStringLiteral("frmZezTest")); }
 
+    using TfrmBaseGene::SetProgramCaption;
     using TfrmBaseGene::SetSysInfo;
-    QStringList layoutCompanyLines() const override { return companyLines; }
-    void layoutEndDesign() override {
+    using TfrmVRBaseOpt::SetCompanyLines;
+    void setUserGroup(const QString& group) {
+        // The group is element 3 of the application server's rights answer.
+        ParsePowerData(platform::Variant(QList<platform::Variant>{{}, {}, {}, group}));
+    }
+    void EndDesign() override {
         ++endDesignCalls;
         if (onEndDesign)
             onEndDesign();
+        TfrmVRBaseOpt::EndDesign();
     }
 
-    QStringList companyLines;
     int endDesignCalls = 0;
-    std::function<void()> onEndDesign; // what the option form does then, e.g. close the layout
+    std::function<void()> onEndDesign; // what happens to the layout then, e.g. it is closed
 };
 
 // An application server that records the calls a layout makes and answers a fixed count.
@@ -92,6 +98,32 @@ public:
     }
     const platform::PropertyTable& properties() const override { return staticProperties(); }
 };
+
+// Hands a layout the demo's login as the option form does, attaches it to the server and runs
+// the query.
+inline void signInAndOpen(TfrmVRBaseFmt& layout, const QString& query) {
+    layout.ProgramID = QStringLiteral("ZEZE02");
+    layout.CompanyID = QStringLiteral("SDTest");
+    layout.UserID = QStringLiteral("KT");
+    layout.DBName = QStringLiteral("SDTest");
+    layout.DateKind = 1;
+    layout.DateSeparator = QStringLiteral("/");
+    layout.InitData();
+    const int opened = layout.OpenReportData(platform::Variant(query));
+    if (opened != 1)
+        qWarning("the report's rows did not open: %d", opened);
+}
+
+// The lines of today's alert log of that name, without their time stamps.
+inline QStringList alertLogLines(const QString& name) {
+    QFile f(runtime::AlertLogFileName(name, QStringLiteral("D"), QDateTime::currentDateTime()));
+    QStringList lines;
+    if (!f.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << line.mid(line.indexOf(QStringLiteral("] ")) + 2).trimmed();
+    return lines;
+}
 
 // A client installation at C:\ERP (a temporary folder), showing Traditional Chinese unless told.
 struct LayoutInstallation : CodePageInstallation {

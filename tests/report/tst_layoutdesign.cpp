@@ -3,6 +3,7 @@
 // document-to-picture tool.
 #include "LayoutFixture.h"
 #include "tests/platform/designer/DesignerInput.h"
+#include "tests/platform/report/EmfBuilder.h"
 #include "tests/platform/report/PageRecorder.h"
 
 #include "platform/components/MenuItem.h"
@@ -228,26 +229,18 @@ private slots:
     void savingAsksFirst_data() {
         QTest::addColumn<bool>("change");
         QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("folderIsAFile"); // the style folder cannot take the file
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("saved");
-        QTest::addColumn<bool>("hidden");
-        QTest::newRow("yes") << true << int(platform::mrYes) << false << true << true << true;
-        QTest::newRow("no") << true << int(platform::mrNo) << false << true << false << false;
-        QTest::newRow("nothing changed") << false << int(platform::mrYes) << false << false << false << false;
-        QTest::newRow("yes, not writable") << true << int(platform::mrYes) << true << true << false << true;
+        QTest::newRow("yes") << true << int(platform::mrYes) << true << true;
+        QTest::newRow("no") << true << int(platform::mrNo) << true << false;
+        QTest::newRow("nothing changed") << false << int(platform::mrYes) << false << false;
     }
     void savingAsksFirst() {
         QFETCH(bool, change);
         QFETCH(int, answer);
-        QFETCH(bool, folderIsAFile);
         QFETCH(bool, asked);
         QFETCH(bool, saved);
-        QFETCH(bool, hidden);
-        if (folderIsAFile)
-            m_install->writeFile(QStringLiteral("C:\\ERP\\C_DATA"), "");
-        else
-            QVERIFY(QDir().mkpath(LayoutInstallation::native(QStringLiteral("C:\\ERP\\C_DATA"))));
+        QVERIFY(QDir().mkpath(LayoutInstallation::native(QStringLiteral("C:\\ERP\\C_DATA"))));
         m_answer = answer;
         Designing s;
         QVERIFY(s.start());
@@ -260,19 +253,70 @@ private slots:
         QCOMPARE(s.owner.endDesignCalls, 1);
         QCOMPARE(!m_dialogs.isEmpty() && m_dialogs.first().text == QStringLiteral("你是否想要存檔呢?"),
                  asked);
+        QCOMPARE(m_dialogs.size(), asked ? 1 : 0);
         QCOMPARE(styleFilesOnDriveC(),
                  saved ? QStringList{LayoutInstallation::native(styleFile("TfrmDesignFmt_Big.dat"))}
                        : QStringList());
-        QCOMPARE(s.layout->isVisible(), !hidden);
-        if (folderIsAFile) {
-            QCOMPARE(m_dialogs.size(), 2);
-            QCOMPARE(m_dialogs.last().type, platform::mtError);
-            QVERIFY2(
-                m_dialogs.last().text.startsWith(QStringLiteral("The layout style could not be saved to ") +
-                                                 styleFile("TfrmDesignFmt_Big.dat") + QStringLiteral(": ")),
-                qPrintable(m_dialogs.last().text));
-        } else {
-            QCOMPARE(m_dialogs.size(), asked ? 1 : 0);
+        QCOMPARE(s.layout->isVisible(), !saved);
+    }
+
+    // A file where the style folder should be: the style cannot be written, even by root. Design
+    // goes on with the changes; the user tries again or leaves without saving.
+    void aStyleThatCannotBeWrittenKeepsDesigning_data() {
+        QTest::addColumn<int>("secondAnswer");
+        QTest::addColumn<bool>("folderMade"); // before the second try
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved once the folder is there") << int(platform::mrYes) << true << true << true;
+        QTest::newRow("left without saving") << int(platform::mrNo) << false << true << false;
+        QTest::newRow("failing again") << int(platform::mrYes) << false << false << false;
+    }
+    void aStyleThatCannotBeWrittenKeepsDesigning() {
+        QFETCH(int, secondAnswer);
+        QFETCH(bool, folderMade);
+        QFETCH(bool, ends);
+        QFETCH(bool, saved);
+        const QString folder = LayoutInstallation::native(QStringLiteral("C:\\ERP\\C_DATA"));
+        m_install->writeFile(QStringLiteral("C:\\ERP\\C_DATA"), "");
+        const QString file = styleFile("TfrmDesignFmt_Big.dat");
+        const QString error =
+            QStringLiteral("The layout style could not be saved to ") + file + QStringLiteral(": ");
+        m_answer = platform::mrYes;
+        Designing s;
+        QVERIFY(s.start());
+        s.click(s.layout->lblTitle);
+        s.key(Qt::Key_Right);
+
+        s.key(Qt::Key_F12, Qt::ControlModifier);
+        QCOMPARE(m_dialogs.size(), 2);
+        QCOMPARE(m_dialogs.first().text, QStringLiteral("你是否想要存檔呢?"));
+        QCOMPARE(m_dialogs.last().type, platform::mtError);
+        QVERIFY2(m_dialogs.last().text.startsWith(error), qPrintable(m_dialogs.last().text));
+        QVERIFY(s.designer->active());
+        QVERIFY(s.designer->modified());
+        QVERIFY(s.layout->isVisible());
+        QCOMPARE(s.owner.endDesignCalls, 0);
+        QCOMPARE(s.layout->lblTitle->left(), 17);
+
+        // The design goes on from where it was.
+        s.key(Qt::Key_Right);
+        QCOMPARE(s.layout->lblTitle->left(), 18);
+        if (folderMade) {
+            QVERIFY(QFile::remove(folder));
+            QVERIFY(QDir().mkpath(folder));
+        }
+        m_answer = secondAnswer;
+        s.key(Qt::Key_F12, Qt::ControlModifier);
+        QCOMPARE(m_dialogs.at(2).text, QStringLiteral("你是否想要存檔呢?"));
+        QCOMPARE(m_dialogs.size(), secondAnswer == platform::mrYes && !folderMade ? 4 : 3);
+        QCOMPARE(s.designer->active(), !ends);
+        QCOMPARE(s.owner.endDesignCalls, ends ? 1 : 0);
+        QCOMPARE(s.layout->isVisible(), !saved);
+        QCOMPARE(styleFilesOnDriveC(), saved ? QStringList{LayoutInstallation::native(file)} : QStringList());
+        if (saved) {
+            Designing again;
+            again.load();
+            QCOMPARE(again.layout->lblTitle->left(), 18);
         }
     }
 
@@ -463,16 +507,16 @@ private slots:
                              "[Layout Style]\nFormat=1\n[lblTitle]\nLeft=100\n");
         m_install->writeFile(styleFile("CHS_TfrmDesignFmt_Big.dat"),
                              "[Layout Style]\nFormat=1\n[lblTitle]\nLeft=200\n");
-        QImage background(40, 20, QImage::Format_RGB32);
-        background.fill(Qt::blue);
-        QVERIFY(background.save(LayoutInstallation::native(styleFile("CHS_DESIGN.emf")), "PNG"));
+        m_install->writeFile(styleFile("CHS_DESIGN.emf"),
+                             EmfBuilder().brush(1, qRgb(0, 0, 255)).rectangle(QRect(0, 0, 40, 20)).bytes());
 
         Designing s(QStringLiteral(" Big "));
         s.layout->show();
         s.load();
         QCOMPARE(s.layout->lblTitle->left(), titleLeft);
         QCOMPARE(s.layout->ChsPictureFile(), picture);
-        QCOMPARE(s.layout->QuickRep1->backgroundImage().isNull(), picture.isEmpty());
+        // The metafile stays a vector picture.
+        QCOMPARE(s.layout->QuickRep1->backgroundPicture().isNull(), picture.isEmpty());
         QVERIFY(!s.layout->isVisible());
         QVERIFY(m_dialogs.isEmpty());
         // Design starts on the loaded style and shows the window again.

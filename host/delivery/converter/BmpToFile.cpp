@@ -1,6 +1,7 @@
 // The picture converter library: BMPToFile turns one page bitmap into a JPEG, PNG, TIFF or PDF file.
 #include "host/delivery/converter/BitmapView.h"
 #include "host/delivery/converter/PictureEncoders.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/BitmapHandle.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/NativePath.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -58,11 +58,11 @@ QByteArray encode(const delivery::BitmapView& bitmap, int32_t mode) {
 }
 
 // The whole file goes to a temporary name beside the target and is renamed over it, so a failure
-// leaves neither a partial file nor the temporary one.
+// (a full disk too) leaves neither a partial file nor the temporary one.
 bool writeWhole(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    // An uncommitted QSaveFile removes its temporary file when it goes.
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    // The caller names a folder that is there; none is made for it.
+    return QFileInfo(QFileInfo(path).absolutePath()).isDir() &&
+           platform::writeFileAtomically(path, data, nullptr);
 }
 
 } // namespace

@@ -49,6 +49,15 @@ struct AppServerFixture {
         return st.integer(0);
     }
 
+    // Runs one statement on the database file, the values bound to ?1, ?2, ...
+    void run(const QString& sql, const QStringList& values = {}) const {
+        host::Database db(file);
+        host::Statement st = db.prepare(sql);
+        for (int i = 0; i < values.size(); ++i)
+            st.bind(i + 1, values[i]);
+        st.run();
+    }
+
     QString text(const QString& sql) const {
         host::Database db(file);
         host::Statement st = db.prepare(sql);

@@ -270,6 +270,17 @@ private slots:
         QTest::newRow("send-log insert with a sub-query value")
             << "INSERT INTO $$ADMTA (TA001) VALUES ((SELECT MF001 FROM $$ADMMF))"
             << "is refused";
+        QTest::newRow("send-log update of every row") << "UPDATE $$ADMTA SET TA003='Y'"
+                                                      << "is refused";
+        QTest::newRow("send-log update from another column")
+            << "UPDATE $$ADMTA SET TA003=TA004 WHERE TA002='K1'"
+            << "is refused";
+        QTest::newRow("send-log update matching more than literals")
+            << "UPDATE $$ADMTA SET TA003='Y' WHERE TA002='K1' OR 1=1"
+            << "is refused";
+        QTest::newRow("send-log update with a sub-query value")
+            << "UPDATE $$ADMTA SET TA004=(SELECT MF002 FROM $$ADMMF) WHERE TA002='K1'"
+            << "is refused";
         QTest::newRow("a query that changes data through a function") << "SELECT zeroblob(2000000000)"
                                                                       << "ZEROBLOB";
     }

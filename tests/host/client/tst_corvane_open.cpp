@@ -8,6 +8,7 @@ class tst_CorvaneOpen : public QObject {
 private slots:
     void opensAndFreesTheForm();
     void withoutInstallationTheFormGetsNoServices();
+    void opensTheMoldOrderForm();
     void reportsModuleFailures_data();
     void reportsModuleFailures();
 };
@@ -37,6 +38,22 @@ void tst_CorvaneOpen::opensAndFreesTheForm() {
                      "notify 304 (form destroyed)"), // the host destroying the controller frees the form
                  QStringLiteral("done"),
              }));
+}
+
+void tst_CorvaneOpen::opensTheMoldOrderForm() {
+    QTemporaryDir dir;
+    const CorvaneRun install = corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("inst")),
+                                        QStringLiteral("--orders"), QStringLiteral("3")});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    // The print module beside the host program, as the host opens it without --module.
+    const CorvaneRun r = corvane({QStringLiteral("open"), QStringLiteral("--user"), QStringLiteral("DS")},
+                                 dir.filePath(QStringLiteral("inst/registry.ini")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains(QStringLiteral("OpenForm returned 0")), qPrintable(r.out));
+    QVERIFY2(lines.contains(QStringLiteral("program ZEZE02 (模具訂單憑證列印), user DS, company SDTest")),
+             qPrintable(r.out));
+    QVERIFY2(!r.out.contains(QStringLiteral("message:")), qPrintable(r.out));
 }
 
 void tst_CorvaneOpen::withoutInstallationTheFormGetsNoServices() {
@@ -70,7 +87,7 @@ void tst_CorvaneOpen::reportsModuleFailures_data() {
         << "cannot load module";
     QTest::newRow("module without form class")
         << QStringList{QStringLiteral("open"), QStringLiteral("--module"),
-                       bin + QStringLiteral("/Zeze02Z.so")}
+                       bin + QStringLiteral("/NoFormModule.so")}
         << "Not Assign \"frmVRBaseOptClass\" varible";
     QTest::newRow("unknown option") << QStringList{QStringLiteral("open"), QStringLiteral("--frobnicate")}
                                     << "unknown option";

@@ -1,6 +1,6 @@
 // The picture converter library as the layout form calls it: loaded by its desktop name from the
 // C_KTBIN folder of an installation that `corvane install` laid out, its files decoded back.
-#include "PictureDecoders.h"
+#include "tests/support/PictureDecoders.h"
 
 #include "platform/system/BitmapHandle.h"
 #include "platform/system/DynamicLibrary.h"

@@ -116,7 +116,7 @@ private:
 };
 
 void tst_FaxApplication::initTestCase() {
-    QVERIFY(QFile::link(QStringLiteral(DELIVERY_TEST_DIR "/sendfax_recorder.py"),
+    QVERIFY(QFile::link(QStringLiteral(TEST_SUPPORT_DIR "/sendfax_recorder.py"),
                         m_bin.filePath(QStringLiteral("sendfax"))));
     qputenv("PATH", (m_bin.path() + QLatin1Char(':') + qEnvironmentVariable("PATH")).toLocal8Bit());
     QVERIFY(m_office.listen(QHostAddress::LocalHost));
@@ -416,7 +416,7 @@ void tst_FaxApplication::refusesToSendWithoutConnectionOrPages() {
 void tst_FaxApplication::runsTheProgramTheSettingNames() {
     QTemporaryDir elsewhere;
     const QString program = elsewhere.filePath(QStringLiteral("submit-fax"));
-    QVERIFY(QFile::link(QStringLiteral(DELIVERY_TEST_DIR "/sendfax_recorder.py"), program));
+    QVERIFY(QFile::link(QStringLiteral(TEST_SUPPORT_DIR "/sendfax_recorder.py"), program));
     m_inst->set(QStringLiteral("Fax"), QStringLiteral("SendFax"), program);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/usr/bin:/bin"); // the stand-in on PATH is out of reach now

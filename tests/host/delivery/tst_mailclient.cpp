@@ -1,6 +1,6 @@
 // The mail client object as the delivery drives it, against a real SMTP server on loopback.
 #include "DeliveryTestInstallation.h"
-#include "SmtpTestServer.h"
+#include "tests/support/SmtpTestServer.h"
 
 #include "host/delivery/DeliveryError.h"
 #include "host/delivery/DeliveryObjects.h"

@@ -27,6 +27,35 @@ struct ShownForm {
         return e;
     }
 };
+// A form with two edits that logs their enters and exits; shown only when asked.
+struct LoggedForm {
+    Form form;
+    Edit* e1;
+    Edit* e2;
+    QStringList log;
+    explicit LoggedForm(const QString& name) {
+        form.setName(name);
+        form.setBounds(0, 0, 300, 200);
+        e1 = edit(QStringLiteral("e1"), 10);
+        e2 = edit(QStringLiteral("e2"), 40);
+    }
+    bool showActive() {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(form.widget()))
+            return false;
+        form.widget()->activateWindow();
+        return QTest::qWaitForWindowActive(form.widget());
+    }
+    Edit* edit(const QString& name, int top) {
+        auto* e = new Edit(&form);
+        e->setName(name);
+        e->setParentControl(&form);
+        e->setBounds(10, top, 120, 22);
+        e->OnEnter = NotifyEvent([this](Component* s) { log << "enter " + s->name(); });
+        e->OnExit = NotifyEvent([this](Component* s) { log << "exit " + s->name(); });
+        return e;
+    }
+};
 } // namespace
 
 class tst_FormBehaviour : public QObject {
@@ -35,6 +64,10 @@ private slots:
     void ownerFreesOwnedInOrder();
     void handlersKeptReplacedAndCompared();
     void enterAndExitOnFocusChanges();
+    void theFirstFocusOfAShownWindowIsAnEnter_data();
+    void theFirstFocusOfAShownWindowIsAnEnter();
+    void comingBackToAWindowEntersOnlyAMovedFocus_data();
+    void comingBackToAWindowEntersOnlyAMovedFocus();
     void keyPreviewRunsFormFirst_data();
     void keyPreviewRunsFormFirst();
     void modalEndsByButtonResult();
@@ -126,6 +159,67 @@ void tst_FormBehaviour::enterAndExitOnFocusChanges() {
     QTRY_VERIFY(e1->focused());
     QCOMPARE(log, (QStringList{"enter e1", "exit e1", "enter e2", "exit e2", "enter e1"}));
     QCOMPARE(f.form.activeControl(), e1);
+}
+
+void tst_FormBehaviour::theFirstFocusOfAShownWindowIsAnEnter_data() {
+    QTest::addColumn<QString>("chosen"); // the form's active control before it is shown
+    QTest::addColumn<QString>("first");
+    QTest::newRow("first in tab order") << ""
+                                        << "e1";
+    QTest::newRow("active control set before showing") << "e2"
+                                                       << "e2";
+}
+
+void tst_FormBehaviour::theFirstFocusOfAShownWindowIsAnEnter() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, first);
+    LoggedForm f(QStringLiteral("frmFirst"));
+    if (!chosen.isEmpty())
+        f.form.setActiveControl(qobject_cast<Control*>(f.form.findComponent(chosen)));
+    QVERIFY(f.showActive());
+    auto* entered = qobject_cast<Edit*>(f.form.findComponent(first));
+    Edit* other = entered == f.e1 ? f.e2 : f.e1;
+    QTRY_VERIFY(entered->focused());
+    QCOMPARE(f.log, QStringList{"enter " + first});
+    QCOMPARE(f.form.activeControl(), entered);
+
+    // Leaving it by a click runs its exit, so a check put there runs.
+    QTest::mouseClick(other->widget(), Qt::LeftButton);
+    QTRY_VERIFY(other->focused());
+    QCOMPARE(f.log, (QStringList{"enter " + first, "exit " + first, "enter " + other->name()}));
+    QTest::keyClick(other->widget(), Qt::Key_Tab);
+    QTRY_VERIFY(entered->focused());
+    QCOMPARE(f.log.mid(3), (QStringList{"exit " + other->name(), "enter " + first}));
+}
+
+void tst_FormBehaviour::comingBackToAWindowEntersOnlyAMovedFocus_data() {
+    QTest::addColumn<bool>("moved"); // the focus set to e2 while the other window was active
+    QTest::addColumn<QStringList>("onReturn");
+    QTest::newRow("same control") << false << QStringList();
+    QTest::newRow("focus moved meanwhile") << true << QStringList{"exit e1", "enter e2"};
+}
+
+void tst_FormBehaviour::comingBackToAWindowEntersOnlyAMovedFocus() {
+    QFETCH(bool, moved);
+    QFETCH(QStringList, onReturn);
+    LoggedForm f(QStringLiteral("frmFirst"));
+    QVERIFY(f.showActive());
+    QTRY_VERIFY(f.e1->focused());
+    LoggedForm away(QStringLiteral("frmAway"));
+    away.form.setBounds(320, 0, 300, 200);
+    QVERIFY(away.showActive());
+    QTRY_VERIFY(away.e1->focused());
+    QCOMPARE(f.log, QStringList{"enter e1"});
+    QCOMPARE(away.log, QStringList{"enter e1"});
+    if (moved)
+        f.e2->setFocus();
+
+    f.form.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.widget()));
+    QTRY_VERIFY((moved ? f.e2 : f.e1)->focused());
+    QCOMPARE(f.log.mid(1), onReturn);
+    QCOMPARE(away.log, QStringList{"enter e1"});
+    QCOMPARE(f.form.activeControl(), moved ? f.e2 : f.e1);
 }
 
 void tst_FormBehaviour::keyPreviewRunsFormFirst_data() {

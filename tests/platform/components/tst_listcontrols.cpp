@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace platform;
 
@@ -24,6 +27,11 @@ private slots:
     void comboSorted();
     void listBoxSelection();
     void listViewRowsAndSorting();
+    void aSortedListPlacesAChangedRowAmongEqualOnes();
+    void aSortedListMatchesAStableSortAfterEveryChange_data();
+    void aSortedListMatchesAStableSortAfterEveryChange();
+    void loadingASortedListComparesEachRowAFewTimes_data();
+    void loadingASortedListComparesEachRowAFewTimes();
     void listViewColumnClickAndKeys();
     void listViewChangingMayRefuse_data();
     void listViewChangingMayRefuse();
@@ -219,6 +227,220 @@ void tst_ListControls::listViewRowsAndSorting() {
     QCOMPARE(t->topLevelItemCount(), 3);
     lv->items()->clear();
     QCOMPARE(lv->itemIndex(), -1);
+}
+
+namespace {
+// A row as "caption/tag": the tag, the first sub-item, tells rows of equal captions apart.
+QStringList taggedRows(const ListView* lv) {
+    QStringList out;
+    for (int i = 0; i < lv->items()->count(); ++i)
+        out << lv->items()->at(i)->caption() + u'/' + lv->items()->at(i)->subItem(0);
+    return out;
+}
+
+// The rows as the view shows them.
+QStringList shownRows(const ListView* lv) {
+    QStringList out;
+    const QTreeWidget* t = lv->treeWidget();
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+        out << t->topLevelItem(i)->text(0) + u'/' + t->topLevelItem(i)->text(1);
+    return out;
+}
+
+ListItem* addTagged(ListView* lv, const QString& caption, const QString& tag, int at = -1) {
+    ListItem* i = at < 0 ? lv->items()->add() : lv->items()->insert(at);
+    i->setSubItems({tag});
+    i->setCaption(caption);
+    return i;
+}
+} // namespace
+
+void tst_ListControls::aSortedListPlacesAChangedRowAmongEqualOnes() {
+    auto* lv = place<ListView>();
+    lv->setSortType(stText);
+    // A new row is sorted while its caption is still empty, so it starts at the top and comes in
+    // front of the rows equal to it.
+    int n = 0;
+    for (const char* caption : {"b", "A", "B", "a", "c", "b"})
+        addTagged(lv, QString::fromLatin1(caption), QStringLiteral("t%1").arg(n++));
+    QCOMPARE(taggedRows(lv), (QStringList{"a/t3", "A/t1", "b/t5", "B/t2", "b/t0", "c/t4"}));
+    addTagged(lv, QStringLiteral("B"), QStringLiteral("t6"), 3);
+    QCOMPARE(taggedRows(lv), (QStringList{"a/t3", "A/t1", "B/t6", "b/t5", "B/t2", "b/t0", "c/t4"}));
+
+    // A selected row renamed moves behind the rows it came after, with its selection.
+    lv->setItemIndex(4);
+    ListItem* moved = lv->selected();
+    QCOMPARE(moved->subItem(0), QStringLiteral("t2"));
+    moved->setCaption(QStringLiteral("a"));
+    QCOMPARE(taggedRows(lv), (QStringList{"a/t3", "A/t1", "a/t2", "B/t6", "b/t5", "b/t0", "c/t4"}));
+    QCOMPARE(shownRows(lv), taggedRows(lv));
+    QCOMPARE(lv->itemIndex(), 2);
+    QCOMPARE(lv->selCount(), 1);
+    QCOMPARE(lv->itemFocused(), moved);
+    QCOMPARE(lv->treeWidget()->currentItem()->text(1), QStringLiteral("t2"));
+    // Renamed to an equal caption, it keeps its place.
+    moved->setCaption(QStringLiteral("A"));
+    QCOMPARE(lv->itemIndex(), 2);
+}
+
+void tst_ListControls::aSortedListMatchesAStableSortAfterEveryChange_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("changes");
+    for (const char* order : {"captions", "key descending", "all equal"}) {
+        for (const char* changes : {"adds", "inserts", "renames and removes", "updates"})
+            QTest::addRow("%s, %s", order, changes) << order << changes;
+    }
+}
+
+// Every change is made to the list and to a model of it that is stable-sorted after each change
+// (or once at the end of an update); the two stay the same row for row.
+void tst_ListControls::aSortedListMatchesAStableSortAfterEveryChange() {
+    QFETCH(QString, order);
+    QFETCH(QString, changes);
+    struct Row {
+        QString caption;
+        QString tag;
+        QString key;
+    };
+    std::function<int(const Row&, const Row&)> compare;
+    auto* lv = place<ListView>();
+    if (order == QLatin1String("captions")) {
+        compare = [](const Row& a, const Row& b) {
+            return QString::compare(a.caption, b.caption, Qt::CaseInsensitive);
+        };
+    } else if (order == QLatin1String("key descending")) {
+        compare = [](const Row& a, const Row& b) { return -QString::compare(a.key, b.key); };
+        lv->OnCompare = LVCompareEvent([](Component*, ListItem* a, ListItem* b, int,
+                                          int& r) { r = -QString::compare(a->subItem(1), b->subItem(1)); },
+                                       lv, QStringLiteral("KeyDescending"));
+    } else {
+        compare = [](const Row&, const Row&) { return 0; };
+        lv->OnCompare = LVCompareEvent([](Component*, ListItem*, ListItem*, int, int& r) { r = 0; }, lv,
+                                       QStringLiteral("AllEqual"));
+    }
+    lv->setSortType(stText);
+
+    QList<Row> model;
+    bool updating = false;
+    const auto settle = [&] {
+        if (!updating)
+            std::stable_sort(model.begin(), model.end(),
+                             [&](const Row& a, const Row& b) { return compare(a, b) < 0; });
+    };
+    const auto modelRow = [&](const ListItem* i) -> Row& {
+        return *std::find_if(model.begin(), model.end(),
+                             [i](const Row& r) { return r.tag == i->subItem(0); });
+    };
+    QRandomGenerator random(20240);
+    const QStringList captions{"a", "A", "b", "B", "ab", "Ab", "c"};
+    const QStringList keys{"k1", "k2", "k3"};
+    const auto pick = [&](const QStringList& from) { return from.at(random.bounded(int(from.size()))); };
+    int tags = 0;
+    const auto newRow = [&](int at) {
+        const QString tag = QStringLiteral("t%1").arg(tags++);
+        at = qBound(0, at, lv->items()->count());
+        ListItem* i = lv->items()->insert(at);
+        model.insert(at, Row{});
+        settle();
+        const QString key = pick(keys);
+        Row& blank = modelRow(i); // the one row not tagged yet
+        blank.tag = tag;
+        blank.key = key;
+        i->setSubItems({tag, key});
+        settle();
+        const QString caption = pick(captions);
+        i->setCaption(caption);
+        modelRow(i).caption = caption;
+        settle();
+    };
+    const auto rename = [&] {
+        ListItem* i = lv->items()->at(random.bounded(lv->items()->count()));
+        const QString caption = pick(captions);
+        i->setCaption(caption);
+        modelRow(i).caption = caption;
+        settle();
+        const QString key = pick(keys);
+        i->setSubItems({i->subItem(0), key});
+        modelRow(i).key = key;
+        settle();
+    };
+    const auto removeOne = [&] {
+        const int at = random.bounded(lv->items()->count());
+        const QString tag = lv->items()->at(at)->subItem(0);
+        lv->items()->remove(at);
+        model.removeIf([&tag](const Row& r) { return r.tag == tag; });
+    };
+    const auto modelRows = [&] {
+        QStringList out;
+        for (const Row& r : model)
+            out << r.caption + u'/' + r.tag;
+        return out;
+    };
+
+    for (int step = 0; step < 60; ++step) {
+        if (changes == QLatin1String("adds")) {
+            newRow(lv->items()->count());
+        } else if (changes == QLatin1String("inserts")) {
+            newRow(random.bounded(lv->items()->count() + 1));
+        } else if (changes == QLatin1String("renames and removes")) {
+            if (step < 20)
+                newRow(lv->items()->count());
+            else
+                random.bounded(4) == 0 ? removeOne() : rename();
+        } else {
+            lv->items()->beginUpdate();
+            updating = true;
+            for (int k = random.bounded(1, 5); k > 0; --k) {
+                const int what = lv->items()->count() < 3 ? 0 : random.bounded(3);
+                what == 0   ? newRow(random.bounded(lv->items()->count() + 1))
+                : what == 1 ? rename()
+                            : removeOne();
+            }
+            updating = false;
+            lv->items()->endUpdate();
+            settle();
+        }
+        QCOMPARE(taggedRows(lv), modelRows());
+        QCOMPARE(shownRows(lv), taggedRows(lv));
+    }
+}
+
+void tst_ListControls::loadingASortedListComparesEachRowAFewTimes_data() {
+    QTest::addColumn<bool>("ownUpdate"); // each row added inside a begin and end update of its own
+    QTest::newRow("row by row") << false;
+    QTest::newRow("each row in its own update") << true;
+}
+
+void tst_ListControls::loadingASortedListComparesEachRowAFewTimes() {
+    QFETCH(bool, ownUpdate);
+    auto* lv = place<ListView>();
+    qint64 comparisons = 0;
+    lv->OnCompare = LVCompareEvent(
+        [&comparisons](Component*, ListItem* a, ListItem* b, int, int& r) {
+            ++comparisons;
+            r = QString::compare(a->caption(), b->caption());
+        },
+        lv, QStringLiteral("CountedCompare"));
+    lv->setSortType(stText);
+    const int rows = 400;
+    QStringList expected;
+    QRandomGenerator random(7);
+    for (int n = 0; n < rows; ++n) {
+        const QString caption = QStringLiteral("%1").arg(random.bounded(100000), 6, 10, QLatin1Char('0'));
+        expected << caption;
+        if (ownUpdate)
+            lv->items()->beginUpdate();
+        ListItem* i = lv->items()->add();
+        i->setCaption(caption);
+        if (ownUpdate)
+            lv->items()->endUpdate();
+    }
+    std::stable_sort(expected.begin(), expected.end());
+    QCOMPARE(captions(lv), expected);
+    // Two binary searches per placement, one or two placements per row: a whole sort after each
+    // change would take tens of thousands of comparisons per row here.
+    const qint64 perPlacement = 2 * (qint64(std::log2(rows)) + 2);
+    QVERIFY2(comparisons <= rows * 2 * perPlacement, qPrintable(QString::number(comparisons)));
 }
 
 void tst_ListControls::listViewColumnClickAndKeys() {

@@ -2,6 +2,7 @@
 #include "SampleLayout.h"
 #include "tests/platform/report/PageRecorder.h"
 
+#include "platform/components/MessageDialog.h"
 #include "platform/components/VirtualKeys.h"
 #include "platform/designer/DesignPainter.h"
 #include "platform/designer/StyleBaseline.h"
@@ -30,10 +31,9 @@ struct Session : DesignerInput {
                 LoadMyFormFromFile(w, path);
             handled = true;
         });
-        w->designer->OnSaveChanges = DesignerChangesEvent([this](RuntimeDesigner*, bool& handled) {
+        w->designer->OnSaveChanges = DesignerSaveEvent([this](RuntimeDesigner*, bool& handled, bool& failed) {
             ++saves;
-            if (!path.isEmpty())
-                SaveMyFormToFile(w, path);
+            failed = !path.isEmpty() && !SaveMyFormToFile(w, path);
             handled = true;
         });
     }
@@ -88,6 +88,8 @@ private slots:
     void loadIsAskedOnceThroughAPostedMessage();
     void saveIsAskedWhenDesignStopsWithChanges();
     void unhandledRequestsUseTheDesignersOwnFile();
+    void aFailedSaveKeepsDesigning_data();
+    void aFailedSaveKeepsDesigning();
     void hotKeyStartsAndStops();
     void closingTheWindowEndsDesign();
     void surfaceDrawsObjectsWithoutPrintEvents();
@@ -365,6 +367,88 @@ void tst_DesignerSession::unhandledRequestsUseTheDesignersOwnFile() {
     QVERIFY(off.lblFooter->enabled());
 }
 
+void tst_DesignerSession::aFailedSaveKeepsDesigning_data() {
+    QTest::addColumn<bool>("ownFile"); // the designer's own storage, not the owner's handler
+    QTest::addColumn<QString>("how");
+    QTest::newRow("owner, hot key") << false << "hot key";
+    QTest::newRow("owner, switched off") << false << "switched off";
+    QTest::newRow("owner, window closed") << false << "close";
+    QTest::newRow("own file, hot key") << true << "hot key";
+    QTest::newRow("own file, window closed") << true << "close";
+}
+
+void tst_DesignerSession::aFailedSaveKeepsDesigning() {
+    QFETCH(bool, ownFile);
+    QFETCH(QString, how);
+    // A file where the style's folder should be: even root cannot write the style there.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("styles"));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = folder + QStringLiteral("/TfrmSample.dat");
+
+    QList<MessageDialogRequest> dialogs;
+    setMessageDialogResponder([&dialogs](const MessageDialogRequest& r) {
+        dialogs << r;
+        return int(mrOk);
+    });
+    const auto restore = qScopeGuard([] { setMessageDialogResponder({}); });
+    Session s(ownFile ? QString() : path);
+    RuntimeDesigner* d = s.w->designer;
+    if (ownFile) {
+        d->OnSaveChanges = {};
+        d->setStorageFile(path);
+    }
+    int switches = 0;
+    d->OnActiveChanged = DesignerNotifyEvent([&switches](RuntimeDesigner*) { ++switches; });
+    QVERIFY(s.start());
+    s.click(s.w->lblTitle);
+    s.key(Qt::Key_Right);
+    const auto stop = [&] {
+        if (how == QLatin1String("hot key"))
+            s.key(Qt::Key_F12, Qt::ControlModifier);
+        else if (how == QLatin1String("switched off"))
+            d->setActive(false);
+        else
+            s.w->widget()->close();
+    };
+
+    stop();
+    QVERIFY(d->active());
+    QVERIFY(d->modified());
+    QCOMPARE(switches, 1);
+    QVERIFY(s.w->isVisible());
+    QVERIFY(s.canvas() && s.canvas()->isVisible());
+    QCOMPARE(s.w->lblTitle->left(), 17);
+    QVERIFY(!QFile::exists(path));
+    if (ownFile) {
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs.first().type, mtError);
+        QVERIFY2(dialogs.first().text.startsWith(QStringLiteral("The layout style could not be saved to ") +
+                                                 path + QStringLiteral(": ")),
+                 qPrintable(dialogs.first().text));
+    } else {
+        QCOMPARE(s.saves, 1);
+        QVERIFY(dialogs.isEmpty());
+    }
+
+    // Still designing: the keys work on the surface, and once the folder is there the next
+    // attempt stores the design and ends it.
+    s.key(Qt::Key_Right);
+    QCOMPARE(s.w->lblTitle->left(), 18);
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    stop();
+    QVERIFY(!d->active());
+    QVERIFY(!d->modified());
+    QCOMPARE(switches, 2);
+    QCOMPARE(s.w->isVisible(), how != QLatin1String("close"));
+    SampleLayout fresh;
+    QVERIFY(LoadMyFormFromFile(&fresh, path));
+    QCOMPARE(fresh.lblTitle->left(), 18);
+}
+
 void tst_DesignerSession::hotKeyStartsAndStops() {
     Session s({});
     QCoreApplication::processEvents();
@@ -399,7 +483,7 @@ void tst_DesignerSession::closingTheWindowEndsDesign() {
     Session s({});
     QVERIFY(s.start());
     bool activeWhenSaving = false;
-    s.w->designer->OnSaveChanges = DesignerChangesEvent([&](RuntimeDesigner* d, bool& handled) {
+    s.w->designer->OnSaveChanges = DesignerSaveEvent([&](RuntimeDesigner* d, bool& handled, bool&) {
         ++s.saves;
         activeWhenSaving = d->active();
         handled = true;

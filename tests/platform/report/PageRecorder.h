@@ -53,12 +53,13 @@ public:
         for (int i = 0; i < count; ++i)
             fills << m_transform.mapRect(QRectF(rects[i]));
     }
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override { ++paths; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++paths; }
 
     QList<TextHit> texts;
     QList<ImageHit> images;
     QList<QRectF> fills;
+    int paths = 0; // outlines: shapes, and texts drawn as glyph outlines
 
 private:
     QTransform m_transform;

@@ -34,7 +34,10 @@ private slots:
     void rowsFlowOntoNextPageWithGroupHeaders();
     void suppressedBandLeavesNoGap();
     void beforePrintChangesBandHeight();
-    void halfPagePutsTwoPagesOnASheet();
+    void halfPageVoucherPages_data();
+    void halfPageVoucherPages();
+    void detailEventSeesItsPage_data();
+    void detailEventSeesItsPage();
     void codedTextPrintsItemText_data();
     void codedTextPrintsItemText();
     void printEventsReplaceTexts();
@@ -98,17 +101,18 @@ void TestReportGenerator::beforePrintChangesBandHeight() {
     QCOMPARE(rec.find("R3")->pos.y() - rec.find("R2")->pos.y(), 100.0);
 }
 
-void TestReportGenerator::halfPagePutsTwoPagesOnASheet() {
-    // Half a Letter sheet is 528 px: the upper page runs from the top margin (37.8) to 528, the
-    // lower one from 528 to the bottom margin (1018.2). Start band 100, end bands 40 + 60: five
-    // rows of 50 fit on either half.
-    ReportFixture f({{"A1", "0001", 18}, {"A1", "0002", 2}});
+namespace {
+
+// The voucher page bands on the fixture: start band = the group header, detail, attach-detail
+// band = the group footer ("END"), end band = its child ("SIGN"); no page header or footer.
+void useVoucherPageBands(ReportFixture& f, int start, int detail, int attach, int endHeight) {
     f.pageHeader->setReport(nullptr);
     f.pageFooter->setReport(nullptr);
-    f.detail->setHeight(50);
-    f.groupFooter->setHeight(40);
+    f.group->setHeight(start);
+    f.detail->setHeight(detail);
+    f.groupFooter->setHeight(attach);
     auto* end = new ReportBand(&f.owner, BandType::Child, f.report);
-    end->setHeight(60);
+    end->setHeight(endHeight);
     f.groupFooter->setChildBand(end);
     f.label(end, QStringLiteral("SIGN"));
     f.group->setReprintOnNewPage(false); // the page handling repeats the start band itself
@@ -117,31 +121,104 @@ void TestReportGenerator::halfPagePutsTwoPagesOnASheet() {
     f.report->setPageDetailBand(f.detail);
     f.report->setPageAttachDetailBand(f.groupFooter);
     f.report->setPageEndBand(end);
+}
+
+// The texts of one half of a sheet, by their baselines.
+SheetRecord half(const SheetRecord& sheet, bool lower) {
+    SheetRecord out;
+    for (const TextHit& t : sheet.texts) {
+        if ((t.pos.y() > 528.0) == lower)
+            out.texts << t;
+    }
+    return out;
+}
+
+} // namespace
+
+void TestReportGenerator::halfPageVoucherPages_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("detail");
+    QTest::addColumn<int>("attach");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("rowsPerPage");
+    QTest::newRow("voucher base") << 114 << 40 << 90 << 170 << 3;
+    QTest::newRow("mold order") << 243 << 32 << 32 << 149 << 2;
+    QTest::newRow("attach band lower than a row") << 114 << 40 << 30 << 170 << 1;
+}
+
+void TestReportGenerator::halfPageVoucherPages() {
+    QFETCH(int, start);
+    QFETCH(int, detail);
+    QFETCH(int, attach);
+    QFETCH(int, end);
+    QFETCH(int, rowsPerPage);
+    // The first order fills two pages and puts one row on a third; the second has one row.
+    const int firstRows = 2 * rowsPerPage + 1;
+    ReportFixture f({{"A1", "0001", firstRows}, {"A1", "0002", 1}});
+    useVoucherPageBands(f, start, detail, attach, end);
 
     QVERIFY(f.report->generate());
     ReportPrinter& pr = *f.report->printer();
-    QCOMPARE(pr.logicalPageCount(), 5); // 5 + 5 + 5 + 3 rows, then the second order alone
-    QCOMPARE(pr.pageCount(), 3);
     QVERIFY(pr.halfPage());
+    QCOMPARE(pr.logicalPageCount(), 4);
+    QCOMPARE(pr.pageCount(), 2);
 
-    const SheetRecord sheet2 = recordSheet(pr, 2);
-    const double half = 528.0;
-    QCOMPARE(detailRows(sheet2), rowRange(11, 18));
-    for (int r = 11; r <= 15; ++r)
-        QVERIFY2(sheet2.find(QStringLiteral("R%1").arg(r))->pos.y() < half,
-                 "page 3 is the upper half of sheet 2");
-    for (int r = 16; r <= 18; ++r)
-        QVERIFY2(sheet2.find(QStringLiteral("R%1").arg(r))->pos.y() > half,
-                 "page 4 is the lower half of sheet 2");
-    // Every logical page carries its start band and its end bands.
-    QCOMPARE(sheet2.textList().count("G:0001"), 2);
-    QCOMPARE(sheet2.textList().count("END"), 2);
-    QCOMPARE(sheet2.textList().count("SIGN"), 2);
-    // The second order starts a page of its own: the upper half of sheet 3, with its lower half empty.
-    const SheetRecord sheet3 = recordSheet(pr, 3);
-    QCOMPARE(detailRows(sheet3), (QStringList{"R19", "R20"}));
-    QVERIFY(sheet3.find("R20")->pos.y() < half);
-    QCOMPARE(sheet3.textList().count("SIGN"), 1);
+    const QList<QStringList> rows{rowRange(1, rowsPerPage),
+                                  rowRange(rowsPerPage + 1, 2 * rowsPerPage),
+                                  {QStringLiteral("R%1").arg(firstRows)},
+                                  {QStringLiteral("R%1").arg(firstRows + 1)}};
+    const QStringList starts{"G:0001", "G:0001", "G:0001", "G:0002"};
+    for (int page = 1; page <= 4; ++page) {
+        const SheetRecord rec = half(recordSheet(pr, (page + 1) / 2), page % 2 == 0);
+        QCOMPARE(detailRows(rec), rows[page - 1]);
+        // Each logical page has its start band, its attach-detail band right below its last row
+        // and its end band at one fixed place below the start band, however many rows it holds.
+        const TextHit* head = rec.find(starts[page - 1]);
+        const TextHit* attachText = rec.find("END");
+        const TextHit* sign = rec.find("SIGN");
+        QVERIFY(head && attachText && sign);
+        QCOMPARE(sign->pos.y() - head->pos.y(), double(start + detail + attach));
+        const TextHit* lastRow = rec.find(rows[page - 1].last());
+        QCOMPARE(attachText->pos.y() - lastRow->pos.y(), double(detail - 5)); // row texts sit 5 px down
+    }
+    // The second order starts a page of its own: the upper half of sheet 2 holds the end of the
+    // first order, the lower half the second.
+    QVERIFY(half(recordSheet(pr, 2), false).find("G:0001"));
+    QVERIFY(!half(recordSheet(pr, 2), false).find("G:0002"));
+}
+
+void TestReportGenerator::detailEventSeesItsPage_data() {
+    QTest::addColumn<bool>("voucherPages");
+    QTest::newRow("rows flowing over full pages") << false;
+    QTest::newRow("voucher pages of three rows") << true;
+}
+
+void TestReportGenerator::detailEventSeesItsPage() {
+    QFETCH(bool, voucherPages);
+    ReportFixture f({{"A1", "0001", 20}});
+    if (voucherPages)
+        useVoucherPageBands(f, 114, 40, 90, 170);
+    int page = 0;
+    QHash<QString, int> eventPage;
+    f.report->OnStartPage = ReportNotifyEvent([&](Report*) { ++page; });
+    f.detail->OnBeforePrint = BandBeforePrintEvent(
+        [&](ReportBand*, bool&) { eventPage.insert(f.dataSet->displayText("TB003"), page); });
+    QVERIFY(f.report->generate());
+
+    ReportPrinter& pr = *f.report->printer();
+    QCOMPARE(eventPage.size(), 20);
+    QCOMPARE(pr.logicalPageCount(), voucherPages ? 7 : 3);
+    for (int p = 1; p <= pr.logicalPageCount(); ++p) {
+        const SheetRecord sheet = recordSheet(pr, voucherPages ? (p + 1) / 2 : p);
+        const QStringList printed = detailRows(voucherPages ? half(sheet, p % 2 == 0) : sheet);
+        QVERIFY(!printed.isEmpty());
+        for (const QString& row : printed)
+            QVERIFY2(eventPage.value(row) == p, qPrintable(QStringLiteral("%1 printed on page %2, its event "
+                                                                          "saw page %3")
+                                                               .arg(row)
+                                                               .arg(p)
+                                                               .arg(eventPage.value(row))));
+    }
 }
 
 void TestReportGenerator::codedTextPrintsItemText_data() {

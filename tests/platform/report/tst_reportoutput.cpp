@@ -6,10 +6,15 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/ReportProgressWindow.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace platform;
@@ -30,6 +35,35 @@ bool isRed(QRgb c) {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
+QString runTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2").arg(tool, QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page-number footers ("P1", "P2", ...) of a PDF, page by page, as a reader shows them.
+QStringList pdfPageFooters(const QString& path) {
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    if (!pages.hasMatch())
+        return {info};
+    QStringList out;
+    const QRegularExpression footer(QStringLiteral("\\bP(\\d+)\\b"));
+    for (int i = 1; i <= pages.captured(1).toInt(); ++i) {
+        const QString text = runTool(QStringLiteral("pdftotext"),
+                                     {"-f", QString::number(i), "-l", QString::number(i), path, "-"});
+        out << footer.match(text).captured(0);
+    }
+    return out;
+}
+
+QString pdfPageSize(const QString& path) {
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    return QRegularExpression(QStringLiteral("Page size:\\s+(.*)")).match(info).captured(1).trimmed();
+}
+
 } // namespace
 
 class TestReportOutput : public QObject {
@@ -42,6 +76,9 @@ private slots:
     void halfPageImagesShowUpperAndLowerHalf();
     void pageBeyondCountGivesNoImage();
     void pdfHasOnePagePerSheet();
+    void printOptionsReachTheOutput_data();
+    void printOptionsReachTheOutput();
+    void printSetupKeepsEveryChoice();
     void previewPagesAndZooms();
     void progressWindowCancelStopsGeneration();
 };
@@ -169,6 +206,13 @@ void TestReportOutput::pdfHasOnePagePerSheet() {
     QCOMPARE(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 3);
     // The background is embedded once for all pages.
     QCOMPARE(text.count(QRegularExpression(QStringLiteral("/Subtype\\s*/Image"))), 1);
+    // Texts stand where they stand on the sheet: the page header at the 10 mm margins (28.35 pt).
+    const QString words = runTool(QStringLiteral("pdftotext"), {"-bbox", "-f", "2", "-l", "2", path, "-"});
+    const QRegularExpressionMatch header =
+        QRegularExpression(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>HEADER<")).match(words);
+    QVERIFY2(header.hasMatch(), qPrintable(words));
+    QVERIFY2(qAbs(header.captured(1).toDouble() - 28.35) < 1.0, qPrintable(header.captured(0)));
+    QVERIFY2(qAbs(header.captured(2).toDouble() - 28.35) < 4.0, qPrintable(header.captured(0)));
 
     // Nothing to print is an error, not an empty file.
     ReportFixture empty({});
@@ -176,6 +220,115 @@ void TestReportOutput::pdfHasOnePagePerSheet() {
     QVERIFY(empty.report->generate());
     QVERIFY(!ReportPrintOut::writePdf(*empty.report->printer(), dir.filePath("empty.pdf"), {}, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestReportOutput::printOptionsReachTheOutput_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QString>("size");
+    const QString letter = QStringLiteral("612 x 792 pts (letter)");
+    QTest::newRow("every page once") << 1 << true << 0 << 0 << "" << QStringList{"P1", "P2", "P3"} << letter;
+    QTest::newRow("two copies collated")
+        << 2 << true << 0 << 0 << "" << QStringList{"P1", "P2", "P3", "P1", "P2", "P3"} << letter;
+    QTest::newRow("two copies sheet by sheet")
+        << 2 << false << 0 << 0 << "" << QStringList{"P1", "P1", "P2", "P2", "P3", "P3"} << letter;
+    QTest::newRow("range") << 1 << true << 2 << 3 << "" << QStringList{"P2", "P3"} << letter;
+    QTest::newRow("from a page to the end") << 1 << true << 2 << 0 << "" << QStringList{"P2", "P3"} << letter;
+    QTest::newRow("range beyond the end") << 1 << true << 3 << 9 << "" << QStringList{"P3"} << letter;
+    QTest::newRow("one page three times")
+        << 3 << false << 2 << 2 << "" << QStringList{"P2", "P2", "P2"} << letter;
+    QTest::newRow("A4 paper") << 1 << true << 1 << 1 << "A4" << QStringList{"P1"}
+                              << QStringLiteral("595 x 842 pts (A4)");
+}
+
+void TestReportOutput::printOptionsReachTheOutput() {
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, paper);
+    QFETCH(QStringList, pages);
+    QFETCH(QString, size);
+    ReportFixture f({{"A1", "0001", 20}});
+    QVERIFY(f.report->generate());
+    QCOMPARE(f.report->printer()->pageCount(), 3);
+
+    QTemporaryDir dir;
+    PrintOptions o;
+    o.outputFileName = dir.filePath("printed.pdf"); // the print dialog's PDF printer
+    o.copies = copies;
+    o.collate = collate;
+    o.fromPage = from;
+    o.toPage = to;
+    if (paper == QLatin1String("A4"))
+        o.pageSize = QPageSize(QPageSize::A4);
+    f.report->printer()->setPrintOptions(o);
+
+    QString error;
+    QVERIFY2(ReportPrintOut::printToSystem(*f.report, &error), qPrintable(error));
+    QCOMPARE(pdfPageFooters(o.outputFileName), pages);
+    QCOMPARE(pdfPageSize(o.outputFileName), size);
+
+    // A PDF written from the report takes the same choices.
+    const QString pdf = dir.filePath("export.pdf");
+    QVERIFY2(ReportPrintOut::writePdf(*f.report->printer(), pdf, "Title", &error), qPrintable(error));
+    QCOMPARE(pdfPageFooters(pdf), pages);
+    QCOMPARE(pdfPageSize(pdf), size);
+}
+
+void TestReportOutput::printSetupKeepsEveryChoice() {
+    ReportFixture f({{"A1", "0001", 40}});
+    QVERIFY(f.report->generate());
+    QTemporaryDir dir;
+    PrintOptions before;
+    before.outputFileName = dir.filePath("setup.pdf");
+    before.copies = 3;
+    before.collate = false;
+    before.fromPage = 2;
+    before.toPage = 4;
+    before.pageSize = QPageSize(QPageSize::A4);
+    f.report->printer()->setPrintOptions(before);
+
+    // The dialog opens with the kept choices; the user changes the copies and confirms.
+    int shownCopies = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QSpinBox* copies = nullptr;
+        for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) {
+            if (box->objectName() == QLatin1String("copies"))
+                copies = box;
+        }
+        QVERIFY(copies);
+        shownCopies = copies->value();
+        copies->setValue(2);
+        dialog->accept();
+    });
+    QVERIFY(ReportPrintOut::printSetup(*f.report));
+    QCOMPARE(shownCopies, 3);
+    PrintOptions expected = before;
+    expected.copies = 2;
+    const PrintOptions kept = f.report->printer()->printOptions();
+    QCOMPARE(kept.outputFileName, expected.outputFileName);
+    QCOMPARE(kept.copies, 2);
+    QCOMPARE(kept.collate, false);
+    QCOMPARE(kept.fromPage, 2);
+    QCOMPARE(kept.toPage, 4);
+    QCOMPARE(kept.pageSize.id(), QPageSize::A4);
+
+    // Printing then honours them: pages 2 to 4, each twice.
+    QString error;
+    QVERIFY2(ReportPrintOut::printToSystem(*f.report, &error), qPrintable(error));
+    QCOMPARE(pdfPageFooters(before.outputFileName), (QStringList{"P2", "P2", "P3", "P3", "P4", "P4"}));
+
+    // Cancelling the dialog keeps what was there.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    QVERIFY(!ReportPrintOut::printSetup(*f.report));
+    QCOMPARE(f.report->printer()->printOptions().copies, 2);
 }
 
 void TestReportOutput::previewPagesAndZooms() {

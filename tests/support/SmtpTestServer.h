@@ -59,5 +59,5 @@ private:
     QProcess m_process;
     int m_port = 0;
 
-    static QString script() { return QStringLiteral(DELIVERY_TEST_DIR "/smtp_server.py"); }
+    static QString script() { return QStringLiteral(TEST_SUPPORT_DIR "/smtp_server.py"); }
 };

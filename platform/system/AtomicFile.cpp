@@ -1,9 +1,10 @@
-#include "platform/designer/AtomicFile.h"
+#include "platform/system/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,24 @@ mode_t targetMode(const QString& path) {
 
 } // namespace
 
+bool writeAllBytes(int fd, const QByteArray& data, QString* why) {
+    const char* p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(std::min<qint64>(left, qint64(1) << 20)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (why)
+                *why = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
@@ -54,8 +73,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
         return fail(error, path, temp.errorString());
     if (::fchmod(temp.handle(), targetMode(path)) != 0)
         return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
-    if (temp.write(data) != data.size() || !temp.flush())
-        return fail(error, path, temp.errorString());
+    QString why;
+    if (!writeAllBytes(temp.handle(), data, &why))
+        return fail(error, path, why);
     if (::fsync(temp.handle()) != 0)
         return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
     temp.close();

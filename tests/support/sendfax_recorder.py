@@ -5,7 +5,8 @@ It accepts only the argument list the fax application builds:
     -n -m -h HOST [-o USER] [-i IDENTIFIER] -d DIALSTRING FILE...
 with every FILE an existing absolute path, appends what it got as one JSON line to the file named
 by $SENDFAX_RECORD, and then acts as $SENDFAX_MODE says: "ok" (default) prints a request id as
-sendfax does, "fail" reports a server error and exits 1, "hang" never ends on its own.
+sendfax does, "fail" reports a server error and exits 1, "hang" never ends on its own. With
+$SENDFAX_ONLY set, the mode holds only for that dial string; other faxes go through.
 """
 import json
 import os
@@ -43,6 +44,9 @@ def main() -> None:
     with open(os.environ["SENDFAX_RECORD"], "a", encoding="utf-8") as out:
         out.write(json.dumps(record, ensure_ascii=False) + "\n")
     mode = os.environ.get("SENDFAX_MODE", "ok")
+    only = os.environ.get("SENDFAX_ONLY")
+    if only is not None and rest[1] != only:
+        mode = "ok"
     if mode == "fail":
         print("Unable to contact server: Connection refused", file=sys.stderr)
         sys.exit(1)

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""SMTP server of the delivery tests, on aiosmtpd, listening on loopback.
+"""SMTP server of the tests, on aiosmtpd, listening on loopback.
 
     smtp_server.py serve MAILDIR [--starttls CERT KEY] [--smtps CERT KEY] [--auth USER PASSWORD]
         Prints "PORT n" once it listens and runs until its standard input closes. Every message it
@@ -9,6 +9,7 @@
           busy421@...    the RCPT is answered 421
           full452@...    the DATA is refused with 452 after the message was received
           reset@...      the connection is reset after the first line of DATA
+          stall@...      the DATA is received and never answered
     smtp_server.py decode FILE
         Prints the decoded JSON of one .eml file.
 """
@@ -75,6 +76,8 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         if any(local_part(r) == "full452" for r in envelope.rcpt_tos):
             return "452 4.3.1 Insufficient system storage"
+        if any(local_part(r) == "stall" for r in envelope.rcpt_tos):
+            await asyncio.Event().wait()
         self.count += 1
         base = os.path.join(self.maildir, "%03d" % self.count)
         raw = envelope.original_content

@@ -1,0 +1,168 @@
+#include "platform/report/EmfPicture.h"
+
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QtEndian>
+
+#include <cmath>
+#include <dlfcn.h>
+
+namespace platform {
+
+namespace {
+
+constexpr quint32 kHeaderRecord = 1;
+constexpr quint32 kEndRecord = 14;
+constexpr quint32 kLastRecordType = 122;
+constexpr quint32 kSignature = 0x464D4520; // " EMF"
+constexpr int kHeaderSize = 88;
+constexpr int kLargestFrame = 1000000; // 10 m in hundredths of a millimetre
+
+quint32 u32(const QByteArray& d, qint64 at) {
+    return qFromLittleEndian<quint32>(d.constData() + at);
+}
+
+qint32 i32(const QByteArray& d, qint64 at) {
+    return qFromLittleEndian<qint32>(d.constData() + at);
+}
+
+QRect rectAt(const QByteArray& d, qint64 at) {
+    return QRect(QPoint(i32(d, at), i32(d, at + 4)), QPoint(i32(d, at + 8), i32(d, at + 12)));
+}
+
+// The converter program sits beside this library.
+QString converterPath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&checkEmf), &info) && info.dli_fname)
+        return QFileInfo(QFile::decodeName(info.dli_fname))
+            .absoluteDir()
+            .filePath(QStringLiteral("emf2svg-corvane"));
+    return QStringLiteral("emf2svg-corvane");
+}
+
+QByteArray convert(const QString& path, const QByteArray& emf, const EmfLimits& limits) {
+    const QString program = converterPath();
+    if (!QFileInfo(program).isExecutable())
+        throw ReportError(QStringLiteral("The EMF converter \"%1\" is missing").arg(program));
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({QStringLiteral("--max-memory"), QString::number(limits.maxMemoryBytes),
+                          QStringLiteral("--max-seconds"),
+                          QString::number(std::max(1, int(std::ceil(limits.timeoutMs / 1000.0))))});
+    process.start();
+    const QString seconds = QString::number(limits.timeoutMs / 1000.0, 'g', 3);
+    if (!process.waitForStarted(std::max(1000, limits.timeoutMs)))
+        throw ReportError(QStringLiteral("The EMF converter \"%1\" cannot be started: %2")
+                              .arg(program, process.errorString()));
+    process.write(emf);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(std::max(1, limits.timeoutMs))) {
+        process.kill();
+        process.waitForFinished();
+        throw ReportError(
+            QStringLiteral("The picture file \"%1\" took longer than %2 s to convert").arg(path, seconds));
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        throw ReportError(
+            QStringLiteral("The picture file \"%1\" could not be converted: %2")
+                .arg(path,
+                     process.exitStatus() == QProcess::NormalExit && !said.isEmpty()
+                         ? said
+                         : QStringLiteral("the converter stopped (damaged records, or more than %1 MB of "
+                                          "memory needed)")
+                               .arg(limits.maxMemoryBytes >> 20)));
+    }
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+QString checkEmf(const QByteArray& d, EmfHeader* header) {
+    if (d.size() < kHeaderSize)
+        return QStringLiteral("it is too short for an EMF header");
+    if (u32(d, 0) != kHeaderRecord || u32(d, 40) != kSignature)
+        return QStringLiteral("it does not start with an EMF header");
+    const quint32 headerSize = u32(d, 4);
+    const quint32 bytes = u32(d, 48);
+    if (headerSize < quint32(kHeaderSize) || headerSize % 4 != 0 || headerSize > bytes)
+        return QStringLiteral("its header has a size of %1 bytes").arg(headerSize);
+    if (bytes > quint64(d.size()))
+        return QStringLiteral("it is cut short: its header gives %1 bytes, the file has %2")
+            .arg(bytes)
+            .arg(d.size());
+    const QRect frame = rectAt(d, 24);
+    if (frame.width() <= 1 || frame.height() <= 1 || frame.width() > kLargestFrame ||
+        frame.height() > kLargestFrame)
+        return QStringLiteral("its frame of %1 x %2 mm is not a picture size")
+            .arg(frame.width() / 100.0)
+            .arg(frame.height() / 100.0);
+
+    quint32 records = 0;
+    quint32 lastType = 0;
+    for (qint64 at = 0; at < qint64(bytes);) {
+        ++records;
+        if (at + 8 > qint64(bytes))
+            return QStringLiteral("record %1 at byte %2 is cut short").arg(records).arg(at);
+        const quint32 type = u32(d, at);
+        const quint32 size = u32(d, at + 4);
+        if (size < 8 || size % 4 != 0 || at + qint64(size) > qint64(bytes))
+            return QStringLiteral("record %1 at byte %2 has a size of %3 bytes")
+                .arg(records)
+                .arg(at)
+                .arg(size);
+        if (type == 0 || type > kLastRecordType)
+            return QStringLiteral("record %1 at byte %2 has the unknown type %3")
+                .arg(records)
+                .arg(at)
+                .arg(type);
+        lastType = type;
+        at += size;
+    }
+    if (lastType != kEndRecord)
+        return QStringLiteral("it has no end-of-file record");
+    if (header)
+        *header = EmfHeader{rectAt(d, 8), frame, bytes, records};
+    return {};
+}
+
+QPicture loadEmfPicture(const QString& path, const EmfLimits& limits) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(
+            QStringLiteral("Cannot read the picture file \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray data = file.read(limits.maxFileBytes + 1);
+    if (data.size() > limits.maxFileBytes)
+        throw ReportError(QStringLiteral("The picture file \"%1\" is larger than %2")
+                              .arg(path, QLocale::c().formattedDataSize(limits.maxFileBytes, 0,
+                                                                        QLocale::DataSizeTraditionalFormat)));
+    EmfHeader header;
+    const QString problem = checkEmf(data, &header);
+    if (problem.startsWith(QLatin1String("it does not start")))
+        throw ReportError(QStringLiteral("The picture file \"%1\" is not an EMF file").arg(path));
+    if (!problem.isEmpty())
+        throw ReportError(
+            QStringLiteral("The picture file \"%1\" is not a sound EMF file: %2").arg(path, problem));
+
+    QSvgRenderer drawing(convert(path, data, limits));
+    if (!drawing.isValid())
+        throw ReportError(
+            QStringLiteral("The picture file \"%1\" gave a drawing that cannot be read").arg(path));
+    // The frame is the picture's real size; at 96 dpi a hundredth of a millimetre is 96 / 2540 px.
+    const QSizeF size(header.frame.width() * 96.0 / 2540.0, header.frame.height() * 96.0 / 2540.0);
+    QPicture picture;
+    QPainter painter(&picture);
+    drawing.render(&painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    picture.setBoundingRect(QRect(QPoint(0, 0), size.toSize()));
+    return picture;
+}
+
+} // namespace platform

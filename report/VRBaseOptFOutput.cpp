@@ -1,0 +1,215 @@
+// Output through a layout form: creating it with the login and the chosen style, running the
+// query on it, preview, print and picture export, and the buttons that ask for them.
+#include "report/VRBaseOptFPrivate.h"
+
+#include "report/StyleFiles.h"
+#include "report/VRBaseFmtF.h"
+
+#include "conditions/SocketConnection.h"
+#include "platform/automation/AutomationObject.h"
+#include "platform/components/Button.h"
+#include "platform/components/ComboBox.h"
+#include "platform/components/Memo.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPrintOut.h"
+
+#include <QCoreApplication>
+
+using platform::Variant;
+
+namespace {
+
+// Frees a layout form when its output is done, whatever happened.
+class LayoutFreed {
+public:
+    explicit LayoutFreed(TfrmVRBaseFmt* layout) : m_layout(layout) {}
+    ~LayoutFreed() {
+        if (m_layout)
+            m_layout->free();
+    }
+    LayoutFreed(const LayoutFreed&) = delete;
+    LayoutFreed& operator=(const LayoutFreed&) = delete;
+
+private:
+    QPointer<TfrmVRBaseFmt> m_layout;
+};
+
+} // namespace
+
+bool TfrmVRBaseOpt::styleNameAccepted() {
+    try {
+        report::CheckedStyleName(d->cboFormStyleName->text());
+        return true;
+    } catch (const report::LayoutError& e) {
+        ShowMessageText(e.text(), platform::mtError, platform::mbOK);
+        d->cboFormStyleName->setFocus();
+        return false;
+    }
+}
+
+TfrmVRBaseFmt* TfrmVRBaseOpt::makeLayout(const TVRLayoutClass& layoutClass) {
+    if (!layoutClass.isSet())
+        throw report::LayoutError(
+            QStringLiteral("The report \"%1\" names no layout to print with.").arg(ProgramID()));
+    TfrmVRBaseFmt* layout = layoutClass.create(this);
+    layout->StyleName = d->cboFormStyleName->text();
+    // The designer kit loads the style when the pending messages run.
+    QCoreApplication::processEvents();
+    return layout;
+}
+
+int TfrmVRBaseOpt::CreateLayout(const QString& query, TfrmVRBaseFmt*& layout) {
+    return runLayout(d->LayoutClass, 1, query, false, layout);
+}
+
+int TfrmVRBaseOpt::runLayout(const TVRLayoutClass& layoutClass, int dataOperation, const QString& query,
+                             bool quiet, TfrmVRBaseFmt*& layout) {
+    layout = nullptr;
+    if (!styleNameAccepted())
+        return -1;
+    TfrmVRBaseFmt* made = nullptr;
+    int result = -1;
+    const std::optional<QString> failure = report::FailureOf([&] {
+        made = makeLayout(layoutClass);
+        made->ProgramID = ProgramID();
+        made->CompanyID = CompanyID();
+        made->DBName = DBName();
+        made->UserID = UserID();
+        made->DateKind = d->cboDateType->itemIndex() + 1;
+        made->DateSeparator = DateSeparator();
+        if (!platform::IsNullValue(HostServices())) {
+            made->Validator = platform::invoke(HostServices(), QStringLiteral("Com_Validator"));
+            made->Counter = platform::invoke(HostServices(), QStringLiteral("Com_Counter"));
+        }
+        const QString program = ProgramCaption().isEmpty() ? ProgramID() : ProgramCaption();
+        const QString company = d->CompanyLines.isEmpty() ? QStringLiteral(" - ")
+                                                          : d->CompanyLines.first() + QStringLiteral(" - ");
+        made->QuickRep1->setReportTitle(company + program);
+        made->QuickRep1->setPrinterIndex(d->PrinterIndex);
+
+        made->InitData();
+        const Variant params(query);
+        switch (dataOperation) {
+        case 2:
+            result = made->OpenReportData2(params);
+            break;
+        case 3:
+            result = made->OpenReportData3(params);
+            break;
+        case 4:
+            result = made->OpenReportData4(params);
+            break;
+        case 5:
+            result = made->OpenReportData5(params);
+            break;
+        case 6:
+            result = made->OpenReportData6(params);
+            break;
+        default:
+            result = made->OpenReportData(params);
+            break;
+        }
+        if (result == 1)
+            PrepareLayout(made);
+    });
+    if (failure) {
+        if (made)
+            made->free();
+        ShowMessageText(*failure, platform::mtError, platform::mbOK);
+        return -1;
+    }
+    if (result == 1) {
+        layout = made;
+        return 1;
+    }
+    made->free();
+    if (result < 0) {
+        result = -1;
+        const conditions::TSocketConnection* server = MainMidas();
+        ShowCodeMessage(
+            QStringLiteral("E"), QStringLiteral("000025"), 0,
+            {server->Address, QString::number(server->Port), QString(), QString(), QString(), QString()});
+    } else if (!quiet) {
+        ShowCodeMessage(QStringLiteral("W"), QStringLiteral("000006"), 0, {});
+    }
+    return result;
+}
+
+void TfrmVRBaseOpt::PrepareLayout(TfrmVRBaseFmt*) {}
+
+bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
+    const LayoutFreed freed(layout);
+    bool done = true;
+    if (preview) {
+        layout->OutputMode = 0;
+        layout->ShowPreview();
+    } else {
+        layout->OutputMode = 1;
+        done = layout->PrintReport();
+    }
+    // A printer chosen in the preview stays chosen for the next output.
+    d->PrinterIndex = layout->QuickRep1->printerIndex();
+    return done;
+}
+
+bool TfrmVRBaseOpt::PreviewOrPrint(const QString& query, bool preview) {
+    TfrmVRBaseFmt* layout = nullptr;
+    if (CreateLayout(query, layout) != 1)
+        return false;
+    return output(layout, preview);
+}
+
+bool TfrmVRBaseOpt::ExportWithLayout(const QString& query, int pictureKind, int resolution,
+                                     const QString& pathPrefix) {
+    TfrmVRBaseFmt* layout = nullptr;
+    if (CreateLayout(query, layout) != 1)
+        return false;
+    const LayoutFreed freed(layout);
+    layout->Resolution = resolution;
+    if (!layout->GenerateReport())
+        return false;
+    // The page pictures are shifted by the margins.
+    layout->NoMarginX = false;
+    layout->NoMarginY = false;
+    layout->ExportMode = true;
+    return layout->ExportPages(pathPrefix, pictureKind);
+}
+
+void TfrmVRBaseOpt::btnOkClick(platform::Component*) {
+    reportingFailures([this] {
+        PrintByConditions(false);
+        if (!d->SubLayouts.isEmpty())
+            PrintSubByConditions1(false);
+    });
+}
+
+void TfrmVRBaseOpt::btnPreviewClick(platform::Component*) {
+    reportingFailures([this] { PrintByConditions(true); });
+}
+
+void TfrmVRBaseOpt::btnPrintSetupClick(platform::Component*) {
+    platform::Report report(nullptr);
+    report.setPrinterIndex(d->PrinterIndex);
+    if (platform::ReportPrintOut::printSetup(report, widget()))
+        d->PrinterIndex = report.printerIndex();
+}
+
+void TfrmVRBaseOpt::btnPaperSizeClick(platform::Component*) {
+    if (!styleNameAccepted())
+        return;
+    reportingFailures([this] {
+        if (!platform::IsNullValue(HostServices()))
+            platform::invoke(HostServices(), QStringLiteral("SetFormCreateStyle"),
+                             {d->cboFormStyleName->text()});
+        TfrmVRBaseFmt* layout = makeLayout(d->LayoutClass);
+        const LayoutFreed freed(layout);
+        const platform::ReportPage& page = layout->QuickRep1->page();
+        const QStringList papers = d->moPaperSize->lines();
+        const QStringList units = d->moUnits->lines();
+        const int paper = layout->QuickRep1->paperSizeValue();
+        const int unit = layout->QuickRep1->unitsValue();
+        ShowCodeMessage(QStringLiteral("I"), QStringLiteral("000012"), 0,
+                        {papers.value(paper), QString::number(page.valueInUnits(platform::PageValue::Length)),
+                         QString::number(page.valueInUnits(platform::PageValue::Width)), units.value(unit)});
+    });
+}

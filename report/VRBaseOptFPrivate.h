@@ -1,0 +1,58 @@
+#pragma once
+
+// The report option form's state, shared by the files that implement TfrmVRBaseOpt.
+
+#include "report/OutputFailures.h"
+#include "report/VRBaseOptF.h"
+
+#include "platform/components/MessageDialog.h"
+
+#include <QPointer>
+
+#include <array>
+
+namespace platform {
+class Form;
+}
+
+struct TfrmVRBaseOpt::Private {
+    static constexpr int MaxSubLayouts = 5;
+
+    // Controls
+    platform::Memo* moPaperSize = nullptr;
+    platform::Memo* moUnits = nullptr;
+    platform::Label* lblFormStyleName = nullptr;
+    platform::ComboBox* cboFormStyleName = nullptr;
+    platform::Label* lblDateType = nullptr;
+    platform::ComboBox* cboDateType = nullptr;
+    platform::Button* btnPreview = nullptr;
+    platform::Button* btnDesign = nullptr;
+    platform::Button* btnPrintSetup = nullptr;
+    platform::Button* btnPaperSize = nullptr;
+    platform::Button* btnPreviewHAND = nullptr;
+
+    TVRLayoutClass LayoutClass;
+    QList<TVRLayoutClass> SubLayouts;
+    std::array<QString, MaxSubLayouts> SubWhereTexts;
+    QPointer<TfrmVRBaseFmt> DesignLayout;
+    QStringList CompanyLines;
+    QString MainTable;
+    int PrinterIndex = -1;
+    QString SelectText;
+    QString FromText;
+    QString WhereText;
+    quint8 SQLType = 0;
+    platform::Variant PowerData;
+    QString WorkPath;
+    QString ClientPath;
+    QString RTBuilderDataPath;
+
+    bool ShippingMarks = false;
+    QPointer<platform::Form> MarkEditor;
+};
+
+// A request from a button of the form: what fails in it is told to the user, and the form stays.
+template <class F> void TfrmVRBaseOpt::reportingFailures(F step) {
+    if (const std::optional<QString> failure = report::FailureOf(step))
+        ShowMessageText(*failure, platform::mtError, platform::mbOK);
+}

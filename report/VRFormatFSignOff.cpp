@@ -1,0 +1,109 @@
+// The sign-off history of the report's vouchers: the request, the answer, each voucher's lines.
+#include "report/VRFormatF.h"
+
+#include "report/SignOffAnswer.h"
+#include "report/SignOffRequestText.h"
+#include "runtime/AlertLog.h"
+
+#include "platform/automation/AutomationObject.h"
+#include "platform/components/MessageDialog.h"
+#include "runtime/Conditions.h"
+
+#include "platform/report/ClientDataSet.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportImage.h"
+#include "platform/system/CodePage.h"
+
+namespace {
+
+const QString SignOffLog = QStringLiteral("Tessel_ReturnValue");
+
+} // namespace
+
+bool TfrmVRFormat::signOffApplies() const {
+    return GetSysInfoValue(QStringLiteral("Sys032")) == QLatin1String("Y") && m_signOffAllowed &&
+           m_signOffEnabled;
+}
+
+bool TfrmVRFormat::voucherTypeSignsOff() {
+    // Registered for electronic sign-off: the voucher type has a row in ADMMQ.
+    return RunFreeSQL(QStringLiteral("SELECT * FROM $$ADMMQ WHERE MQ002=") + runtime::QuotedSql(VoucherType)) > 0;
+}
+
+void TfrmVRFormat::FetchSignOffData() {
+    const bool sysSignOff = GetSysInfoValue(QStringLiteral("Sys032")) == QLatin1String("Y");
+    if (ExportMode)
+        m_signOffEnabled = true;
+    else
+        m_signOffEnabled = !VoucherType.isEmpty() && sysSignOff && voucherTypeSignsOff();
+    if (!sysSignOff || !m_signOffEnabled)
+        return;
+    const int parts = int(report::GroupKeyFields(QRGroup->expressionText()).size());
+    platform::ClientDataSet* ds = ClientDataSet1;
+    if (parts < 2 || !ds->active() || ds->isEmpty())
+        return;
+
+    // One element per voucher, written at its last record: where the next record's keys differ.
+    QString request = report::SignOffRequestOpening;
+    int vouchers = 0;
+    bool more = !ds->eof();
+    while (more) {
+        const QStringList current = CurrentKeyValues();
+        ds->next();
+        const bool atEnd = ds->eof();
+        const QStringList next = atEnd ? QStringList(parts) : CurrentKeyValues();
+        if (!atEnd)
+            ds->prior();
+        if (current != next && !current[0].isEmpty() && !current[1].isEmpty()) {
+            request += report::SignOffFormElement(current);
+            ++vouchers;
+        }
+        ds->next();
+        more = !ds->eof();
+    }
+    request += report::SignOffRequestClosing;
+    ds->first();
+    if (vouchers == 0)
+        return;
+
+    const platform::Variant server = Owner().appServer();
+    if (!server.isObject()) {
+        warnSignOffUnavailable();
+        return;
+    }
+    platform::Variant text(request);
+    platform::VariantArgs args{platform::Variant::reference(text)};
+    try {
+        m_signOffData = platform::invoke(server, QStringLiteral("GetTSData"), args);
+    } catch (const platform::AutomationError&) {
+        warnSignOffUnavailable();
+    }
+}
+
+void TfrmVRFormat::warnSignOffUnavailable() {
+    // The answer does not matter: printing goes on with the typed sign-in lines.
+    const QString text =
+        KtConverter
+            ->ToDisplay(QStringLiteral("無法Create GetTSData取得Tessel 的簽核資料,可能後端未更新,"
+                                       "請更新VazeruvI.exe!!"))
+            .toText();
+    KtConverter->MessageDialog(text, platform::mtWarning, platform::mbYes | platform::mbNo);
+}
+
+void TfrmVRFormat::loadSignOffLines() {
+    const QStringList keys = CurrentKeyValues();
+    if (keys.size() > 1) {
+        const report::SignOffVoucher voucher = report::LookUpSignOff(
+            m_signOffData, keys, DateKind, DateSeparator, platform::interfaceCodePage());
+        const QList<platform::ReportImage*> pictures = signPictures();
+        for (int i = 0; i < pictures.size(); ++i)
+            pictures[i]->setPicture(voucher.pictures.value(i));
+        for (const QString& line : voucher.log)
+            runtime::WriteAlertLog(SignOffLog, line, QStringLiteral("D"));
+        if (voucher.found) {
+            SetSignInLines(voucher.lines);
+            return;
+        }
+    }
+    SetSignInLines(TypedSignInLines);
+}

@@ -1,0 +1,324 @@
+// Output from the report option form over a demo installation: preview and print by the
+// conditions and for one voucher, what the user is told when nothing comes back or the query
+// fails, picture export, the paper message, a design session started and ended from the form, and
+// the layouts a report prints after its main one.
+#include "ReportOptionFixture.h"
+#include "tests/platform/designer/DesignerInput.h"
+
+#include "platform/components/Button.h"
+#include "platform/components/ComboBox.h"
+#include "platform/designer/RuntimeDesigner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+using platform::Variant;
+
+namespace {
+
+Variant key(const QString& type, const QString& number) {
+    return Variant(QList<Variant>{type, number});
+}
+
+QStringList linesOf(const QString& type, const QStringList& numbers) {
+    QStringList out;
+    for (const QString& n : numbers)
+        out << type + QLatin1Char('-') + n;
+    return out;
+}
+
+void clickButton(platform::Button* b) {
+    QTest::mouseClick(b->widget(), Qt::LeftButton, {}, b->widget()->rect().center());
+}
+
+} // namespace
+
+class tst_ReportOptionOutput : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DemoInstallation> m_inst;
+    QPointer<TfrmOrderOpt> m_form;
+    QList<platform::MessageDialogRequest> m_dialogs;
+    int m_answer = platform::mrOk;
+
+    TfrmOrderOpt* openForm(const QList<TVRLayoutClass>& subLayouts = {}) {
+        m_form = new TfrmOrderOpt;
+        m_form->subLayouts = subLayouts;
+        m_form->SetHostServices(DemoInstallation::services());
+        if (!m_form->OpenWithParams(m_form->openParams()))
+            return nullptr;
+        return m_form;
+    }
+    QStringList dialogTexts() const {
+        QStringList out;
+        for (const auto& d : m_dialogs)
+            out << d.text;
+        return out;
+    }
+    QList<int> printCounts(const QString& type) const {
+        QList<int> out;
+        for (const QString& n : orderNumbers(*m_inst, type))
+            out << printCount(*m_inst, type, n);
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        TfrmBaseGene::SetModuleFileNameOverride(QStringLiteral("/opt/erp/Zeze02Z.so"));
+        platform::setMessageDialogResponder([this](const platform::MessageDialogRequest& r) {
+            m_dialogs << r;
+            return m_answer;
+        });
+    }
+    void init() {
+        m_inst = std::make_unique<DemoInstallation>();
+        m_dialogs.clear();
+        m_answer = platform::mrOk;
+    }
+    void cleanup() {
+        if (m_form)
+            m_form->free();
+        formtest::drain();
+        host::unregisterHostServices();
+        m_inst.reset();
+    }
+
+    void aPreviewShowsTheOrdersAndCountsNoPrint() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        const QList<int> before = printCounts(QStringLiteral("A1"));
+        PreviewWatcher watcher(form);
+        QVERIFY(form->PrintByConditions(true));
+        QCOMPARE(watcher.seen.size(), 1);
+        QStringList lines;
+        for (const QStringList& page : watcher.seen[0].pages)
+            lines << page;
+        QCOMPARE(lines, linesOf(QStringLiteral("A1"), orderNumbers(*m_inst, QStringLiteral("A1"))));
+        // Company line 1 and the program's caption.
+        QCOMPARE(watcher.seen[0].title, QStringLiteral("示範精密模具股份有限公司 - 模具訂單憑證列印"));
+        QCOMPARE(form->prepared, QStringList{"1"});
+        QCOMPARE(printCounts(QStringLiteral("A1")), before);
+        QVERIFY(m_dialogs.isEmpty());
+        QTRY_VERIFY(!form->findComponent(QStringLiteral("frmOrderLinesFmt")));
+    }
+
+    // This machine has no printer: the print fails, the user hears so, and no order counts as
+    // printed (the counts are raised only once the printer took the pages).
+    void aPrintThatFailsCountsNothing() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        const QList<int> before = printCounts(QStringLiteral("A1"));
+        const QList<int> others = printCounts(QStringLiteral("A2"));
+        const bool printed = form->PrintByConditions(false);
+        QCOMPARE(printCounts(QStringLiteral("A1")), before);
+        QCOMPARE(printCounts(QStringLiteral("A2")), others);
+        QCOMPARE(form->prepared, QStringList{"1"});
+        QVERIFY(!printed);
+        QCOMPARE(m_dialogs.size(), 1);
+        QCOMPARE(m_dialogs[0].type, platform::mtError);
+        QVERIFY2(m_dialogs[0].text.contains(QStringLiteral("printer")), qPrintable(m_dialogs[0].text));
+    }
+
+    void oneVoucherIsPrintedByItsKey_data() {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("preview") << true;
+        QTest::newRow("print") << false;
+    }
+    void oneVoucherIsPrintedByItsKey() {
+        QFETCH(bool, preview);
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        const QStringList numbers = orderNumbers(*m_inst, QStringLiteral("A2"));
+        QVERIFY(numbers.size() >= 2);
+        const QList<int> before = printCounts(QStringLiteral("A2"));
+        PreviewWatcher watcher(form);
+        form->PrintVoucher(key(QStringLiteral("A2"), numbers[1]), preview);
+        QCOMPARE(form->prepared, QStringList{"1"});
+        if (preview) {
+            QCOMPARE(watcher.seen.size(), 1);
+            QCOMPARE(watcher.seen[0].pages, QList<QStringList>{{QStringLiteral("A2-") + numbers[1]}});
+        } else {
+            // Printed to no printer (this machine has none): nothing counts as printed.
+            QVERIFY(watcher.seen.isEmpty());
+        }
+        QCOMPARE(printCounts(QStringLiteral("A2")), before);
+    }
+
+    void noRowsAndFailedQueriesAreTold_data() {
+        QTest::addColumn<QString>("orderType");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no rows") << "ZZ"
+                                 << "TA001, TA002"
+                                 << "查無符合條件的資料!";
+        // The server's address and port, and four empty arguments.
+        QTest::newRow("the query fails") << "A1"
+                                         << "NOSUCH, TA002"
+                                         << "執行查詢失敗! 伺服器: 127.0.0.1 連接埠: 211 ";
+    }
+    void noRowsAndFailedQueriesAreTold() {
+        QFETCH(QString, orderType);
+        QFETCH(QString, select);
+        QFETCH(QString, message);
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        form->orderType = orderType;
+        form->select = select;
+        PreviewWatcher watcher(form);
+        QVERIFY(!form->PrintByConditions(true));
+        QCOMPARE(dialogTexts(), QStringList{message});
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(form->prepared.isEmpty());
+        QTRY_VERIFY(!form->findComponent(QStringLiteral("frmOrderLinesFmt")));
+    }
+
+    void aRefusedStyleNameStopsTheOutput_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("separator") << "a/b"
+                                   << "it holds a path separator";
+        QTest::newRow("backslash") << "..\\x"
+                                   << "it holds a path separator";
+        QTest::newRow("parent folder") << ".."
+                                       << "it holds \"..\"";
+    }
+    void aRefusedStyleNameStopsTheOutput() {
+        QFETCH(QString, style);
+        QFETCH(QString, reason);
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        form->cboFormStyleName()->setText(style);
+        PreviewWatcher watcher(form);
+        QVERIFY(!form->PrintByConditions(true));
+        QCOMPARE(dialogTexts(),
+                 QStringList{
+                     QStringLiteral("The layout style name \"%1\" cannot be used: %2.").arg(style, reason)});
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(form->prepared.isEmpty());
+        // Nor does the design start.
+        m_dialogs.clear();
+        clickButton(form->btnDesign());
+        QVERIFY(!form->DesignLayout());
+        QCOMPARE(m_dialogs.size(), 1);
+        QVERIFY(form->enabled());
+    }
+
+    void aPrinterChosenInThePreviewStaysChosen() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        QCOMPARE(form->PrinterIndex(), -1);
+        PreviewWatcher watcher(form);
+        watcher.whileShown = [](TfrmVRPreview* p) { p->Report->setPrinterIndex(2); };
+        QVERIFY(form->PrintByConditions(true));
+        QCOMPARE(form->PrinterIndex(), 2);
+        // The next layout prints on it.
+        watcher.whileShown = [](TfrmVRPreview* p) { QCOMPARE(p->Report->printerIndex(), 2); };
+        QVERIFY(form->PrintByConditions(true));
+        QCOMPARE(watcher.seen.size(), 2);
+    }
+
+    void theVouchersPagesBecomePictures() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        const QString number = orderNumbers(*m_inst, QStringLiteral("A3")).first();
+        const QString prefix = m_inst->dir.filePath(QStringLiteral("pictures/A3"));
+        QVERIFY(QDir().mkpath(m_inst->dir.filePath(QStringLiteral("pictures"))));
+        const int count = printCount(*m_inst, QStringLiteral("A3"), number);
+        QVERIFY(form->ExportVoucherPictures(key(QStringLiteral("A3"), number), 0, 96, prefix, QString()));
+        QCOMPARE(QDir(m_inst->dir.filePath(QStringLiteral("pictures"))).entryList(QDir::Files),
+                 QStringList{"A31.bmp"});
+        const QImage page(prefix + QStringLiteral("1.bmp"));
+        QCOMPARE(page.size(), QSize(816, 1056)); // Letter at 96 dots per inch
+        // Pictures are no print: no count.
+        QCOMPARE(printCount(*m_inst, QStringLiteral("A3"), number), count);
+
+        // A voucher that is not there writes nothing.
+        QVERIFY(!form->ExportVoucherPictures(key(QStringLiteral("A3"), QStringLiteral("none")), 0, 96,
+                                             prefix + QStringLiteral("x"), QString()));
+        QCOMPARE(dialogTexts(), QStringList{"查無符合條件的資料!"});
+        QCOMPARE(QDir(m_inst->dir.filePath(QStringLiteral("pictures"))).entryList(QDir::Files).size(), 1);
+    }
+
+    void thePaperButtonNamesThePaper() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        QVERIFY(formtest::showActive(form));
+        clickButton(form->btnPaperSize());
+        QCOMPARE(dialogTexts(), QStringList{"紙張格式: Letter  長度: 279.4  寬度: 215.9  單位: MM"});
+        QCOMPARE(m_dialogs[0].type, platform::mtInformation);
+        QTRY_VERIFY(!form->findComponent(QStringLiteral("frmOrderLinesFmt")));
+    }
+
+    void aDesignSessionRunsFromTheForm() {
+        QVERIFY(QDir().mkpath(m_inst->dir.filePath(QStringLiteral("C_DATA"))));
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        QVERIFY(formtest::showActive(form));
+        QCOMPARE(form->cboFormStyleName()->items(), QStringList{});
+        form->cboFormStyleName()->setText(QStringLiteral("Big"));
+        clickButton(form->btnDesign());
+
+        QPointer<TfrmVRBaseFmt> layout = form->DesignLayout();
+        QVERIFY(layout);
+        QVERIFY(!form->enabled());
+        QVERIFY(layout->isVisible());
+        QCOMPARE(layout->StyleName, QStringLiteral("Big"));
+        DesignerInput input;
+        input.designer = layout->DreamDesigner1;
+        QVERIFY(input.designer->active());
+        auto* lines = static_cast<TfrmOrderLinesFmt*>(layout.data());
+        input.click(lines->lblOrder);
+        input.drag(input.centre(lines->lblOrder), input.centre(lines->lblOrder) + QPoint(40, 0));
+
+        // Ctrl+F12 ends design; the question to save is answered Yes.
+        m_answer = platform::mrYes;
+        input.key(Qt::Key_F12, Qt::ControlModifier);
+        QCOMPARE(dialogTexts(), QStringList{"你是否想要存檔呢?"});
+        QVERIFY(form->enabled());
+        QVERIFY(!form->DesignLayout());
+        QTRY_VERIFY(layout.isNull());
+        QVERIFY(QFile::exists(m_inst->dir.filePath(QStringLiteral("C_DATA/TfrmOrderLinesFmt_Big.dat"))));
+        // The new style is in the list.
+        QCOMPARE(form->cboFormStyleName()->items(), QStringList{"Big"});
+    }
+
+    void closingTheFormEndsItsDesign() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        QVERIFY(formtest::showActive(form));
+        clickButton(form->btnDesign());
+        QPointer<TfrmVRBaseFmt> layout = form->DesignLayout();
+        QVERIFY(layout);
+        QVERIFY(layout->DreamDesigner1->active());
+        form->free();
+        QVERIFY(layout.isNull());
+        QVERIFY(m_dialogs.isEmpty()); // nothing was changed, nothing asked
+    }
+
+    void layoutsAfterTheMainOneRunWithIt() {
+        const TVRLayoutClass lines = TVRLayoutClass::of<TfrmOrderLinesFmt>();
+        TfrmOrderOpt* form = openForm({lines, lines});
+        QVERIFY(form);
+        QVERIFY(formtest::showActive(form));
+        QVERIFY(form->btnPreviewHAND()->visible());
+        const QStringList numbers = orderNumbers(*m_inst, QStringLiteral("A1"));
+        PreviewWatcher watcher(form);
+
+        // The sub-header preview runs the layouts after the main one, with their data operations.
+        clickButton(form->btnPreviewHAND());
+        QCOMPARE(form->prepared, (QStringList{"2", "3"}));
+        QCOMPARE(watcher.seen.size(), 2);
+        QCOMPARE(watcher.seen[1].pages.value(0).value(0), QStringLiteral("A1-") + numbers.first());
+
+        // One voucher: its main layout, then the others.
+        form->prepared.clear();
+        QVERIFY(form->PrintVoucher(key(QStringLiteral("A1"), numbers.first()), true));
+        QCOMPARE(form->prepared, (QStringList{"1", "2", "3"}));
+        QCOMPARE(watcher.seen.size(), 5);
+        QVERIFY(m_dialogs.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_ReportOptionOutput)
+#include "tst_reportoptionoutput.moc"

@@ -18,6 +18,19 @@
 
 namespace {
 
+// GCC says so by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
 bool limit(int resource, unsigned long long value) {
     rlimit r{};
     r.rlim_cur = value;
@@ -43,10 +56,9 @@ int main(int argc, char** argv) {
                      "usage: emf2svg-corvane --max-memory BYTES --max-seconds N < in.emf > out.svg\n");
         return 2;
     }
-#if !defined(__SANITIZE_ADDRESS__)
     // Address-sanitizer builds reserve far more address space than they use.
-    limit(RLIMIT_AS, maxMemory);
-#endif
+    if (!addressSanitizer)
+        limit(RLIMIT_AS, maxMemory);
     limit(RLIMIT_CPU, maxSeconds);
 
     std::string input;

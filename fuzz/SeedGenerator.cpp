@@ -1,8 +1,10 @@
 // fuzz_seeds FOLDER: writes the seeds of the binary formats into FOLDER/<target>/, made by the
 // project's own writers: variants and frames by the wire codec, drawings by the mark editor,
-// saved condition values by the condition codec. Text formats keep their seeds in fuzz/seeds/.
+// saved condition values by the condition codec, pictures by Qt's image writers and a small EMF
+// writer. Text formats keep their seeds in fuzz/seeds/.
 #include "ConditionSetForm.h"
 #include "NetworkPeer.h"
+#include "platform/report/EmfBuilder.h"
 
 #include "conditions/UserDefCodec.h"
 #include "controls/KtRadioGroup.h"
@@ -18,8 +20,12 @@
 #include "platform/network/VariantCodec.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QtEndian>
 
 #include <cstdio>
 
@@ -193,6 +199,77 @@ void mailSeeds() {
                  "Order =?utf-8?b?QQ==?= A1", "x"}));
 }
 
+QByteArray encodedPicture(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 90);
+    return bytes;
+}
+
+// A signature: a stroke across a white field.
+QImage signature(int w, int h, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(QColor(20, 20, 160), 2));
+    p.drawLine(2, h - 3, w - 3, 2);
+    p.end();
+    return image.convertToFormat(format);
+}
+
+void pictureSeeds() {
+    const QByteArray bmp = encodedPicture(signature(24, 10), "BMP");
+    seed("signature", "bitmap", bmp);
+    seed("signature", "bitmap-8bit", encodedPicture(signature(13, 5, QImage::Format_Indexed8), "BMP"));
+    seed("signature", "bitmap-1bit", encodedPicture(signature(9, 4, QImage::Format_Mono), "BMP"));
+    QByteArray topDown = bmp; // rows stored from the top
+    qToLittleEndian<qint32>(-10, topDown.data() + 22);
+    seed("signature", "bitmap-top-down", topDown);
+    seed("signature", "jpeg", encodedPicture(signature(24, 10), "JPG"));
+    seed("signature", "jpeg-grey", encodedPicture(signature(16, 16, QImage::Format_Grayscale8), "JPG"));
+
+    // Sign-off answers: [count, entries...], an entry [program, keys 1-4, matrix [column, step]].
+    const auto matrix = [&bmp](int firstRow, int steps, int lastColumn) {
+        Variant m = Variant::array2D({0, lastColumn}, {firstRow, firstRow + steps - 1});
+        const QStringList times{"2005/03/07 10:20:30", "20050308", "2005.03.09"};
+        for (int r = 0; r < steps; ++r) {
+            for (int c = 0; c <= std::min(lastColumn, 12); ++c)
+                m.element(c, firstRow + r) = Variant(QStringLiteral("c%1").arg(c));
+            m.element(5, firstRow + r) = Variant(times[r % 3]);
+            m.element(10, firstRow + r) =
+                Variant(r == 1 ? QStringLiteral("林美玲") : QStringLiteral("Amy Lin"));
+            m.element(12, firstRow + r) = Variant(QStringLiteral("經理"));
+            if (lastColumn >= 13)
+                m.element(13, firstRow + r) = r == 2 ? Variant::null() : Variant(bmp);
+        }
+        return m;
+    };
+    const auto entry = [](const QStringList& keys, const Variant& m) {
+        QList<Variant> e{QStringLiteral("ZEZE02")};
+        for (const QString& k : keys)
+            e << Variant(k);
+        e << m;
+        return Variant(e);
+    };
+    // The settings byte: date kind 4, Big5, two keys; date kind 1, UTF-8, four keys.
+    const QByteArray big5(1, char(4)), utf8Four(1, char(1 | 2 << 3 | 2 << 5));
+    seed("signoffanswer", "one-voucher",
+         big5 + Codec::encode(list({1, entry({"A1", "0001", "", ""}, matrix(0, 3, 13))})));
+    seed("signoffanswer", "two-vouchers",
+         utf8Four + Codec::encode(list({2, entry({"A1", "0001", "P", "Q"}, matrix(1, 2, 12)),
+                                        entry({"A1", "0002", "", ""}, matrix(0, 1, 13))})));
+    seed("signoffanswer", "no-history",
+         big5 + Codec::encode(list({1, entry({"A1", "0003", "", ""}, Variant())})));
+
+    EmfBuilder form;
+    form.brush(1, qRgb(255, 0, 0)).rectangle(QRect(QPoint(100, 50), QPoint(300, 150)));
+    form.font(2, -20, QStringLiteral("AR PL UMing TW")).text(20, 160, QStringLiteral("客戶名稱"));
+    seed("emf", "form", form.bytes());
+    seed("emf", "empty", EmfBuilder().bytes());
+    seed("emf", "no-end", EmfBuilder().rectangle(QRect(1, 1, 5, 5)).bytes(false));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -207,6 +284,7 @@ int main(int argc, char** argv) {
     markSeeds();
     conditionSeeds();
     mailSeeds();
+    pictureSeeds();
     std::printf("fuzz_seeds: %d seeds in %s\n", written, qPrintable(folder));
     return 0;
 }

@@ -98,6 +98,9 @@ void readMatrix(const Variant& matrix, const QStringList& keys, int dateKind, co
                 int codePage, SignOffVoucher& out) {
     const platform::ArrayBounds columns = matrix.bounds(1);
     const platform::ArrayBounds rows = matrix.bounds(2);
+    // A matrix of no columns holds no steps, however many rows its bounds count.
+    if (columns.count() <= 0)
+        return;
     const auto has = [&columns](int c) { return c >= columns.low && c <= columns.high; };
     const bool withPictures = has(PictureColumn);
     if (withPictures)

@@ -254,6 +254,9 @@ void TestSignOffAnswer::whichEntriesBelongToTheVoucher_data() {
     QTest::newRow("steps up to the highest row")
         << answerOf({entryOf({"A1", "0001"}, matrixOf({Signers[0], Signers[1]}, INT_MAX - 1))})
         << QStringList{"A1", "0001"} << true << 2;
+    QTest::newRow("a matrix of no columns and two billion rows")
+        << answerOf({entryOf({"A1", "0001"}, Variant::array2D({0, -1}, {0, INT_MAX - 1}))})
+        << QStringList{"A1", "0001"} << true << 0;
 }
 
 void TestSignOffAnswer::whichEntriesBelongToTheVoucher() {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -78,7 +79,10 @@ int main(int argc, char** argv) {
     options.svgDelimiter = true;
     char* svg = nullptr;
     size_t length = 0;
-    if (emf2svg(input.data(), input.size(), &svg, &length, &options) != 1 || !svg) {
+    const bool converted = emf2svg(input.data(), input.size(), &svg, &length, &options) == 1;
+    // The converter hands over what it wrote even when it fails.
+    const std::unique_ptr<char, decltype(&std::free)> owned(svg, &std::free);
+    if (!converted || !svg) {
         std::fprintf(stderr, "the converter cannot read the picture's records\n");
         return 1;
     }
@@ -94,6 +98,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the drawing\n");
         return 2;
     }
-    std::free(svg);
     return 0;
 }

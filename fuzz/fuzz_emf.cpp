@@ -1,7 +1,8 @@
 // EMF backgrounds: the header and record chain are checked in the process; a file that passes goes
 // to the converter child and its drawing is read back. Any bytes either give a picture as large
 // as the file's frame says, or raise ReportError with a message; a file the check refuses never
-// reaches the converter; and what the check reads of a sound file lies inside the file.
+// reaches the converter; what the check reads of a sound file lies inside the file; and the
+// converter child stops on no sanitizer's check.
 #include "FuzzSupport.h"
 
 #include "platform/report/EmfPicture.h"
@@ -32,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         picture = platform::loadEmfPicture(path, limits);
     } catch (const platform::ReportError& e) {
         fuzz::check(!e.text().isEmpty(), "a file that cannot be read gives no message");
+        // The converter is built with the sanitizers too: what they find in it is a fault, not
+        // a picture it cannot read.
+        fuzz::check(!e.text().contains(QLatin1String("Sanitizer")) &&
+                        !e.text().contains(QLatin1String("runtime error:")),
+                    "the converter child broke a sanitizer's check");
         return 0;
     }
     fuzz::check(problem.isEmpty(), "a file the check refuses gives a picture");

@@ -20,8 +20,6 @@ QSize bitmapHeaderSize(const QByteArray& b) {
     if (infoSize == 12)
         return QSize(qFromLittleEndian<quint16>(b.constData() + 18),
                      qFromLittleEndian<quint16>(b.constData() + 20));
-    if (b.size() < 26 + 4)
-        return {};
     const qint64 height = qFromLittleEndian<qint32>(b.constData() + 22);
     return QSize(qFromLittleEndian<qint32>(b.constData() + 18), int(height < 0 ? -height : height));
 }
@@ -42,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     qint64(picture.width()) * picture.height() <= MaxPixels,
                 "a picture larger than a signature may be decodes");
     const QSize claimed = bitmapHeaderSize(input);
-    if (claimed.isValid() && input.startsWith("BM"))
+    if (claimed.isValid())
         fuzz::check(picture.size() == claimed, "a bitmap decodes to another size than its header gives");
     const QImage again = report::DecodeSignaturePicture(input);
     fuzz::check(again == picture, "the same bytes decode to another picture");

@@ -5,6 +5,7 @@
 #include "ConditionSetForm.h"
 #include "NetworkPeer.h"
 #include "platform/report/EmfBuilder.h"
+#include "tests/support/ImageBytes.h"
 
 #include "conditions/UserDefCodec.h"
 #include "controls/KtRadioGroup.h"
@@ -20,7 +21,6 @@
 #include "platform/network/VariantCodec.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -199,14 +199,6 @@ void mailSeeds() {
                  "Order =?utf-8?b?QQ==?= A1", "x"}));
 }
 
-QByteArray encodedPicture(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 90);
-    return bytes;
-}
-
 // A signature: a stroke across a white field.
 QImage signature(int w, int h, QImage::Format format = QImage::Format_RGB32) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -219,15 +211,15 @@ QImage signature(int w, int h, QImage::Format format = QImage::Format_RGB32) {
 }
 
 void pictureSeeds() {
-    const QByteArray bmp = encodedPicture(signature(24, 10), "BMP");
+    const QByteArray bmp = imageBytes(signature(24, 10), "BMP");
     seed("signature", "bitmap", bmp);
-    seed("signature", "bitmap-8bit", encodedPicture(signature(13, 5, QImage::Format_Indexed8), "BMP"));
-    seed("signature", "bitmap-1bit", encodedPicture(signature(9, 4, QImage::Format_Mono), "BMP"));
+    seed("signature", "bitmap-8bit", imageBytes(signature(13, 5, QImage::Format_Indexed8), "BMP"));
+    seed("signature", "bitmap-1bit", imageBytes(signature(9, 4, QImage::Format_Mono), "BMP"));
     QByteArray topDown = bmp; // rows stored from the top
     qToLittleEndian<qint32>(-10, topDown.data() + 22);
     seed("signature", "bitmap-top-down", topDown);
-    seed("signature", "jpeg", encodedPicture(signature(24, 10), "JPG"));
-    seed("signature", "jpeg-grey", encodedPicture(signature(16, 16, QImage::Format_Grayscale8), "JPG"));
+    seed("signature", "jpeg", imageBytes(signature(24, 10), "JPG"));
+    seed("signature", "jpeg-grey", imageBytes(signature(16, 16, QImage::Format_Grayscale8), "JPG"));
 
     // Sign-off answers: [count, entries...], an entry [program, keys 1-4, matrix [column, step]].
     const auto matrix = [&bmp](int firstRow, int steps, int lastColumn) {

@@ -1,8 +1,8 @@
 // Signature pictures from the bytes of the sign-off answer: bitmaps, else JPEG; whatever is
 // damaged, cut short or too large gives no picture.
 #include "report/SignaturePicture.h"
+#include "tests/support/ImageBytes.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QtEndian>
 #include <QtTest>
@@ -20,11 +20,7 @@ QImage sample(int w = 40, int h = 20) {
 }
 
 QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return bytes;
+    return imageBytes(image, format, 95);
 }
 
 // A 24-bit bitmap file of `w` x `h` with the pixel rows given in the header's order; the height

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+
 using namespace platform;
 
 namespace {
@@ -207,6 +209,9 @@ void TestEmfPicture::brokenFilesFailClearly_data() {
     QTest::newRow("frame of a kilometre")
         << EmfBuilder(QRect(0, 0, 10, 10), QRect(QPoint(0, 0), QPoint(100000000, 100))).bytes()
         << unsound + "its frame of 1e+06 x 1.01 mm is not a picture size";
+    QTest::newRow("frame from the lowest integer")
+        << EmfBuilder(QRect(0, 0, 10, 10), QRect(QPoint(INT_MIN, 0), QPoint(10583, 5291))).bytes()
+        << unsound + "its frame of 2.14749e+07 x 52.92 mm is not a picture size";
 }
 
 void TestEmfPicture::brokenFilesFailClearly() {

@@ -60,7 +60,7 @@ QString NormalizeDateText(const QString& text, int kind, const QString& separato
         return s;
     if (!known)
         return QString();
-    return QString::asprintf("%d%.2d%.2d", d.year, d.month, d.day);
+    return QString::asprintf("%.4d%.2d%.2d", d.year, d.month, d.day); // "YYYYMMDD" before the year 1000 too
 }
 
 } // namespace conditions

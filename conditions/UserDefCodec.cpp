@@ -45,13 +45,27 @@ QString normalized(const UserDefDates& dates, const QString& text) {
     return NormalizeDateText(text, dates.kind, dates.separator);
 }
 
-// A stored date is "YYYYMMDD" or empty.
-bool isStoredDate(const QString& ymd) {
-    return runtime::IsValidYmd(ymd);
-}
-
 QString shownDate(const UserDefDates& dates, const QString& ymd) {
     return runtime::FormatDateByOrder(dates.kind, dates.separator, runtime::YmdToDate(ymd));
+}
+
+// A stored date is "YYYYMMDD" or empty, and one the form's date mask can show: two Minguo digits
+// hold 1911 to 2010, three no year before 1911. Shown in a mask too small for it, a date would
+// come back as another one.
+bool isStoredDate(const UserDefDates& dates, const QString& ymd) {
+    if (ymd.isEmpty())
+        return true;
+    if (!runtime::IsValidYmd(ymd))
+        return false;
+    const QString shown = shownDate(dates, ymd);
+    const QString blank = BlankDateFor(dates.kind, dates.separator);
+    if (shown.size() != blank.size())
+        return false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (blank[i] == QLatin1Char(' ') ? !shown[i].isDigit() : shown[i] != blank[i])
+            return false;
+    }
+    return true;
 }
 
 Variant rangeValue(const UserDefDates& dates, controls::TSelectPanel* panel, bool date) {
@@ -111,7 +125,7 @@ QString applyPanel(const UserDefDates& dates, controls::TSelectPanel* panel, con
         QString before, after;
         if (!ReadStoredRange(value, &before, &after))
             return BadRange;
-        if (date && (!isStoredDate(before) || !isStoredDate(after)))
+        if (date && (!isStoredDate(dates, before) || !isStoredDate(dates, after)))
             return BadDate;
         applyRange(dates, panel, before, after, date);
         if (kind == UserDefKindUserChoice())
@@ -130,12 +144,13 @@ QString applyPanel(const UserDefDates& dates, controls::TSelectPanel* panel, con
 }
 
 // Puts the value into the control; the text of what is wrong with it, empty when it loaded.
-QString applyValue(const UserDefDates& dates, platform::Component* c, const QString& name,
-                   const Variant& value, const QString& kind, const QString& flag) {
+QString applyValue(const UserDefDates& dates, platform::Component* c, const Variant& value,
+                   const QString& kind, const QString& flag) {
     // The store answers Null for a value it could not read back; no saved value is Null.
     if (value.isNull())
         return Unreadable;
-    const bool date = isDateField(dates, name);
+    // By the control's own name: a row may name it in another case, and DateFields is matched exactly.
+    const bool date = isDateField(dates, c->name());
     const QString text = platform::ScalarText(value);
     if (auto* panel = qobject_cast<controls::TSelectPanel*>(c))
         return applyPanel(dates, panel, value, kind, flag, date);
@@ -164,7 +179,7 @@ QString applyValue(const UserDefDates& dates, platform::Component* c, const QStr
     if (!isScalar(value))
         return BadText;
     if (auto* masked = qobject_cast<platform::MaskEdit*>(c)) {
-        if (date && !isStoredDate(text))
+        if (date && !isStoredDate(dates, text))
             return BadDate;
         masked->setText(QString());
         if (date)
@@ -297,8 +312,8 @@ bool ApplyUserDefRow(platform::Component* form, const UserDefDates& dates, const
         if (name.isEmpty() || !isScalar(part(0))) {
             wrong = NoConditionRow;
         } else if (platform::Component* c = form->findComponent(name)) {
-            wrong = applyValue(dates, c, name, part(1), platform::ScalarText(part(2)),
-                               platform::ScalarText(part(3)));
+            wrong =
+                applyValue(dates, c, part(1), platform::ScalarText(part(2)), platform::ScalarText(part(3)));
             if (!wrong.isEmpty())
                 wrong = name + QStringLiteral(": ") + wrong;
             applied = wrong.isEmpty();

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -78,8 +79,8 @@ QString cellText(const Variant& matrix, int column, int row) {
 QList<Variant> matchingMatrices(const Variant& entry, const QStringList& keys) {
     QList<Variant> matrices;
     QStringList kept(5);
-    for (int i = entry.lowBound(); i <= entry.highBound(); ++i) {
-        const Variant& element = entry.at(i);
+    for (qint64 i = entry.lowBound(); i <= entry.highBound(); ++i) {
+        const Variant& element = entry.at(int(i));
         if (element.isText() && i >= 1 && i <= 4) {
             kept[i] = element.toText();
         } else if (element.isArray() && element.dimensions() == 2) {
@@ -97,17 +98,21 @@ void readMatrix(const Variant& matrix, const QStringList& keys, int dateKind, co
                 int codePage, SignOffVoucher& out) {
     const platform::ArrayBounds columns = matrix.bounds(1);
     const platform::ArrayBounds rows = matrix.bounds(2);
+    // A matrix of no columns holds no steps, however many rows its bounds count.
+    if (columns.count() <= 0)
+        return;
     const auto has = [&columns](int c) { return c >= columns.low && c <= columns.high; };
     const bool withPictures = has(PictureColumn);
     if (withPictures)
         out.pictures = QList<QImage>(SignOffVoucher::Pictures);
     bool keysLogged = false;
-    for (int j = rows.low; j <= rows.high; ++j) {
+    // Counted from the first row: the last may be the highest integer.
+    for (int k = 0; k < rows.count(); ++k) {
+        const int j = rows.low + k;
         const QString title = has(TitleColumn) ? cellText(matrix, TitleColumn, j) : QString();
         const QString name = has(NameColumn) ? cellText(matrix, NameColumn, j) : QString();
         QString time = has(TimeColumn) ? cellText(matrix, TimeColumn, j) : QString();
         // Picture k from the left shows the k-th row counted from the last.
-        const int k = j - rows.low;
         if (withPictures && k < SignOffVoucher::Pictures) {
             const Variant& cell = matrix.at(PictureColumn, rows.high - k);
             if (cell.type() == Variant::Type::Bytes)
@@ -163,13 +168,14 @@ SignOffVoucher LookUpSignOff(const Variant& answer, const QStringList& keys, int
     const QStringList wanted = keys.mid(0, 4);
     // Element 0 counts the entries; an answer that does not say is read to its end.
     int entries = answer.highBound();
-    if (answer.lowBound() <= 0) {
+    if (answer.lowBound() <= 0 && answer.highBound() >= 0) {
         const Variant& count = answer.at(0);
-        if (count.type() == Variant::Type::Integer || count.type() == Variant::Type::Float)
+        const bool number = count.type() == Variant::Type::Integer || count.type() == Variant::Type::Float;
+        if (number && !std::isnan(count.toFloat()))
             entries = int(std::clamp<double>(count.toFloat(), 0, entries));
     }
-    for (int e = std::max(1, answer.lowBound()); e <= entries; ++e) {
-        const Variant& entry = answer.at(e);
+    for (qint64 e = std::max(1, answer.lowBound()); e <= entries; ++e) {
+        const Variant& entry = answer.at(int(e));
         if (!entry.isArray() || entry.dimensions() != 1)
             continue;
         for (const Variant& matrix : matchingMatrices(entry, wanted)) {

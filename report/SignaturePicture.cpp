@@ -73,6 +73,22 @@ bool soundBitmap(const QByteArray& b) {
     }
 }
 
+// Whether every pixel of a picture of colour indices names a colour of its table. The reader
+// keeps indices past a short table as they stand, and drawing them reads past the table.
+bool indicesInTable(const QImage& image) {
+    if (image.format() != QImage::Format_Indexed8)
+        return true;
+    const int colours = image.colorCount();
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] >= colours)
+                return false;
+        }
+    }
+    return true;
+}
+
 QImage decodeBitmap(const QByteArray& bytes) {
     if (!soundBitmap(bytes))
         return {};
@@ -81,7 +97,8 @@ QImage decodeBitmap(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setAllocationLimit(int(MaxPixels * 4 / (1 << 20)) + 1);
-    return reader.read();
+    QImage image = reader.read();
+    return indicesInTable(image) ? image : QImage();
 }
 
 } // namespace

@@ -34,6 +34,13 @@ SqlDialectAdapter::Result SqlDialectAdapter::adapt(const QString& sql) const {
             continue;
         const QString known = m_schema.tableName(t.name());
         const QString table = known.isEmpty() ? t.name() : known;
+        // Written bare, "$$FROM" would become the keyword and change what the statement says.
+        SqlToken bare = t;
+        bare.companyTable = false;
+        bare.text = table;
+        if (known.isEmpty() && isReservedWord(bare))
+            throw SqlError(QStringLiteral("\"%1\" at offset %2 names no table").arg(t.text).arg(t.position),
+                           t.position);
         t.text = m_companySchema.isEmpty() ? table : m_companySchema + QLatin1Char('.') + table;
         t.companyTable = false;
     }

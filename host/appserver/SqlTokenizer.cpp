@@ -68,9 +68,14 @@ QString renderTokens(const SqlTokens& compact, qsizetype begin, qsizetype end) {
         end = compact.size();
     QString out;
     for (qsizetype i = begin; i < end; ++i) {
-        if (compact[i].spaceBefore && i > begin)
+        const QString& text = compact[i].text;
+        // A rewritten token ("2$$T" resolved to "2main.T") must not run into the one before it:
+        // a word or a number goes on with whatever letters or digits follow it.
+        const bool fuses = i > begin && !text.isEmpty() && isWordChar(text.front()) &&
+                           (compact[i - 1].kind == SqlToken::Kind::Number || isWordChar(out.back()));
+        if (i > begin && (compact[i].spaceBefore || fuses))
             out += QLatin1Char(' ');
-        out += compact[i].text;
+        out += text;
     }
     return out;
 }

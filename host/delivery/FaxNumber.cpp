@@ -15,7 +15,8 @@ QString dialString(const QString& faxNumber) {
             dial += c;
     }
     // At most 40 digits: longer is no telephone number.
-    if (!pattern.match(t).hasMatch() || dial.count(QLatin1Char('+')) == dial.size() || dial.size() > 41)
+    const qsizetype digits = dial.size() - dial.count(QLatin1Char('+'));
+    if (!pattern.match(t).hasMatch() || digits == 0 || digits > 40)
         throw FaxError(QStringLiteral("\"%1\" is not a fax number (digits, an optional leading \"+\" and the "
                                       "separators blank, \"-\", \"(\" and \")\")")
                            .arg(faxNumber));

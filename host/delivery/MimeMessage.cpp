@@ -42,9 +42,14 @@ QByteArray encodedWords(const QString& text, const QByteArray& separator = CRLF 
     return words.join(separator);
 }
 
+// Plain text a reader would take as an encoded word of its own ("=?UTF-8?B?QQ==?=" reads "A").
+bool looksEncoded(const QString& text) {
+    return text.contains(QLatin1String("=?"));
+}
+
 // A header value: plain when it is short printable ASCII, otherwise encoded words.
 QByteArray headerText(const QString& text) {
-    if (isPlainAscii(text) && text.size() <= 70)
+    if (isPlainAscii(text) && text.size() <= 70 && !looksEncoded(text))
         return text.toLatin1();
     return encodedWords(text);
 }
@@ -54,7 +59,9 @@ QByteArray addressText(const MailAddress& a) {
         return a.address.toLatin1();
     static const QRegularExpression atom(QStringLiteral("^[A-Za-z0-9 !#$%&'*+/=?^_`{|}~-]+$"));
     QByteArray name;
-    if (atom.match(a.name).hasMatch() && a.name.size() <= 60)
+    if (looksEncoded(a.name))
+        name = encodedWords(a.name);
+    else if (atom.match(a.name).hasMatch() && a.name.size() <= 60)
         name = a.name.toLatin1();
     else if (isPlainAscii(a.name) && a.name.size() <= 60)
         name = '"' + a.name.toLatin1().replace('\\', "\\\\").replace('"', "\\\"") + '"';

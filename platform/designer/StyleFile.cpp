@@ -29,7 +29,14 @@ bool isKey(const QString& s) {
 
 QString quote(const QString& text) {
     QString out = QStringLiteral("\"");
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        // A pair stands as it is; a surrogate without its partner has no UTF-8 form and is escaped.
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += ch;
+            out += text[++i];
+            continue;
+        }
         switch (ch.unicode()) {
         case '"':
             out += QStringLiteral("\\\"");
@@ -47,7 +54,7 @@ QString quote(const QString& text) {
             out += QStringLiteral("\\t");
             break;
         default:
-            if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x7F || ch.isSurrogate())
                 out += QStringLiteral("\\u%1").arg(int(ch.unicode()), 4, 16, QLatin1Char('0'));
             else
                 out += ch;

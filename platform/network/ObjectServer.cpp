@@ -20,9 +20,14 @@ QString peerOf(const QAbstractSocket& s) {
                                               : QStringLiteral("%1:%2").arg(address).arg(s.peerPort());
 }
 
-bool isRequest(const Variant& v) {
-    return v.isArray() && v.dimensions() == 1 && v.count() == 2 && v.at(v.lowBound()).isText() &&
-           v.at(v.lowBound() + 1).isArray() && v.at(v.lowBound() + 1).dimensions() == 1;
+// The parts of a one-dimensional array of that many elements, whatever its bounds; empty for
+// anything else.
+QList<Variant> partsOf(const Variant& v, int count) {
+    return v.isArray() && v.dimensions() == 1 && v.count() == count ? v.elements() : QList<Variant>();
+}
+
+bool isRequest(const QList<Variant>& parts) {
+    return parts.size() == 2 && parts[0].isText() && parts[1].isArray() && parts[1].dimensions() == 1;
 }
 
 } // namespace
@@ -82,14 +87,13 @@ private:
 
     AutomationPtr authenticate(FrameChannel& channel) {
         const ObjectServerOptions& o = m_server.m_options;
-        const Variant hello = VariantCodec::decode(channel.read(o.readTimeoutMs, o.readTimeoutMs));
-        const bool shaped = hello.isArray() && hello.dimensions() == 1 && hello.count() == 3 &&
-                            ScalarText(hello.at(0)) == RemoteProtocol::Authenticate;
-        if (!shaped)
+        const QList<Variant> hello =
+            partsOf(VariantCodec::decode(channel.read(o.readTimeoutMs, o.readTimeoutMs)), 3);
+        if (hello.isEmpty() || ScalarText(hello[0]) != RemoteProtocol::Authenticate)
             refuse(channel, QStringLiteral("the first message must authenticate"));
-        if (!RemoteProtocol::sameKey(ScalarText(hello.at(1)), o.sharedKey))
+        if (!RemoteProtocol::sameKey(ScalarText(hello[1]), o.sharedKey))
             refuse(channel, QStringLiteral("wrong shared key"));
-        const QString progId = ScalarText(hello.at(2));
+        const QString progId = ScalarText(hello[2]);
         if (progId.compare(o.progId, Qt::CaseInsensitive) != 0)
             refuse(channel, QStringLiteral("this server serves \"%1\", not \"%2\"").arg(o.progId, progId));
         AutomationPtr object;
@@ -106,12 +110,13 @@ private:
     void serve(FrameChannel& channel, AutomationObject& object) {
         const ObjectServerOptions& o = m_server.m_options;
         for (;;) {
-            const Variant request = VariantCodec::decode(channel.read(o.idleTimeoutMs, o.readTimeoutMs));
+            const QList<Variant> request =
+                partsOf(VariantCodec::decode(channel.read(o.idleTimeoutMs, o.readTimeoutMs)), 2);
             if (!isRequest(request))
                 refuse(channel, QStringLiteral("a request must be [operation, [arguments]]"));
             ++m_requests;
-            const QString name = request.at(0).toText();
-            Variant answer = dispatch(object, name, request.at(1).elements());
+            const QString name = request[0].toText();
+            Variant answer = dispatch(object, name, request[1].elements());
             QByteArray bytes = VariantCodec::encode(answer);
             if (bytes.size() > o.maxFrame) {
                 const QString why = QStringLiteral("%1: the answer of %2 bytes is over the frame limit of %3")

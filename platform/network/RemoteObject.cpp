@@ -22,6 +22,18 @@ QString peerText(const RemoteEndpoint& e) {
                                              : QStringLiteral("%1:%2").arg(e.host).arg(e.port);
 }
 
+// A server's answer [status, value], whatever the array's bounds; false for anything else.
+bool readAnswer(const Variant& answer, qint64* status, Variant* value) {
+    if (!answer.isArray() || answer.dimensions() != 1 || answer.count() != 2)
+        return false;
+    const Variant& s = answer.at(answer.lowBound());
+    if (s.type() != Variant::Type::Integer)
+        return false;
+    *status = s.toInteger();
+    *value = answer.at(answer.lowBound() + 1);
+    return true;
+}
+
 } // namespace
 
 RemoteObject::~RemoteObject() {
@@ -68,11 +80,12 @@ std::shared_ptr<RemoteObject> RemoteObject::connect(const RemoteEndpoint& endpoi
     } catch (const NetworkError& e) {
         throw NetworkError(QStringLiteral("%1 did not take the connection: %2").arg(peer, e.text()));
     }
-    if (!answer.isArray() || answer.count() != 2 || answer.at(0).toInteger() != RemoteProtocol::Ok)
-        throw NetworkError(QStringLiteral("%1 refused the connection: %2")
-                               .arg(peer, answer.isArray() && answer.count() == 2
-                                              ? ScalarText(answer.at(1))
-                                              : QStringLiteral("no answer")));
+    qint64 status = RemoteProtocol::Failed;
+    Variant why;
+    if (!readAnswer(answer, &status, &why))
+        throw NetworkError(QStringLiteral("%1 refused the connection: no answer").arg(peer));
+    if (status != RemoteProtocol::Ok)
+        throw NetworkError(QStringLiteral("%1 refused the connection: %2").arg(peer, ScalarText(why)));
     return object;
 }
 
@@ -120,14 +133,16 @@ Variant RemoteObject::roundTrip(const Variant& request, const QString& what) {
         close();
         throw NetworkError(ConnectionLost + QStringLiteral("%1: %2").arg(what, e.text()));
     }
-    if (!answer.isArray() || answer.count() != 2) {
+    qint64 status = RemoteProtocol::Failed;
+    Variant value;
+    if (!readAnswer(answer, &status, &value)) {
         close();
         throw NetworkError(ConnectionLost +
                            QStringLiteral("%1: %2 answered with no status").arg(what, peer()));
     }
-    if (answer.at(0).toInteger() != RemoteProtocol::Ok)
-        throw AutomationError(ScalarText(answer.at(1)));
-    return answer.at(1);
+    if (status != RemoteProtocol::Ok)
+        throw AutomationError(ScalarText(value));
+    return value;
 }
 
 Variant RemoteObject::call(const QString& name, VariantArgs& args) {

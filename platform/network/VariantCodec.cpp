@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 
+#include <limits>
+
 namespace platform::VariantCodec {
 
 namespace {
@@ -56,10 +58,11 @@ void write(QDataStream& out, const Variant& value) {
             for (const Variant& e : v.elements())
                 write(out, e);
         } else {
+            // Over the elements there are, row by row: rows of no columns hold nothing to write.
             const ArrayBounds a = v.bounds(1), b = v.bounds(2);
-            for (int i = a.low; i <= a.high; ++i)
-                for (int j = b.low; j <= b.high; ++j)
-                    write(out, v.at(i, j));
+            const qint64 columns = b.count(), count = qint64(a.count()) * columns;
+            for (qint64 k = 0; k < count; ++k)
+                write(out, v.at(int(a.low + k / columns), int(b.low + k % columns)));
         }
         break;
     }
@@ -140,22 +143,30 @@ private:
             qint32 low = 0, high = 0;
             m_in >> low >> high;
             check();
-            if (high < low - 1)
+            // In 64 bits: low - 1 and the count of [INT_MIN, INT_MAX] do not fit an int.
+            const qint64 n = qint64(high) - low + 1;
+            if (n < 0 || n > std::numeric_limits<int>::max())
                 fail(QStringLiteral("array bounds %1..%2").arg(low).arg(high));
             b[d] = {low, high};
-            count *= qint64(high) - low + 1;
+            count *= n;
         }
         // Every element takes at least its tag byte: a count beyond the bytes left is a lie.
         if (count > remaining())
             fail(QStringLiteral("an array of %1 elements in %2 bytes").arg(count).arg(remaining()));
-        Variant a = dims == 1 ? Variant::array(b[0].low, b[0].high) : Variant::array2D(b[0], b[1]);
+        Variant a;
+        try {
+            a = dims == 1 ? Variant::array(b[0].low, b[0].high) : Variant::array2D(b[0], b[1]);
+        } catch (const VariantError& e) {
+            fail(e.text());
+        }
+        // The loops run over the elements there are: rows of no columns hold nothing to read.
         if (dims == 1) {
-            for (int i = b[0].low; i <= b[0].high; ++i)
-                a[i] = value(depth + 1);
+            for (qint64 k = 0; k < count; ++k)
+                a[int(b[0].low + k)] = value(depth + 1);
         } else {
-            for (int i = b[0].low; i <= b[0].high; ++i)
-                for (int j = b[1].low; j <= b[1].high; ++j)
-                    a.element(i, j) = value(depth + 1);
+            const qint64 columns = qint64(b[1].high) - b[1].low + 1;
+            for (qint64 k = 0; k < count; ++k)
+                a.element(int(b[0].low + k / columns), int(b[1].low + k % columns)) = value(depth + 1);
         }
         return a;
     }

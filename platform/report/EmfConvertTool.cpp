@@ -12,11 +12,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
+
+// GCC says so by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
 
 bool limit(int resource, unsigned long long value) {
     rlimit r{};
@@ -43,10 +57,9 @@ int main(int argc, char** argv) {
                      "usage: emf2svg-corvane --max-memory BYTES --max-seconds N < in.emf > out.svg\n");
         return 2;
     }
-#if !defined(__SANITIZE_ADDRESS__)
     // Address-sanitizer builds reserve far more address space than they use.
-    limit(RLIMIT_AS, maxMemory);
-#endif
+    if (!addressSanitizer)
+        limit(RLIMIT_AS, maxMemory);
     limit(RLIMIT_CPU, maxSeconds);
 
     std::string input;
@@ -66,7 +79,10 @@ int main(int argc, char** argv) {
     options.svgDelimiter = true;
     char* svg = nullptr;
     size_t length = 0;
-    if (emf2svg(input.data(), input.size(), &svg, &length, &options) != 1 || !svg) {
+    const bool converted = emf2svg(input.data(), input.size(), &svg, &length, &options) == 1;
+    // The converter hands over what it wrote even when it fails.
+    const std::unique_ptr<char, decltype(&std::free)> owned(svg, &std::free);
+    if (!converted || !svg) {
         std::fprintf(stderr, "the converter cannot read the picture's records\n");
         return 1;
     }
@@ -82,6 +98,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the drawing\n");
         return 2;
     }
-    std::free(svg);
     return 0;
 }

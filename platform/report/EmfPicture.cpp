@@ -99,11 +99,13 @@ QString checkEmf(const QByteArray& d, EmfHeader* header) {
             .arg(bytes)
             .arg(d.size());
     const QRect frame = rectAt(d, 24);
-    if (frame.width() <= 1 || frame.height() <= 1 || frame.width() > kLargestFrame ||
-        frame.height() > kLargestFrame)
+    // Counted in 64 bits: the corners may be any integers.
+    const qint64 frameWidth = qint64(frame.right()) - frame.left() + 1;
+    const qint64 frameHeight = qint64(frame.bottom()) - frame.top() + 1;
+    if (frameWidth <= 1 || frameHeight <= 1 || frameWidth > kLargestFrame || frameHeight > kLargestFrame)
         return QStringLiteral("its frame of %1 x %2 mm is not a picture size")
-            .arg(frame.width() / 100.0)
-            .arg(frame.height() / 100.0);
+            .arg(frameWidth / 100.0)
+            .arg(frameHeight / 100.0);
 
     quint32 records = 0;
     quint32 lastType = 0;

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -79,7 +80,9 @@ Variant Variant::fromDayNumber(double days) {
 }
 
 Variant Variant::array(int low, int high) {
-    if (high < low - 1)
+    // In 64 bits: low - 1 and the count of [INT_MIN, INT_MAX] do not fit an int.
+    const qint64 count = qint64(high) - low + 1;
+    if (count < 0 || count > std::numeric_limits<int>::max())
         throw VariantError(QStringLiteral("Invalid array bounds"));
     Variant v;
     auto data = std::make_shared<VariantArrayData>();
@@ -90,7 +93,10 @@ Variant Variant::array(int low, int high) {
 }
 
 Variant Variant::array2D(ArrayBounds first, ArrayBounds second) {
-    if (first.count() < 0 || second.count() < 0)
+    const auto count = [](ArrayBounds b) { return qint64(b.high) - b.low + 1; };
+    const qint64 rows = count(first), columns = count(second);
+    if (rows < 0 || columns < 0 || rows > std::numeric_limits<int>::max() ||
+        columns > std::numeric_limits<int>::max() || rows * columns > std::numeric_limits<int>::max())
         throw VariantError(QStringLiteral("Invalid array bounds"));
     Variant v;
     auto data = std::make_shared<VariantArrayData>();
@@ -202,9 +208,12 @@ qint64 Variant::toInteger() const {
                 if (!std::isfinite(x) || std::fabs(x) > 9.2e18)
                     cannotConvert(d, "Integer");
                 return roundBankers(x);
-            } else if constexpr (std::is_same_v<T, DateValue>)
+            } else if constexpr (std::is_same_v<T, DateValue>) {
+                // A day number from outside may be anything a double holds.
+                if (!std::isfinite(x.days) || std::fabs(x.days) > 9.2e18)
+                    cannotConvert(d, "Integer");
                 return roundBankers(x.days);
-            else if constexpr (std::is_same_v<T, QString>) {
+            } else if constexpr (std::is_same_v<T, QString>) {
                 bool ok = false;
                 const qint64 n = x.trimmed().toLongLong(&ok);
                 if (ok)
@@ -400,7 +409,8 @@ QList<Variant> Variant::elements() const {
 
 void Variant::redim(int high) {
     VariantArrayData& a = arrayForWrite();
-    if (a.dims != 1 || high < a.first.low - 1)
+    const qint64 count = qint64(high) - a.first.low + 1;
+    if (a.dims != 1 || count < 0 || count > std::numeric_limits<int>::max())
         throw VariantError(QStringLiteral("Invalid array bounds"));
     a.first.high = high;
     a.items.resize(high - a.first.low + 1);

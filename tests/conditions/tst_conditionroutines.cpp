@@ -84,6 +84,10 @@ void tst_ConditionRoutines::normalizeDate_data() {
     QTest::newRow("unknown kind") << 7 << "/"
                                   << "2004/01/05"
                                   << "";
+    // Dates inside condition data are eight digits, whatever the year.
+    QTest::newRow("year before 1000") << 1 << "/"
+                                      << "0224/01/31"
+                                      << "02240131";
     // Invalid calendar dates are normalised; the date check rejects them afterwards.
     QTest::newRow("not a calendar date") << 1 << "/"
                                          << "2004/02/30"

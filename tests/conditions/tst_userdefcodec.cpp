@@ -52,6 +52,8 @@ private slots:
     void loadGivesTheValueBack();
     void loadByKind_data();
     void loadByKind();
+    void datesTheFormCannotShowAreRefused_data();
+    void datesTheFormCannotShowAreRefused();
     void loadListRowsTakesArraysOnly();
     void storedShapes_data();
     void storedShapes();
@@ -343,6 +345,48 @@ void tst_UserDefCodec::loadByKind() {
     QCOMPARE(panel->ListBox->items()->count(), rows);
     if (kind == QLatin1String("sp_UserChoice"))
         QCOMPARE(panel->userChoice(), userChoice);
+}
+
+void tst_UserDefCodec::datesTheFormCannotShowAreRefused_data() {
+    QTest::addColumn<QString>("sys001");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("kind");
+    // Two Minguo digits end with 2010 (Minguo 99), and none start before 1911: a mask too small
+    // would show another date.
+    QTest::newRow("2024 in kind 4") << "4"
+                                    << "edPrintDate"
+                                    << "20240131"
+                                    << "";
+    QTest::newRow("a range ending in 2011 in kind 4") << "4"
+                                                      << "splDate"
+                                                      << "20100101~20110101"
+                                                      << "sp_Range";
+    QTest::newRow("before the Minguo era in kind 5") << "5"
+                                                     << "edPrintDate"
+                                                     << "19100101"
+                                                     << "";
+    // The row's name finds the control in any case; it is a date field all the same.
+    QTest::newRow("a date field named in another case") << "1"
+                                                        << "EDPRINTDATE"
+                                                        << "2004x"
+                                                        << "";
+}
+
+void tst_UserDefCodec::datesTheFormCannotShowAreRefused() {
+    QFETCH(QString, sys001);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, kind);
+    m_inst->setSystemInfo(QStringLiteral("Sys001"), sys001);
+    TfrmZezSets* f = openForm();
+    const QString own = f->findComponent(control)->name();
+    const QString before = render(conditions::EncodeUserDefRow(f, dates(f), own).at(1));
+    QString problem;
+    QVERIFY(!conditions::ApplyUserDefRow(f, dates(f), Variant(QList<Variant>{control, value, kind, ""}),
+                                         &problem));
+    QVERIFY2(problem.endsWith(QStringLiteral(": 日期格式錯誤")), qPrintable(problem));
+    QCOMPARE(render(conditions::EncodeUserDefRow(f, dates(f), own).at(1)), before);
 }
 
 void tst_UserDefCodec::loadListRowsTakesArraysOnly() {

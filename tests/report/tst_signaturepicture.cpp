@@ -1,8 +1,8 @@
 // Signature pictures from the bytes of the sign-off answer: bitmaps, else JPEG; whatever is
 // damaged, cut short or too large gives no picture.
 #include "report/SignaturePicture.h"
+#include "tests/support/ImageBytes.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QtEndian>
 #include <QtTest>
@@ -20,11 +20,7 @@ QImage sample(int w = 40, int h = 20) {
 }
 
 QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 95);
-    return bytes;
+    return imageBytes(image, format, 95);
 }
 
 // A 24-bit bitmap file of `w` x `h` with the pixel rows given in the header's order; the height
@@ -51,6 +47,28 @@ QByteArray bitmap(int w, int h, bool topDown, qint64 claimW = -1, qint64 claimH 
             px[2] = char(red ? 200 : 255); // red
         }
     }
+    return b;
+}
+
+// A 4-bit bitmap of one row whose colour table has two colours; the pixels are the indices given.
+QByteArray fourBitBitmap(const QList<int>& indices) {
+    const int w = int(indices.size());
+    const int row = (w * 4 + 31) / 32 * 4;
+    QByteArray b(62 + row, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian<quint32>(quint32(b.size()), b.data() + 2);
+    qToLittleEndian<quint32>(62, b.data() + 10);
+    qToLittleEndian<quint32>(40, b.data() + 14);
+    qToLittleEndian<qint32>(w, b.data() + 18);
+    qToLittleEndian<qint32>(1, b.data() + 22);
+    qToLittleEndian<quint16>(1, b.data() + 26);
+    qToLittleEndian<quint16>(4, b.data() + 28);
+    qToLittleEndian<quint32>(2, b.data() + 46);          // colours used
+    qToLittleEndian<quint32>(0x00ffffff, b.data() + 54); // white
+    qToLittleEndian<quint32>(0x00c81414, b.data() + 58); // red
+    for (int x = 0; x < w; ++x)
+        b[62 + x / 2] = char(uchar(b[62 + x / 2]) | (x % 2 ? indices[x] : indices[x] << 4));
     return b;
 }
 
@@ -87,6 +105,7 @@ void TestSignaturePicture::soundPictures_data() {
     QTest::newRow("bitmap with bytes after the pixels")
         << bitmap(7, 3, false) + QByteArray(10, 'x') << QSize(7, 3);
     QTest::newRow("JPEG") << encoded(sample(), "JPG") << QSize(40, 20);
+    QTest::newRow("bitmap of 4 bits, two colours") << fourBitBitmap({1, 1, 0, 0}) << QSize(4, 1);
 }
 
 void TestSignaturePicture::soundPictures() {
@@ -114,6 +133,8 @@ void TestSignaturePicture::damagedPictures_data() {
     QByteArray offset = bitmap(7, 3, false);
     qToLittleEndian<quint32>(quint32(offset.size() + 100), offset.data() + 10);
     QTest::newRow("bitmap whose pixels start past its end") << offset;
+    // Drawn, its pixels would name colours past the end of the table.
+    QTest::newRow("bitmap of colours its table does not have") << fourBitBitmap({1, 12, 0, 4});
     QTest::newRow("JPEG cut short") << jpeg.left(jpeg.size() * 2 / 3);
     QTest::newRow("JPEG larger than a signature") << withJpegFrameSize(jpeg, 5000, 5000);
 }

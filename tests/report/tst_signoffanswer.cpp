@@ -6,6 +6,9 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include <climits>
+#include <cmath>
+
 using platform::Variant;
 
 namespace {
@@ -233,6 +236,27 @@ void TestSignOffAnswer::whichEntriesBelongToTheVoucher_data() {
     QTest::newRow("an answer that is no array")
         << Variant(QStringLiteral("error")) << QStringList{"A1", "0001"} << false << 0;
     QTest::newRow("a null answer") << Variant::null() << QStringList{"A1", "0001"} << false << 0;
+    // Answers of a server gone wrong: each is read as far as it goes, never past its bounds.
+    QTest::newRow("an answer whose one element is below zero")
+        << Variant::array(-1, -1) << QStringList{"A1", "0001"} << false << 0;
+    QTest::newRow("a count of no number: read to the end")
+        << Variant(QList<Variant>{std::nan(""), entryOf({"A1", "0001"}, one)}) << QStringList{"A1", "0001"}
+        << true << 1;
+    const auto last = [](const Variant& value) {
+        Variant a = Variant::array(INT_MAX, INT_MAX);
+        a[INT_MAX] = value;
+        return a;
+    };
+    QTest::newRow("the entry at the highest index")
+        << last(entryOf({"A1", "0001"}, two)) << QStringList{"A1", "0001"} << true << 2;
+    QTest::newRow("a matrix at the highest index of its entry")
+        << answerOf({last(two)}) << QStringList{"A1", "0001"} << false << 0;
+    QTest::newRow("steps up to the highest row")
+        << answerOf({entryOf({"A1", "0001"}, matrixOf({Signers[0], Signers[1]}, INT_MAX - 1))})
+        << QStringList{"A1", "0001"} << true << 2;
+    QTest::newRow("a matrix of no columns and two billion rows")
+        << answerOf({entryOf({"A1", "0001"}, Variant::array2D({0, -1}, {0, INT_MAX - 1}))})
+        << QStringList{"A1", "0001"} << true << 0;
 }
 
 void TestSignOffAnswer::whichEntriesBelongToTheVoucher() {

@@ -162,6 +162,10 @@ private slots:
         QTest::newRow("all predicates move: WHERE disappears")
             << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=B.TB001(+) ORDER BY 1"
             << "SELECT * FROM MTMTA A LEFT JOIN MTMTB B ON A.TA001=B.TB001 ORDER BY 1";
+        // Resolved names do not run into what stood right before their "$$": the tokens stay apart.
+        QTest::newRow("company table straight after a number or a name")
+            << "SELECT 2$$MTMTA, TA001$$MTMTB, 1.$$MTMTB FROM $$MTMTA"
+            << "SELECT 2 MTMTA, TA001 MTMTB, 1. MTMTB FROM MTMTA";
         QTest::newRow("OR without markers is kept whole")
             << "SELECT * FROM $$MTMTA A, $$MTMTB B WHERE A.TA001=B.TB001(+) AND (TA027='Y' OR TA027='N')"
             << "SELECT * FROM MTMTA A LEFT JOIN MTMTB B ON A.TA001=B.TB001 WHERE (TA027='Y' OR TA027='N')";
@@ -204,6 +208,9 @@ private slots:
             << "ambiguous";
         QTest::newRow("unbalanced parenthesis") << "SELECT (TA001 FROM $$MTMTA"
                                                 << "Unbalanced";
+        // Resolved, it would read as the keyword.
+        QTest::newRow("a company table named like a keyword") << "$$FROM MTMTB ON TB002 LEFT MTMTB"
+                                                              << "\"$$FROM\" at offset 0 names no table";
         QTest::newRow("CASE of mixed results beside a text")
             << "SELECT CASE WHEN TA027='Y' THEN TA001 ELSE TA031 END+'-' FROM $$MTMTA"
             << "Cannot tell whether \"+\" at offset 52";

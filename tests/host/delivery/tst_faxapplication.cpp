@@ -273,6 +273,11 @@ void tst_FaxApplication::checksTheFaxNumber_data() {
                            << "";
     QTest::newRow("full-width digits") << "０２２３"
                                        << "";
+    QTest::newRow("forty digits") << QString(40, QLatin1Char('1')) << QString(40, QLatin1Char('1'));
+    QTest::newRow("forty digits after a plus") << QLatin1Char('+') + QString(40, QLatin1Char('2'))
+                                               << QLatin1Char('+') + QString(40, QLatin1Char('2'));
+    QTest::newRow("forty-one digits") << "2) 2345" + QString(33, QLatin1Char('1')) + "789"
+                                      << "";
 }
 
 void tst_FaxApplication::checksTheFaxNumber() {

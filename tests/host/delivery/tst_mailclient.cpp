@@ -79,6 +79,7 @@ class tst_MailClient : public QObject {
 private slots:
     void init();
     void sendsOneMimeMessagePerItem();
+    void textsThatLookEncodedReadAsTyped();
     void serverRefusalFailsThatMailOnly_data();
     void serverRefusalFailsThatMailOnly();
     void refusesLineBreaksBeforeAnythingIsSent_data();
@@ -148,6 +149,24 @@ void tst_MailClient::sendsOneMimeMessagePerItem() {
              QVariantList{"other@customer.test"});
     QCOMPARE(attachmentNames(mails[1]), QStringList{QStringLiteral("ZEZE02_A1_0002_1.jpg")});
     QCOMPARE(attachmentData(mails[1], 0), pictureBytes(3));
+}
+
+// Plain ASCII that a reader would take for an encoded word ("=?UTF-8?B?QQ==?=" reads "A") is itself
+// encoded, so the receiver reads what was typed.
+void tst_MailClient::textsThatLookEncodedReadAsTyped() {
+    SmtpTestServer server;
+    useServer(server);
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("SenderName"), QStringLiteral("=?UTF-8?B?QQ==?="));
+    const QString subject = QStringLiteral("Order =?UTF-8?B?QQ==?= A1-0001");
+    send({QStringLiteral("=?UTF-8?B?Qg==?= <buyer@customer.test>"), subject, Body, {}});
+    const QList<QJsonObject> mails = server.received();
+    QCOMPARE(mails.size(), 1);
+    const QJsonObject message = mails[0][QStringLiteral("message")].toObject();
+    QCOMPARE(message[QStringLiteral("subject")].toString(), subject);
+    QCOMPARE(message[QStringLiteral("from")].toString(),
+             QStringLiteral("=?UTF-8?B?QQ==?= <orders@corvane.test>"));
+    QCOMPARE(message[QStringLiteral("to")].toString(),
+             QStringLiteral("=?UTF-8?B?Qg==?= <buyer@customer.test>"));
 }
 
 void tst_MailClient::serverRefusalFailsThatMailOnly_data() {

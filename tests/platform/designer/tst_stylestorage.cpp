@@ -73,6 +73,8 @@ class tst_StyleStorage : public QObject {
 private slots:
     void savedChangesLoadIntoANewWindow();
     void windowsStylePathsAreMapped();
+    void everyCaptionLoadsBack_data();
+    void everyCaptionLoadsBack();
     void malformedStyleLoadsNothing_data();
     void malformedStyleLoadsNothing();
     void sizeIsBounded_data();
@@ -129,6 +131,29 @@ void tst_StyleStorage::windowsStylePathsAreMapped() {
     QVERIFY(LoadMyFormFromFile(&other, QStringLiteral("C:/Corvane/C_DATA/TfrmSample.dat"), &error));
     QCOMPARE(other.lblNote->top(), 50);
     qunsetenv("CORVANE_DRIVE_C");
+}
+
+void tst_StyleStorage::everyCaptionLoadsBack_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("a character outside the basic plane") << QStringLiteral("印 \U0001F600 章");
+    // Surrogates without their partner, which a style can write as \uXXXX: UTF-8 cannot hold them.
+    QTest::newRow("a high surrogate alone") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    QTest::newRow("a low surrogate alone") << QString(QChar(0xDC00));
+    QTest::newRow("a pair the wrong way round") << QString(QChar(0xDE00)) + QChar(0xD83D);
+}
+
+void tst_StyleStorage::everyCaptionLoadsBack() {
+    QFETCH(QString, caption);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TfrmSample.dat"));
+    SampleLayout designed;
+    StyleBaseline::of(&designed);
+    designed.lblNote->setCaption(caption);
+    StyleFileError error;
+    QVERIFY2(SaveMyFormToFile(&designed, path, &error), qPrintable(error.message));
+    SampleLayout reloaded;
+    QVERIFY2(LoadMyFormFromFile(&reloaded, path, &error), qPrintable(error.message));
+    QCOMPARE(reloaded.lblNote->caption(), caption);
 }
 
 void tst_StyleStorage::malformedStyleLoadsNothing_data() {

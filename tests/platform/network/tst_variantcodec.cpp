@@ -59,6 +59,12 @@ private slots:
             return a;
         }();
         QTest::newRow("empty array") << Variant(QList<Variant>{});
+        QTest::newRow("one element at the highest bound") << [] {
+            Variant a = Variant::array(INT_MAX, INT_MAX);
+            a[INT_MAX] = Variant(QStringLiteral("last"));
+            return a;
+        }();
+        QTest::newRow("rows of no columns") << Variant::array2D({0, INT_MAX - 1}, {0, -1});
         QTest::newRow("two dimensions with bounds") << grid();
         QTest::newRow("data packet shape") << Variant(
             QList<Variant>{Variant(QList<Variant>{"TA001"}), Variant(QList<Variant>{"String"}), grid()});
@@ -98,6 +104,12 @@ private slots:
         QTest::newRow("array announcing a billion elements")
             << arrayHeader(0, 1000000000) << "1000000001 elements";
         QTest::newRow("array bounds upside down") << arrayHeader(5, 1) << "array bounds 5..1";
+        QTest::newRow("array bounds from the lowest integer")
+            << arrayHeader(INT_MIN, 0) + QByteArray(4, '\0') << "array bounds -2147483648..0";
+        QTest::newRow("more rows than an array holds")
+            << header(8) + QByteArray(1, char(2)) + arrayHeader(INT_MIN, INT_MAX).mid(2) +
+                   arrayHeader(0, -1).mid(2)
+            << "array bounds -2147483648..2147483647";
         QTest::newRow("three dimensions") << header(8) + QByteArray(1, char(3)) << "3 dimensions";
         QTest::newRow("bytes after the value") << header(0) + header(0) << "bytes after the value";
         QByteArray deep;

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+
 using namespace platform;
 
 namespace {
@@ -194,6 +196,12 @@ void TestEmfPicture::brokenFilesFailClearly_data() {
         << patched(88 + 4, 0xFFFFFFFC) << unsound + "record 2 at byte 88 has a size of 4294967292 bytes";
     QTest::newRow("unknown record") << patched(88, 999)
                                     << unsound + "record 2 at byte 88 has the unknown type 999";
+    // The text record's string at byte 177 of its 100: the converter refuses the file, and
+    // leaves nothing behind it that a sanitizer would report in its place.
+    QTest::newRow("text past the end of its record")
+        << patched(348, 177)
+        << QStringLiteral("The picture file \"%1\" could not be converted: the converter cannot read the "
+                          "picture's records");
     QTest::newRow("no end record") << EmfBuilder().rectangle(QRect(0, 0, 10, 10)).bytes(false)
                                    << unsound + "it has no end-of-file record";
     QTest::newRow("no frame") << EmfBuilder(QRect(0, 0, 10, 10), QRect(QPoint(0, 0), QPoint(0, 0))).bytes()
@@ -201,6 +209,9 @@ void TestEmfPicture::brokenFilesFailClearly_data() {
     QTest::newRow("frame of a kilometre")
         << EmfBuilder(QRect(0, 0, 10, 10), QRect(QPoint(0, 0), QPoint(100000000, 100))).bytes()
         << unsound + "its frame of 1e+06 x 1.01 mm is not a picture size";
+    QTest::newRow("frame from the lowest integer")
+        << EmfBuilder(QRect(0, 0, 10, 10), QRect(QPoint(INT_MIN, 0), QPoint(10583, 5291))).bytes()
+        << unsound + "its frame of 2.14749e+07 x 52.92 mm is not a picture size";
 }
 
 void TestEmfPicture::brokenFilesFailClearly() {

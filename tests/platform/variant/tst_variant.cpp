@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using platform::ArrayBounds;
 using platform::Variant;
 using platform::VariantError;
@@ -63,6 +65,10 @@ void tst_Variant::failedConversionsRaise_data() {
     QTest::newRow("array as text") << Variant(QList<Variant>{1, 2}) << "text";
     QTest::newRow("word as date") << Variant("not a date") << "date";
     QTest::newRow("integer as object") << Variant(3) << "object";
+    // Day numbers that came over the wire: no integer holds them.
+    QTest::newRow("date of no number as integer") << Variant::fromDayNumber(std::nan("")) << "integer";
+    QTest::newRow("date beyond 64 bits as integer") << Variant::fromDayNumber(1e19) << "integer";
+    QTest::newRow("float beyond 64 bits as integer") << Variant(-1e19) << "integer";
 }
 
 void tst_Variant::failedConversionsRaise() {
@@ -137,6 +143,16 @@ void tst_Variant::arraysKeepTheirBounds() {
     QCOMPARE(empty.count(), 0);
     QVERIFY_THROWS_EXCEPTION(VariantError, Variant::array(0, -2));
     QVERIFY_THROWS_EXCEPTION(VariantError, Variant(5).bounds());
+
+    // Bounds at the ends of the integers: one element at either end, and no more elements than
+    // an array can count.
+    QCOMPARE(Variant::array(INT_MIN, INT_MIN).count(), 1);
+    QCOMPARE(Variant::array(INT_MAX, INT_MAX).count(), 1);
+    QVERIFY_THROWS_EXCEPTION(VariantError, Variant::array(INT_MIN, INT_MAX));
+    QVERIFY_THROWS_EXCEPTION(VariantError, Variant::array2D({INT_MIN, INT_MAX}, {0, -1}));
+    QVERIFY_THROWS_EXCEPTION(VariantError, Variant::array2D({0, 65535}, {0, 65535}));
+    Variant low = Variant::array(INT_MIN, INT_MIN);
+    QVERIFY_THROWS_EXCEPTION(VariantError, low.redim(INT_MAX));
 }
 
 void tst_Variant::twoDimensionalArrays() {

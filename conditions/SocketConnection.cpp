@@ -88,8 +88,8 @@ void TSocketConnection::open() {
             failures << e.text();
         }
     }
-    throw platform::NetworkError(
-        QStringLiteral("No application server could be reached: %1").arg(failures.join(QStringLiteral("; "))));
+    throw platform::NetworkError(QStringLiteral("No application server could be reached: %1")
+                                     .arg(failures.join(QStringLiteral("; "))));
 }
 
 void TSocketConnection::close() {

@@ -17,7 +17,10 @@ std::unique_ptr<platform::ObjectServer> makeNetworkAppServer(const AppServerSett
     o.idleTimeoutMs = options.idleTimeoutMs;
     o.maxConnections = options.maxConnections;
     return std::make_unique<platform::ObjectServer>(
-        o, [settings, options]() -> platform::AutomationPtr { return std::make_shared<AppServer>(settings, options); },
+        o,
+        [settings, options]() -> platform::AutomationPtr {
+            return std::make_shared<AppServer>(settings, options);
+        },
         std::move(log));
 }
 

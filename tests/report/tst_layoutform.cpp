@@ -255,8 +255,8 @@ private slots:
     void sysInfoValuesComeFromTheOwner() {
         LayoutInstallation install;
         TestOwnerForm owner;
-        owner.SetSysInfo({QStringLiteral("Sys001=4"), QStringLiteral("NRV002=Corvane=Test"),
-                         QStringLiteral("Sys026=")});
+        owner.SetSysInfo(
+            {QStringLiteral("Sys001=4"), QStringLiteral("NRV002=Corvane=Test"), QStringLiteral("Sys026=")});
         TfrmVRBaseFmt layout(&owner);
         QCOMPARE(layout.GetSysInfoValue(QStringLiteral("Sys001")), QStringLiteral("4"));
         QCOMPARE(layout.GetSysInfoValue(QStringLiteral("nrv002")), QStringLiteral("Corvane=Test"));

@@ -47,9 +47,10 @@ int serve(const QStringList& args) {
         const QString& a = args[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             out(QStringLiteral("usage: corvane serve ") + Usage);
-            out(QStringLiteral("  Runs the application server on the network until SIGTERM. Settings come from the "
-                               "\"Application Server\" section of the installation's CorvaneS.ini; --listen and "
-                               "--database take the place of its Listen and Database."));
+            out(QStringLiteral(
+                "  Runs the application server on the network until SIGTERM. Settings come from the "
+                "\"Application Server\" section of the installation's CorvaneS.ini; --listen and "
+                "--database take the place of its Listen and Database."));
             return 0;
         }
         if ((a == QLatin1String("--listen") || a == QLatin1String("--database"))) {
@@ -59,7 +60,8 @@ int serve(const QStringList& args) {
             }
             (a == QLatin1String("--listen") ? listen : database) = args[++i];
         } else {
-            err(QStringLiteral("corvane serve: unexpected argument \"%1\" (usage: corvane serve %2)").arg(a, Usage));
+            err(QStringLiteral("corvane serve: unexpected argument \"%1\" (usage: corvane serve %2)")
+                    .arg(a, Usage));
             return 2;
         }
     }
@@ -121,12 +123,14 @@ int serve(const QStringList& args) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
-    const QString where = options.database.isEmpty() ? QStringLiteral("SQLite ") + settings.databaseFile
-                                                     : host::PostgresConnection::redactedUrl(options.database);
+    const QString where = options.database.isEmpty()
+                              ? QStringLiteral("SQLite ") + settings.databaseFile
+                              : host::PostgresConnection::redactedUrl(options.database);
     logLine(QStringLiteral("serving %1 on %2:%3 (%4), database %5")
                 .arg(QLatin1String("VazeruvI.Class1"), server->serverAddress().toString())
                 .arg(server->serverPort())
-                .arg(options.certificateFile.isEmpty() ? QStringLiteral("plain TCP") : QStringLiteral("TLS"), where));
+                .arg(options.certificateFile.isEmpty() ? QStringLiteral("plain TCP") : QStringLiteral("TLS"),
+                     where));
     const int code = QCoreApplication::exec();
     logLine(QStringLiteral("stopped"));
     return code;

@@ -275,6 +275,19 @@ public:
         return l;
     }
 
+    // K001 has vouchers 0001 (two pages) and 0002; O'K2 has 0003.
+    void threeVouchersOfTwoCustomers(const QString& firstFax, const QString& firstAddress,
+                                     const QString& secondFax) {
+        addCustomer(QStringLiteral("K001"), firstFax, firstAddress);
+        addCustomer(QStringLiteral("O'K2"), secondFax, QStringLiteral("mary@ok2.tw"));
+        addOrder(QStringLiteral("0001"), QStringLiteral("K001"), 3);
+        addOrder(QStringLiteral("0002"), QStringLiteral("K001"), 1);
+        addOrder(QStringLiteral("0003"), QStringLiteral("O'K2"), 2);
+    }
+    QList<qint64> sendCounts() const {
+        return {sendCount(QStringLiteral("0001")), sendCount(QStringLiteral("0002")),
+                sendCount(QStringLiteral("0003"))};
+    }
     qint64 sendCount(const QString& number) const {
         return data.scalar(
             QStringLiteral("SELECT TA024 FROM MTMTA WHERE TA001='A1' AND TA002='%1'").arg(number));

@@ -70,19 +70,11 @@ class tst_SendByFax : public QObject {
         return args;
     }
 
-    // K001 has vouchers 0001 (two pages) and 0002; O'K2 has 0003.
     void threeVouchersOfTwoCustomers(const QString& firstFax = QStringLiteral("02-2345-6789")) {
-        m_inst->addCustomer(QStringLiteral("K001"), firstFax, QStringLiteral("buyer@k001.tw"));
-        m_inst->addCustomer(QStringLiteral("O'K2"), QStringLiteral("+886 (3) 1234-5678"),
-                            QStringLiteral("mary@ok2.tw"));
-        m_inst->addOrder(QStringLiteral("0001"), QStringLiteral("K001"), 3);
-        m_inst->addOrder(QStringLiteral("0002"), QStringLiteral("K001"), 1);
-        m_inst->addOrder(QStringLiteral("0003"), QStringLiteral("O'K2"), 2);
+        m_inst->threeVouchersOfTwoCustomers(firstFax, QStringLiteral("buyer@k001.tw"),
+                                            QStringLiteral("+886 (3) 1234-5678"));
     }
-    QList<qint64> sendCounts() const {
-        return {m_inst->sendCount(QStringLiteral("0001")), m_inst->sendCount(QStringLiteral("0002")),
-                m_inst->sendCount(QStringLiteral("0003"))};
-    }
+    QList<qint64> sendCounts() const { return m_inst->sendCounts(); }
 
 private slots:
     void initTestCase() {

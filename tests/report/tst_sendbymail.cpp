@@ -97,19 +97,11 @@ class tst_SendByMail : public QObject {
     std::unique_ptr<SmtpTestServer> m_smtp;
     std::unique_ptr<SendInstallation> m_inst;
 
-    // K001 has vouchers 0001 (two pages) and 0002; O'K2 has 0003.
     void threeVouchersOfTwoCustomers(const QString& firstAddress = QStringLiteral("buyer@k001.tw")) {
-        m_inst->addCustomer(QStringLiteral("K001"), QStringLiteral("02-2345-6789"), firstAddress);
-        m_inst->addCustomer(QStringLiteral("O'K2"), QStringLiteral("03-1234-5678"),
-                            QStringLiteral("mary@ok2.tw"));
-        m_inst->addOrder(QStringLiteral("0001"), QStringLiteral("K001"), 3);
-        m_inst->addOrder(QStringLiteral("0002"), QStringLiteral("K001"), 1);
-        m_inst->addOrder(QStringLiteral("0003"), QStringLiteral("O'K2"), 2);
+        m_inst->threeVouchersOfTwoCustomers(QStringLiteral("02-2345-6789"), firstAddress,
+                                            QStringLiteral("03-1234-5678"));
     }
-    QList<qint64> sendCounts() const {
-        return {m_inst->sendCount(QStringLiteral("0001")), m_inst->sendCount(QStringLiteral("0002")),
-                m_inst->sendCount(QStringLiteral("0003"))};
-    }
+    QList<qint64> sendCounts() const { return m_inst->sendCounts(); }
 
 private slots:
     void init() {

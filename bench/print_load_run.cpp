@@ -101,8 +101,15 @@ CaseResult runCase(const Case& c, const QList<Window>& windows, int clients, con
     if (running > 0)
         loop.exec();
     result.seconds = double(wall.nsecsElapsed()) / 1e9;
-    if (c.server)
-        result.serverRequests = ServeProcess::requestsInLog(c.server->stop());
+    if (c.server) {
+        const QString log = c.server->stop();
+        result.serverRequests = ServeProcess::requestsInLog(log);
+        const QStringList refused = log.split(u'\n').filter(QStringLiteral(" refused "));
+        if (!refused.isEmpty())
+            result.faults << QStringLiteral("the server refused %1 times, first: %2")
+                                 .arg(refused.size())
+                                 .arg(refused.first());
+    }
 
     // Every process ended well and made its pages; every voucher counted once per run printing it.
     QHash<QString, qint64> expected;

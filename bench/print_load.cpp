@@ -101,7 +101,7 @@ void printRow(const CaseResult& r) {
     std::printf("| %-22s | %5d | %6.2f | %7.2f | %8.1f | %7.0f | %7.0f | %7.0f | %7.0f | %8s | %s |\n",
                 qPrintable(r.name), r.runs, r.seconds, r.runs / r.seconds, r.vouchers / r.seconds,
                 percentile(l, 0.5), percentile(l, 0.9), percentile(l, 0.99), l.isEmpty() ? 0.0 : l.last(),
-                qPrintable(server), r.faults.isEmpty() ? "exact" : "FAULTS");
+                qPrintable(server), r.faults.isEmpty() ? "pass" : "FAULTS");
 }
 
 } // namespace
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\n| %-22s | %5s | %6s | %7s | %8s | %7s | %7s | %7s | %7s | %8s | %s |\n", "case", "runs",
-                "wall s", "runs/s", "vouch/s", "p50 ms", "p90 ms", "p99 ms", "max ms", "srv rq/s", "counts");
+                "wall s", "runs/s", "vouch/s", "p50 ms", "p90 ms", "p99 ms", "max ms", "srv rq/s", "checks");
     std::printf("|%s|\n",
                 QByteArray("------------------------|-------|--------|---------|----------|---------|"
                            "---------|---------|---------|----------|--------")

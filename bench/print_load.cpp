@@ -127,9 +127,8 @@ int main(int argc, char** argv) {
     if (!sqliteServer.create(dir.filePath(QStringLiteral("server-sqlite")), o.orders, {}, &error) ||
         !sqliteClient.create(dir.filePath(QStringLiteral("client-sqlite")), 0, {}, &error))
         return fail(error);
-    const QString sqliteDatabase = sqliteServer.dir + QStringLiteral("/S_DATA/SDTest.db");
 
-    const QStringList numbers = orderNumbers(sqliteDatabase);
+    const QStringList numbers = orderNumbers(sqliteServer.database);
     const int step = std::max(1, o.vouchers / 2);
     QList<Window> windows;
     for (int w = 0; w < o.windows && qsizetype(w) * step + o.vouchers <= numbers.size(); ++w)
@@ -147,8 +146,9 @@ int main(int argc, char** argv) {
         step, o.orders);
     QList<double> alone;
     for (qsizetype w = 0; w < windows.size(); ++w) {
-        const CaseResult lone = runCase({QStringLiteral("alone"), &sqliteServer, sqliteDatabase, nullptr},
-                                        {windows[w]}, 1, dir.filePath(QStringLiteral("alone-%1").arg(w)));
+        const CaseResult lone =
+            runCase({QStringLiteral("alone"), &sqliteServer, sqliteServer.database, nullptr}, {windows[w]}, 1,
+                    dir.filePath(QStringLiteral("alone-%1").arg(w)));
         const int pages = pdfPages(dir.filePath(QStringLiteral("alone-%1/client-0.pdf").arg(w)));
         if (!lone.faults.isEmpty() || pages < windows[w].numbers.size())
             return fail(QStringLiteral("the lone run of window %1 failed (%2 pages): %3")
@@ -184,27 +184,27 @@ int main(int argc, char** argv) {
                              &error) ||
             !pgClient.create(dir.filePath(QStringLiteral("client-pg")), 0, {}, &error))
             return fail(error);
+        pgServer.database = pgDatabase;
     }
 
     const QString loopback = QStringLiteral("127.0.0.2");
     ServeProcess serve;
     QList<CaseResult> results;
-    results << runCase({QStringLiteral("SQLite, in-process"), &sqliteServer, sqliteDatabase, nullptr},
-                       windows, o.clients, dir.filePath(QStringLiteral("sqlite-inprocess")));
-    if (!serve.start(sqliteServer, loopback, &error) ||
-        !sqliteClient.pointAt(loopback, serve.port(), sqliteServer.sharedKey, &error))
+    // In-process on the server installation, then its `corvane serve` reached from the client one.
+    const auto bothWays = [&](const QString& database, const Installation& server, const Installation& client,
+                              const QString& folder) {
+        results << runCase({database + QStringLiteral(", in-process"), &server, server.database, nullptr},
+                           windows, o.clients, dir.filePath(folder + QStringLiteral("-inprocess")));
+        if (!serve.start(server, loopback, &error) ||
+            !client.pointAt(loopback, serve.port(), server.sharedKey, &error))
+            return false;
+        results << runCase({database + QStringLiteral(", TCP"), &client, server.database, &serve}, windows,
+                           o.clients, dir.filePath(folder + QStringLiteral("-tcp")));
+        return true;
+    };
+    if (!bothWays(QStringLiteral("SQLite"), sqliteServer, sqliteClient, QStringLiteral("sqlite")) ||
+        (!o.sqliteOnly && !bothWays(QStringLiteral("PostgreSQL"), pgServer, pgClient, QStringLiteral("pg"))))
         return fail(error);
-    results << runCase({QStringLiteral("SQLite, TCP"), &sqliteClient, sqliteDatabase, &serve}, windows,
-                       o.clients, dir.filePath(QStringLiteral("sqlite-tcp")));
-    if (!o.sqliteOnly) {
-        results << runCase({QStringLiteral("PostgreSQL, in-process"), &pgServer, pgDatabase, nullptr},
-                           windows, o.clients, dir.filePath(QStringLiteral("pg-inprocess")));
-        if (!serve.start(pgServer, loopback, &error) ||
-            !pgClient.pointAt(loopback, serve.port(), pgServer.sharedKey, &error))
-            return fail(error);
-        results << runCase({QStringLiteral("PostgreSQL, TCP"), &pgClient, pgDatabase, &serve}, windows,
-                           o.clients, dir.filePath(QStringLiteral("pg-tcp")));
-    }
 
     std::printf("\n| %-22s | %5s | %6s | %7s | %8s | %7s | %7s | %7s | %7s | %8s | %s |\n", "case", "runs",
                 "wall s", "runs/s", "vouch/s", "p50 ms", "p90 ms", "p99 ms", "max ms", "srv rq/s", "checks");

@@ -44,6 +44,7 @@ bool Installation::create(const QString& folder, int orders, const QStringList& 
         return false;
     }
     registry = dir + QStringLiteral("/registry.ini");
+    database = dir + QStringLiteral("/S_DATA/SDTest.db");
     sharedKey = platform::IniFile(dir + QStringLiteral("/CorvaneS.ini"))
                     .ReadString(QStringLiteral("Application Server"), QStringLiteral("SharedKey"), QString());
     return true;

@@ -13,6 +13,7 @@ struct Installation {
     QString dir;
     QString registry;
     QString sharedKey;
+    QString database; // where its server keeps the data: the embedded file, or a PostgreSQL URL
 
     // corvane install DIR --orders N plus `extra`; the error text names what failed.
     bool create(const QString& folder, int orders, const QStringList& extra, QString* error);

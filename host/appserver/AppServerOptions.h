@@ -19,7 +19,8 @@ namespace host {
 //   MaxFrameSize=67108864       largest request or answer in bytes
 //   ReadTimeout=30000           ms a started request may take to arrive
 //   IdleTimeout=600000          ms a session may wait between requests
-//   MaxConnections=64           sessions served at once; more are turned away
+//   MaxConnections=256          sessions served at once; more are turned away (a client holds
+//                               two: its host services and its form)
 //   StatementTimeout=60000      ms one SQL statement may run
 //   MaxRows=200000              rows of one answer
 //   MaxAnswerSize=50331648      bytes of one answer, counted as the server holds it
@@ -35,7 +36,7 @@ struct AppServerOptions {
     qint64 maxFrameSize = 64LL * 1024 * 1024;
     int readTimeoutMs = 30000;
     int idleTimeoutMs = 600000;
-    int maxConnections = 64;
+    int maxConnections = 256;
     int statementTimeoutMs = 60000;
     qint64 maxRows = 200000;
     qint64 maxAnswerSize = 48LL * 1024 * 1024;

@@ -19,7 +19,7 @@ struct ObjectServerOptions {
     qint64 maxFrame = 64LL * 1024 * 1024;
     int readTimeoutMs = 30000;  // a started frame must arrive within this
     int idleTimeoutMs = 600000; // a session may wait this long between requests
-    int maxConnections = 64;
+    int maxConnections = 256;
 };
 
 // Serves automation objects over TCP, one object and one thread per connection, so a slow or

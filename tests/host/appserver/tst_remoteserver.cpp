@@ -490,6 +490,45 @@ private slots:
         QVERIFY(!errorOf([&] { platform::RemoteObject::connect(e); }).isEmpty());
     }
 
+    // Every client holds two sessions (its host services and its form); an installation's server
+    // serves 50 clients at once, and one set to fewer sessions turns the rest away, saying why.
+    void sessionsAtOnce_data() {
+        QTest::addColumn<QString>("maxConnections");
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<int>("served");
+        QTest::newRow("the installation's own setting, 50 clients") << QString() << 100 << 100;
+        QTest::newRow("MaxConnections=3") << QStringLiteral("3") << 5 << 3;
+    }
+    void sessionsAtOnce() {
+        QFETCH(QString, maxConnections);
+        QFETCH(int, sessions);
+        QFETCH(int, served);
+        Installation inst;
+        QVERIFY(inst.create(m_dir.filePath(QStringLiteral("sessions-") + QString::number(sessions)), 2));
+        if (!maxConnections.isEmpty())
+            inst.setServer(QStringLiteral("MaxConnections"), maxConnections);
+        Server server;
+        QVERIFY(server.start(inst));
+        QList<std::shared_ptr<platform::RemoteObject>> open;
+        QStringList refused;
+        for (int i = 0; i < sessions; ++i) {
+            try {
+                auto remote = platform::RemoteObject::connect(endpoint(inst, server.port));
+                remote->call(QStringLiteral("Connect"),
+                             {Variant(QList<Variant>{"ZEZE02", "KT", "SDTest", "SDTest", "MTMTA"})});
+                QCOMPARE(remote->call(QStringLiteral("SQLType")).toInt(), 0);
+                open << remote;
+            } catch (const platform::NetworkError& e) {
+                refused << e.text();
+            }
+        }
+        QCOMPARE(open.size(), served);
+        QCOMPARE(refused.size(), sessions - served);
+        for (const QString& why : refused)
+            QVERIFY2(why.contains(QStringLiteral("already serves %1 sessions").arg(maxConnections)),
+                     qPrintable(why));
+    }
+
     void stopsCleanlyOnSigterm() {
         Installation inst;
         QVERIFY(inst.create(m_dir.filePath(QStringLiteral("sigterm")), 10));

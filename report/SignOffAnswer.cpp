@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace report {
 
@@ -74,28 +75,8 @@ QString cellText(const Variant& matrix, int column, int row) {
     return platform::ScalarText(matrix.at(column, row));
 }
 
-// The keys an entry names (its text elements 1 to 4) and the matrices of it that belong to the
-// voucher.
-QList<Variant> matchingMatrices(const Variant& entry, const QStringList& keys) {
-    QList<Variant> matrices;
-    QStringList kept(5);
-    for (qint64 i = entry.lowBound(); i <= entry.highBound(); ++i) {
-        const Variant& element = entry.at(int(i));
-        if (element.isText() && i >= 1 && i <= 4) {
-            kept[i] = element.toText();
-        } else if (element.isArray() && element.dimensions() == 2) {
-            bool same = true;
-            for (int k = 0; k < keys.size() && same; ++k)
-                same = kept[k + 1] == keys[k];
-            if (same)
-                matrices << element;
-        }
-    }
-    return matrices;
-}
-
 void readMatrix(const Variant& matrix, const QStringList& keys, int dateKind, const QString& separator,
-                int codePage, SignOffVoucher& out) {
+                int codePage, const std::function<QImage(const QByteArray&)>& decode, SignOffVoucher& out) {
     const platform::ArrayBounds columns = matrix.bounds(1);
     const platform::ArrayBounds rows = matrix.bounds(2);
     // A matrix of no columns holds no steps, however many rows its bounds count.
@@ -116,7 +97,7 @@ void readMatrix(const Variant& matrix, const QStringList& keys, int dateKind, co
         if (withPictures && k < SignOffVoucher::Pictures) {
             const Variant& cell = matrix.at(PictureColumn, rows.high - k);
             if (cell.type() == Variant::Type::Bytes)
-                out.pictures[k] = DecodeSignaturePicture(cell.toBytes());
+                out.pictures[k] = decode(cell.toBytes());
         }
         time = SignOffDate(time, dateKind, separator, out.log);
         if (!time.isEmpty() && !name.isEmpty() && !title.isEmpty()) {
@@ -159,13 +140,9 @@ QString SignOffDate(const QString& time, int dateKind, const QString& separator,
     return fixedPlaceDate(time, dateKind, separator);
 }
 
-SignOffVoucher LookUpSignOff(const Variant& answer, const QStringList& keys, int dateKind,
-                             const QString& separator, int codePage) {
-    SignOffVoucher out;
-    if (keys.size() < 2 || keys[0].isEmpty() || keys[1].isEmpty() || !answer.isArray() ||
-        answer.dimensions() != 1)
-        return out;
-    const QStringList wanted = keys.mid(0, 4);
+SignOffIndex::SignOffIndex(const Variant& answer) : m_answer(answer) {
+    if (!answer.isArray() || answer.dimensions() != 1)
+        return;
     // Element 0 counts the entries; an answer that does not say is read to its end.
     int entries = answer.highBound();
     if (answer.lowBound() <= 0 && answer.highBound() >= 0) {
@@ -174,16 +151,54 @@ SignOffVoucher LookUpSignOff(const Variant& answer, const QStringList& keys, int
         if (number && !std::isnan(count.toFloat()))
             entries = int(std::clamp<double>(count.toFloat(), 0, entries));
     }
-    for (qint64 e = std::max(1, answer.lowBound()); e <= entries; ++e) {
-        const Variant& entry = answer.at(int(e));
+    // A matrix belongs to the keys among the entry's text elements 1 to 4 that stand before it.
+    for (qint64 e = std::max(1, m_answer.lowBound()); e <= entries; ++e) {
+        const Variant& entry = m_answer.at(int(e));
         if (!entry.isArray() || entry.dimensions() != 1)
             continue;
-        for (const Variant& matrix : matchingMatrices(entry, wanted)) {
-            out.found = true;
-            readMatrix(matrix, wanted, dateKind, separator, codePage, out);
+        QStringList kept(5);
+        for (qint64 i = entry.lowBound(); i <= entry.highBound(); ++i) {
+            const Variant& element = entry.at(int(i));
+            if (element.isText() && i >= 1 && i <= 4)
+                kept[i] = element.toText();
+            else if (element.isArray() && element.dimensions() == 2)
+                m_matrices[{kept[1], kept[2]}].append({kept, &element});
         }
     }
+}
+
+QImage SignOffIndex::picture(const QByteArray& bytes) const {
+    // Signers sign many vouchers with one picture: it is decoded once and shared.
+    const auto it = m_pictures.constFind(bytes);
+    if (it != m_pictures.cend())
+        return it.value();
+    const QImage image = DecodeSignaturePicture(bytes);
+    m_pictures.insert(bytes, image);
+    return image;
+}
+
+SignOffVoucher SignOffIndex::lookUp(const QStringList& keys, int dateKind, const QString& separator,
+                                    int codePage) const {
+    SignOffVoucher out;
+    if (keys.size() < 2 || keys[0].isEmpty() || keys[1].isEmpty())
+        return out;
+    const QStringList wanted = keys.mid(0, 4);
+    const auto decode = [this](const QByteArray& bytes) { return picture(bytes); };
+    for (const Matrix& m : m_matrices.value({wanted[0], wanted[1]})) {
+        bool same = true;
+        for (qsizetype k = 2; k < wanted.size() && same; ++k)
+            same = m.keys[k + 1] == wanted[k];
+        if (!same)
+            continue;
+        out.found = true;
+        readMatrix(*m.matrix, wanted, dateKind, separator, codePage, decode, out);
+    }
     return out;
+}
+
+SignOffVoucher LookUpSignOff(const Variant& answer, const QStringList& keys, int dateKind,
+                             const QString& separator, int codePage) {
+    return SignOffIndex(answer).lookUp(keys, dateKind, separator, codePage);
 }
 
 } // namespace report

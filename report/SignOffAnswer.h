@@ -2,6 +2,7 @@
 
 #include "platform/variant/Variant.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -30,6 +31,29 @@ struct SignOffVoucher {
 // dates are written by dateKind with the first character of the separator.
 SignOffVoucher LookUpSignOff(const platform::Variant& answer, const QStringList& keys, int dateKind,
                              const QString& separator, int codePage);
+
+// The sign-off answer indexed once by its vouchers' keys, for a report that looks up every voucher
+// of a long answer; the answer and the pictures decoded from it are kept. Looks up as
+// LookUpSignOff does.
+class SignOffIndex {
+public:
+    SignOffIndex() = default;
+    explicit SignOffIndex(const platform::Variant& answer);
+
+    SignOffVoucher lookUp(const QStringList& keys, int dateKind, const QString& separator,
+                          int codePage) const;
+
+private:
+    struct Matrix {
+        QStringList keys;                // the entry's keys 1 to 4 where the matrix stands
+        const platform::Variant* matrix; // within m_answer
+    };
+    QImage picture(const QByteArray& bytes) const;
+
+    platform::Variant m_answer;
+    QHash<std::pair<QString, QString>, QList<Matrix>> m_matrices; // by keys 1 and 2, in answer order
+    mutable QHash<QByteArray, QImage> m_pictures;
+};
 
 // A sign-off time ("2005/03/07 10:20:30", or another usual form of a date with an optional time)
 // as a date of the date kind. A time that cannot be read is taken apart at fixed places (year 1-4,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/KTForm.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/variant/Variant.h"
 #include "report/SendLog.h"
 #include "report/StyleFiles.h"
@@ -185,7 +186,10 @@ private:
     void showError(const QString& text);
     report::BackgroundStyle backgroundStyle() const;
     void fillFaxMenu(TfrmVRPreview* preview);
-    bool savePicture(QImage picture, int dotsPerInch, QString& fileName, int converterMode);
+    // Safe on any thread when showError is given (it then receives the converter's errors).
+    bool savePicture(QImage picture, int dotsPerInch, QString& fileName, int converterMode,
+                     const std::function<void(const QString&)>& showError = {}) const;
+    platform::PageImageOptions pageImageOptions(int page, bool rotate) const;
     void writeSendLogRow(report::SendLogMessage message);
     // An outcome of the receiver; it completes the receiver's pending row when there is one.
     void logSend(const QString& receiver, const QString& text, const QString& dateAndTime = {});

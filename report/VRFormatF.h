@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/SignOffAnswer.h"
 #include "report/VRBaseFmtF.h"
 #include "report/VRLayoutOwner.h"
 #include "report/VRVoucherLayout.h"
@@ -158,6 +159,7 @@ private:
     int m_rowsPerPage = 1;
     int m_voucherPages = 0;
     platform::Variant m_signOffData;
+    report::SignOffIndex m_signOffIndex; // of m_signOffData
     bool m_signOffEnabled = false;
     bool m_signOffAllowed = true;
 };

@@ -27,7 +27,8 @@ bool TfrmVRFormat::signOffApplies() const {
 
 bool TfrmVRFormat::voucherTypeSignsOff() {
     // Registered for electronic sign-off: the voucher type has a row in ADMMQ.
-    return RunFreeSQL(QStringLiteral("SELECT * FROM $$ADMMQ WHERE MQ002=") + runtime::QuotedSql(VoucherType)) > 0;
+    return RunFreeSQL(QStringLiteral("SELECT * FROM $$ADMMQ WHERE MQ002=") +
+                      runtime::QuotedSql(VoucherType)) > 0;
 }
 
 void TfrmVRFormat::FetchSignOffData() {
@@ -75,6 +76,7 @@ void TfrmVRFormat::FetchSignOffData() {
     platform::VariantArgs args{platform::Variant::reference(text)};
     try {
         m_signOffData = platform::invoke(server, QStringLiteral("GetTSData"), args);
+        m_signOffIndex = report::SignOffIndex(m_signOffData);
     } catch (const platform::AutomationError&) {
         warnSignOffUnavailable();
     }
@@ -93,8 +95,8 @@ void TfrmVRFormat::warnSignOffUnavailable() {
 void TfrmVRFormat::loadSignOffLines() {
     const QStringList keys = CurrentKeyValues();
     if (keys.size() > 1) {
-        const report::SignOffVoucher voucher = report::LookUpSignOff(
-            m_signOffData, keys, DateKind, DateSeparator, platform::interfaceCodePage());
+        const report::SignOffVoucher voucher =
+            m_signOffIndex.lookUp(keys, DateKind, DateSeparator, platform::interfaceCodePage());
         const QList<platform::ReportImage*> pictures = signPictures();
         for (int i = 0; i < pictures.size(); ++i)
             pictures[i]->setPicture(voucher.pictures.value(i));

@@ -75,7 +75,7 @@ private:
 
 // Draws one printed object; answers whether it showed anything.
 bool drawControl(QPainter& p, Report& report, ReportControl* c, const QPoint& origin) {
-    const PrintContext context{&report, 1};
+    const PrintContext context{&report, 1, {}};
     p.save();
     bool showed = true;
     if (auto* text = qobject_cast<ReportText*>(c)) {

@@ -29,6 +29,7 @@ QImage rasterSheet(const ReportPrinter& printer, int sheet, const QSize& size, Q
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(t);
     playPicture(p, QPointF(0, 0), pic);
+    printer.paintImages(p, sheet);
     p.end();
     return img;
 }

@@ -7,6 +7,9 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <functional>
+
+class QImage;
 class QPainter;
 
 namespace platform {
@@ -18,6 +21,10 @@ class ReportBand;
 struct PrintContext {
     Report* report = nullptr;
     int pageNumber = 0; // logical page, from 1
+    // Where a picture goes when the page keeps pictures beside its metafile (the generator's
+    // pages); false when it would not take it, and the control draws it itself.
+    std::function<bool(QPainter& painter, const QRectF& target, const QImage& image, const QRectF& source)>
+        placeImage;
 };
 
 // A printed object on a band. Its place is in 96-dpi pixels from the band's top left; the owner

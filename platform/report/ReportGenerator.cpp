@@ -1,6 +1,7 @@
 #include "platform/report/ReportGenerator.h"
 
 #include "platform/report/ReportBand.h"
+#include "platform/report/ReportImage.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <exception>
@@ -189,12 +190,41 @@ bool ReportGenerator::fits(const ReportBand* band) const {
     return bottom - m_rowsTop <= rowRoom() + 0.001;
 }
 
+namespace {
+
+// A picture may be drawn over the sheet's metafile, after everything else, when no control
+// printed after it on its band covers any of its place.
+bool drawnLastOnBand(const QList<ReportControl*>& controls, qsizetype index) {
+    const ReportControl* c = controls[index];
+    const QRectF place(c->left(), c->top(), c->width(), c->height());
+    for (qsizetype i = index + 1; i < controls.size(); ++i) {
+        const ReportControl* later = controls[i];
+        if (later->enabled() &&
+            place.intersects(QRectF(later->left(), later->top(), later->width(), later->height())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ReportGenerator::drawBand(ReportBand* band) {
-    PrintContext ctx{&m_report, m_logicalPage};
+    const auto place = [this](QPainter& painter, const QRectF& target, const QImage& image,
+                              const QRectF& source) {
+        return m_printer.placeImage(painter, target, image, source);
+    };
+    PrintContext ctx{&m_report, m_logicalPage, {}};
     const QPointF origin(m_left, m_y);
-    for (ReportControl* c : band->controls()) {
-        if (c->enabled())
-            c->print(m_painter, origin, ctx);
+    const QList<ReportControl*>& controls = band->controls();
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        ReportControl* c = controls[i];
+        if (!c->enabled())
+            continue;
+        const bool picture = qobject_cast<ReportImage*>(c) != nullptr;
+        if (picture && drawnLastOnBand(controls, i))
+            ctx.placeImage = place;
+        c->print(m_painter, origin, ctx);
+        ctx.placeImage = nullptr;
     }
     m_y += band->height();
 }

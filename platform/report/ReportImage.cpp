@@ -20,18 +20,22 @@ bool ReportImage::loadPicture(const QString& path) {
     return true;
 }
 
-void ReportImage::print(QPainter& painter, const QPointF& origin, const PrintContext&) {
+void ReportImage::print(QPainter& painter, const QPointF& origin, const PrintContext& context) {
     const QRectF rect = QRectF(left(), top(), width(), height()).translated(origin);
     fillBackground(painter, rect);
     if (m_picture.isNull())
         return;
-    if (m_stretch) {
-        painter.drawImage(rect, m_picture);
-        return;
+    QRectF target = rect;
+    QRectF source(QPointF(0, 0), m_picture.size());
+    if (!m_stretch) {
+        const QSizeF natural(std::min<double>(m_picture.width(), rect.width()),
+                             std::min<double>(m_picture.height(), rect.height()));
+        target = QRectF(rect.topLeft(), natural);
+        source = QRectF(QPointF(0, 0), natural);
     }
-    const QSizeF natural(std::min<double>(m_picture.width(), rect.width()),
-                         std::min<double>(m_picture.height(), rect.height()));
-    painter.drawImage(QRectF(rect.topLeft(), natural), m_picture, QRectF(QPointF(0, 0), natural));
+    if (context.placeImage && context.placeImage(painter, target, m_picture, source))
+        return;
+    painter.drawImage(target, m_picture, source);
 }
 
 const PropertyTable& ReportImage::staticProperties() {

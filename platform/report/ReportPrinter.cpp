@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -37,6 +38,39 @@ void ReportPrinter::paintSheet(QPainter& painter, int sheet) const {
     painter.fillRect(QRectF(QPointF(0, 0), paperPixels()), Qt::white);
     m_background.paint(painter, pagesOnSheet(sheet));
     playPicture(painter, QPointF(0, 0), pic);
+    paintImages(painter, sheet);
+}
+
+void ReportPrinter::paintImages(QPainter& painter, int sheet) const {
+    QList<PlacedImage> placed;
+    QList<QImage> images;
+    {
+        std::lock_guard lock(m_imagesMutex);
+        if (sheet < 1 || sheet > int(m_sheetImages.size()) || m_sheetImages[size_t(sheet - 1)].isEmpty())
+            return;
+        placed = m_sheetImages[size_t(sheet - 1)];
+        images = m_images;
+    }
+    for (const PlacedImage& p : placed) {
+        painter.save();
+        painter.setWorldTransform(p.transform, true);
+        painter.drawImage(p.target, images[p.image], p.source);
+        painter.restore();
+    }
+}
+
+bool ReportPrinter::placeImage(const QPainter& painter, const QRectF& target, const QImage& image,
+                               const QRectF& source) {
+    std::lock_guard lock(m_imagesMutex);
+    auto it = m_imageIndex.constFind(image.cacheKey());
+    if (it == m_imageIndex.cend()) {
+        if (m_images.size() >= m_maxImages)
+            return false;
+        it = m_imageIndex.insert(image.cacheKey(), int(m_images.size()));
+        m_images.append(image);
+    }
+    m_pendingImages.append(PlacedImage{it.value(), painter.worldTransform(), target, source});
+    return true;
 }
 
 void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage) {
@@ -50,6 +84,11 @@ void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage) {
     m_error.clear();
     m_cancelRequested = false;
     m_background.clear();
+    std::lock_guard lock(m_imagesMutex);
+    m_images.clear();
+    m_imageIndex.clear();
+    m_sheetImages.clear();
+    m_pendingImages.clear();
 }
 
 void ReportPrinter::setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places) {
@@ -59,6 +98,10 @@ void ReportPrinter::setBackground(const QImage& image, const QPicture& picture, 
 void ReportPrinter::addSheet(const QPicture& sheet, int logicalPages, int onSheet) {
     m_store.append(QByteArray(sheet.data(), sheet.size()));
     m_pagesOnSheet.push_back(quint8(onSheet));
+    {
+        std::lock_guard lock(m_imagesMutex);
+        m_sheetImages.push_back(std::exchange(m_pendingImages, {}));
+    }
     m_logicalPages = logicalPages;
     emit pageAdded(m_store.count());
 }

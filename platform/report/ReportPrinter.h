@@ -4,20 +4,32 @@
 #include "platform/report/PrintOptions.h"
 #include "platform/report/SheetBackground.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPicture>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
+#include <mutex>
 #include <vector>
 
-class QPainter;
+#include <QPainter>
 
 namespace platform {
 
 enum class PrinterStatus { Ready, Busy, Finished, Cancelled, Failed };
+
+// A picture drawn over a sheet's metafile, as the generator's painter would have drawn it (the
+// report's controls set no render hints or opacity of their own).
+struct PlacedImage {
+    int image = 0;        // in the printer's table of pictures
+    QTransform transform; // the painter's, in the sheet's 96-dpi coordinates
+    QRectF target;
+    QRectF source;
+};
 
 // The printer object of a report: the generated sheets as page metafiles (96-dpi pixels over the
 // whole paper) in a page store that spools long reports to disk, the paper's size, the status of
@@ -62,8 +74,20 @@ public:
     PrintOptions printOptions() const { return m_printOptions; }
     void setPrintOptions(const PrintOptions& options) { m_printOptions = options; }
 
-    // Draws a sheet in 96-dpi pixel coordinates: white paper, background, metafile.
+    // Draws a sheet in 96-dpi pixel coordinates: white paper, background, metafile, pictures.
     void paintSheet(QPainter& painter, int sheet) const;
+    // The pictures placed over a sheet's metafile, in its 96-dpi coordinates.
+    void paintImages(QPainter& painter, int sheet) const;
+
+    // Pictures of the sheets are kept once per printer, however many sheets show them, and drawn
+    // over the sheet's metafile; a PDF embeds each of them once. Up to maxImages different ones
+    // (0: none); further pictures go into the metafiles. Takes effect at the next run.
+    static constexpr int kDefaultMaxImages = 256;
+    int maxImages() const { return m_maxImages; }
+    void setMaxImages(int n) { m_maxImages = std::max(0, n); }
+    // Takes the picture into the table for the sheet being generated (drawn later as the painter
+    // would draw it now); false when the table is full.
+    bool placeImage(const QPainter& painter, const QRectF& target, const QImage& image, const QRectF& source);
 
     // Used by the generator.
     void begin(int paperWidth, int paperLength, bool halfPage);
@@ -90,6 +114,13 @@ private:
     bool m_cancelRequested = false;
     SheetBackground m_background;
     PrintOptions m_printOptions;
+
+    int m_maxImages = kDefaultMaxImages;
+    mutable std::mutex m_imagesMutex;
+    QList<QImage> m_images;                        // the table, each picture once
+    QHash<qint64, int> m_imageIndex;               // by QImage::cacheKey
+    std::vector<QList<PlacedImage>> m_sheetImages; // by sheet
+    QList<PlacedImage> m_pendingImages;            // of the sheet being generated
 };
 
 } // namespace platform

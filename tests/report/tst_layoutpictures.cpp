@@ -81,6 +81,27 @@ private slots:
         }
     }
 
+    // The pictures of a whole run, made many at a time, are those of the pages made one by one.
+    void exportedPagesAreThoseRenderedOneByOne() {
+        constexpr int pages = 40;
+        TfrmTestFmt layout(nullptr, pages);
+        QVERIFY(layout.GenerateReport());
+        layout.NoMarginX = false;
+        layout.NoMarginY = false;
+        QVERIFY(layout.ExportPages(prefix(), 0));
+        QCOMPARE(filesIn(m_out->path()).size(), pages);
+        QTemporaryDir single;
+        for (int page = 1; page <= pages; ++page) {
+            QString name = single.filePath(QStringLiteral("one"));
+            QVERIFY(layout.RenderPage(name, 0, page, false));
+            QFile one(name);
+            QFile exported(m_out->filePath(QStringLiteral("page%1.bmp").arg(page, 2, 10, QLatin1Char('0'))));
+            QVERIFY(one.open(QIODevice::ReadOnly));
+            QVERIFY(exported.open(QIODevice::ReadOnly));
+            QVERIFY2(one.readAll() == exported.readAll(), qPrintable(QStringLiteral("page %1").arg(page)));
+        }
+    }
+
     void marginShiftsMoveThePictureLeftAndUp() {
         TfrmTestFmt layout(nullptr, 1);
         QVERIFY(layout.GenerateReport());

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/ReportImage.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPrintOut.h"
 #include "platform/report/ReportPrinter.h"
@@ -59,6 +60,27 @@ QStringList pdfPageFooters(const QString& path) {
     return out;
 }
 
+// A picture in every detail row, a colour ramp with a transparent edge; covered, a second one
+// with an opaque label over part of it, so a picture drawn out of its order would show.
+void addPictures(ReportFixture& f, bool stretch, bool covered) {
+    QImage ramp(120, 60, QImage::Format_ARGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgba(2 * x, 4 * y, 255 - 2 * x, x < 10 ? 0 : 255));
+    for (const int left : covered ? QList<int>{150, 400} : QList<int>{150}) {
+        auto* picture = new ReportImage(&f.owner);
+        picture->setBand(f.detail);
+        picture->setBounds(left, 10, 80, 40);
+        picture->setStretch(stretch);
+        picture->setPicture(ramp);
+    }
+    if (covered) {
+        ReportLabel* over = f.label(f.detail, QStringLiteral("OVER"), 450, 30);
+        over->setTransparent(false);
+        over->setColor(clYellow);
+    }
+}
+
 QString pdfPageSize(const QString& path) {
     const QString info = runTool(QStringLiteral("pdfinfo"), {path});
     return QRegularExpression(QStringLiteral("Page size:\\s+(.*)")).match(info).captured(1).trimmed();
@@ -76,6 +98,9 @@ private slots:
     void halfPageImagesShowUpperAndLowerHalf();
     void pageBeyondCountGivesNoImage();
     void pdfHasOnePagePerSheet();
+    void picturesBesideMetafileRenderAsInIt_data();
+    void picturesBesideMetafileRenderAsInIt();
+    void pdfEmbedsAPictureOnce();
     void printOptionsReachTheOutput_data();
     void printOptionsReachTheOutput();
     void printSetupKeepsEveryChoice();
@@ -220,6 +245,64 @@ void TestReportOutput::pdfHasOnePagePerSheet() {
     QVERIFY(empty.report->generate());
     QVERIFY(!ReportPrintOut::writePdf(*empty.report->printer(), dir.filePath("empty.pdf"), {}, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestReportOutput::picturesBesideMetafileRenderAsInIt_data() {
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("halfPage");
+    QTest::newRow("stretched, 96 dpi") << true << 96 << false;
+    QTest::newRow("stretched, 300 dpi") << true << 300 << false;
+    QTest::newRow("clipped, 150 dpi") << false << 150 << false;
+    QTest::newRow("stretched, half pages") << true << 96 << true;
+}
+
+// Pictures kept once beside the metafiles render as the same pictures recorded in each page.
+void TestReportOutput::picturesBesideMetafileRenderAsInIt() {
+    QFETCH(bool, stretch);
+    QFETCH(int, dpi);
+    QFETCH(bool, halfPage);
+    QList<QList<QImage>> rendered;
+    for (const int maxImages : {0, ReportPrinter::kDefaultMaxImages}) {
+        ReportFixture f({{"A1", "0001", 7}, {"A1", "0002", 3}});
+        addPictures(f, stretch, true);
+        if (halfPage)
+            f.report->setPageStyle(PageStyle::HalfPage);
+        f.report->printer()->setMaxImages(maxImages);
+        QVERIFY(f.report->generate());
+        QList<QImage> pages;
+        for (int page = 1; page <= f.report->printer()->logicalPageCount(); ++page) {
+            PageImageOptions o;
+            o.page = page;
+            o.resolution = dpi;
+            pages << renderPageImage(*f.report->printer(), o);
+        }
+        QVERIFY(pages.size() >= 2);
+        rendered << pages;
+    }
+    QCOMPARE(rendered[1].size(), rendered[0].size());
+    for (int i = 0; i < rendered[0].size(); ++i) {
+        QVERIFY2(rendered[1][i] == rendered[0][i], qPrintable(QStringLiteral("page %1 differs").arg(i + 1)));
+    }
+    // The picture is there at all: a pixel of the ramp in the first row's picture.
+    const double scale = dpi / 96.0;
+    const QPoint inside(int((37.8 + 150 + 30) * scale), int((37.8 + 40 + 100 + 10 + 5) * scale));
+    QVERIFY(qBlue(rendered[0][0].pixel(inside)) > 100);
+}
+
+void TestReportOutput::pdfEmbedsAPictureOnce() {
+    ReportFixture f({{"A1", "0001", 20}});
+    addPictures(f, true, false);
+    QVERIFY(f.report->generate());
+    QVERIFY(f.report->printer()->pageCount() >= 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    QString error;
+    QVERIFY2(ReportPrintOut::writePdf(*f.report->printer(), path, "Title", &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // The ramp and its alpha mask, once for the document rather than once for every row.
+    QCOMPARE(file.readAll().count("/Subtype /Image"), 2);
 }
 
 void TestReportOutput::printOptionsReachTheOutput_data() {

@@ -234,7 +234,7 @@ void RuntimeDesigner::showInspector() {
     if (!d->active)
         return;
     if (!d->inspector)
-        d->inspector = new ObjectInspector(this);
+        d->inspector = new PropertyPanel(this);
     d->inspector->refresh();
     d->inspector->show();
     d->inspector->raise();

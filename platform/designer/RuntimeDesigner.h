@@ -37,7 +37,7 @@ using DesignerSaveEvent = Event<RuntimeDesigner*, bool& /*handled*/, bool& /*fai
 //  - hide (Delete) and show (Insert) objects: a hidden object has Enabled false and is drawn
 //    hatched, so it can still be selected and shown again;
 //  - edit a caption in place (double click or F2, Enter keeps it, Escape drops it), and any stored
-//    property, fonts among them, in the object inspector;
+//    property, fonts among them, in the property panel;
 //  - copy the selection's description (Ctrl+C) or names (Ctrl+Shift+C) to the clipboard, and
 //    apply a copied description to the objects of the same names (Ctrl+V).
 // The right mouse button opens the designer's pop-up menu. Every key reaches OnKeyDown first.
@@ -124,7 +124,7 @@ protected:
 
 private:
     friend class DesignCanvas;
-    friend class ObjectInspector;
+    friend class PropertyPanel;
     struct Private;
 
     void deliverLoadRequest();

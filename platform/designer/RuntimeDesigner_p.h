@@ -7,7 +7,7 @@
 #include "platform/components/PopupMenu.h"
 #include "platform/components/VirtualKeys.h"
 #include "platform/designer/DesignCanvas.h"
-#include "platform/designer/ObjectInspector.h"
+#include "platform/designer/PropertyPanel.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportControl.h"
@@ -40,7 +40,7 @@ struct RuntimeDesigner::Private {
     QList<QPointer<Component>> selection;
     QPointer<QScrollArea> surface;
     QPointer<DesignCanvas> canvas;
-    QPointer<ObjectInspector> inspector;
+    QPointer<PropertyPanel> inspector;
 
     QList<ReportControl*> selectedControls() const {
         QList<ReportControl*> out;

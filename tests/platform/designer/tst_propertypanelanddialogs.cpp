@@ -72,7 +72,7 @@ QRect bounds(const ReportControl* c) {
 
 } // namespace
 
-class tst_InspectorAndDialogs : public QObject {
+class tst_PropertyPanelAndDialogs : public QObject {
     Q_OBJECT
 private slots:
     void inspectorListsStoredPropertiesByName();
@@ -84,7 +84,7 @@ private slots:
     void sizeDialog();
 };
 
-void tst_InspectorAndDialogs::inspectorListsStoredPropertiesByName() {
+void tst_PropertyPanelAndDialogs::inspectorListsStoredPropertiesByName() {
     Designing s;
     QVERIFY(s.start());
     s.d->select({s.w.lblTitle});
@@ -109,7 +109,7 @@ void tst_InspectorAndDialogs::inspectorListsStoredPropertiesByName() {
     QCOMPARE(s.keys(), (QStringList{"Name", "Tag", "Height", "Enabled"}));
 }
 
-void tst_InspectorAndDialogs::inspectorEditsWhatIsTyped_data() {
+void tst_PropertyPanelAndDialogs::inspectorEditsWhatIsTyped_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown"); // the cell once the inspector is rebuilt
@@ -145,7 +145,7 @@ void tst_InspectorAndDialogs::inspectorEditsWhatIsTyped_data() {
                                            << "Alignment: Invalid alignment 7";
 }
 
-void tst_InspectorAndDialogs::inspectorEditsWhatIsTyped() {
+void tst_PropertyPanelAndDialogs::inspectorEditsWhatIsTyped() {
     QFETCH(QString, key);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
@@ -168,7 +168,7 @@ void tst_InspectorAndDialogs::inspectorEditsWhatIsTyped() {
         QCOMPARE(s.w.lblTitle->font().style(), status.isEmpty() ? fsBold | fsItalic : 0);
 }
 
-void tst_InspectorAndDialogs::inspectorEditsTheWholeSelection() {
+void tst_PropertyPanelAndDialogs::inspectorEditsTheWholeSelection() {
     Designing s;
     QVERIFY(s.start());
     s.d->select({s.w.lblTitle, s.w.lblNote});
@@ -194,7 +194,7 @@ void tst_InspectorAndDialogs::inspectorEditsTheWholeSelection() {
 Q_DECLARE_METATYPE(platform::HorizontalAlign)
 Q_DECLARE_METATYPE(platform::VerticalAlign)
 
-void tst_InspectorAndDialogs::alignDialog_data() {
+void tst_PropertyPanelAndDialogs::alignDialog_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("chosen");
@@ -208,7 +208,7 @@ void tst_InspectorAndDialogs::alignDialog_data() {
                                << VerticalAlign::NoChange;
 }
 
-void tst_InspectorAndDialogs::alignDialog() {
+void tst_PropertyPanelAndDialogs::alignDialog() {
     QFETCH(QStringList, clicks);
     QFETCH(bool, ok);
     QFETCH(bool, chosen);
@@ -234,7 +234,7 @@ void tst_InspectorAndDialogs::alignDialog() {
     QCOMPARE(s.d->modified(), chosen);
 }
 
-void tst_InspectorAndDialogs::sizeDialog() {
+void tst_PropertyPanelAndDialogs::sizeDialog() {
     Designing s;
     QVERIFY(s.start());
     s.d->select({s.w.lblTitle, s.w.lblNote});
@@ -263,5 +263,5 @@ void tst_InspectorAndDialogs::sizeDialog() {
     QCOMPARE(choice.widthRule, SizeRule::Value);
 }
 
-QTEST_MAIN(tst_InspectorAndDialogs)
-#include "tst_inspectoranddialogs.moc"
+QTEST_MAIN(tst_PropertyPanelAndDialogs)
+#include "tst_propertypanelanddialogs.moc"

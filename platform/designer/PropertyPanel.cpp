@@ -1,4 +1,4 @@
-#include "platform/designer/ObjectInspector.h"
+#include "platform/designer/PropertyPanel.h"
 
 #include "platform/components/Font.h"
 #include "platform/designer/RuntimeDesigner.h"
@@ -76,11 +76,11 @@ bool has(const Component* object, const DesignedProperty& p) {
 
 } // namespace
 
-ObjectInspector::ObjectInspector(RuntimeDesigner* designer)
+PropertyPanel::PropertyPanel(RuntimeDesigner* designer)
     : QWidget(nullptr, Qt::Tool), m_designer(designer), m_title(new QLabel(this)),
       m_table(new QTableWidget(0, 2, this)), m_status(new QLabel(this)) {
-    setObjectName(QStringLiteral("ObjectInspector"));
-    setWindowTitle(QStringLiteral("Object Inspector"));
+    setObjectName(QStringLiteral("PropertyPanel"));
+    setWindowTitle(QStringLiteral("Properties"));
     m_title->setObjectName(QStringLiteral("InspectorTitle"));
     m_status->setObjectName(QStringLiteral("InspectorStatus"));
     m_status->setWordWrap(true);
@@ -94,11 +94,11 @@ ObjectInspector::ObjectInspector(RuntimeDesigner* designer)
     layout->addWidget(m_table);
     layout->addWidget(m_status);
     resize(280, 420);
-    connect(m_table, &QTableWidget::itemChanged, this, &ObjectInspector::commit);
+    connect(m_table, &QTableWidget::itemChanged, this, &PropertyPanel::commit);
     refresh();
 }
 
-int ObjectInspector::rowOf(const QString& property) const {
+int PropertyPanel::rowOf(const QString& property) const {
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].key.compare(property, Qt::CaseInsensitive) == 0)
             return i;
@@ -106,7 +106,7 @@ int ObjectInspector::rowOf(const QString& property) const {
     return -1;
 }
 
-bool ObjectInspector::editable(const Row& row) const {
+bool PropertyPanel::editable(const Row& row) const {
     if (!row.info)
         return false;
     const QString& name = row.info->name;
@@ -120,7 +120,7 @@ bool ObjectInspector::editable(const Row& row) const {
     return m_designer->allows(daEdit);
 }
 
-QString ObjectInspector::valueText(const Row& row, Component* object) const {
+QString PropertyPanel::valueText(const Row& row, Component* object) const {
     const QVariant v = row.info->get(*object);
     switch (row.kind) {
     case ValueKind::Integer:
@@ -137,7 +137,7 @@ QString ObjectInspector::valueText(const Row& row, Component* object) const {
     return {};
 }
 
-void ObjectInspector::addRow(const Row& row, const QString& text, bool canEdit) {
+void PropertyPanel::addRow(const Row& row, const QString& text, bool canEdit) {
     const int r = m_table->rowCount();
     m_table->insertRow(r);
     auto* name = new QTableWidgetItem(row.key);
@@ -158,7 +158,7 @@ void ObjectInspector::addRow(const Row& row, const QString& text, bool canEdit) 
     m_rows << row;
 }
 
-void ObjectInspector::refresh() {
+void PropertyPanel::refresh() {
     m_filling = true;
     m_table->setRowCount(0);
     m_rows.clear();
@@ -203,7 +203,7 @@ void ObjectInspector::refresh() {
     m_filling = false;
 }
 
-QString ObjectInspector::assign(const Row& row, Component* object, const QString& text, bool checked) {
+QString PropertyPanel::assign(const Row& row, Component* object, const QString& text, bool checked) {
     QVariant value;
     switch (row.kind) {
     case ValueKind::Integer: {
@@ -248,7 +248,7 @@ QString ObjectInspector::assign(const Row& row, Component* object, const QString
     return {};
 }
 
-void ObjectInspector::commit(QTableWidgetItem* item) {
+void PropertyPanel::commit(QTableWidgetItem* item) {
     if (m_filling || item->column() != 1 || item->row() >= m_rows.size())
         return;
     const Row row = m_rows[item->row()];
@@ -270,8 +270,8 @@ void ObjectInspector::commit(QTableWidgetItem* item) {
         scheduleRefresh();
 }
 
-void ObjectInspector::scheduleRefresh() {
-    QMetaObject::invokeMethod(this, &ObjectInspector::refresh, Qt::QueuedConnection);
+void PropertyPanel::scheduleRefresh() {
+    QMetaObject::invokeMethod(this, &PropertyPanel::refresh, Qt::QueuedConnection);
 }
 
 } // namespace platform

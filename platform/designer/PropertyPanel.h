@@ -13,15 +13,15 @@ namespace platform {
 
 class RuntimeDesigner;
 
-// The designer's object inspector: the published properties of the selection by name, one row
-// each (a font as its five parts). With several objects selected it lists the properties they all
-// have and shows a value where they agree; a value typed in goes to all of them. Texts are typed
-// as they are, lists as quoted texts separated by commas, booleans are ticked. Event handlers are
+// The designer's property panel (its menu shows it as the components' viewer): the published properties of
+// the selection by name, one row each (a font as its five parts). With several objects selected it lists the
+// properties they all have and shows a value where they agree; a value typed in goes to all of them. Texts
+// are typed as they are, lists as quoted texts separated by commas, booleans are ticked. Event handlers are
 // listed only when the designer asks for them, and never edited.
-class ObjectInspector : public QWidget {
+class PropertyPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit ObjectInspector(RuntimeDesigner* designer);
+    explicit PropertyPanel(RuntimeDesigner* designer);
 
     void refresh();
     void scheduleRefresh(); // once the current event is done

@@ -2,6 +2,7 @@
 
 #include "runtime/Installation.h"
 
+#include "platform/system/AtomicFile.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/SystemInfo.h"
 
@@ -34,22 +35,6 @@ QString baseFolder() {
     while (base.endsWith(QLatin1Char('\\')) || (base.size() > 1 && base.endsWith(QLatin1Char('/'))))
         base.chop(1);
     return base;
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
 }
 
 // One event is one line: each line break of the message (CR LF, CR, LF, and the other breaks a
@@ -109,7 +94,7 @@ bool WriteAlertLog(const QString& name, const QString& message, const QString& p
             ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
-        const bool written = writeAll(fd, line);
+        const bool written = platform::writeAllBytes(fd, line, nullptr);
         const bool closed = ::close(fd) == 0;
         return written && closed;
     } catch (...) {

@@ -2,8 +2,7 @@
 
 #include "platform/automation/AutomationObject.h"
 #include "platform/system/IniFile.h"
-#include "platform/system/NativePath.h"
-#include "platform/system/RegistryStore.h"
+#include "platform/system/InstallationFiles.h"
 
 #include <QHostAddress>
 
@@ -66,14 +65,10 @@ AppServerOptions AppServerOptions::fromIni(const platform::IniFile& ini) {
 }
 
 QString AppServerOptions::serverIniFile() {
-    const platform::RegistryStore registry = platform::RegistryStore::open();
-    QString folder =
-        registry.readString(QStringLiteral("Software\\NRV\\Corvane"), QStringLiteral("ServerPath"));
-    if (folder.isEmpty())
-        return QString();
-    if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('\\');
-    return platform::nativePath(folder + QStringLiteral("CorvaneS.ini"));
+    // The same file the server's database settings come from, profiles included.
+    const platform::InstallationFiles files =
+        platform::LocateInstallationFiles(QStringLiteral("ServerPath"), QStringLiteral("CorvaneS.ini"));
+    return files.basePath.isEmpty() ? QString() : files.iniFileName;
 }
 
 AppServerOptions AppServerOptions::fromConfiguration() {

@@ -95,31 +95,28 @@ Variant SqlRunner::query(const QString& sql) const {
     Budget budget(m_limits);
     QList<SqlFieldType> fields;
     QList<Variant> cells;
-    int columns = 0;
     const QList<SqlColumn> described = m_db.query(sql, {}, [&](const QList<Variant>& row) {
         budget.add(row);
         if (fields.isEmpty() && !row.isEmpty())
             fields.fill(SqlFieldType::Unknown, row.size());
-        columns = int(row.size());
-        for (int c = 0; c < columns; ++c) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
             fields[c] = widen(fields[c], row[c].type());
             cells.append(row[c]);
         }
     });
-    columns = int(described.size());
+    const int columns = int(described.size());
     const qint64 rows = budget.rows();
     if (rows > std::numeric_limits<int>::max() / std::max(1, columns))
         throw SqlError(QStringLiteral("The query answers too many rows"));
 
     QList<Variant> names, types;
+    fields.resize(columns, SqlFieldType::Unknown);
     for (int c = 0; c < columns; ++c) {
-        SqlFieldType f = described[c].type;
-        if (f == SqlFieldType::Unknown)
-            f = c < fields.size() ? fields[c] : SqlFieldType::Unknown;
-        fields.resize(columns);
-        fields[c] = f;
+        // A declared type holds; an undeclared one is what the values were.
+        if (described[c].type != SqlFieldType::Unknown)
+            fields[c] = described[c].type;
         names.append(described[c].name);
-        types.append(typeName(f));
+        types.append(typeName(fields[c]));
     }
     Variant data = Variant::array2D({0, int(rows) - 1}, {0, columns - 1});
     for (int r = 0; r < rows; ++r) {

@@ -34,11 +34,6 @@ Variant answer(const QList<Variant>& rows) {
 
 const QString SuperUserRole = QStringLiteral("000000");
 
-// A cell as the answers carry it: NULL is an empty text.
-QString cellText(const Variant& cell) {
-    return IsNullValue(cell) ? QString() : platform::ScalarText(cell);
-}
-
 // Commits on commit(); rolls back when left without it, so a failed write leaves the set as it was.
 class WriteTransaction {
 public:
@@ -110,7 +105,7 @@ Variant ConditionSetStore::get(const Variant& params) {
                    {company, user, textAt(p, 3)}, [&](const QList<Variant>& cells) {
                        Variant row = Variant::array(0, 3);
                        for (int i = 0; i < 4; ++i)
-                           row[i] = Variant(cellText(cells[i]));
+                           row[i] = Variant(platform::ScalarText(cells[i]));
                        rows.append(row);
                    });
     } else if (mode == QLatin1String("2")) {
@@ -131,19 +126,19 @@ Variant ConditionSetStore::get(const Variant& params) {
                                   "?1 AND MV002 = ?2 AND MV004 = ?3 AND MV003 = ?4 ORDER BY MV005"),
                    key, [&](const QList<Variant>& cells) {
                        Variant row = Variant::array(0, 3);
-                       row[0] = Variant(cellText(cells[0]));
-                       row[1] = Variant(cellText(cells[1]));
+                       row[0] = Variant(platform::ScalarText(cells[0]));
+                       row[1] = Variant(platform::ScalarText(cells[1]));
                        // A value that no longer decodes goes back as Null, which no saved value is, so
                        // the other rows of the set still load and the form can tell which one did not.
-                       if (cellText(cells[4]) == QLatin1String("A")) {
+                       if (platform::ScalarText(cells[4]) == QLatin1String("A")) {
                            try {
-                               row[1] = VariantJson::decode(cellText(cells[1]));
+                               row[1] = VariantJson::decode(platform::ScalarText(cells[1]));
                            } catch (const platform::VariantError&) {
                                row[1] = Variant::null();
                            }
                        }
-                       row[2] = Variant(cellText(cells[2]));
-                       row[3] = Variant(cellText(cells[3]));
+                       row[2] = Variant(platform::ScalarText(cells[2]));
+                       row[3] = Variant(platform::ScalarText(cells[3]));
                        rows.append(row);
                    });
     } else {

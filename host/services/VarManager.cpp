@@ -13,12 +13,9 @@ using platform::Variant;
 
 Variant systemInformation(SqlConnection& db, const QString& company) {
     QList<QPair<QString, QString>> pairs;
-    const auto text = [](const Variant& cell) {
-        return IsNullValue(cell) ? QString() : platform::ScalarText(cell);
-    };
     db.query(QStringLiteral("SELECT SI002, SI003 FROM CMSSI WHERE SI001 = ?1 ORDER BY SI005, SI002"),
              {company}, [&](const QList<Variant>& cells) {
-                 pairs.append({text(cells[0]), text(cells[1])});
+                 pairs.append({platform::ScalarText(cells[0]), platform::ScalarText(cells[1])});
              });
     if (pairs.isEmpty())
         return Variant();

@@ -116,8 +116,7 @@ private:
                 refuse(channel, QStringLiteral("a request must be [operation, [arguments]]"));
             ++m_requests;
             const QString name = request[0].toText();
-            Variant answer = dispatch(object, name, request[1].elements());
-            QByteArray bytes = VariantCodec::encode(answer);
+            QByteArray bytes = dispatch(object, name, request[1].elements());
             if (bytes.size() > o.maxFrame) {
                 const QString why = QStringLiteral("%1: the answer of %2 bytes is over the frame limit of %3")
                                         .arg(name)
@@ -130,7 +129,8 @@ private:
         }
     }
 
-    Variant dispatch(AutomationObject& object, const QString& name, QList<Variant> args) {
+    // The encoded answer: the result, or the reason the operation failed.
+    QByteArray dispatch(AutomationObject& object, const QString& name, QList<Variant> args) {
         try {
             Variant result;
             if (name == QLatin1String("@Get") && args.size() == 1)
@@ -142,9 +142,9 @@ private:
             if (m_user.isEmpty() && name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0 &&
                 object.hasMember(QStringLiteral("UserID")))
                 m_user = ScalarText(object.property(QStringLiteral("UserID")));
-            // An object in the answer cannot travel; say so rather than drop the connection.
-            VariantCodec::encode(result);
-            return RemoteProtocol::answer(RemoteProtocol::Ok, result);
+            // An object in the answer cannot travel: encoding raises, and the caller is told why
+            // rather than losing the connection.
+            return VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Ok, result));
         } catch (const std::exception& e) {
             // The operation's own error goes back to the caller, as an in-process call raises it.
             const QString why = QString::fromUtf8(e.what());
@@ -153,7 +153,7 @@ private:
                     .arg(name, m_peer,
                          m_user.isEmpty() ? QString() : QStringLiteral(" (") + m_user + QLatin1Char(')'),
                          why));
-            return RemoteProtocol::answer(RemoteProtocol::Failed, why);
+            return VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Failed, why));
         }
     }
 

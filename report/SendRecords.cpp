@@ -1,18 +1,12 @@
 #include "report/SendRecords.h"
 
+#include "runtime/TextRoutines.h"
+
 #include <QStringList>
 
 namespace report {
 
 namespace {
-
-// Cuts the text before the next separator off `rest`; without one, all that is left.
-QString cut(QString& rest, QChar separator) {
-    const qsizetype at = rest.indexOf(separator);
-    QString head = at < 0 ? rest : rest.left(at);
-    rest = at < 0 ? QString() : rest.mid(at + 1);
-    return head;
-}
 
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -70,8 +64,8 @@ SendLine ParseSendLine(const QString& line) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     out.receiver = eq < 0 ? line : line.left(eq);
     QString rest = eq < 0 ? QString() : line.mid(eq + 1);
-    out.mailAddress = cut(rest, QLatin1Char('|')).trimmed();
-    out.faxNumber = cut(rest, QLatin1Char('|')).trimmed();
+    out.mailAddress = runtime::SplitHead(rest, QStringLiteral("|")).trimmed();
+    out.faxNumber = runtime::SplitHead(rest, QStringLiteral("|")).trimmed();
     out.records = rest;
     return out;
 }
@@ -80,7 +74,7 @@ QList<SendPage> ParsePageRecords(const QString& records) {
     QList<SendPage> pages;
     QString rest = records;
     while (true) {
-        const QString number = cut(rest, QLatin1Char(','));
+        const QString number = runtime::SplitHead(rest, QStringLiteral(","));
         if (number.isEmpty())
             break;
         SendPage page;
@@ -88,10 +82,10 @@ QList<SendPage> ParsePageRecords(const QString& records) {
         page.page = number.trimmed().toInt(&ok);
         if (!ok)
             page.page = 0; // no such page: its rendering fails
-        page.table = cut(rest, QLatin1Char(';'));
-        page.field = cut(rest, QLatin1Char(';'));
-        page.condition = cut(rest, QLatin1Char(';'));
-        page.groupKeys = cut(rest, QLatin1Char(';'));
+        page.table = runtime::SplitHead(rest, QStringLiteral(";"));
+        page.field = runtime::SplitHead(rest, QStringLiteral(";"));
+        page.condition = runtime::SplitHead(rest, QStringLiteral(";"));
+        page.groupKeys = runtime::SplitHead(rest, QStringLiteral(";"));
         pages << page;
     }
     return pages;

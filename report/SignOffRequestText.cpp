@@ -1,16 +1,8 @@
 #include "report/SignOffRequestText.h"
 
+#include "runtime/Conditions.h"
+
 namespace report {
-
-namespace {
-
-QString quoted(const QString& value) {
-    QString v = value;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
-} // namespace
 
 QStringList GroupKeyFields(const QString& expression) {
     QStringList fields;
@@ -26,13 +18,14 @@ QStringList GroupKeyFields(const QString& expression) {
 
 QString SignOffFormElement(const QStringList& keys) {
     QString element = QStringLiteral(" <Form qmProgramID='' ") + QStringLiteral(" qmFormType=") +
-                      quoted(keys.value(0)) + QLatin1Char(' ') + QStringLiteral(" qmSheetNo =") +
-                      quoted(keys.value(1)) + QLatin1Char(' ');
+                      runtime::QuotedSql(keys.value(0)) + QLatin1Char(' ') + QStringLiteral(" qmSheetNo =") +
+                      runtime::QuotedSql(keys.value(1)) + QLatin1Char(' ');
     if (keys.size() <= 2) {
         element += QStringLiteral(" qmParameter3='' ") + QStringLiteral(" qmParameter4='' ");
     } else {
         for (int j = 3; j <= keys.size() && j <= 4; ++j)
-            element += QStringLiteral(" qmParameter%1=").arg(j) + quoted(keys[j - 1]) + QLatin1Char(' ');
+            element +=
+                QStringLiteral(" qmParameter%1=").arg(j) + runtime::QuotedSql(keys[j - 1]) + QLatin1Char(' ');
     }
     return element + QStringLiteral("/> ") + QStringLiteral("\r\n");
 }

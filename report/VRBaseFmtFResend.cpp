@@ -2,6 +2,7 @@
 #include "report/VRBaseFmtF.h"
 
 #include "report/LayoutError.h"
+#include "report/SendRecords.h"
 #include "runtime/Conditions.h"
 
 #include "platform/report/ClientDataSet.h"
@@ -13,16 +14,12 @@ namespace {
 // Receivers per statement: the IN list stays well inside what every server takes.
 constexpr int ReceiversPerQuery = 200;
 
-QString receiverOf(const QString& line) {
-    return line.left(line.indexOf(QLatin1Char('=')));
-}
-
 } // namespace
 
 int TfrmVRBaseFmt::KeepFailedReceivers() {
     QStringList receivers;
     for (const QString& line : m_sendList)
-        receivers << receiverOf(line);
+        receivers << report::ParseSendLine(line).receiver;
     // Only the final rows count: "Y" sent, "N" failed. Rows written at the same second keep the
     // order the server answers them in, which is the order they were written.
     struct Last {
@@ -57,7 +54,7 @@ int TfrmVRBaseFmt::KeepFailedReceivers() {
     }
     QStringList kept;
     for (const QString& line : m_sendList) {
-        const auto found = last.constFind(receiverOf(line));
+        const auto found = last.constFind(report::ParseSendLine(line).receiver);
         if (found != last.constEnd() && found->failed)
             kept << line;
     }

@@ -33,14 +33,6 @@ using platform::Variant;
 namespace {
 
 // Frees a layout form when its output is done, whatever happened.
-struct FreedLayout {
-    QPointer<TfrmVRBaseFmt> layout;
-    ~FreedLayout() {
-        if (layout)
-            layout->free();
-    }
-};
-
 QStringList textsOf(const Variant& v) {
     QStringList texts;
     if (!v.isArray())
@@ -261,7 +253,7 @@ bool TfrmVRBaseOpt::SendByConditions(const Variant& voucherKey) {
     TfrmVRBaseFmt* made = nullptr;
     if (CreateLayout(query, made) != 1)
         return false;
-    const FreedLayout freed{made};
+    const LayoutFreed freed(made);
     made->OutputMode = 0;
     if (!made->GenerateReport())
         return false;

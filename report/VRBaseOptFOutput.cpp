@@ -20,24 +20,12 @@
 
 using platform::Variant;
 
-namespace {
+LayoutFreed::LayoutFreed(TfrmVRBaseFmt* layout) : m_layout(layout) {}
 
-// Frees a layout form when its output is done, whatever happened.
-class LayoutFreed {
-public:
-    explicit LayoutFreed(TfrmVRBaseFmt* layout) : m_layout(layout) {}
-    ~LayoutFreed() {
-        if (m_layout)
-            m_layout->free();
-    }
-    LayoutFreed(const LayoutFreed&) = delete;
-    LayoutFreed& operator=(const LayoutFreed&) = delete;
-
-private:
-    QPointer<TfrmVRBaseFmt> m_layout;
-};
-
-} // namespace
+LayoutFreed::~LayoutFreed() {
+    if (m_layout)
+        m_layout->free();
+}
 
 bool TfrmVRBaseOpt::styleNameAccepted() {
     try {

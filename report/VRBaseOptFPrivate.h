@@ -16,6 +16,18 @@ namespace platform {
 class Form;
 }
 
+// Frees a layout form when its output is done, whatever happened.
+class LayoutFreed {
+public:
+    explicit LayoutFreed(TfrmVRBaseFmt* layout);
+    ~LayoutFreed();
+    LayoutFreed(const LayoutFreed&) = delete;
+    LayoutFreed& operator=(const LayoutFreed&) = delete;
+
+private:
+    QPointer<TfrmVRBaseFmt> m_layout;
+};
+
 struct TfrmVRBaseOpt::Private {
     static constexpr int MaxSubLayouts = 5;
 

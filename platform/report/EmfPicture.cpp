@@ -83,12 +83,16 @@ QByteArray convert(const QString& path, const QByteArray& emf, const EmfLimits& 
     return process.readAllStandardOutput();
 }
 
+bool startsAsEmf(const QByteArray& d) {
+    return u32(d, 0) == kHeaderRecord && u32(d, 40) == kSignature;
+}
+
 } // namespace
 
 QString checkEmf(const QByteArray& d, EmfHeader* header) {
     if (d.size() < kHeaderSize)
         return QStringLiteral("it is too short for an EMF header");
-    if (u32(d, 0) != kHeaderRecord || u32(d, 40) != kSignature)
+    if (!startsAsEmf(d))
         return QStringLiteral("it does not start with an EMF header");
     const quint32 headerSize = u32(d, 4);
     const quint32 bytes = u32(d, 48);
@@ -147,7 +151,7 @@ QPicture loadEmfPicture(const QString& path, const EmfLimits& limits) {
                                                                         QLocale::DataSizeTraditionalFormat)));
     EmfHeader header;
     const QString problem = checkEmf(data, &header);
-    if (problem.startsWith(QLatin1String("it does not start")))
+    if (data.size() >= kHeaderSize && !startsAsEmf(data))
         throw ReportError(QStringLiteral("The picture file \"%1\" is not an EMF file").arg(path));
     if (!problem.isEmpty())
         throw ReportError(

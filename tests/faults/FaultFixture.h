@@ -4,6 +4,7 @@
 // on the same database (so coded messages read as the user sees them), the message dialogs a run
 // shows, a print run into a PDF file, and the database's own view of its health.
 #include "report/SendFixture.h"
+#include "tests/support/PdfInfo.h"
 
 #include "host/services/HostServices.h"
 #include "platform/components/MessageDialog.h"
@@ -85,16 +86,5 @@ public:
         layout.QuickRep1->printer()->setPrintOptions(options);
         layout.OutputMode = 1;
         return layout.PrintReport();
-    }
-
-    // The pages of a PDF file as a reader counts them; -1 when it is none.
-    static int pdfPages(const QString& path) {
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {path});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return -1;
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(QString::fromUtf8(p.readAllStandardOutput()));
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
 };

@@ -108,7 +108,7 @@ private slots:
 
             // The pages went out whatever the counts did.
             QVERIFY2(printed, qPrintable(at));
-            QCOMPARE(FaultInstallation::pdfPages(pdf), 4);
+            QCOMPARE(pdfPageCount(pdf), 4);
             QVERIFY2(failures > 0, qPrintable(at));
             QCOMPARE(inst.integrity(), QStringLiteral("ok"));
             // Each voucher counts once, or the alert log says it was printed and not counted.

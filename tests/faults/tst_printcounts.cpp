@@ -104,7 +104,7 @@ private slots:
         layout->ShowPreview();
         QVERIFY(setUpShown);
         QVERIFY2(dialogs.texts.isEmpty(), qPrintable(dialogs.texts.join(QLatin1Char('\n'))));
-        QCOMPARE(FaultInstallation::pdfPages(pdf), pages);
+        QCOMPARE(pdfPageCount(pdf), pages);
         QCOMPARE(m_inst->printCounts(), counts);
     }
 
@@ -112,7 +112,7 @@ private slots:
         auto layout = m_inst->layout(SendWay::MailToCustomer);
         const QString pdf = m_out.filePath(QStringLiteral("run.pdf"));
         QVERIFY(FaultInstallation::printTo(*layout, pdf));
-        QCOMPARE(FaultInstallation::pdfPages(pdf), 4);
+        QCOMPARE(pdfPageCount(pdf), 4);
         QCOMPARE(m_inst->printCounts(), (QList<qint64>{1, 1, 1}));
         QVERIFY(FaultInstallation::printTo(*layout, pdf));
         QCOMPARE(m_inst->printCounts(), (QList<qint64>{2, 2, 2}));
@@ -163,7 +163,7 @@ private slots:
         ShownDialogs dialogs;
         const QString pdf = m_out.filePath(QStringLiteral("refused.pdf"));
         QVERIFY(FaultInstallation::printTo(*layout, pdf));
-        QCOMPARE(FaultInstallation::pdfPages(pdf), 4);
+        QCOMPARE(pdfPageCount(pdf), 4);
         QCOMPARE(m_inst->printCounts(), (QList<qint64>{1, 0, 1}));
         QCOMPARE(dialogs.texts.size(), 1);
         QVERIFY2(dialogs.texts[0].startsWith(

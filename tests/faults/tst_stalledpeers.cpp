@@ -127,7 +127,7 @@ private slots:
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("run.pdf"));
         QVERIFY(FaultInstallation::printTo(*layout, pdf));
-        QCOMPARE(FaultInstallation::pdfPages(pdf), 4);
+        QCOMPARE(pdfPageCount(pdf), 4);
         QCOMPARE(dialogs.texts.size(), 1);
         const QString text = dialogs.texts.first();
         QVERIFY2(saysConnectionLost(text, QStringLiteral("000061"), QStringLiteral("3")), qPrintable(text));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneProcess.h"
+#include "tests/support/PdfInfo.h"
 
 #include "host/data/Database.h"
 #include "host/data/Statement.h"
@@ -88,14 +89,3 @@ private:
     bool m_installed = false;
     std::unique_ptr<host::Database> m_db;
 };
-
-// The page count pdfinfo reads from a PDF file; -1 when it reads none.
-inline int pdfPageCount(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    p.waitForFinished(30000);
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-            .match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}

@@ -3,6 +3,7 @@
 #include "Zeze02LayoutFixture.h"
 
 #include "report/VRPreviewF.h"
+#include "tests/support/PdfInfo.h"
 
 #include "platform/report/PrintOptions.h"
 #include "platform/report/Report.h"
@@ -26,12 +27,6 @@ void closePreviewWhenShown(TfrmVRBaseFmt& layout, bool& shown) {
         p->close();
     });
     timer->start();
-}
-
-int pdfPages(const QString& path) {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                          .match(toolOutput(QStringLiteral("pdfinfo"), {path}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString record(int page, const QString& number) {
@@ -74,7 +69,7 @@ void TestZeze02Output::printRaisesEachPrintCountOncePreviewNever() {
         // Three pages of the first order, one each of the others: three sheets of two halves.
         QCOMPARE(l->QuickRep1->printer()->logicalPageCount(), 5);
     }
-    QCOMPARE(pdfPages(pdf), 3);
+    QCOMPARE(pdfPageCount(pdf), 3);
     for (const auto& [number, stages] : orders)
         QCOMPARE(inst.count(QStringLiteral("TA025"), number), 1);
 

@@ -260,6 +260,10 @@ void pictureSeeds() {
     seed("emf", "form", form.bytes());
     seed("emf", "empty", EmfBuilder().bytes());
     seed("emf", "no-end", EmfBuilder().rectangle(QRect(1, 1, 5, 5)).bytes(false));
+    // A finding of 120 bytes: the header's description lies past the header and the file.
+    QByteArray described = EmfBuilder().bytes();
+    described.replace(60, 8, EmfBuilder::u32(40) + EmfBuilder::u32(100));
+    seed("emf", "description-past-the-file", described);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <dlfcn.h>
+#include <uemf_safe.h>
 
 namespace platform {
 
@@ -87,6 +88,43 @@ bool startsAsEmf(const QByteArray& d) {
     return u32(d, 0) == kHeaderRecord && u32(d, 40) == kSignature;
 }
 
+// The converter reads the description as two texts, each up to its zero, and takes nothing else
+// of it on trust: both texts and their zeros must lie inside the header record.
+bool descriptionInsideHeader(const QByteArray& d, quint32 headerSize) {
+    const quint32 count = u32(d, 60);
+    const quint32 offset = u32(d, 64);
+    if (offset == 0)
+        return true;
+    const quint64 end = quint64(offset) + 2 * quint64(count);
+    if (offset < quint32(kHeaderSize) || offset % 2 != 0 || end > headerSize)
+        return false;
+    int zeros = 0;
+    for (quint64 at = offset; at < end && zeros < 2; at += 2)
+        zeros += qFromLittleEndian<quint16>(d.constData() + at) == 0;
+    return zeros == 2;
+}
+
+bool pixelFormatInsideHeader(const QByteArray& d, quint32 headerSize) {
+    if (headerSize < 100)
+        return true;
+    const quint32 size = u32(d, 88);
+    const quint32 offset = u32(d, 92);
+    return size == 0 || (offset >= quint32(kHeaderSize) && quint64(offset) + size <= headerSize);
+}
+
+// What the drawing library reads of each record, checked by the record library's own rules
+// before a record reaches it. The chain itself was checked by checkEmf.
+bool recordsPassRecordChecks(const QByteArray& d, quint32 bytes) {
+    const quint32 headerSize = u32(d, 4);
+    if (!descriptionInsideHeader(d, headerSize) || !pixelFormatInsideHeader(d, headerSize))
+        return false;
+    for (qint64 at = 0; at < qint64(bytes); at += u32(d, at + 4)) {
+        if (!U_emf_record_safe(d.constData() + at))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString checkEmf(const QByteArray& d, EmfHeader* header) {
@@ -157,6 +195,10 @@ QPicture loadEmfPicture(const QString& path, const EmfLimits& limits) {
         throw ReportError(
             QStringLiteral("The picture file \"%1\" is not a sound EMF file: %2").arg(path, problem));
 
+    if (!recordsPassRecordChecks(data, header.bytes))
+        throw ReportError(QStringLiteral("The picture file \"%1\" could not be converted: the converter "
+                                         "cannot read the picture's records")
+                              .arg(path));
     QSvgRenderer drawing(convert(path, data, limits));
     if (!drawing.isValid())
         throw ReportError(

@@ -75,6 +75,7 @@ class TestEmfPicture : public QObject {
     Q_OBJECT
 private slots:
     void loadsAsVectorPicture();
+    void describedPictureLoads();
     void backgroundStaysVectorInPdfAndShowsInPictures();
     void brokenFilesFailClearly_data();
     void brokenFilesFailClearly();
@@ -129,6 +130,23 @@ void TestEmfPicture::loadsAsVectorPicture() {
     QCOMPARE(darkPixels(big, QRect(1300, 640, 200, 90)), 0);
 }
 
+// Writers put "program\0title\0\0" after a header of 108 bytes (no pixel format, the size in
+// micrometres); such a file is drawn as any other.
+void TestEmfPicture::describedPictureLoads() {
+    QByteArray d = formEmf();
+    const QString text = QStringLiteral("ZEZE02") + QChar(0) + QStringLiteral("form") + QChar(0) + QChar(0);
+    QByteArray chars(reinterpret_cast<const char*>(text.utf16()), int(text.size()) * 2);
+    chars.resize((chars.size() + 3) / 4 * 4, '\0');
+    d.insert(88, QByteArray(12, '\0') + EmfBuilder::i32(320000) + EmfBuilder::i32(240000) + chars);
+    d.replace(4, 4, EmfBuilder::u32(quint32(108 + chars.size())));
+    d.replace(48, 4, EmfBuilder::u32(quint32(d.size())));
+    d.replace(60, 8, EmfBuilder::u32(quint32(text.size())) + EmfBuilder::u32(108));
+    QCOMPARE(checkEmf(d), QString());
+    QTemporaryDir dir;
+    const QPicture pic = loadEmfPicture(writeFile(dir, "described.emf", d));
+    QCOMPARE(pic.boundingRect().size(), QSize(400, 200));
+}
+
 void TestEmfPicture::backgroundStaysVectorInPdfAndShowsInPictures() {
     QTemporaryDir dir;
     const QString path = writeFile(dir, "CHS_ZEZE02H.emf", formEmf());
@@ -178,6 +196,8 @@ void TestEmfPicture::brokenFilesFailClearly_data() {
         d.replace(at, 4, v);
         return d;
     };
+    const QString converterRefuses = QStringLiteral(
+        "The picture file \"%1\" could not be converted: the converter cannot read the picture's records");
     QTest::newRow("empty file") << QByteArray() << unsound + "it is too short for an EMF header";
     QTest::newRow("a PNG picture") << QByteArray("\x89PNG\r\n\x1a\n").leftJustified(200, '\0')
                                    << QStringLiteral("The picture file \"%1\" is not an EMF file");
@@ -198,10 +218,27 @@ void TestEmfPicture::brokenFilesFailClearly_data() {
                                     << unsound + "record 2 at byte 88 has the unknown type 999";
     // The text record's string at byte 177 of its 100: the converter refuses the file, and
     // leaves nothing behind it that a sanitizer would report in its place.
-    QTest::newRow("text past the end of its record")
-        << patched(348, 177)
-        << QStringLiteral("The picture file \"%1\" could not be converted: the converter cannot read the "
-                          "picture's records");
+    QTest::newRow("text past the end of its record") << patched(348, 177) << converterRefuses;
+    // The header names a description of 40 characters that starts past the header's 88 bytes:
+    // the converter would read its texts beyond the end of the file.
+    {
+        QByteArray d = EmfBuilder().bytes();
+        d.replace(60, 8, EmfBuilder::u32(40) + EmfBuilder::u32(100));
+        QTest::newRow("description past the header") << d << converterRefuses;
+    }
+    QTest::newRow("description without its zeros") << [&] {
+        EmfBuilder b;
+        QByteArray d = b.bytes();
+        // Inside the header's first bytes, which hold no two zero characters.
+        d.replace(60, 8, EmfBuilder::u32(4) + EmfBuilder::u32(88));
+        d.replace(4, 4, EmfBuilder::u32(96));
+        d.insert(88, QByteArray("A\0B\0C\0D\0", 8));
+        d.replace(48, 4, EmfBuilder::u32(quint32(d.size())));
+        return d;
+    }() << converterRefuses;
+    QTest::newRow("rectangle without its corners")
+        << EmfBuilder().record(EmfBuilder::Rectangle, EmfBuilder::u32(1) + EmfBuilder::u32(2)).bytes()
+        << converterRefuses;
     QTest::newRow("no end record") << EmfBuilder().rectangle(QRect(0, 0, 10, 10)).bytes(false)
                                    << unsound + "it has no end-of-file record";
     QTest::newRow("no frame") << EmfBuilder(QRect(0, 0, 10, 10), QRect(QPoint(0, 0), QPoint(0, 0))).bytes()

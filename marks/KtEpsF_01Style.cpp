@@ -134,12 +134,21 @@ void TfrmKTEpsF_01::SetFontName(const QString& name) {
 int TfrmKTEpsF_01::FontSize() const {
     bool ok = false;
     const int size = cboFontSize->text().trimmed().toInt(&ok);
-    return ok && size > 0 ? size : 12;
+    return ok ? qBound(MinFontSize, size, MaxFontSize) : 12;
 }
 
 void TfrmKTEpsF_01::SetFontSize(int size) {
     Writing w(m_styleWriting);
-    cboFontSize->setText(QString::number(size));
+    cboFontSize->setText(QString::number(qBound(MinFontSize, size, MaxFontSize)));
+}
+
+void TfrmKTEpsF_01::FontSizeChanged() {
+    // A size typed outside what a drawing holds shows as the nearest size it can hold.
+    bool ok = false;
+    const int typed = cboFontSize->text().trimmed().toInt(&ok);
+    if (ok && typed != FontSize())
+        SetFontSize(typed);
+    FontStyleChanged();
 }
 
 int TfrmKTEpsF_01::FontStyle() const {
@@ -268,7 +277,8 @@ void TfrmKTEpsF_01::WireStyleBar() {
     chkFilled->OnClick = shapeChange;
     chkGradient->OnClick = shapeChange;
     cboFontName->OnChange = fontChange;
-    cboFontSize->OnChange = fontChange;
+    cboFontSize->OnChange =
+        NotifyEvent([this](Component*) { FontSizeChanged(); }, this, QStringLiteral("FontSize"));
     for (SpeedButton* b : {sb_fsBold, sb_fsItalic, sb_fsUnderline, sb_fsStrikeOut})
         b->OnClick = fontChange;
     const struct {

@@ -226,7 +226,8 @@ void TfrmKTEpsF_01::FormDestroy() {
     if (m_modified && !m_discardAgreed &&
         messageDialog(QStringLiteral("嘜頭圖形已修改, 是否儲存?"), mtConfirmation, mbYes | mbNo) == mrYes)
         Save();
-    if (m_owner &&
+    // An owner that is going has no check left to restore (its members may be gone already).
+    if (m_owner && !m_owner->isDestroying() &&
         m_owner->OnCloseQuery == CloseQueryEvent(CloseQueryEvent::Function([](Component*, bool&) {}), this,
                                                  QStringLiteral("MarkEditorCloseQuery")))
         m_owner->OnCloseQuery = m_ownerCloseQuery;

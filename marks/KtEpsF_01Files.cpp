@@ -106,12 +106,20 @@ bool TfrmKTEpsF_01::LoadMarkFile(const QString& fileName) {
 
     m_page->DeleteAllEntities();
     if (error.isEmpty()) {
+        // The page is drawn once, when it is whole: drawn with every entity, as the progress bar
+        // repaints, the loading would paint all entities read so far for each one read.
+        QWidget* pageWidget = m_page->widget();
+        const bool painting = pageWidget && pageWidget->updatesEnabled();
+        if (painting)
+            pageWidget->setUpdatesEnabled(false);
         TMyReader reader(data);
         try {
             ReadDrawing(reader);
         } catch (const StreamError& e) {
             error = e.text();
         }
+        if (painting)
+            pageWidget->setUpdatesEnabled(true);
     }
     ProgressBar1->setPosition(ProgressBar1->max());
     pause(m_endPause);

@@ -75,6 +75,8 @@ private slots:
     void savingOverALinkWritesItsTarget();
     void aChangedDrawingWhenTheOwnerGoes_data();
     void aChangedDrawingWhenTheOwnerGoes();
+    void aLoadedDrawingIsDrawnInItsOrder_data();
+    void aLoadedDrawingIsDrawnInItsOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -325,6 +327,46 @@ void tst_MarkSaving::aChangedDrawingWhenTheOwnerGoes() {
         QVERIFY(again.form->IsLoaded());
         QCOMPARE(again.page()->Entities().size(), qsizetype(1));
     }
+}
+
+// What a loaded page shows: its entities stacked in the file's order, the page drawn again once
+// the loading ends, whole or cut short.
+void tst_MarkSaving::aLoadedDrawingIsDrawnInItsOrder_data() {
+    QTest::addColumn<int>("keptBytes"); // of the file; 0: all
+    QTest::addColumn<QColor>("onTop");
+    QTest::newRow("whole drawing") << 0 << QColor(Qt::blue);
+    QTest::newRow("cut inside the second shape's caption") << -4 << QColor(Qt::blue);
+}
+
+void tst_MarkSaving::aLoadedDrawingIsDrawnInItsOrder() {
+    QFETCH(int, keptBytes);
+    QFETCH(QColor, onTop);
+    const QString path = m_dir.filePath(QStringLiteral("order-%1.mrk").arg(QTest::currentDataTag()));
+    {
+        Editor ed;
+        QVERIFY(ed.ready());
+        ed.form->SetFilled(true);
+        ed.form->SetFillColor(platform::clRed);
+        ed.shape(QRect(40, 40, 120, 120));
+        ed.form->SetFillColor(platform::clBlue);
+        ed.shape(QRect(100, 100, 120, 120));
+        QVERIFY(ed.form->SaveMarkFile(path));
+    }
+    if (keptBytes < 0) {
+        const QByteArray whole = readFile(path);
+        writeFile(path, whole.left(whole.size() + keptBytes));
+    }
+    Editor ed({settingFile(path)});
+    QVERIFY(ed.ready());
+    QCOMPARE(ed.form->IsLoaded(), keptBytes == 0);
+    QVERIFY(ed.pageWidget()->updatesEnabled());
+    const QImage page = ed.picture();
+    QVERIFY(near(page.pixel(70, 70), Qt::red));
+    QVERIFY(near(page.pixel(130, 130), onTop));
+    QVERIFY(near(page.pixel(200, 200), Qt::blue));
+    QCOMPARE(ed.page()->Entities().size(), qsizetype(2));
+    ed.page()->BringForward(ed.page()->Entities().first());
+    QVERIFY(near(ed.picture().pixel(130, 130), Qt::red));
 }
 
 QTEST_MAIN(tst_MarkSaving)

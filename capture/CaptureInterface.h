@@ -68,8 +68,9 @@ typedef struct CaptureGrid {
 
 /*
  * A report background saved for the tool: the file is Resource/<report name>.emf below the tool
- * folder, in the platform's page metafile format (a QPicture stream in 96-dpi pixels from the
- * printable area's top left).
+ * folder, an Enhanced Metafile drawn from the printable area's top left, one logical unit a
+ * 96-dpi pixel (its frame gives the size in hundredths of a millimetre). Shapes, outlines and
+ * texts are filled polygons, pictures device-independent bitmaps.
  */
 typedef struct CaptureBackground {
     size_t window;          /* index into CaptureFormList.windows */

@@ -1,5 +1,7 @@
 #include "CaptureFixture.h"
 
+#include "platform/report/EmfPicture.h"
+
 #include <QApplication>
 #include <QJsonArray>
 #include <QPicture>
@@ -131,7 +133,8 @@ void TestCaptureClick::firstPressHandsTheWindowsAndTheirData() {
                            QStringLiteral("( ,, B01, )")};
     QCOMPARE(grids[0]["rows"].toVariant().toStringList(), rows);
 
-    // The report with a background, not the one without; the file is a metafile of the picture.
+    // The report with a background, not the one without; the file is an EMF of the picture,
+    // as another reader shows it.
     const QJsonArray backgrounds = data["backgrounds"].toArray();
     QCOMPARE(backgrounds.size(), 1);
     QCOMPARE(backgrounds[0]["window"].toInt(), 1);
@@ -139,8 +142,10 @@ void TestCaptureClick::firstPressHandsTheWindowsAndTheirData() {
     const QString file = backgrounds[0]["file"].toString();
     QCOMPARE(QFileInfo(file).canonicalFilePath(),
              QFileInfo(tool.resourceFolder() + QStringLiteral("/QuickRep1.emf")).canonicalFilePath());
-    QPicture picture;
-    QVERIFY(picture.load(file));
+    QFile emf(file);
+    QVERIFY(emf.open(QIODevice::ReadOnly));
+    QCOMPARE(platform::checkEmf(emf.readAll()), QString());
+    QPicture picture = platform::loadEmfPicture(file);
     QImage replayed(80, 40, QImage::Format_RGB32);
     replayed.fill(Qt::white);
     QPainter p(&replayed);

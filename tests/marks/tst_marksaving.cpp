@@ -267,7 +267,8 @@ void tst_MarkSaving::savingOverALinkWritesItsTarget() {
 // what the user answers is done.
 void tst_MarkSaving::aChangedDrawingWhenTheOwnerGoes_data() {
     QTest::addColumn<bool>("changed");
-    QTest::addColumn<QString>("how");    // "close" the owner, then free it; or "free" it at once
+    QTest::addColumn<QString>(
+        "how"); // "close" the owner, then free it; "free" it at once; its "destroy event" frees the editor
     QTest::addColumn<int>("answer");     // to the question
     QTest::addColumn<bool>("ownerOpen"); // after the close
     QTest::addColumn<int>("asked");
@@ -277,6 +278,9 @@ void tst_MarkSaving::aChangedDrawingWhenTheOwnerGoes_data() {
     QTest::newRow("closed, saved") << true << "close" << int(platform::mrYes) << false << 1 << true;
     QTest::newRow("freed, saved") << true << "free" << int(platform::mrYes) << false << 1 << true;
     QTest::newRow("freed, not saved") << true << "free" << int(platform::mrNo) << false << 1 << false;
+    // As the report option form does it: its destroy event frees the editor first.
+    QTest::newRow("freed by the owner's destroy event, saved")
+        << true << "destroy event" << int(platform::mrYes) << false << 1 << true;
     QTest::newRow("unchanged, closed") << false << "close" << int(platform::mrYes) << false << 0 << false;
     QTest::newRow("unchanged, freed") << false << "free" << int(platform::mrYes) << false << 0 << false;
 }
@@ -301,6 +305,11 @@ void tst_MarkSaving::aChangedDrawingWhenTheOwnerGoes() {
         platform::CloseQueryEvent([&ownerCheckRan](platform::Component*, bool&) { ownerCheckRan = true; });
     owner->show();
     QPointer<TfrmKTEpsF_01> editor = new TfrmKTEpsF_01(owner);
+    if (how == QLatin1String("destroy event"))
+        owner->OnDestroy = platform::NotifyEvent([editor](platform::Component*) {
+            if (editor)
+                editor->free();
+        });
     editor->SetLoadPauses(0, 0);
     editor->show();
     if (changed) {

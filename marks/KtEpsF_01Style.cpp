@@ -12,8 +12,10 @@
 #include "platform/components/CheckBox.h"
 #include "platform/components/ComboBox.h"
 #include "platform/components/CommonDialogs.h"
+#include "platform/components/ComponentStream.h"
 #include "platform/components/Edit.h"
 #include "platform/components/MarkShape.h"
+#include "platform/components/MessageDialog.h"
 #include "platform/components/Panel.h"
 #include "platform/components/Screen.h"
 #include "platform/components/SpeedButton.h"
@@ -190,12 +192,24 @@ QStringList TfrmKTEpsF_01::FixedTexts() const {
 }
 
 bool TfrmKTEpsF_01::AskText(const QString& current, QString& answer) {
-    TfrmKTEpsX_01 dialog(nullptr);
-    dialog.cboInputCaption->setItems(FixedTexts());
-    dialog.cboInputCaption->setText(current);
-    if (dialog.showModal() != mrOk)
-        return false;
-    answer = dialog.cboInputCaption->text();
+    QString text = current;
+    for (;;) {
+        TfrmKTEpsX_01 dialog(nullptr);
+        dialog.cboInputCaption->setItems(FixedTexts());
+        dialog.cboInputCaption->setText(text);
+        if (dialog.showModal() != mrOk)
+            return false;
+        text = dialog.cboInputCaption->text();
+        // A drawing stores texts up to a size: a longer one is asked again, nothing of it lost.
+        const qint64 bytes = text.toUtf8().size();
+        if (bytes <= StreamLimits().maxTextBytes)
+            break;
+        messageDialog(QStringLiteral("文字過長 (%1 位元組), 最多 %2 位元組, 請縮短。")
+                          .arg(bytes)
+                          .arg(StreamLimits().maxTextBytes),
+                      mtWarning, mbOK);
+    }
+    answer = text;
     return true;
 }
 

@@ -20,6 +20,8 @@ private slots:
     void newEntitiesStartWithoutACaption();
     void onlyButtonsThatActCanBePressed_data();
     void onlyButtonsThatActCanBePressed();
+    void aTextTooLongToStoreIsAskedAgain_data();
+    void aTextTooLongToStoreIsAskedAgain();
 };
 
 void tst_MarkEditorUse::newEntitiesStartWithoutACaption_data() {
@@ -96,6 +98,60 @@ void tst_MarkEditorUse::onlyButtonsThatActCanBePressed() {
     QCOMPARE(speed ? speed->caption() : button->caption(), QString::fromUtf8(QTest::currentDataTag()));
     QCOMPARE(control->enabled(), enabled);
     QCOMPARE(control->widget()->isEnabled(), enabled);
+}
+
+// The text dialog takes no text longer than a drawing stores: it says so and shows the text
+// again, whole, to be shortened or cancelled.
+void tst_MarkEditorUse::aTextTooLongToStoreIsAskedAgain_data() {
+    QTest::addColumn<int>("chars");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<bool>("thenCancel");
+    QTest::newRow("21,845 three-byte characters are stored") << 21845 << "測" << false;
+    QTest::newRow("21,846 three-byte characters, shortened") << 21846 << "測" << false;
+    QTest::newRow("30,000 three-byte characters, shortened") << 30000 << "測" << false;
+    QTest::newRow("too long, then cancelled") << 30000 << "測" << true;
+    QTest::newRow("30,000 one-byte characters are stored") << 30000 << "W" << false;
+}
+
+void tst_MarkEditorUse::aTextTooLongToStoreIsAskedAgain() {
+    QFETCH(int, chars);
+    QFETCH(QString, letter);
+    QFETCH(bool, thenCancel);
+    Editor ed;
+    QVERIFY(ed.ready());
+    const QString typed = letter.repeated(chars);
+    const bool tooLong = typed.toUtf8().size() > 65536;
+    QString shownAgain;
+    onNextDialog([&](platform::Form* f) {
+        auto* d = qobject_cast<TfrmKTEpsX_01*>(f);
+        d->cboInputCaption->setText(typed);
+        if (tooLong)
+            onNextDialog([&](platform::Form* again) {
+                auto* d2 = qobject_cast<TfrmKTEpsX_01*>(again);
+                shownAgain = d2->cboInputCaption->text();
+                if (thenCancel) {
+                    d2->btnCancel->click();
+                    return;
+                }
+                d2->cboInputCaption->setText(QStringLiteral("C/NO. 1"));
+                d2->btnOk->click();
+            });
+        d->btnOk->click();
+    });
+    ed.form->sbText->click();
+    TMyEntity* label = ed.page()->Entities().last();
+    QCOMPARE(label->ObjStyle(), osLabel);
+    if (!tooLong) {
+        QVERIFY(ed.messages.shown.isEmpty());
+        QCOMPARE(label->caption(), typed);
+        return;
+    }
+    QCOMPARE(ed.messages.shown.size(), qsizetype(1));
+    QCOMPARE(ed.messages.shown[0].type, platform::mtWarning);
+    QVERIFY2(ed.messages.shown[0].text.startsWith(QStringLiteral("文字過長")),
+             qPrintable(ed.messages.shown[0].text));
+    QCOMPARE(shownAgain, typed); // nothing of it lost
+    QCOMPARE(label->caption(), thenCancel ? QStringLiteral("text") : QStringLiteral("C/NO. 1"));
 }
 
 QTEST_MAIN(tst_MarkEditorUse)

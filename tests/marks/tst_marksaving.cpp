@@ -8,6 +8,7 @@
 
 #include "platform/components/ComboBox.h"
 #include "platform/components/CommonDialogs.h"
+#include "platform/components/MenuItem.h"
 #include "platform/components/SpeedButton.h"
 
 #include <QComboBox>
@@ -84,7 +85,7 @@ private:
 
 // The user types sizes and texts; whatever the editor then shows is saved and loads again whole.
 void tst_MarkSaving::whatTheEditorAcceptsLoadsWhole_data() {
-    QTest::addColumn<QString>("kind");     // "shape", "label", "bar" (the style bar alone)
+    QTest::addColumn<QString>("kind");     // "shape", "label", "circled label", "bar" (style bar alone)
     QTest::addColumn<QString>("typed");    // into the size box
     QTest::addColumn<int>("captionChars"); // a label's caption of this many "W"
     QTest::addColumn<int>("size");         // the font size shown and saved
@@ -100,6 +101,9 @@ void tst_MarkSaving::whatTheEditorAcceptsLoadsWhole_data() {
                                                       << "1000" << 300 << 1000;
     QTest::newRow("label of a common size") << "label"
                                             << "48" << 12 << 48;
+    // A shape item chose a circle for it: it keeps it through the size change, the save and the load.
+    QTest::newRow("label in a circle") << "circled label"
+                                       << "18" << 6 << 18;
 }
 
 void tst_MarkSaving::whatTheEditorAcceptsLoadsWhole() {
@@ -116,8 +120,10 @@ void tst_MarkSaving::whatTheEditorAcceptsLoadsWhole() {
         TMyEntity* e = nullptr;
         if (kind == QLatin1String("shape"))
             e = ed.shape(QRect(30, 30, 80, 60));
-        else if (kind == QLatin1String("label"))
+        else if (kind.endsWith(QLatin1String("label")))
             e = placeLabel(ed, caption);
+        if (kind == QLatin1String("circled label"))
+            ed.form->miShape->item(2)->click();
         typeFontSize(ed, typed);
         QCOMPARE(ed.form->cboFontSize->text(), QString::number(size));
         QCOMPARE(ed.form->FontSize(), size);
@@ -141,8 +147,9 @@ void tst_MarkSaving::whatTheEditorAcceptsLoadsWhole() {
         TMyEntity* e = again.page()->Entities().first();
         QCOMPARE(e->font().size(), size);
         QCOMPARE(e->boundsRect(), bounds);
-        if (kind == QLatin1String("label"))
+        if (kind.endsWith(QLatin1String("label")))
             QCOMPARE(e->caption(), caption);
+        QCOMPARE(e->shapeType(), kind == QLatin1String("circled label") ? 5 : 0);
     }
 }
 

@@ -7,7 +7,10 @@
 #include "capture/ToolFolder.h"
 
 #include "platform/components/Control.h"
-#include "platform/system/DynamicLibrary.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
 
 #include <exception>
 #include <optional>
@@ -18,6 +21,33 @@ using detail::CaptureState;
 using detail::state;
 
 namespace {
+
+// The converter library while a press runs: the first of its files that loads, unloaded when
+// this goes, whatever happened.
+class ConverterLibrary {
+public:
+    ConverterLibrary() = default;
+    ConverterLibrary(const ConverterLibrary&) = delete;
+    ConverterLibrary& operator=(const ConverterLibrary&) = delete;
+    ~ConverterLibrary() {
+        if (m_handle)
+            dlclose(m_handle);
+    }
+    bool load(const QStringList& files) {
+        for (const QString& file : files) {
+            m_handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+            if (m_handle)
+                return true;
+        }
+        return false;
+    }
+    CaptureOnClickFunction onClick() const {
+        return reinterpret_cast<CaptureOnClickFunction>(dlsym(m_handle, "MyOnClick"));
+    }
+
+private:
+    void* m_handle = nullptr;
+};
 
 // What the library is handed besides the windows; none when collecting failed, after telling why.
 std::optional<CaptureContent> collectOrTell(const QList<platform::Form*>& windows, const QString& tool) {
@@ -42,14 +72,14 @@ void CaptureClick(platform::Component* button) {
     if (auto* control = qobject_cast<platform::Control*>(button))
         control->setBounds(control->left(), control->top(), 1, 1);
 
-    platform::DynamicLibrary library; // unloaded when this returns, whatever happened
+    ConverterLibrary library;
     try {
         const QString tool = GetToolPath();
-        if (!library.load(converterLibrary(tool))) {
+        if (!library.load(converterLibraryFiles(tool))) {
             showCaptureMessage(kLibraryNotLoaded);
             return;
         }
-        const auto onClick = library.function<CaptureOnClickFunction>("MyOnClick");
+        const CaptureOnClickFunction onClick = library.onClick();
         if (!onClick) {
             showCaptureMessage(kNoClickFunction);
             return;

@@ -1,4 +1,5 @@
 #include "capture/CaptureData.h"
+#include "capture/EmfWriter.h"
 
 #include "platform/components/Form.h"
 #include "platform/components/StringGrid.h"
@@ -63,14 +64,22 @@ QStringList gridRowTexts(platform::StringGrid* grid) {
 
 void saveBackground(const platform::Report& report, const QString& fileName) {
     QPicture picture = report.backgroundPicture();
+    QSize size;
     if (picture.isNull()) {
+        const QSizeF pixels = report.backgroundSizePixels();
         QPainter painter(&picture);
-        painter.drawImage(QRectF(QPointF(0, 0), report.backgroundSizePixels()), report.backgroundImage());
+        painter.drawImage(QRectF(QPointF(0, 0), pixels), report.backgroundImage());
         painter.end();
+        size = pixels.toSize();
+    } else {
+        // A vector background is drawn from the printable area's top left.
+        const QRect drawn = picture.boundingRect();
+        size = QSize(drawn.right() + 1, drawn.bottom() + 1);
     }
+    const QByteArray emf = pictureToEmf(picture, size.expandedTo(QSize(1, 1)));
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(emf) != emf.size() || !file.commit())
         throw CaptureError(QStringLiteral("cannot save the background of %1 to \"%2\": %3")
                                .arg(report.name(), fileName, file.errorString()));
 }

@@ -43,7 +43,7 @@ struct CaptureContent {
 QStringList gridRowTexts(platform::StringGrid* grid);
 
 // Saves the report's background (its vector picture, else its image at its printed size) as a
-// page metafile. Raises CaptureError when the file cannot be written.
+// Enhanced Metafile (see EmfWriter.h). Raises CaptureError when the file cannot be written.
 void saveBackground(const platform::Report& report, const QString& fileName);
 
 // For each window in order and each component it owns in order: the backgrounds of its reports

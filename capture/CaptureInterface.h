@@ -6,7 +6,17 @@
  *     void MyOnClick(const CaptureButton* button, const CaptureFormList* forms, const CaptureData* data);
  *
  * (type CaptureOnClickFunction). The module loads the library when a capture button is pressed,
- * calls MyOnClick once and unloads it again. Everything the arguments point at is plain data owned
+ * calls MyOnClick once and unloads it again. The library is looked for in the folder
+ * Bin/TandrelDll below the tool folder, under these names in this order (each, and the folders,
+ * matched without regard to case); the first that loads is used:
+ *
+ *     Tandrel.dll.so    the name the tool gives it, with this platform's suffix
+ *     Tandrel.dll       that name as it is, holding this platform's shared object
+ *     Tandrel.so        the name with this platform's suffix in place of ".dll"
+ *     libTandrel.so     as this platform's linkers name libraries
+ *
+ * A file that exists but does not load (not a shared object of this platform) passes the turn to
+ * the next name. Everything the arguments point at is plain data owned
  * by the module and valid only during the call; texts are UTF-8 and end with a zero byte. The
  * library must not keep pointers past its return and must not raise C++ exceptions out of the call.
  *
@@ -68,8 +78,9 @@ typedef struct CaptureGrid {
 
 /*
  * A report background saved for the tool: the file is Resource/<report name>.emf below the tool
- * folder, in the platform's page metafile format (a QPicture stream in 96-dpi pixels from the
- * printable area's top left).
+ * folder, an Enhanced Metafile drawn from the printable area's top left, one logical unit a
+ * 96-dpi pixel (its frame gives the size in hundredths of a millimetre). Shapes, outlines and
+ * texts are filled polygons, pictures device-independent bitmaps.
  */
 typedef struct CaptureBackground {
     size_t window;          /* index into CaptureFormList.windows */

@@ -61,9 +61,17 @@ QString resourceFolder(const QString& toolPath) {
     return toolEntry(toolPath, {QStringLiteral("Resource")});
 }
 
-QString converterLibrary(const QString& toolPath) {
-    return toolEntry(toolPath, {QStringLiteral("Bin"), QStringLiteral("TandrelDll")}) +
-           QStringLiteral("/Tandrel.dll");
+QStringList converterLibraryFiles(const QString& toolPath) {
+    // The name the tool gives its library first, with this platform's suffix, then as it is
+    // (a shared object may carry any name), then the platform's own forms of the name.
+    const QStringList parts{QStringLiteral("Bin"), QStringLiteral("TandrelDll")};
+    QStringList files;
+    for (const char* name : {"Tandrel.dll.so", "Tandrel.dll", "Tandrel.so", "libTandrel.so"}) {
+        const QString file = toolEntry(toolPath, parts + QStringList{QString::fromLatin1(name)});
+        if (QFileInfo(file).isFile())
+            files.append(file);
+    }
+    return files;
 }
 
 void emptyFolder(const QString& folder) {

@@ -18,8 +18,11 @@ QString toolEntry(const QString& toolPath, const QStringList& parts);
 QString settingsFile(const QString& toolPath);
 // The folder the saved report backgrounds go to, "Resource" in the tool folder (native).
 QString resourceFolder(const QString& toolPath);
-// The converter library's desktop name, "Bin\TandrelDll\Tandrel.dll" below the tool folder.
-QString converterLibrary(const QString& toolPath);
+// The converter library's files, in the order they are tried (see CaptureInterface.h): in the
+// folder "Bin\TandrelDll" below the tool folder, "Tandrel.dll.so", "Tandrel.dll", "Tandrel.so",
+// "libTandrel.so",
+// each matched without regard to case; only those that exist. Native paths.
+QStringList converterLibraryFiles(const QString& toolPath);
 
 // Deletes the files of the folder, never its folders. A link is removed itself, so nothing outside
 // the folder goes: a link to a folder is left alone, and a folder that is itself a link is not

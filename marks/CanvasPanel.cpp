@@ -150,7 +150,10 @@ TMyEntity* TCanvasPanel::CreateEntity(int top, int left, bool fromFile, int widt
     m_current = e;
     m_state = csEntityActive;
     m_editor->PressSelectTool();
-    Restack();
+    // Read from a file, an entity is idle and the last made: it is on top already, and raising
+    // every entity for each one read would make loading quadratic.
+    if (!fromFile)
+        Restack();
     return e;
 }
 

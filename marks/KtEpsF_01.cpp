@@ -94,9 +94,10 @@ TfrmKTEpsF_01::TfrmKTEpsF_01(Component* owner, const QStringList& settings) : Fo
     OpenDialog1 = new FileDialog(this, FileDialogKind::Open);
     OpenDialog1->setName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setTitle(QStringLiteral("開啟"));
+    // A name typed without an extension is a mark file.
     for (FileDialog* d : {SaveDialog1, OpenDialog1}) {
         d->setFilter(filter);
-        d->setDefaultExt(QStringLiteral("cfg"));
+        d->setDefaultExt(QStringLiteral("mrk"));
     }
     tbMain = new LocalTable(this);
     tbMain->setName(QStringLiteral("tbMain"));
@@ -106,6 +107,7 @@ TfrmKTEpsF_01::TfrmKTEpsF_01(Component* owner, const QStringList& settings) : Fo
     dsMain->setDataSet(tbMain);
 
     setMessageHandler(WM_MARK_MODIFIED, [this](WindowMessage&) {
+        m_discardAgreed = false;
         if (m_modified)
             return;
         m_modified = true;
@@ -128,15 +130,36 @@ TfrmKTEpsF_01::TfrmKTEpsF_01(Component* owner, const QStringList& settings) : Fo
             }
         },
         this, QStringLiteral("FormKeyDown"));
-    OnCloseQuery = CloseQueryEvent([this](Component*, bool& canClose) { canClose = CanDiscardDrawing(); },
-                                   this, QStringLiteral("FormCloseQuery"));
+    OnCloseQuery =
+        CloseQueryEvent([this](Component*, bool& canClose) { canClose = CanDiscardDrawingOnClose(); }, this,
+                        QStringLiteral("FormCloseQuery"));
     FormCreate();
+    AskOwnerBeforeClosing(qobject_cast<Form*>(owner));
 }
 
 TfrmKTEpsF_01::~TfrmKTEpsF_01() {
     // Freed without free(): the hook on the screen must not outlive the editor.
     if (m_page)
         FormDestroy();
+}
+
+void TfrmKTEpsF_01::AskOwnerBeforeClosing(Form* owner) {
+    // The form that owns the editor frees it when it goes: a changed drawing is asked about
+    // before that form may close, in front of the form's own check.
+    if (!owner)
+        return;
+    m_owner = owner;
+    m_ownerCloseQuery = owner->OnCloseQuery;
+    const QPointer<TfrmKTEpsF_01> editor(this);
+    const CloseQueryEvent previous = m_ownerCloseQuery;
+    owner->OnCloseQuery = CloseQueryEvent(
+        [editor, previous](Component* sender, bool& canClose) {
+            if (editor && editor->m_page)
+                canClose = editor->CanDiscardDrawingOnClose();
+            if (canClose)
+                previous(sender, canClose);
+        },
+        this, QStringLiteral("MarkEditorCloseQuery"));
 }
 
 void TfrmKTEpsF_01::FormCreate() {
@@ -198,6 +221,16 @@ void TfrmKTEpsF_01::FormCreate() {
 }
 
 void TfrmKTEpsF_01::FormDestroy() {
+    // Freed with a changed drawing (its owner went without asking to close): the last chance to
+    // keep it. The drawing cannot stay, so the question is only whether to save it.
+    if (m_modified && !m_discardAgreed &&
+        messageDialog(QStringLiteral("嘜頭圖形已修改, 是否儲存?"), mtConfirmation, mbYes | mbNo) == mrYes)
+        Save();
+    // An owner that is going has no check left to restore (its members may be gone already).
+    if (m_owner && !m_owner->isDestroying() &&
+        m_owner->OnCloseQuery == CloseQueryEvent(CloseQueryEvent::Function([](Component*, bool&) {}), this,
+                                                 QStringLiteral("MarkEditorCloseQuery")))
+        m_owner->OnCloseQuery = m_ownerCloseQuery;
     Screen::instance().OnActiveFormChange = m_previousActiveFormChange;
     delete ShapeChooser;
     ShapeChooser = nullptr;
@@ -288,8 +321,9 @@ void TfrmKTEpsF_01::ApplyScaleUnit() {
 void TfrmKTEpsF_01::ShapeItemClick(Component* sender) {
     const int number = shapeItem(sender ? sender->tag() : 0).shapeNumber;
     SampleShape->setShapeType(number);
+    // Shapes and texts alike: a text or data label may stand in a circle or a diamond.
     if (TMyEntity* e = m_page->CurrentEntity()) {
-        if (e->ObjStyle() == osShape && e->shapeType() != number) {
+        if (e->shapeType() != number) {
             e->setShapeType(number);
             MarkModified();
         }
@@ -313,10 +347,14 @@ void TfrmKTEpsF_01::ActiveFormChanged(Component* form) {
 void TfrmKTEpsF_01::CreateEntity(TObjStyle kind, bool immediate) {
     m_page->SetEntityKind(kind);
     m_page->SetEntityMenu(PopupMenu1);
-    if (immediate)
+    // A new entity starts without a caption, as one drawn on the page does, not with the text
+    // of the entity shown last.
+    if (immediate) {
+        SetCaption(QString());
         m_page->CreateEntity(m_page->height() / 2 - 35, m_page->width() / 2 - 35, false, 70, 70);
-    else
+    } else {
         m_page->PageEvent(3);
+    }
 }
 
 void TfrmKTEpsF_01::WireTools() {

@@ -41,6 +41,10 @@ class TfrmKTEpsY_01;
 class TfrmKTEpsF_01 : public platform::Form, public TMarkEditor {
     Q_OBJECT
 public:
+    // The font sizes a drawing holds.
+    static constexpr int MinFontSize = 1;
+    static constexpr int MaxFontSize = 1000;
+
     explicit TfrmKTEpsF_01(platform::Component* owner, const QStringList& settings = {});
     ~TfrmKTEpsF_01() override;
 
@@ -68,6 +72,8 @@ public:
     void OpenDrawing();
     // Asks whether a changed drawing is to be saved first; false when the user cancels.
     bool CanDiscardDrawing();
+    // The same when the editor, or the form that owns it, is to close.
+    bool CanDiscardDrawingOnClose();
     // How long the progress bar rests after each entity and at the end of loading.
     void SetLoadPauses(int stepMs, int endMs);
 
@@ -187,13 +193,17 @@ private:
     void RulersFollowPage();
     void ShapeStyleChanged();
     void FontStyleChanged();
+    void FontSizeChanged();
     void ChooseColor(platform::Panel* panel, bool fontColour);
     void SetDrawingName(const QString& name);
     void ActiveFormChanged(platform::Component* form);
+    void AskOwnerBeforeClosing(platform::Form* owner);
     // The lists of a mark file before its entities: what they are read into, which properties.
     QList<std::pair<platform::Component*, QStringList>> PageLists() const;
     void ReadDrawing(class TMyReader& reader);
     bool WriteDrawing(const QString& fileName, QString* error) const;
+    // False, with the reason, when the editor's reader would refuse the drawing's bytes.
+    bool CanReadBack(const QByteArray& data, QString* error) const;
     bool ConfirmSavingPartialDrawing();
     bool AskFileAndSave();
 
@@ -204,12 +214,15 @@ private:
     QString m_drawingName;
     bool m_modified = false;
     bool m_loadFailed = false;
+    bool m_discardAgreed = false; // the changes were given up when closing
     QString m_failedFile;
     int m_stepPause = 1;
     int m_endPause = 50;
     int m_styleWriting = 0; // the style bar is being written, not changed by the user
     QList<DataFieldEntry> m_dataFields;
     platform::NotifyEvent m_previousActiveFormChange;
+    QPointer<platform::Form> m_owner;
+    platform::CloseQueryEvent m_ownerCloseQuery;
     QObject* m_statusHints = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "marks/KtEpsF_01.h"
 
 #include "marks/CanvasPanel.h"
+#include "marks/MyDbLabel.h"
 #include "marks/MyEntity.h"
 #include "marks/MyReader.h"
 
@@ -14,6 +15,7 @@
 #include "platform/system/NativePath.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QWidget>
 
@@ -28,6 +30,29 @@ void pause(int ms) {
     if (ms > 0)
         QThread::msleep(ms);
 }
+
+// Reads a drawing as loading does, into components that stand aside: what it refuses, the
+// editor would refuse when it loads the file. The editor's own lists are only checked, never set.
+class ReadBackCheck : public TMyReader {
+public:
+    ReadBackCheck(const QByteArray& data, const Component* editor) : TMyReader(data), m_editor(editor) {}
+    qint64 entityCount() const { return m_count; }
+
+protected:
+    void applyProperty(Component& target, const StreamProperty& p) override {
+        if (&target != m_editor) {
+            TMyReader::applyProperty(target, p);
+            return;
+        }
+        checkRange(target, p);
+        if (p.name.compare(QLatin1String("Tag"), Qt::CaseInsensitive) == 0)
+            m_count = p.value.integer;
+    }
+
+private:
+    const Component* m_editor;
+    qint64 m_count = 0;
+};
 } // namespace
 
 QList<std::pair<Component*, QStringList>> TfrmKTEpsF_01::PageLists() const {
@@ -81,12 +106,20 @@ bool TfrmKTEpsF_01::LoadMarkFile(const QString& fileName) {
 
     m_page->DeleteAllEntities();
     if (error.isEmpty()) {
+        // The page is drawn once, when it is whole: drawn with every entity, as the progress bar
+        // repaints, the loading would paint all entities read so far for each one read.
+        QWidget* pageWidget = m_page->widget();
+        const bool painting = pageWidget && pageWidget->updatesEnabled();
+        if (painting)
+            pageWidget->setUpdatesEnabled(false);
         TMyReader reader(data);
         try {
             ReadDrawing(reader);
         } catch (const StreamError& e) {
             error = e.text();
         }
+        if (painting)
+            pageWidget->setUpdatesEnabled(true);
     }
     ProgressBar1->setPosition(ProgressBar1->max());
     pause(m_endPause);
@@ -126,8 +159,58 @@ bool TfrmKTEpsF_01::WriteDrawing(const QString& fileName, QString* error) const 
         for (const QStringList& list : e->StoredLists())
             w.writeList(*e, list);
     }
-    // Written beside the file and renamed over it, so a failed save leaves the old file whole.
-    return writeFileAtomically(nativePath(fileName), w.data(), error);
+    if (!CanReadBack(w.data(), error))
+        return false;
+    // Written beside the file and renamed over it, so a failed save leaves the old file whole;
+    // a link is kept and its target replaced.
+    const QString path = nativePath(fileName);
+    const QFileInfo info(path);
+    const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();
+    const QString target = !info.isSymLink() ? path : resolved.isEmpty() ? info.symLinkTarget() : resolved;
+    return writeFileAtomically(target, w.data(), error);
+}
+
+bool TfrmKTEpsF_01::CanReadBack(const QByteArray& data, QString* error) const {
+    auto* self = const_cast<TfrmKTEpsF_01*>(this);
+    const bool modifiedBefore = m_modified;
+    {
+        // Components of the drawing's kinds for the lists to be read into; one entity of each
+        // kind takes the lists of every entity of that kind.
+        TCanvasPanel page(nullptr, self);
+        controls::TKtRadioGroup scaleUnit(nullptr);
+        scaleUnit.setItems(rgScaleUnit->items());
+        Ruler ruler(nullptr);
+        TMyEntity* entities[3] = {};
+        ReadBackCheck reader(data, this);
+        try {
+            reader.readHeader();
+            for (const auto& [component, list] : PageLists()) {
+                Component* into = component == m_page        ? static_cast<Component*>(&page)
+                                  : component == rgScaleUnit ? static_cast<Component*>(&scaleUnit)
+                                  : component == self        ? component
+                                                             : static_cast<Component*>(&ruler);
+                reader.readListInto(*into, list);
+            }
+            reader.readListInto(*self, MarkLists::EditorCount());
+            for (qint64 i = 0; i < reader.entityCount(); ++i) {
+                const int kind = reader.readEntityHead();
+                if (!entities[kind]) {
+                    page.SetEntityKind(TObjStyle(kind));
+                    entities[kind] = page.CreateEntity(0, 0, true, 1, 1);
+                }
+                for (const QStringList& list : entities[kind]->StoredLists())
+                    reader.readListInto(*entities[kind], list);
+            }
+            if (!reader.atEnd())
+                throw StreamError(QStringLiteral("Unexpected data after the last entity"), reader.position());
+        } catch (const StreamError& e) {
+            *error = e.text();
+        }
+    }
+    // The entities that stood aside marked the drawing as changed.
+    if (!modifiedBefore)
+        self->MarkUnchanged();
+    return error->isEmpty();
 }
 
 bool TfrmKTEpsF_01::SaveMarkFile(const QString& fileName) {
@@ -182,6 +265,12 @@ bool TfrmKTEpsF_01::CanDiscardDrawing() {
     default:
         return false;
     }
+}
+
+bool TfrmKTEpsF_01::CanDiscardDrawingOnClose() {
+    // Once the user gave the drawing up, freeing the editor does not ask again.
+    m_discardAgreed = CanDiscardDrawing();
+    return m_discardAgreed;
 }
 
 void TfrmKTEpsF_01::NewDrawing() {

@@ -141,7 +141,7 @@ void TfrmKTEpsF_01::BuildStyleBar() {
     rgScaleUnit->setItemIndex(0);
     edShapeCaption = makeControl<Edit>(this, bar, QStringLiteral("edShapeCaption"), 700, 6, 80, 22);
     edShapeCaption->setVisible(false);
-    edShapeCaption->setText(QStringLiteral("測試...測試"));
+
     for (Control* c : bar->controls())
         c->setShowHint(true);
 }
@@ -166,6 +166,9 @@ void TfrmKTEpsF_01::BuildToolBar() {
     sbSetPrinter =
         toolButton(this, pnlTool, QStringLiteral("sbSetPrinter"), QStringLiteral("設定印表紙張"), next());
     sbPrint = toolButton(this, pnlTool, QStringLiteral("sbPrint"), QStringLiteral("列印..."), next());
+    // The editor neither sizes, previews nor prints a mark: those buttons are there, greyed.
+    for (Control* idle : std::initializer_list<Control*>{sbPageSetup, btnPreview, sbSetPrinter, sbPrint})
+        idle->setEnabled(false);
     sbSelectObj =
         toolButton(this, pnlTool, QStringLiteral("sbSelectObj"), QStringLiteral("選擇物件"), next(8));
     sbShape = toolButton(this, pnlTool, QStringLiteral("sbShape"), QStringLiteral("建立圖形"), next());

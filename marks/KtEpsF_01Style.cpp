@@ -12,8 +12,10 @@
 #include "platform/components/CheckBox.h"
 #include "platform/components/ComboBox.h"
 #include "platform/components/CommonDialogs.h"
+#include "platform/components/ComponentStream.h"
 #include "platform/components/Edit.h"
 #include "platform/components/MarkShape.h"
+#include "platform/components/MessageDialog.h"
 #include "platform/components/Panel.h"
 #include "platform/components/Screen.h"
 #include "platform/components/SpeedButton.h"
@@ -134,12 +136,21 @@ void TfrmKTEpsF_01::SetFontName(const QString& name) {
 int TfrmKTEpsF_01::FontSize() const {
     bool ok = false;
     const int size = cboFontSize->text().trimmed().toInt(&ok);
-    return ok && size > 0 ? size : 12;
+    return ok ? qBound(MinFontSize, size, MaxFontSize) : 12;
 }
 
 void TfrmKTEpsF_01::SetFontSize(int size) {
     Writing w(m_styleWriting);
-    cboFontSize->setText(QString::number(size));
+    cboFontSize->setText(QString::number(qBound(MinFontSize, size, MaxFontSize)));
+}
+
+void TfrmKTEpsF_01::FontSizeChanged() {
+    // A size typed outside what a drawing holds shows as the nearest size it can hold.
+    bool ok = false;
+    const int typed = cboFontSize->text().trimmed().toInt(&ok);
+    if (ok && typed != FontSize())
+        SetFontSize(typed);
+    FontStyleChanged();
 }
 
 int TfrmKTEpsF_01::FontStyle() const {
@@ -181,12 +192,24 @@ QStringList TfrmKTEpsF_01::FixedTexts() const {
 }
 
 bool TfrmKTEpsF_01::AskText(const QString& current, QString& answer) {
-    TfrmKTEpsX_01 dialog(nullptr);
-    dialog.cboInputCaption->setItems(FixedTexts());
-    dialog.cboInputCaption->setText(current);
-    if (dialog.showModal() != mrOk)
-        return false;
-    answer = dialog.cboInputCaption->text();
+    QString text = current;
+    for (;;) {
+        TfrmKTEpsX_01 dialog(nullptr);
+        dialog.cboInputCaption->setItems(FixedTexts());
+        dialog.cboInputCaption->setText(text);
+        if (dialog.showModal() != mrOk)
+            return false;
+        text = dialog.cboInputCaption->text();
+        // A drawing stores texts up to a size: a longer one is asked again, nothing of it lost.
+        const qint64 bytes = text.toUtf8().size();
+        if (bytes <= StreamLimits().maxTextBytes)
+            break;
+        messageDialog(QStringLiteral("文字過長 (%1 位元組), 最多 %2 位元組, 請縮短。")
+                          .arg(bytes)
+                          .arg(StreamLimits().maxTextBytes),
+                      mtWarning, mbOK);
+    }
+    answer = text;
     return true;
 }
 
@@ -268,7 +291,8 @@ void TfrmKTEpsF_01::WireStyleBar() {
     chkFilled->OnClick = shapeChange;
     chkGradient->OnClick = shapeChange;
     cboFontName->OnChange = fontChange;
-    cboFontSize->OnChange = fontChange;
+    cboFontSize->OnChange =
+        NotifyEvent([this](Component*) { FontSizeChanged(); }, this, QStringLiteral("FontSize"));
     for (SpeedButton* b : {sb_fsBold, sb_fsItalic, sb_fsUnderline, sb_fsStrikeOut})
         b->OnClick = fontChange;
     const struct {

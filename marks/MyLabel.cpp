@@ -2,6 +2,7 @@
 
 #include "marks/CanvasPanel.h"
 #include "marks/MarkEditor.h"
+#include "marks/MyReader.h"
 
 #include <QFontMetrics>
 
@@ -10,14 +11,16 @@ namespace marks {
 using namespace platform;
 
 TMyLabel::TMyLabel(TCanvasPanel* page) : TMyEntity(page) {
+    setShapeType(mstRectangle);
     TMyLabel::ApplyShapeStyle();
     SetObjStyle(osLabel);
 }
 
 void TMyLabel::ApplyShapeStyle() {
+    // The shape is the label's own (a rectangle, or what a shape item chose for it): the style
+    // bar's shape belongs to the shapes.
     TMarkEditor* ed = Editor();
     setCenterCaption(false);
-    setShapeType(mstRectangle);
     Pen p = pen();
     p.setStyle(psClear);
     p.setColor(Page()->color());
@@ -48,8 +51,10 @@ void TMyLabel::CreateAt(TCanvasPanel* page, int width, int height, int left, int
 }
 
 QSize TMyLabel::TextSize() const {
+    // No larger than a drawing can hold: a longer text is cut at the label's edge.
     const QFontMetrics fm(font().toQFont());
-    return QSize(qMax(1, fm.horizontalAdvance(caption())), fm.height());
+    return QSize(qBound(1, fm.horizontalAdvance(caption()), TMyReader::MaxExtent),
+                 qBound(1, fm.height(), TMyReader::MaxExtent));
 }
 
 void TMyLabel::EndResize() {

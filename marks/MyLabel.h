@@ -4,8 +4,8 @@
 
 namespace marks {
 
-// A fixed text of a shipping mark: a rectangle without outline, its caption at the top left,
-// always as large as its text after a resize or a caption change.
+// A fixed text of a shipping mark: a rectangle (or the shape a shape item chose) without outline,
+// its caption at the top left, always as large as its text after a resize or a caption change.
 class TMyLabel : public TMyEntity {
     Q_OBJECT
 public:
@@ -19,7 +19,8 @@ public:
     // The ninth slot: asks what the label shows.
     virtual void ChooseContent();
 
-    // The size of an auto-sized label with this font and caption (no accelerator characters).
+    // The size of an auto-sized label with this font and caption (no accelerator characters),
+    // at most TMyReader::MaxExtent each way.
     QSize TextSize() const;
 
     static const platform::PropertyTable& staticProperties();

@@ -50,8 +50,8 @@ struct Range {
 const Range ranges[] = {
     {"Left", -20000, 20000},
     {"Top", -20000, 20000},
-    {"Width", 0, 20000},
-    {"Height", 0, 20000},
+    {"Width", 0, TMyReader::MaxExtent},
+    {"Height", 0, TMyReader::MaxExtent},
     {"ObjCenterPoint_X", -40000, 40000},
     {"ObjCenterPoint_Y", -40000, 40000},
     {"ShapeType", 0, 1000},
@@ -85,6 +85,11 @@ int TMyReader::readEntityHead() {
 }
 
 void TMyReader::applyProperty(Component& target, const StreamProperty& p) {
+    checkRange(target, p);
+    PropertyListReader::applyProperty(target, p);
+}
+
+void TMyReader::checkRange(const Component& target, const StreamProperty& p) const {
     for (const Range& r : ranges) {
         if (p.name.compare(QLatin1String(r.name), Qt::CaseInsensitive) != 0)
             continue;
@@ -99,7 +104,6 @@ void TMyReader::applyProperty(Component& target, const StreamProperty& p) {
                      .arg(r.high),
                  p.offset);
     }
-    PropertyListReader::applyProperty(target, p);
 }
 
 } // namespace marks

@@ -23,6 +23,8 @@ const QStringList& EditorCount();
 class TMyReader : public platform::PropertyListReader {
 public:
     static constexpr int MaxEntities = 2000;
+    // The largest width or height of an entity, in pixels.
+    static constexpr int MaxExtent = 20000;
 
     explicit TMyReader(QByteArray data);
 
@@ -31,6 +33,8 @@ public:
 
 protected:
     void applyProperty(platform::Component& target, const platform::StreamProperty& property) override;
+    // Stops with a StreamError when a number lies outside what a drawing can hold.
+    void checkRange(const platform::Component& target, const platform::StreamProperty& property) const;
 };
 
 } // namespace marks

@@ -59,9 +59,10 @@ public:
                installLibrary(library);
     }
 
-    [[nodiscard]] bool installLibrary(const QString& builtFile) const {
+    [[nodiscard]] bool installLibrary(const QString& builtFile,
+                                      const QString& name = QStringLiteral("libTandrel.so")) const {
         QDir().mkpath(libraryFolder());
-        const QString target = libraryFolder() + QStringLiteral("/libTandrel.so");
+        const QString target = libraryFolder() + QLatin1Char('/') + name;
         QFile::remove(target);
         return QFile::copy(builtFile, target);
     }

@@ -1,5 +1,7 @@
 #include "CaptureFixture.h"
 
+#include "platform/report/EmfPicture.h"
+
 #include <QApplication>
 #include <QJsonArray>
 #include <QPicture>
@@ -42,6 +44,22 @@ int runScenario(const QString& scenario) {
         ready = tool.install() && CaptureTool::writeFile(tool.resourceFolder(), "a file, not a folder");
     else if (scenario == QLatin1String("lists released"))
         ready = tool.install();
+    // "library NAME...": the recording library under the first name, a library without the entry
+    // under the others, and a file that is no library under a name written "!NAME".
+    if (scenario.startsWith(QLatin1String("library "))) {
+        ready = tool.registerTool() && tool.writeSettings("[CAPTURE SETTINGS]\r\nENABLED=TRUE\r\n");
+        const QStringList names = scenario.mid(8).split(QLatin1Char(' '));
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names[i].startsWith(QLatin1Char('!')))
+                ready =
+                    ready && CaptureTool::writeFile(tool.libraryFolder() + QLatin1Char('/') + names[i].mid(1),
+                                                    "not a library");
+            else
+                ready = ready && tool.installLibrary(i == 0 ? QStringLiteral(TANDREL_LIBRARY)
+                                                            : QStringLiteral(TANDREL_WITHOUT_ENTRY),
+                                                     names[i]);
+        }
+    }
     if (!ready)
         return 2;
 
@@ -56,7 +74,9 @@ int runScenario(const QString& scenario) {
     if (!button)
         return 3;
     press(button);
-    const bool unloaded = !libraryInMemory(tool.libraryFolder() + QStringLiteral("/libTandrel.so"));
+    bool unloaded = true;
+    for (const QString& file : QDir(tool.libraryFolder()).entryList(QDir::Files))
+        unloaded = unloaded && !libraryInMemory(tool.libraryFolder() + QLatin1Char('/') + file);
     delete layout;
     if (scenario != QLatin1String("lists released"))
         delete orders;
@@ -76,6 +96,8 @@ private slots:
     void firstPressHandsTheWindowsAndTheirData();
     void failedPresses_data();
     void failedPresses();
+    void converterLibraryNames_data();
+    void converterLibraryNames();
 };
 
 void TestCaptureClick::firstPressHandsTheWindowsAndTheirData() {
@@ -131,7 +153,8 @@ void TestCaptureClick::firstPressHandsTheWindowsAndTheirData() {
                            QStringLiteral("( ,, B01, )")};
     QCOMPARE(grids[0]["rows"].toVariant().toStringList(), rows);
 
-    // The report with a background, not the one without; the file is a metafile of the picture.
+    // The report with a background, not the one without; the file is an EMF of the picture,
+    // as another reader shows it.
     const QJsonArray backgrounds = data["backgrounds"].toArray();
     QCOMPARE(backgrounds.size(), 1);
     QCOMPARE(backgrounds[0]["window"].toInt(), 1);
@@ -139,8 +162,10 @@ void TestCaptureClick::firstPressHandsTheWindowsAndTheirData() {
     const QString file = backgrounds[0]["file"].toString();
     QCOMPARE(QFileInfo(file).canonicalFilePath(),
              QFileInfo(tool.resourceFolder() + QStringLiteral("/QuickRep1.emf")).canonicalFilePath());
-    QPicture picture;
-    QVERIFY(picture.load(file));
+    QFile emf(file);
+    QVERIFY(emf.open(QIODevice::ReadOnly));
+    QCOMPARE(platform::checkEmf(emf.readAll()), QString());
+    QPicture picture = platform::loadEmfPicture(file);
     QImage replayed(80, 40, QImage::Format_RGB32);
     replayed.fill(Qt::white);
     QPainter p(&replayed);
@@ -207,6 +232,38 @@ void TestCaptureClick::failedPresses() {
         QVERIFY(call["data"].isNull());
         QCOMPARE(call["forms"].toObject()["windows"].toArray().size(), 2);
     }
+}
+
+// The converter library is found under each of its names, in the order CaptureInterface.h gives;
+// the recording library stands under the name that must win, others under the rest.
+void TestCaptureClick::converterLibraryNames_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("the tool's name with the platform's suffix") << "library Tandrel.dll.so";
+    QTest::newRow("the tool's name as it is") << "library Tandrel.dll";
+    QTest::newRow("the platform's suffix in place of .dll") << "library Tandrel.so";
+    QTest::newRow("the linker's name") << "library libTandrel.so";
+    QTest::newRow("names in another case") << "library TANDREL.DLL.SO";
+    QTest::newRow("the tool's name before all others")
+        << "library Tandrel.dll.so Tandrel.dll Tandrel.so libTandrel.so";
+    QTest::newRow("the name as it is before the platform's")
+        << "library Tandrel.dll Tandrel.so libTandrel.so";
+    QTest::newRow("a file that is no library passes the turn")
+        << "library Tandrel.so !Tandrel.dll.so !Tandrel.dll";
+}
+
+void TestCaptureClick::converterLibraryNames() {
+    QFETCH(QString, scenario);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), scenario});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QJsonObject out = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+    QCOMPARE(out["messages"].toVariant().toStringList(), QStringList());
+    QStringList recorded;
+    for (const QJsonValue& r : out["records"].toArray())
+        recorded.append(r["event"].toString());
+    QCOMPARE(recorded, (QStringList{"loaded", "call"}));
+    QVERIFY(out["unloaded"].toBool());
 }
 
 int main(int argc, char** argv) {

@@ -580,22 +580,28 @@ void tst_MarkEntities::everyShapeItemHasItsNumber_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("0") << 0 << "長方形" << 0 << "長方形";
-    QTest::newRow("1") << 1 << "正方形" << 1 << "正方形";
-    QTest::newRow("2") << 2 << "圓形" << 5 << "圓形";
-    QTest::newRow("3") << 3 << "橢圓形" << 4 << "橢圓形";
-    QTest::newRow("4") << 4 << "菱形" << 19 << "菱形";
-    QTest::newRow("5") << 5 << "六角形" << 21 << "六角形";
-    QTest::newRow("6") << 6 << "八角形" << 20 << "八角形";
-    QTest::newRow("7") << 7 << "長方體" << 50 << "長方體";
-    QTest::newRow("8") << 8 << "三角形--向上" << 10 << "三角形--上";
-    QTest::newRow("9") << 9 << "三角形--向下" << 12 << "三角形--下";
-    QTest::newRow("10") << 10 << "三角形--向左" << 11 << "三角形--左";
-    QTest::newRow("11") << 11 << "三角形--向右" << 9 << "三角形--右";
-    QTest::newRow("12") << 12 << "水平線" << 76 << "直線--水平線";
-    QTest::newRow("13") << 13 << "垂直線" << 77 << "直線--垂直線";
-    QTest::newRow("14") << 14 << "斜線" << 78 << "直線--斜線";
-    QTest::newRow("15") << 15 << "反斜線" << 79 << "直線--反斜線";
+    QTest::addColumn<int>("kind"); // of the current entity: the shape items change texts too
+    QTest::newRow("0") << 0 << "長方形" << 0 << "長方形" << int(osShape);
+    QTest::newRow("1") << 1 << "正方形" << 1 << "正方形" << int(osShape);
+    QTest::newRow("2") << 2 << "圓形" << 5 << "圓形" << int(osShape);
+    QTest::newRow("3") << 3 << "橢圓形" << 4 << "橢圓形" << int(osShape);
+    QTest::newRow("4") << 4 << "菱形" << 19 << "菱形" << int(osShape);
+    QTest::newRow("5") << 5 << "六角形" << 21 << "六角形" << int(osShape);
+    QTest::newRow("6") << 6 << "八角形" << 20 << "八角形" << int(osShape);
+    QTest::newRow("7") << 7 << "長方體" << 50 << "長方體" << int(osShape);
+    QTest::newRow("8") << 8 << "三角形--向上" << 10 << "三角形--上" << int(osShape);
+    QTest::newRow("9") << 9 << "三角形--向下" << 12 << "三角形--下" << int(osShape);
+    QTest::newRow("10") << 10 << "三角形--向左" << 11 << "三角形--左" << int(osShape);
+    QTest::newRow("11") << 11 << "三角形--向右" << 9 << "三角形--右" << int(osShape);
+    QTest::newRow("12") << 12 << "水平線" << 76 << "直線--水平線" << int(osShape);
+    QTest::newRow("13") << 13 << "垂直線" << 77 << "直線--垂直線" << int(osShape);
+    QTest::newRow("14") << 14 << "斜線" << 78 << "直線--斜線" << int(osShape);
+    QTest::newRow("15") << 15 << "反斜線" << 79 << "直線--反斜線" << int(osShape);
+    QTest::newRow("2 on a text label") << 2 << "圓形" << 5 << "圓形" << int(osLabel);
+    QTest::newRow("4 on a text label") << 4 << "菱形" << 19 << "菱形" << int(osLabel);
+    QTest::newRow("0 on a text label") << 0 << "長方形" << 0 << "長方形" << int(osLabel);
+    QTest::newRow("3 on a data label") << 3 << "橢圓形" << 4 << "橢圓形" << int(osDbLabel);
+    QTest::newRow("7 on a data label") << 7 << "長方體" << 50 << "長方體" << int(osDbLabel);
 }
 
 void tst_MarkEntities::everyShapeItemHasItsNumber() {
@@ -603,9 +609,19 @@ void tst_MarkEntities::everyShapeItemHasItsNumber() {
     QFETCH(QString, name);
     QFETCH(int, number);
     QFETCH(QString, hint);
+    QFETCH(int, kind);
     Editor ed;
     QVERIFY(ed.ready());
-    TMyEntity* e = ed.shape(QRect(40, 40, 80, 60));
+    ed.page()->SetEntityKind(TObjStyle(kind));
+    if (kind == osLabel)
+        answerText(QStringLiteral("NO. 1"));
+    else if (kind == osDbLabel) // no field is offered: the data-source dialog is cancelled
+        onNextDialog([](platform::Form* f) { f->setModalResult(platform::mrCancel); });
+    TMyEntity* e = ed.page()->CreateEntity(40, 40, false, 80, 60);
+    QCOMPARE(int(e->ObjStyle()), kind);
+    QVERIFY(e->IsActive());
+    const int before = number == 0 ? 5 : 0; // the entity starts with another shape
+    e->setShapeType(before);
     platform::MenuItem* item = ed.form->miShape->item(tag);
     QCOMPARE(item->caption(), name);
     QCOMPARE(item->tag(), tag);
@@ -616,8 +632,13 @@ void tst_MarkEntities::everyShapeItemHasItsNumber() {
     QCOMPARE(button->hint(), hint);
     QCOMPARE(button->tag(), tag);
     QCOMPARE(button->groupIndex(), 1);
-    e->setShapeType(0);
+    e->setShapeType(before);
     button->click();
+    QCOMPARE(e->shapeType(), number);
+    // A later change of the fill keeps the chosen shape, on texts as on shapes.
+    const bool filled = e->filled();
+    QTest::mouseClick(ed.form->chkFilled->widget(), Qt::LeftButton);
+    QCOMPARE(e->filled(), !filled);
     QCOMPARE(e->shapeType(), number);
 }
 

@@ -54,6 +54,35 @@ bool installConverterLibrary(const QDir& installation) {
     return true;
 }
 
+// The local table the shipping-mark editor's data texts show (C_DATA/DBNRV2.db, table "imscj"):
+// one row per demo order, MJ001 the order, MJ002 the customer, MJ003 the customer's order
+// number, MJ004 the mold. Written beside and renamed, so a failed run leaves no half table.
+bool installMarkTable(const QDir& installation, const QString& erpDatabase) {
+    const QString path = installation.filePath(QStringLiteral("C_DATA/DBNRV2.db"));
+    const QString building = path + QStringLiteral(".new");
+    QFile::remove(building);
+    try {
+        {
+            host::Database db(building, host::Database::Mode::ReadWriteCreate);
+            db.exec(
+                QStringLiteral("ATTACH DATABASE '%1' AS erp").arg(QString(erpDatabase).replace('\'', "''")));
+            db.exec(QStringLiteral(
+                "CREATE TABLE imscj (MJ001 TEXT PRIMARY KEY, MJ002 TEXT, MJ003 TEXT, MJ004 TEXT);"
+                "INSERT INTO imscj SELECT TRIM(a.TA001) || '-' || TRIM(a.TA002), c.MA002, a.TA008, a.TA006 "
+                "FROM erp.MTMTA a LEFT JOIN erp.COPMA c ON c.MA001 = a.TA007 ORDER BY a.TA001, a.TA002;"
+                "DETACH DATABASE erp;"));
+        }
+        QFile::remove(path);
+        if (!QFile::rename(building, path))
+            throw host::DatabaseError(QStringLiteral("cannot write %1").arg(path));
+    } catch (const host::DatabaseError& e) {
+        QFile::remove(building);
+        err(QStringLiteral("corvane install: the shipping-mark table: %1").arg(e.text()));
+        return false;
+    }
+    return true;
+}
+
 // The key clients present to a networked application server of this installation.
 QString newSharedKey() {
     QByteArray bytes(32, Qt::Uninitialized);
@@ -173,6 +202,9 @@ int install(const QStringList& args) {
             return 1;
         }
     }
+
+    if (!installMarkTable(dir, dbPath))
+        return 1;
 
     const QString root = QDir::toNativeSeparators(dir.absolutePath());
     const QString registryFile = dir.filePath(QStringLiteral("registry.ini"));

@@ -45,6 +45,12 @@ int runMarks(const QStringList& args) {
             file = a;
         }
     }
+    // A window shown until it is closed never is without a display.
+    if (screenshot.isEmpty() && !canShowWindows()) {
+        err(QStringLiteral("corvane marks: no display to show the editor on; write it to a file with "
+                           "--screenshot FILE"));
+        return 1;
+    }
     const QStringList settings{
         QStringLiteral("_Filter1=%1|%2|256|%3").arg(table, file, filter),
         QStringLiteral("_Filter2=") + fields,

@@ -73,6 +73,12 @@ qint64 numberAt(const QByteArray& data, qsizetype& pos) {
     return data.mid(start, pos - start).toLongLong();
 }
 
+QString hiddenName(const QString& folder, const QString& file) {
+    return QStringLiteral("%1/.%2.%3.tmp")
+        .arg(folder, file)
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
 bool notWhole(QString* why, const QString& text) {
     if (why)
         *why = text;
@@ -98,7 +104,7 @@ QString unwrittenReason(const QString& folder, qint64 size) {
     struct statvfs fs {};
     if (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail * fs.f_frsize < 1024 * 1024)
         return systemText(ENOSPC);
-    return QStringLiteral("the file was not written whole");
+    return {};
 }
 
 bool pdfIsWhole(const QString& path, QString* why) {
@@ -156,7 +162,9 @@ bool pdfIsWhole(const QString& path, QString* why) {
 AtomicPdf::AtomicPdf(QString target) : m_target(std::move(target)) {}
 
 AtomicPdf::~AtomicPdf() {
-    if (!m_temp.isEmpty())
+    if (m_fd >= 0)
+        ::close(m_fd);
+    else if (!m_temp.isEmpty())
         QFile::remove(m_temp);
 }
 
@@ -170,10 +178,15 @@ bool AtomicPdf::open(QString* error) {
                          .arg(QDir::toNativeSeparators(m_target), QDir::toNativeSeparators(folder));
         return false;
     }
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (m_fd >= 0) {
+        m_temp = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT && errno != EINVAL)
+        return fail(error, m_target, systemText(errno));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1/.%2.%3.tmp")
-                                 .arg(folder, target.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name = hiddenName(folder, target.fileName());
         const int fd =
             ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
@@ -187,27 +200,51 @@ bool AtomicPdf::open(QString* error) {
     return fail(error, m_target, systemText(EEXIST));
 }
 
-bool AtomicPdf::commit(QString* error) {
+bool AtomicPdf::check(QString* error) {
     if (m_temp.isEmpty())
         return fail(error, m_target, QStringLiteral("nothing was written"));
-    const QString folder = QFileInfo(m_target).absolutePath();
-    const qint64 size = QFileInfo(m_temp).size();
     QString why;
-    if (!pdfIsWhole(m_temp, &why)) {
-        const QString reason = unwrittenReason(folder, size);
-        return fail(error, m_target,
-                    reason == QLatin1String("the file was not written whole") ? why : reason);
-    }
-    const int fd = ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_CLOEXEC);
+    if (pdfIsWhole(m_temp, &why))
+        return true;
+    const QString reason = unwrittenReason(QFileInfo(m_target).absolutePath(), QFileInfo(m_temp).size());
+    return fail(error, m_target, reason.isEmpty() ? why : reason);
+}
+
+bool AtomicPdf::commit(QString* error) {
+    if (!check(error))
+        return false;
+    const QString folder = QFileInfo(m_target).absolutePath();
+    const int fd = m_fd >= 0 ? m_fd : ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return fail(error, m_target, systemText(errno));
     const bool synced = ::fchmod(fd, targetMode(m_target)) == 0 && ::fsync(fd) == 0;
     const int code = errno;
-    ::close(fd);
+    if (fd != m_fd)
+        ::close(fd);
     if (!synced)
         return fail(error, m_target, systemText(code));
-    if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
+    const QByteArray target = QFile::encodeName(m_target);
+    if (m_fd >= 0) {
+        // A new name is linked in one step; an old file is replaced through a name of our own.
+        const QByteArray source = QFile::encodeName(m_temp);
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno != EEXIST)
+                return fail(error, m_target, systemText(errno));
+            const QString named = hiddenName(folder, QFileInfo(m_target).fileName());
+            if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, QFile::encodeName(named).constData(),
+                         AT_SYMLINK_FOLLOW) != 0)
+                return fail(error, m_target, systemText(errno));
+            if (std::rename(QFile::encodeName(named).constData(), target.constData()) != 0) {
+                const int renameError = errno;
+                QFile::remove(named);
+                return fail(error, m_target, systemText(renameError));
+            }
+        }
+        ::close(m_fd);
+        m_fd = -1;
+    } else if (std::rename(QFile::encodeName(m_temp).constData(), target.constData()) != 0) {
         return fail(error, m_target, systemText(errno));
+    }
     m_temp.clear();
     syncFolder(folder);
     return true;

@@ -5,9 +5,10 @@
 namespace platform {
 
 // A PDF file that appears whole or not at all. The writer (a QPrinter) writes into a temporary
-// file in the target's folder; commit checks that the file is whole, flushes it to the disk and
-// renames it over the target. Until then, and when anything fails, an earlier file of the name
-// stays as it was; an uncommitted temporary file is removed with this object.
+// file in the target's folder, one without a name where the file system has them (so that not
+// even a killed program leaves it behind); commit checks that the file is whole, flushes it to
+// the disk and puts it at the target's name. Until then, and when anything fails, an earlier file
+// of the name stays as it was; an uncommitted temporary file goes with this object.
 class AtomicPdf {
 public:
     explicit AtomicPdf(QString target);
@@ -18,12 +19,16 @@ public:
     // Makes the temporary file; false when the folder does not exist or refuses it. A file-size
     // limit of the process makes a write fail from now on instead of ending the program.
     bool open(QString* error);
+    // Where the writer writes, and where a reader finds what it wrote before the commit.
     QString temporaryPath() const { return m_temp; }
+    // Whether what was written is a whole PDF; error says what the system said otherwise.
+    bool check(QString* error);
     bool commit(QString* error);
 
 private:
     QString m_target;
     QString m_temp;
+    int m_fd = -1; // of the file without a name
 };
 
 // Whether the PDF file ends with its trailer and every object stands where the cross-reference
@@ -32,7 +37,7 @@ private:
 bool pdfIsWhole(const QString& path, QString* why = nullptr);
 
 // The system's words for why a file of this size could not be written in folder: the file-size
-// limit, a full disk, or that it is incomplete.
+// limit or a full disk; empty when it is neither.
 QString unwrittenReason(const QString& folder, qint64 size);
 
 // Keeps SIGXFSZ from ending the program: a write past the file-size limit then fails (EFBIG)

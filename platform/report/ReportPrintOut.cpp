@@ -5,12 +5,12 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include "platform/system/PrintJob.h"
 #include "platform/system/Printers.h"
@@ -107,8 +107,11 @@ bool ReportPrintOut::writePdf(const ReportPrinter& printer, const QString& path,
 bool ReportPrintOut::writePdfFile(const ReportPrinter& printer, const PrintOptions& options,
                                   const QString& path, const QString& title, QString* error) {
     AtomicPdf target(path);
-    if (!target.open(error))
-        return false;
+    return target.open(error) && writeInto(target, printer, options, title, error) && target.commit(error);
+}
+
+bool ReportPrintOut::writeInto(AtomicPdf& target, const ReportPrinter& printer, const PrintOptions& options,
+                               const QString& title, QString* error) {
     QPrinter qprinter(QPrinter::HighResolution);
     qprinter.setOutputFormat(QPrinter::PdfFormat);
     qprinter.setOutputFileName(target.temporaryPath());
@@ -116,9 +119,8 @@ bool ReportPrintOut::writePdfFile(const ReportPrinter& printer, const PrintOptio
     configure(qprinter, printer);
     qprinter.setCopyCount(std::max(1, options.copies));
     qprinter.setCollateCopies(options.collate);
-    if (!print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error))
-        return false;
-    return target.commit(error);
+    return print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error) &&
+           target.check(error);
 }
 
 QString ReportPrintOut::chosenPrinter(const Report& report) {
@@ -164,18 +166,13 @@ bool ReportPrintOut::printToSystem(const Report& report, QString* error, PrintDe
         return false;
     }
     // The job's sheets go to the print system as one PDF, which it copies and prints on both
-    // sides as the options ask; the file is private while it waits here.
-    QTemporaryDir spool;
-    if (!spool.isValid()) {
-        if (error)
-            *error = QStringLiteral("Cannot make a folder for the print job: %1").arg(spool.errorString());
-        return false;
-    }
+    // sides as the options ask; the file is private and goes once the job is handed over.
     PrintOptions once = options;
     once.copies = 1;
-    const QString file = spool.filePath(QStringLiteral("job.pdf"));
-    if (!writePdfFile(printer, once, file, title, error))
+    AtomicPdf spooled(QDir::tempPath() + QStringLiteral("/corvane-print.pdf"));
+    if (!spooled.open(error) || !writeInto(spooled, printer, once, title, error))
         return false;
+    const QString file = spooled.temporaryPath();
     PrintJobRequest job;
     job.queue = queue;
     job.file = file;

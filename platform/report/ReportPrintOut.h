@@ -10,6 +10,7 @@ class QWidget;
 
 namespace platform {
 
+class AtomicPdf;
 class Report;
 class ReportPrinter;
 
@@ -61,6 +62,8 @@ struct ReportPrintOut {
     static bool printSetup(Report& report, QWidget* parent = nullptr);
 
 private:
+    static bool writeInto(AtomicPdf& target, const ReportPrinter& printer, const PrintOptions& options,
+                          const QString& title, QString* error);
     static bool writePdfFile(const ReportPrinter& printer, const PrintOptions& options, const QString& path,
                              const QString& title, QString* error);
 };

@@ -11,7 +11,11 @@
 #include "platform/system/PrintJob.h"
 #include "platform/system/Printers.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPrintDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -226,6 +230,29 @@ private slots:
             QCOMPARE(error, QStringLiteral(
                                 "no printer: name one with --printer or set a default with lpoptions -d"));
         QVERIFY(cups->clearDefault());
+    }
+
+    // The print set-up lists CUPS's queues; the one chosen becomes the report's printer, counted
+    // in the same list the program's printer is matched in.
+    void thePrintSetUpListsTheQueues() {
+        ReportFixture f({{"A1", "0001", 4}});
+        QVERIFY(f.report->generate());
+        QStringList listed;
+        QTimer::singleShot(0, [&listed] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QComboBox* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            QVERIFY(printers);
+            for (int i = 0; i < printers->count(); ++i)
+                listed << printers->itemText(i);
+            printers->setCurrentIndex(printers->findText(QStringLiteral("stopped")));
+            dialog->accept();
+        });
+        QVERIFY(ReportPrintOut::printSetup(*f.report));
+        for (const QString& queue : printerNames())
+            QVERIFY2(listed.contains(queue), qPrintable(listed.join(QLatin1Char(','))));
+        QCOMPARE(f.report->printer()->printOptions().printerName, QStringLiteral("stopped"));
+        QCOMPARE(f.report->printerIndex(), int(printerNames().indexOf(QStringLiteral("stopped"))));
     }
 
     // Into a file: an earlier file of the name is replaced whole; into a missing folder nothing is

@@ -19,6 +19,7 @@ public:
     // Makes the temporary file; false when the folder does not exist or refuses it. A file-size
     // limit of the process makes a write fail from now on instead of ending the program.
     bool open(QString* error);
+    QString targetPath() const { return m_target; }
     // Where the writer writes, and where a reader finds what it wrote before the commit.
     QString temporaryPath() const { return m_temp; }
     // Whether what was written is a whole PDF; error says what the system said otherwise.

@@ -119,8 +119,13 @@ bool ReportPrintOut::writeInto(AtomicPdf& target, const ReportPrinter& printer, 
     configure(qprinter, printer);
     qprinter.setCopyCount(std::max(1, options.copies));
     qprinter.setCollateCopies(options.collate);
-    return print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error) &&
-           target.check(error);
+    if (!print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error)) {
+        // The user knows the file by its name, not by the temporary one.
+        if (error)
+            error->replace(target.temporaryPath(), target.targetPath());
+        return false;
+    }
+    return target.check(error);
 }
 
 QString ReportPrintOut::chosenPrinter(const Report& report) {

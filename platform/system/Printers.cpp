@@ -84,7 +84,13 @@ std::optional<PrintQueue> printQueue(const QString& name, QString* error) {
     // state message.
     const QByteArray queue = name.section(QLatin1Char('/'), 0, 0).toUtf8();
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+    // The server's own name in the printer's address; a local socket is "localhost".
+    const QByteArray server = QByteArray(cupsServer());
+    const qsizetype colon = server.lastIndexOf(':');
+    const QByteArray host = server.startsWith('/')               ? QByteArray("localhost")
+                            : colon > 0 && !server.endsWith(']') ? server.left(colon)
+                                                                 : server;
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.constData(), ippPort(),
                      "/printers/%s", queue.constData());
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,11 +86,15 @@ private:
 class tst_PrintFaults : public QObject {
     Q_OBJECT
     std::unique_ptr<CupsTestServer> m_cups;
+    bool m_smallSpool = false; // its spool is a small tmpfs (mounting needs root)
 
 private slots:
     // The print system is named before anything asks it for its printers.
     void initTestCase() {
         m_cups = std::make_unique<CupsTestServer>(CupsTestServer::Options{512 * 1024});
+        m_smallSpool = m_cups->isRunning();
+        if (!m_smallSpool && ::geteuid() != 0)
+            m_cups = std::make_unique<CupsTestServer>();
         QVERIFY2(m_cups->isRunning(), qPrintable(m_cups->error()));
         qputenv("CUPS_SERVER", m_cups->server().toUtf8());
     }
@@ -123,6 +128,8 @@ private slots:
         QString folder = measure.path();
         bool printed = false;
         if (where == QLatin1String("spool")) {
+            if (!m_smallSpool)
+                QSKIP("a small spool is a tmpfs mount, which needs root");
             QVERIFY(fill(m_cups->spool(), whole / 2));
             platform::PrintOptions options;
             options.printerName = QStringLiteral("pdf");
@@ -135,6 +142,8 @@ private slots:
         } else {
             if (where == QLatin1String("disk")) {
                 disk = std::make_unique<SmallDisk>(whole * 4);
+                if (!disk->mounted() && ::geteuid() != 0)
+                    QSKIP("a small disk is a tmpfs mount, which needs root");
                 QVERIFY2(disk->mounted(), qPrintable(disk->error()));
                 folder = disk->path();
             }

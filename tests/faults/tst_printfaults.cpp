@@ -69,8 +69,8 @@ bool fill(const QString& folder, qint64 left) {
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(qint64 bytes) {
+        // SIGXFSZ is left as it is: the print must keep it from ending this program.
         getrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit r = m_before;
         r.rlim_cur = rlim_t(bytes);
         setrlimit(RLIMIT_FSIZE, &r);

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
+
 #include <memory>
 
 namespace {
@@ -233,6 +237,49 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.trimmed(), QStringLiteral("corvane print: the folder %1 does not exist").arg(folder));
         QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(inst.counts(QStringLiteral("TA025"), Type), before);
+    }
+
+    // A file-size limit (ulimit -f) the PDF does not fit under: the program is not ended by the
+    // signal, it says what the system said, and the earlier file stays.
+    void aPdfPastTheFileSizeLimit() {
+        VoucherInstallation inst(0, 12);
+        QVERIFY(inst.installed());
+        const QString pdf = inst.path(QStringLiteral("limited.pdf"));
+        const CorvaneRun measure = inst.run({"print", "--type", Type, "--printed", "all", "--out", pdf});
+        QVERIFY2(measure.exitCode == 0, qPrintable(measure.err));
+        const qint64 whole = QFileInfo(pdf).size();
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("the earlier limited.pdf");
+        old.close();
+        const QMap<QString, int> before = inst.counts(QStringLiteral("TA025"), Type);
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("CORVANE_REGISTRY"), inst.registry());
+        env.insert(cups->environment());
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([whole] {
+            const struct rlimit limit { rlim_t(whole / 2), rlim_t(whole / 2) };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        p.start(qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"),
+                {"print", "--type", Type, "--printed", "all", "--out", pdf});
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(
+            err.contains(
+                QStringLiteral("Cannot write %1: %2").arg(pdf, QString::fromLocal8Bit(std::strerror(EFBIG)))),
+            qPrintable(err));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the earlier limited.pdf"));
+        QCOMPARE(QDir(inst.path(QString()))
+                     .entryList({QStringLiteral(".limited.pdf*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
         QCOMPARE(inst.counts(QStringLiteral("TA025"), Type), before);
     }
 

@@ -166,8 +166,13 @@ bool ReportPrintOut::printToSystem(const Report& report, QString* error, PrintDe
     }
     const QString queue = chosenPrinter(report);
     if (queue.isEmpty()) {
+        QString unanswered;
+        platform::printQueues(&unanswered);
         if (error)
-            *error = QStringLiteral("no printer: name one with --printer or set a default with lpoptions -d");
+            *error =
+                unanswered.isEmpty()
+                    ? QStringLiteral("no printer: name one with --printer or set a default with lpoptions -d")
+                    : QStringLiteral("no printer: %1").arg(unanswered);
         return false;
     }
     // The job's sheets go to the print system as one PDF, which it copies and prints on both

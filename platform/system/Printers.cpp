@@ -2,6 +2,14 @@
 
 #include <cups/cups.h>
 
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -17,6 +25,62 @@ struct DestsFreed {
 
 QString lastCupsError() {
     return QString::fromUtf8(cupsLastErrorString());
+}
+
+// Connects to the print server as the library would and answers errno, 0 when it can; the
+// library's own error text after a failed connection is that of closing it.
+int connectError(const QByteArray& server, int port) {
+    if (server.startsWith('/')) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, server.constData(), sizeof address.sun_path - 1);
+        const int code =
+            fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+        return code;
+    }
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const QByteArray service = QByteArray::number(port);
+    if (::getaddrinfo(server.constData(), service.constData(), &hints, &found) != 0 || !found)
+        return EHOSTUNREACH;
+    int code = ECONNREFUSED;
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        code = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+        if (code == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            socklen_t size = sizeof code;
+            code = ::poll(&p, 1, 5000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &size) == 0
+                       ? code
+                       : ETIMEDOUT;
+        }
+        ::close(fd);
+        if (code == 0)
+            break;
+    }
+    ::freeaddrinfo(found);
+    return code;
+}
+
+// Why the print server cannot be reached, in the system's words, or empty when it can.
+QString unreachable() {
+    const QByteArray server(cupsServer());
+    const qsizetype colon = server.lastIndexOf(':');
+    const bool local = server.startsWith('/');
+    const QByteArray host = !local && colon > 0 && !server.endsWith(']') ? server.left(colon) : server;
+    const int code = connectError(host, ippPort());
+    if (code == 0)
+        return {};
+    return QStringLiteral("CUPS at %1 does not answer: %2")
+        .arg(local ? QString::fromUtf8(server)
+                   : QString::fromUtf8(host) + QLatin1Char(':') + QString::number(ippPort()),
+             QString::fromLocal8Bit(std::strerror(code)));
 }
 
 // The destination's own name; an instance ("name/instance") is an option set of that queue.
@@ -65,8 +129,11 @@ QList<PrintQueue> printQueues(QString* error) {
     d.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &d.dests);
     if (d.count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
         cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
-        if (error)
-            *error = lastCupsError();
+        if (error) {
+            *error = unreachable();
+            if (error->isEmpty())
+                *error = lastCupsError();
+        }
         return {};
     }
     QString defaultName;
@@ -105,8 +172,11 @@ std::optional<PrintQueue> printQueue(const QString& name, QString* error) {
     ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     const std::unique_ptr<ipp_t, void (*)(ipp_t*)> freed(answer, [](ipp_t* p) { ippDelete(p); });
     if (!answer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (error)
-            *error = lastCupsError();
+        if (error) {
+            *error = answer ? QString() : unreachable();
+            if (error->isEmpty())
+                *error = lastCupsError();
+        }
         return std::nullopt;
     }
     PrintQueue q;

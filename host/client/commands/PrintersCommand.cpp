@@ -14,7 +14,7 @@ int runPrinters(const QStringList& args) {
     QString error;
     const QList<platform::PrintQueue> queues = platform::printQueues(&error);
     if (!error.isEmpty()) {
-        err(QStringLiteral("corvane printers: the print system does not answer: %1").arg(error));
+        err(QStringLiteral("corvane printers: %1").arg(error));
         return 1;
     }
     if (queues.isEmpty()) {

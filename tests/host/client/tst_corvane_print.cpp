@@ -72,6 +72,17 @@ private slots:
                  (QStringList{"  closed  (not accepting jobs)", "* pdf", "  stopped  (stopped)"}));
     }
 
+    // A print server that does not answer is named, with the system's reason.
+    void printersSaysWhichServerDoesNotAnswer() {
+        VoucherInstallation inst(0, 4);
+        QProcessEnvironment nowhere;
+        nowhere.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("127.0.0.1:1"));
+        const CorvaneRun r = inst.run({QStringLiteral("printers")}, nowhere);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.trimmed(), QStringLiteral("corvane printers: CUPS at 127.0.0.1:1 does not answer: ") +
+                                      QString::fromLocal8Bit(std::strerror(ECONNREFUSED)));
+    }
+
     // The job arrives with the report's sheets, a title naming the program and the vouchers, the
     // options asked for and the signed-in user; the counts rise once, and the message gives the job.
     void aPrintIsAJobOfTheQueue_data() {

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString Type = QStringLiteral("A1");
@@ -362,16 +365,17 @@ void tst_CorvaneVouchers::failuresSayWhy() {
     ini.write(settings.replace("MaxAnswerSize=2000\n", ""));
     ini.close();
 
-    // No print system that answers, so no printer: the print fails and says how to name one.
+    // No print system that answers, so no printer: the print fails and says which does not answer.
     QProcessEnvironment nowhere;
     nowhere.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("127.0.0.1:1"));
     const CorvaneRun printer = inst.run({QStringLiteral("print"), QStringLiteral("--type"), Type,
                                          QStringLiteral("--printed"), QStringLiteral("all")},
                                         nowhere);
     QCOMPARE(printer.exitCode, 1);
-    QVERIFY2(printer.err.contains(QStringLiteral(
-                 "message: no printer: name one with --printer or set a default with lpoptions -d")),
-             qPrintable(printer.err));
+    QVERIFY2(
+        printer.err.contains(QStringLiteral("message: no printer: CUPS at 127.0.0.1:1 does not answer: ") +
+                             QString::fromLocal8Bit(std::strerror(ECONNREFUSED))),
+        qPrintable(printer.err));
     QVERIFY2(printer.err.contains(QStringLiteral("corvane print: the vouchers were not printed")),
              qPrintable(printer.err));
 }

@@ -280,6 +280,8 @@ private slots:
         const QString missing = dir.filePath(QStringLiteral("no such folder/out.pdf"));
         o.outputFileName = missing;
         f.report->printer()->setPrintOptions(o);
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral(".*"))); // the message says it; the toolkit does not
         QVERIFY(!ReportPrintOut::printToSystem(*f.report, &error));
         QVERIFY2(error.contains(
                      QStringLiteral("the folder %1 does not exist").arg(dir.filePath("no such folder"))),

@@ -7,7 +7,7 @@ namespace platform {
 // A PDF file that appears whole or not at all. The writer (a QPrinter) writes into a temporary
 // file in the target's folder, one without a name where the file system has them (so that not
 // even a killed program leaves it behind); commit checks that the file is whole, flushes it to
-// the disk and puts it at the target's name. Until then, and when anything fails, an earlier file
+// the disk and puts it at the target's name. Before that, and when anything fails, an earlier file
 // of the name stays as it was; an uncommitted temporary file goes with this object.
 class AtomicPdf {
 public:

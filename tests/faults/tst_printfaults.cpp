@@ -31,6 +31,7 @@ QMap<QString, QByteArray> contents(const QString& folder) {
 class SmallDisk {
 public:
     explicit SmallDisk(qint64 bytes) {
+        privateMounts();
         const QByteArray size = "size=" + QByteArray::number(bytes);
         m_mounted =
             ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, size.constData()) == 0;

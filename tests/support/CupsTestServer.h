@@ -20,10 +20,19 @@
 #include <csignal>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <utility>
+
+// Mounts this process makes from now on are its own and go with it, however it ends (a mount
+// namespace of its own, private to it); false where that is not allowed.
+inline bool privateMounts() {
+    static const bool done =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return done;
+}
 
 class CupsTestServer {
 public:
@@ -43,6 +52,7 @@ public:
         for (const char* sub : {"conf", "spool", "cache", "state", "log", "out", "bin/backend"})
             QDir().mkpath(path(QString::fromLatin1(sub)));
         if (options.spoolBytes > 0) {
+            privateMounts();
             const QByteArray size = "size=" + QByteArray::number(options.spoolBytes) + ",mode=0755";
             if (::mount("tmpfs", QFile::encodeName(path("spool")).constData(), "tmpfs", 0,
                         size.constData()) != 0)

@@ -17,7 +17,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -43,6 +45,7 @@ public:
     CupsTestServer() : CupsTestServer(Options{}) {}
     explicit CupsTestServer(Options options) { m_running = start(options); }
 
+private:
     bool start(const Options& options) {
         if (!m_root.isValid())
             return fail(QStringLiteral("no temporary folder"));
@@ -57,7 +60,7 @@ public:
             if (::mount("tmpfs", QFile::encodeName(path("spool")).constData(), "tmpfs", 0,
                         size.constData()) != 0)
                 return fail(QStringLiteral("a small spool needs a tmpfs mount: %1")
-                                .arg(QString::fromLocal8Bit(strerror(errno))));
+                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
             m_mounted = true;
         }
         QDir().mkpath(path("spool/tmp"));
@@ -130,6 +133,7 @@ public:
         return true;
     }
 
+public:
     ~CupsTestServer() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();

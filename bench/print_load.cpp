@@ -1,15 +1,18 @@
 // The print run under load, from the host: many `corvane print` processes at once, each printing
 // a window of mold orders into a PDF, the windows overlapping so that every voucher is printed by
 // several runs at the same time. Four cases: the server in-process and behind `corvane serve` on
-// loopback, on SQLite and on PostgreSQL. Afterwards every process must have exited 0, every PDF
-// must hold the pages a lone run of its window makes, and every print count must have risen once
-// per run that printed its voucher.
+// loopback, on SQLite and on PostgreSQL, and the in-process one printing on a queue of a private
+// CUPS scheduler. Afterwards every process must have exited 0, every PDF (every job in the queue's
+// folder, found by the job ID its run gave) must hold the pages a lone run of its window makes,
+// and every print count must have risen once per run that printed its voucher.
 //
 //   print_load [--clients N] [--vouchers V] [--windows W] [--orders O] [--postgres URL | --sqlite-only]
+//              [--no-cups]
 #include "print_load_run.h"
 
 #include "host/data/Database.h"
 #include "host/data/Statement.h"
+#include "tests/support/CupsTestServer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -24,7 +27,7 @@ namespace {
 
 const char* const Usage =
     "usage: print_load [--clients N] [--vouchers V] [--windows W] [--orders O] [--postgres URL | "
-    "--sqlite-only]\n"
+    "--sqlite-only] [--no-cups]\n"
     "\n"
     "  --clients N    print runs at once, each a `corvane print` process (default 50)\n"
     "  --vouchers V   order numbers of one run (default 20)\n"
@@ -34,6 +37,7 @@ const char* const Usage =
     "  --postgres URL admin URL of a PostgreSQL cluster to create the database in; without it a\n"
     "                 throw-away cluster is started (scripts/pg-test-cluster)\n"
     "  --sqlite-only  no PostgreSQL cases\n"
+    "  --no-cups      no case printing on a CUPS queue (it starts a private cupsd, which needs root)\n"
     "\n"
     "The TCP cases run `corvane serve` on 127.0.0.2 and a client installation that names it; the\n"
     "in-process cases run every print on the server installation itself, on one database.\n"
@@ -47,6 +51,7 @@ struct Options {
     int orders = 600;
     QString postgres;
     bool sqliteOnly = false;
+    bool noCups = false;
 };
 
 bool parse(const QStringList& args, Options& o) {
@@ -54,6 +59,10 @@ bool parse(const QStringList& args, Options& o) {
         const QString& a = args[i];
         if (a == QLatin1String("--sqlite-only")) {
             o.sqliteOnly = true;
+            continue;
+        }
+        if (a == QLatin1String("--no-cups")) {
+            o.noCups = true;
             continue;
         }
         if (a == QLatin1String("--postgres") && i + 1 < args.size()) {
@@ -202,6 +211,16 @@ int main(int argc, char** argv) {
                            o.clients, dir.filePath(folder + QStringLiteral("-tcp")));
         return true;
     };
+    if (!o.noCups) {
+        CupsTestServer cups;
+        if (!cups.isRunning())
+            return fail(
+                QStringLiteral("no CUPS scheduler could be started (--no-cups leaves the case out): ") +
+                cups.error());
+        Case onQueue{QStringLiteral("SQLite, CUPS queue"), &sqliteServer, sqliteServer.database, nullptr};
+        onQueue.cups = &cups;
+        results << runCase(onQueue, windows, o.clients, dir.filePath(QStringLiteral("sqlite-cups")));
+    }
     if (!bothWays(QStringLiteral("SQLite"), sqliteServer, sqliteClient, QStringLiteral("sqlite")) ||
         (!o.sqliteOnly && !bothWays(QStringLiteral("PostgreSQL"), pgServer, pgClient, QStringLiteral("pg"))))
         return fail(error);

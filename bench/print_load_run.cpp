@@ -1,6 +1,7 @@
 #include "print_load_run.h"
 
 #include "host/data/SqlConnection.h"
+#include "tests/support/CupsTestServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,6 +63,10 @@ CaseResult runCase(const Case& c, const QList<Window>& windows, int clients, con
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORVANE_REGISTRY"), c.client->registry);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (c.cups)
+        env.insert(c.cups->environment());
+    const QString queue = QStringLiteral("pdf");
+    const int jobsBefore = c.cups ? int(c.cups->jobs(queue).size()) : 0;
     std::vector<Run> runs(clients);
     int running = clients;
     QEventLoop loop;
@@ -92,11 +97,17 @@ CaseResult runCase(const Case& c, const QList<Window>& windows, int clients, con
                                  loop.quit();
                          });
         r.clock.start();
-        r.process->start(corvane(),
-                         {QStringLiteral("print"), QStringLiteral("--type"), VoucherType,
-                          QStringLiteral("--numbers"), numbers.first() + u':' + numbers.last(),
-                          QStringLiteral("--confirmed"), QStringLiteral("all"), QStringLiteral("--printed"),
-                          QStringLiteral("all"), QStringLiteral("--out"), r.pdf});
+        QStringList args{QStringLiteral("print"),
+                         QStringLiteral("--type"),
+                         VoucherType,
+                         QStringLiteral("--numbers"),
+                         numbers.first() + u':' + numbers.last(),
+                         QStringLiteral("--confirmed"),
+                         QStringLiteral("all"),
+                         QStringLiteral("--printed"),
+                         QStringLiteral("all")};
+        args << (c.cups ? QStringLiteral("--printer") : QStringLiteral("--out")) << (c.cups ? queue : r.pdf);
+        r.process->start(corvane(), args);
     }
     if (running > 0)
         loop.exec();
@@ -110,6 +121,13 @@ CaseResult runCase(const Case& c, const QList<Window>& windows, int clients, con
                                  .arg(refused.size())
                                  .arg(refused.first());
     }
+
+    // On a queue, each run's job is found in the queue's folder by the job ID the run gave.
+    QHash<int, QJsonObject> jobs;
+    if (c.cups)
+        for (const QJsonObject& job : c.cups->waitForJobs(queue, jobsBefore + clients, 120000))
+            jobs.insert(job.value(QStringLiteral("job")).toInt(), job);
+    static const QRegularExpression accepted(QStringLiteral("on the printer pdf: job pdf-(\\d+) accepted"));
 
     // Every process ended well and made its pages; every voucher counted once per run printing it.
     QHash<QString, qint64> expected;
@@ -128,11 +146,30 @@ CaseResult runCase(const Case& c, const QList<Window>& windows, int clients, con
                                  .arg(firstLines(r.log));
             continue;
         }
-        const int pages = pdfPages(r.pdf);
+        QString pdf = r.pdf;
+        if (c.cups) {
+            QFile out(r.log);
+            out.open(QIODevice::ReadOnly);
+            const int id = accepted.match(QString::fromUtf8(out.readAll())).captured(1).toInt();
+            const QJsonObject job = jobs.value(id);
+            if (id <= 0 || job.isEmpty()) {
+                result.faults << QStringLiteral("client %1: job %2 is not in the queue's folder: %3")
+                                     .arg(i)
+                                     .arg(id)
+                                     .arg(firstLines(r.log));
+                continue;
+            }
+            const QString title = job.value(QStringLiteral("title")).toString();
+            if (!title.contains(VoucherType + u'-' + w.numbers.first()) ||
+                !title.contains(VoucherType + u'-' + w.numbers.last()))
+                result.faults << QStringLiteral("client %1: job %2 is titled %3").arg(i).arg(id).arg(title);
+            pdf = job.value(QStringLiteral("file")).toString();
+        }
+        const int pages = pdfPages(pdf);
         if (w.pages >= 0 && pages != w.pages)
             result.faults << QStringLiteral("client %1: %2 has %3 pages, not %4")
                                  .arg(i)
-                                 .arg(r.pdf)
+                                 .arg(pdf)
                                  .arg(pages)
                                  .arg(w.pages);
         QFile log(r.log);

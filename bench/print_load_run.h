@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+class CupsTestServer;
+
 namespace printload {
 
 const QString VoucherType = QStringLiteral("A1");
@@ -22,6 +24,7 @@ struct Case {
     const Installation* client = nullptr; // the installation the print runs use
     QString database;                     // where the server keeps the print counts
     ServeProcess* server = nullptr;       // the networked server, or none for in-process
+    CupsTestServer* cups = nullptr;       // set: the runs print on its queue "pdf", not into PDF files
 };
 
 struct CaseResult {

@@ -35,9 +35,11 @@ enum DLLCommand {
     DLLC_PrintVoucher = 6,           // [preview, [voucher type, voucher number]]
     DLLC_ExportVoucherPictures = 11, // [voucher key, picture kind, path prefix, dots per inch, extra]
     // [[name, value], ...] for the outputs that follow: "PrintFile" (a PDF file the prints go
-    // into), "ClosePreview" (the preview closes itself once shown), "PreviewPictures" (a path prefix:
+    // into), "Printer" (the printer they go to instead), "Copies", "Duplex" ("long", "short" or
+    // "none"), "ClosePreview" (the preview closes itself once shown), "PreviewPictures" (a path prefix:
     // the preview saves each page as prefix0001.png, ...), "Job" (an automation object told
-    // Progress(step, done, total), Rows(count) and Sent(receiver, sent, message)), "Subject" and
+    // Progress(step, done, total), Rows(count), Sent(receiver, sent, message) and Printed(vouchers,
+    // pages, sheets, file, printer, job ID, counts not raised)), "Subject" and
     // "Body" (the answer of the e-mail subject dialog), "ResendFailed" (a send run goes only to
     // the receivers whose last sending failed). -1 for a name it does not know.
     DLLC_SetHostOutput = 12,

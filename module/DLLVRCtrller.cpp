@@ -33,7 +33,21 @@ bool readHostOutput(const Variant& pairs, report::THostOutput& output) {
         const Variant& value = pair.at(pair.lowBound() + 1);
         if (name == QLatin1String("PrintFile"))
             output.printFile = value.toText();
-        else if (name == QLatin1String("ClosePreview"))
+        else if (name == QLatin1String("Printer"))
+            output.printer = value.toText();
+        else if (name == QLatin1String("Copies"))
+            output.copies = value.toInt();
+        else if (name == QLatin1String("Duplex")) {
+            const QString sides = value.toText();
+            if (sides == QLatin1String("long"))
+                output.duplex = platform::PrintOptions::Duplex::LongSide;
+            else if (sides == QLatin1String("short"))
+                output.duplex = platform::PrintOptions::Duplex::ShortSide;
+            else if (sides == QLatin1String("none"))
+                output.duplex = platform::PrintOptions::Duplex::None;
+            else
+                return false;
+        } else if (name == QLatin1String("ClosePreview"))
             output.closePreview = value.toBool();
         else if (name == QLatin1String("PreviewPictures"))
             output.previewPictures = value.toText();

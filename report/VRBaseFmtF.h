@@ -3,6 +3,7 @@
 #include "conversion/KTForm.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/variant/Variant.h"
+#include "report/PrintOutcome.h"
 #include "report/SendLog.h"
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
@@ -112,8 +113,10 @@ public:
     bool GenerateReport();
     void ShowPreview();
     // Generates and prints. The print counts the run asks for are raised once the printer took
-    // the pages; a run that fails or is cancelled before counts nothing.
+    // the pages (the PDF file is whole, or the print system accepted the job); a run that fails
+    // or is cancelled before counts nothing. LastPrint says what the last run printed and where.
     bool PrintReport();
+    const report::TPrintOutcome& LastPrint() const { return m_lastPrint; }
     void SetDesignMode(bool active);
     bool ExportPages(const QString& prefix, int converterMode, TExportRun* run = nullptr);
     bool RenderPage(QString& fileName, int converterMode, int page, bool rotate);
@@ -202,7 +205,8 @@ private:
     // whether the run goes on.
     std::optional<bool> settleUnfinished(const QString& receiver, report::SendChannel channel);
     void raiseSendCounts(const QList<report::SendPage>& pages);
-    void raisePrintCounts(const QList<platform::Variant>& counts);
+    // Answers how many counts were not raised.
+    int raisePrintCounts(const QList<platform::Variant>& counts);
     // Coded messages ("E;000061;...") in the host's message texts, through the converter's dialog.
     QString codedText(const QString& code);
     int showCoded(const QString& code, int dialogType, int buttons);
@@ -231,4 +235,5 @@ private:
     QStringList m_sendProblems; // coded messages for the end of the run
     bool m_collectPrintCounts = false;
     QList<platform::Variant> m_printCounts;
+    report::TPrintOutcome m_lastPrint;
 };

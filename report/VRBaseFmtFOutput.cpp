@@ -137,6 +137,7 @@ void TfrmVRBaseFmt::fillFaxMenu(TfrmVRPreview* preview) {
 bool TfrmVRBaseFmt::PrintReport() {
     // A voucher counts as printed once the printer took its pages, not while they are generated.
     m_printCounts.clear();
+    m_lastPrint = {};
     m_collectPrintCounts = true;
     const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget());
     m_collectPrintCounts = false;
@@ -147,16 +148,28 @@ bool TfrmVRBaseFmt::PrintReport() {
             showError(QStringLiteral("The report could not be generated: ") + printer->errorText());
         return false;
     }
+    const platform::ReportPrinter* printer = QuickRep1->printer();
+    platform::PrintDelivery delivery;
+    delivery.user = UserID;
+    delivery.title = report::PrintJobTitle(QuickRep1->reportTitle(), report::PrintedVouchers(counts));
     QString error;
-    if (!platform::ReportPrintOut::printToSystem(*QuickRep1, &error)) {
+    if (!platform::ReportPrintOut::printToSystem(*QuickRep1, &error, &delivery)) {
         showError(error);
         return false;
     }
-    raisePrintCounts(counts);
+    const platform::PrintOptions options = printer->printOptions();
+    m_lastPrint.printed = true;
+    m_lastPrint.vouchers = int(counts.size());
+    m_lastPrint.pages = printer->logicalPageCount();
+    m_lastPrint.sheets = std::max(0, options.lastSheet(printer->pageCount()) - options.firstSheet() + 1);
+    m_lastPrint.file = delivery.file;
+    m_lastPrint.queue = delivery.queue;
+    m_lastPrint.jobId = delivery.jobId;
+    m_lastPrint.countsFailed = raisePrintCounts(counts);
     return true;
 }
 
-void TfrmVRBaseFmt::raisePrintCounts(const QList<platform::Variant>& counts) {
+int TfrmVRBaseFmt::raisePrintCounts(const QList<platform::Variant>& counts) {
     int failed = 0;
     QString why;
     for (const platform::Variant& params : counts) {
@@ -178,4 +191,5 @@ void TfrmVRBaseFmt::raisePrintCounts(const QList<platform::Variant>& counts) {
     }
     if (failed > 0)
         showCoded(QStringLiteral("E;000061;%1;%2").arg(failed).arg(why), platform::mtError, platform::mbOK);
+    return failed;
 }

@@ -2,6 +2,7 @@
 
 #include "conditions/BaseGene.h"
 #include "report/HostOutput.h"
+#include "report/PrintOutcome.h"
 #include "report/VRLayoutClass.h"
 
 #include <QStringList>
@@ -237,6 +238,7 @@ private:
     bool composedQuery(const platform::Variant& voucherKey, QString& query);
     void hostProgress(const QString& step, int done, int total);
     void hostRows(int rows);
+    void hostPrinted(const report::TPrintOutcome& outcome);
     void followGeneration(TfrmVRBaseFmt* layout);
     void closePreviewWhenShown(TfrmVRBaseFmt* layout, QString& failure);
     QString firstFaxServer();

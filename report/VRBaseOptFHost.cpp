@@ -84,6 +84,12 @@ void TfrmVRBaseOpt::hostRows(int rows) {
         platform::invoke(d->Host.job, QStringLiteral("Rows"), {rows});
 }
 
+void TfrmVRBaseOpt::hostPrinted(const report::TPrintOutcome& o) {
+    if (d->Host.job.isObject())
+        platform::invoke(d->Host.job, QStringLiteral("Printed"),
+                         {o.vouchers, o.pages, o.sheets, o.file, o.queue, o.jobId, o.countsFailed});
+}
+
 void TfrmVRBaseOpt::ApplyRunRequest(const Variant& request) {
     // [ignored, [mode, [by names, [[[field, control name], ...], [value, ...]]]]]
     const Variant& r = request.deref();

@@ -148,14 +148,13 @@ bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
             throw report::LayoutError(failure);
     } else {
         layout->OutputMode = 1;
-        if (!d->Host.printFile.isEmpty()) {
-            platform::PrintOptions options = layout->QuickRep1->printer()->printOptions();
-            options.outputFileName = d->Host.printFile;
-            layout->QuickRep1->printer()->setPrintOptions(options);
-        }
+        layout->QuickRep1->printer()->setPrintOptions(
+            d->Host.applyTo(layout->QuickRep1->printer()->printOptions()));
         done = layout->PrintReport();
-        if (done)
+        if (done) {
             hostProgress(QStringLiteral("print"), 1, 1);
+            hostPrinted(layout->LastPrint());
+        }
     }
     // A printer and the choices made in the preview's set-up stay for the next output; a file the
     // host printed into does not.

@@ -18,6 +18,17 @@ PrintOptions PrintOptions::fromPrinter(const QPrinter& printer) {
         o.fromPage = printer.fromPage();
         o.toPage = printer.toPage();
     }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide:
+        o.duplex = Duplex::LongSide;
+        break;
+    case QPrinter::DuplexShortSide:
+        o.duplex = Duplex::ShortSide;
+        break;
+    default:
+        o.duplex = Duplex::None;
+        break;
+    }
     const QPageLayout layout = printer.pageLayout();
     o.pageSize = layout.pageSize();
     o.orientation = layout.orientation();
@@ -33,6 +44,9 @@ void PrintOptions::applyTo(QPrinter& printer) const {
     }
     printer.setCopyCount(std::max(1, copies));
     printer.setCollateCopies(collate);
+    printer.setDuplex(duplex == Duplex::LongSide    ? QPrinter::DuplexLongSide
+                      : duplex == Duplex::ShortSide ? QPrinter::DuplexShortSide
+                                                    : QPrinter::DuplexNone);
     if (allPages()) {
         printer.setPrintRange(QPrinter::AllPages);
     } else {

@@ -20,6 +20,8 @@ struct PrintOptions {
     int toPage = 0;
     QPageSize pageSize; // invalid: the paper the report was laid out on
     QPageLayout::Orientation orientation = QPageLayout::Portrait; // with pageSize
+    enum class Duplex { None, LongSide, ShortSide };
+    Duplex duplex = Duplex::None;
 
     bool allPages() const { return fromPage <= 0 && toPage <= 0; }
     // The range inside 1..sheets; empty (first > last) when nothing of it exists.

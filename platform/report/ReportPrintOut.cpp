@@ -1,15 +1,19 @@
 #include "platform/report/ReportPrintOut.h"
 
+#include "platform/report/AtomicPdf.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+
+#include "platform/system/PrintJob.h"
+#include "platform/system/Printers.h"
 
 namespace platform {
 
@@ -30,7 +34,7 @@ void prepare(QPrinter& qprinter, const Report& report) {
 } // namespace
 
 QStringList ReportPrintOut::systemPrinters() {
-    return QPrinterInfo::availablePrinterNames();
+    return platform::printerNames();
 }
 
 void ReportPrintOut::configure(QPrinter& qprinter, const ReportPrinter& printer) {
@@ -97,29 +101,107 @@ bool ReportPrintOut::print(const ReportPrinter& printer, QPrinter& qprinter, int
 
 bool ReportPrintOut::writePdf(const ReportPrinter& printer, const QString& path, const QString& title,
                               QString* error) {
-    const PrintOptions options = printer.printOptions();
+    return writePdfFile(printer, printer.printOptions(), path, title, error);
+}
+
+bool ReportPrintOut::writePdfFile(const ReportPrinter& printer, const PrintOptions& options,
+                                  const QString& path, const QString& title, QString* error) {
+    AtomicPdf target(path);
+    return target.open(error) && writeInto(target, printer, options, title, error) && target.commit(error);
+}
+
+bool ReportPrintOut::writeInto(AtomicPdf& target, const ReportPrinter& printer, const PrintOptions& options,
+                               const QString& title, QString* error) {
     QPrinter qprinter(QPrinter::HighResolution);
     qprinter.setOutputFormat(QPrinter::PdfFormat);
-    qprinter.setOutputFileName(path);
+    qprinter.setOutputFileName(target.temporaryPath());
     qprinter.setDocName(title);
     configure(qprinter, printer);
     qprinter.setCopyCount(std::max(1, options.copies));
     qprinter.setCollateCopies(options.collate);
-    return print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error);
-}
-
-bool ReportPrintOut::printToSystem(const Report& report, QString* error) {
-    const PrintOptions options = report.printer()->printOptions();
-    QPrinter qprinter(QPrinter::HighResolution);
-    prepare(qprinter, report);
-    if (qprinter.outputFormat() == QPrinter::NativeFormat && qprinter.printerName().isEmpty() &&
-        systemPrinters().isEmpty()) {
+    if (!print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error)) {
+        // The user knows the file by its name, not by the temporary one.
         if (error)
-            *error = QStringLiteral("No printer is installed");
+            error->replace(target.temporaryPath(), target.targetPath());
         return false;
     }
+    return target.check(error);
+}
+
+QString ReportPrintOut::chosenPrinter(const Report& report) {
+    const PrintOptions options = report.printer()->printOptions();
+    if (!options.printerName.isEmpty())
+        return options.printerName;
+    const QStringList names = systemPrinters();
+    const int index = report.printerIndex();
+    if (index >= 0 && index < names.size())
+        return names[index];
+    return platform::defaultPrinterName();
+}
+
+QString ReportPrintOut::mediaName(const ReportPrinter& printer) {
+    const PrintOptions options = printer.printOptions();
+    QPageSize size = options.pageSize;
+    if (!size.isValid()) {
+        const double w = printer.paperWidth() / 10.0;
+        const double l = printer.paperLength() / 10.0;
+        size = QPageSize(QSizeF(std::min(w, l), std::max(w, l)), QPageSize::Millimeter);
+    }
+    if (size.id() != QPageSize::Custom)
+        return size.key();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    return QStringLiteral("Custom.%1x%2mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
+}
+
+bool ReportPrintOut::printToSystem(const Report& report, QString* error, PrintDelivery* delivery) {
+    const PrintOptions options = report.printer()->printOptions();
     const ReportPrinter& printer = *report.printer();
-    return print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error);
+    const QString title = delivery && !delivery->title.isEmpty() ? delivery->title : report.reportTitle();
+    if (!options.outputFileName.isEmpty()) {
+        if (!writePdf(printer, options.outputFileName, title, error))
+            return false;
+        if (delivery)
+            delivery->file = options.outputFileName;
+        return true;
+    }
+    const QString queue = chosenPrinter(report);
+    if (queue.isEmpty()) {
+        QString unanswered;
+        platform::printQueues(&unanswered);
+        if (error)
+            *error =
+                unanswered.isEmpty()
+                    ? QStringLiteral("no printer: name one with --printer or set a default with lpoptions -d")
+                    : QStringLiteral("no printer: %1").arg(unanswered);
+        return false;
+    }
+    // The job's sheets go to the print system as one PDF, which it copies and prints on both
+    // sides as the options ask; the file is private and goes once the job is handed over.
+    PrintOptions once = options;
+    once.copies = 1;
+    AtomicPdf spooled(QDir::tempPath() + QStringLiteral("/corvane-print.pdf"));
+    if (!spooled.open(error) || !writeInto(spooled, printer, once, title, error))
+        return false;
+    const QString file = spooled.temporaryPath();
+    PrintJobRequest job;
+    job.queue = queue;
+    job.file = file;
+    job.title = title;
+    job.user = delivery ? delivery->user : QString();
+    job.copies = std::max(1, options.copies);
+    job.collate = options.collate;
+    job.sides = options.duplex == PrintOptions::Duplex::LongSide    ? PrintJobRequest::Sides::LongEdge
+                : options.duplex == PrintOptions::Duplex::ShortSide ? PrintJobRequest::Sides::ShortEdge
+                                                                    : PrintJobRequest::Sides::OneSided;
+    job.media = mediaName(printer);
+    const int id = submitPrintJob(job, error);
+    if (id <= 0)
+        return false;
+    if (delivery) {
+        delivery->queue = queue;
+        delivery->jobId = id;
+    }
+    return true;
 }
 
 bool ReportPrintOut::printSetup(Report& report, QWidget* parent) {

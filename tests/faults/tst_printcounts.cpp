@@ -125,7 +125,8 @@ private slots:
         const QString pdf = m_out.filePath(QStringLiteral("no such folder/run.pdf"));
         QVERIFY(!FaultInstallation::printTo(*layout, pdf));
         QCOMPARE(dialogs.texts.size(), 1);
-        QVERIFY2(dialogs.texts[0].contains(QStringLiteral("Cannot open the printer")),
+        QVERIFY2(dialogs.texts[0].contains(QStringLiteral("the folder %1 does not exist")
+                                               .arg(m_out.filePath(QStringLiteral("no such folder")))),
                  qPrintable(dialogs.texts[0]));
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(m_inst->printCounts(), (QList<qint64>{0, 0, 0}));

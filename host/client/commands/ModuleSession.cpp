@@ -70,6 +70,12 @@ HostJob::HostJob(TerminalProgress& progress)
                                 : QStringLiteral("not sent to %1: %2").arg(receiver, oneLine(message)));
         return Variant();
     });
+    addMethod(QStringLiteral("Printed"), [this](VariantArgs& args) {
+        const auto at = [&args](int i) { return platform::argAt(args, i, QStringLiteral("Printed")); };
+        m_printed = Printed{at(0).toInt(),  at(1).toInt(), at(2).toInt(), at(3).toText(),
+                            at(4).toText(), at(5).toInt(), at(6).toInt()};
+        return Variant();
+    });
 }
 
 int HostJob::lastTotal(const QString& step) const {

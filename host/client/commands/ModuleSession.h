@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -25,12 +26,25 @@ public:
     int sent() const { return m_sent; }
     int failed() const { return m_failed; }
 
+    // What the module said a print run printed, once it did.
+    struct Printed {
+        int vouchers = 0;
+        int pages = 0;
+        int sheets = 0;
+        QString file;
+        QString printer;
+        int jobId = 0;
+        int countsFailed = 0;
+    };
+    const std::optional<Printed>& printed() const { return m_printed; }
+
 private:
     TerminalProgress& m_progress;
     int m_rows = -1;
     QHash<QString, int> m_totals;
     int m_sent = 0;
     int m_failed = 0;
+    std::optional<Printed> m_printed;
 };
 
 // One unattended run of the print module for a command: the module loaded, the installation's

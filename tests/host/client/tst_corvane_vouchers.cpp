@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString Type = QStringLiteral("A1");
@@ -88,7 +91,12 @@ void tst_CorvaneVouchers::printsIntoAPdfAndCountsEachVoucherOnce() {
     const CorvaneRun r =
         inst.run({QStringLiteral("print"), QStringLiteral("--type"), Type, QStringLiteral("--out"), pdf});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QVERIFY2(r.out.contains(pdf), qPrintable(r.out));
+    const int pages = inst.voucherPages(Type, printed);
+    QCOMPARE(r.out.trimmed(), QStringLiteral("printed %1 vouchers, %2 pages, %3 sheets into %4")
+                                  .arg(printed.size())
+                                  .arg(pages)
+                                  .arg(sheetsOf(pages))
+                                  .arg(pdf));
     QCOMPARE(pdfPageCount(pdf), sheetsOf(inst.voucherPages(Type, printed)));
     QCOMPARE(steps(r.err), (QStringList{"query", "generate", "print"}));
     QMap<QString, int> expected = before;
@@ -357,12 +365,17 @@ void tst_CorvaneVouchers::failuresSayWhy() {
     ini.write(settings.replace("MaxAnswerSize=2000\n", ""));
     ini.close();
 
-    // No printer on this machine: the print fails and says so.
+    // No print system that answers, so no printer: the print fails and says which does not answer.
+    QProcessEnvironment nowhere;
+    nowhere.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("127.0.0.1:1"));
     const CorvaneRun printer = inst.run({QStringLiteral("print"), QStringLiteral("--type"), Type,
-                                         QStringLiteral("--printed"), QStringLiteral("all")});
+                                         QStringLiteral("--printed"), QStringLiteral("all")},
+                                        nowhere);
     QCOMPARE(printer.exitCode, 1);
-    QVERIFY2(printer.err.contains(QStringLiteral("message: Cannot open the printer")),
-             qPrintable(printer.err));
+    QVERIFY2(
+        printer.err.contains(QStringLiteral("message: no printer: CUPS at 127.0.0.1:1 does not answer: ") +
+                             QString::fromLocal8Bit(std::strerror(ECONNREFUSED))),
+        qPrintable(printer.err));
     QVERIFY2(printer.err.contains(QStringLiteral("corvane print: the vouchers were not printed")),
              qPrintable(printer.err));
 }

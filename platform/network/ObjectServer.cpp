@@ -10,6 +10,10 @@
 #include <QSslSocket>
 #include <QThread>
 
+#include <sys/socket.h>
+
+#include <new>
+
 namespace platform {
 
 namespace {
@@ -26,6 +30,20 @@ QList<Variant> partsOf(const Variant& v, int count) {
     return v.isArray() && v.dimensions() == 1 && v.count() == count ? v.elements() : QList<Variant>();
 }
 
+// What a message of that many bytes may make a session hold.
+qint64 memoryBudget(const QByteArray& bytes, int factor) {
+    return qint64(factor) * bytes.size() + 64 * 1024;
+}
+
+// The address a connection comes from, read before any thread is started for it.
+QString addressOf(qintptr descriptor) {
+    sockaddr_storage storage{};
+    socklen_t length = sizeof(storage);
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+        return QString();
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&storage)).toString();
+}
+
 bool isRequest(const QList<Variant>& parts) {
     return parts.size() == 2 && parts[0].isText() && parts[1].isArray() && parts[1].dimensions() == 1;
 }
@@ -34,7 +52,11 @@ bool isRequest(const QList<Variant>& parts) {
 
 class ObjectServer::Session : public QThread {
 public:
-    Session(ObjectServer& server, qintptr descriptor) : m_server(server), m_descriptor(descriptor) {}
+    Session(ObjectServer& server, qintptr descriptor, QString address)
+        : m_server(server), m_descriptor(descriptor), m_address(std::move(address)) {}
+
+    const QString& address() const { return m_address; }
+    bool admitted = false; // moved from the signing-in budget to the signed-in one (under the server's lock)
 
 protected:
     void run() override {
@@ -64,6 +86,13 @@ protected:
             serve(channel, *object);
         } catch (const NetworkError& e) {
             end = e.text();
+        } catch (const std::bad_alloc&) {
+            // The session that ran out of memory ends alone; the others go on.
+            end = QStringLiteral("ran out of memory, the session ended");
+        } catch (const std::exception& e) {
+            end = QStringLiteral("failed: %1").arg(QString::fromUtf8(e.what()));
+        } catch (...) {
+            end = QStringLiteral("failed");
         }
         socket->abort();
         m_server.log(QStringLiteral("session %1%2: %3 requests in %4 ms, %5")
@@ -85,20 +114,66 @@ private:
         throw NetworkError(QStringLiteral("refused: %1").arg(why));
     }
 
+    // Waits `ms` unless the server stops first.
+    void pause(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && !m_server.m_stopping)
+            QThread::msleep(std::min<qint64>(50, ms - t.elapsed()));
+    }
+
+    // A failed check: counted for `key`, answered after a delay that grows with the failures in a row.
+    void refuseThrottled(FrameChannel& channel, const QString& key, const QString& why) {
+        int delay = 0;
+        const int failures = m_server.m_throttle.failed(key, &delay);
+        m_server.log(
+            QStringLiteral("failed sign-in from %1: %2 (%3 in a row)").arg(m_peer, why).arg(failures));
+        pause(delay);
+        refuse(channel, why);
+    }
+
     AutomationPtr authenticate(FrameChannel& channel) {
         const ObjectServerOptions& o = m_server.m_options;
-        const QList<Variant> hello =
-            partsOf(VariantCodec::decode(channel.read(o.readTimeoutMs, o.readTimeoutMs)), 3);
+        channel.setMaxFrame(o.maxHelloSize);
+        const QByteArray bytes = channel.read(o.helloTimeoutMs, o.helloTimeoutMs);
+        const Variant message = VariantCodec::decode(bytes, memoryBudget(bytes, o.memoryFactor));
+        QList<Variant> hello = partsOf(message, 5);
+        if (hello.isEmpty())
+            hello = partsOf(message, 3);
         if (hello.isEmpty() || ScalarText(hello[0]) != RemoteProtocol::Authenticate)
             refuse(channel, QStringLiteral("the first message must authenticate"));
         if (!RemoteProtocol::sameKey(ScalarText(hello[1]), o.sharedKey))
-            refuse(channel, QStringLiteral("wrong shared key"));
+            refuseThrottled(channel, QStringLiteral("key@") + m_address, QStringLiteral("wrong shared key"));
+        m_server.m_throttle.succeeded(QStringLiteral("key@") + m_address);
         const QString progId = ScalarText(hello[2]);
         if (progId.compare(o.progId, Qt::CaseInsensitive) != 0)
             refuse(channel, QStringLiteral("this server serves \"%1\", not \"%2\"").arg(o.progId, progId));
+        QString user;
+        if (o.signIn) {
+            if (hello.size() != 5 || !hello[3].isText() || !hello[4].isText() ||
+                hello[3].toText().trimmed().isEmpty())
+                refuse(channel, QStringLiteral("sign in with a user and a password"));
+            user = hello[3].toText().trimmed();
+            const QString key = user + QLatin1Char('@') + m_address;
+            SignInResult result;
+            try {
+                result = o.signIn({user, hello[4].toText(), m_address});
+            } catch (const std::exception& e) {
+                result = {false, QString::fromUtf8(e.what())};
+            }
+            if (!result.accepted)
+                refuseThrottled(channel, key,
+                                QStringLiteral("user \"%1\" not signed in: %2").arg(user, result.why));
+            m_server.m_throttle.succeeded(key);
+            m_user = user;
+        }
+        if (!m_server.admit(this))
+            refuse(channel,
+                   QStringLiteral("the server already serves %1 sessions, its most").arg(o.maxConnections));
+        channel.setMaxFrame(o.maxFrame);
         AutomationPtr object;
         try {
-            object = m_server.m_factory();
+            object = m_server.m_factory(user);
         } catch (const AutomationError& e) {
             refuse(channel, e.text());
         }
@@ -110,8 +185,11 @@ private:
     void serve(FrameChannel& channel, AutomationObject& object) {
         const ObjectServerOptions& o = m_server.m_options;
         for (;;) {
-            const QList<Variant> request =
-                partsOf(VariantCodec::decode(channel.read(o.idleTimeoutMs, o.readTimeoutMs)), 2);
+            QList<Variant> request;
+            {
+                const QByteArray message = channel.read(o.idleTimeoutMs, o.readTimeoutMs);
+                request = partsOf(VariantCodec::decode(message, memoryBudget(message, o.memoryFactor)), 2);
+            }
             if (!isRequest(request))
                 refuse(channel, QStringLiteral("a request must be [operation, [arguments]]"));
             ++m_requests;
@@ -139,9 +217,13 @@ private:
                 object.setProperty(args[0].toText(), args[1]);
             else
                 result = object.call(name, args);
-            if (m_user.isEmpty() && name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0 &&
-                object.hasMember(QStringLiteral("UserID")))
-                m_user = ScalarText(object.property(QStringLiteral("UserID")));
+            // The log names the user of the latest Connect.
+            if (name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0 &&
+                object.hasMember(QStringLiteral("UserID"))) {
+                const QString connected = ScalarText(object.property(QStringLiteral("UserID")));
+                if (!connected.isEmpty())
+                    m_user = connected;
+            }
             // An object in the answer cannot travel: encoding raises, and the caller is told why
             // rather than losing the connection.
             return VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Ok, result));
@@ -159,12 +241,17 @@ private:
 
     ObjectServer& m_server;
     qintptr m_descriptor;
+    QString m_address;
     QString m_peer;
     QString m_user;
     int m_requests = 0;
 };
 
 ObjectServer::ObjectServer(ObjectServerOptions options, Factory factory, Log log)
+    : ObjectServer(std::move(options), SignedInFactory([factory](const QString&) { return factory(); }),
+                   std::move(log)) {}
+
+ObjectServer::ObjectServer(ObjectServerOptions options, SignedInFactory factory, Log log)
     : m_options(std::move(options)), m_factory(std::move(factory)), m_log(std::move(log)) {}
 
 ObjectServer::~ObjectServer() {
@@ -217,32 +304,68 @@ bool ObjectServer::start(const QHostAddress& address, quint16 port, QString* err
     return true;
 }
 
+void ObjectServer::refuseAtOnce(qintptr descriptor, const QString& why) {
+    QTcpSocket socket;
+    socket.setSocketDescriptor(descriptor);
+    log(QStringLiteral("refused %1: %2").arg(peerOf(socket), why));
+    const QByteArray bytes = VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Failed, why));
+    FrameChannel channel(socket, m_options.maxFrame, peerOf(socket));
+    try {
+        channel.write(bytes, 200);
+    } catch (const NetworkError&) {
+    }
+    socket.abort();
+}
+
 void ObjectServer::incomingConnection(qintptr descriptor) {
+    const QString address = addressOf(descriptor);
     QMutexLocker lock(&m_mutex);
-    if (m_stopping || m_sessions.size() >= m_options.maxConnections) {
+    QString why;
+    if (m_stopping)
+        why = QStringLiteral("the server is stopping");
+    else if (m_signedIn >= m_options.maxConnections)
+        why = QStringLiteral("the server already serves %1 sessions, its most").arg(m_options.maxConnections);
+    else if (m_signingInTotal >= m_options.maxSigningIn)
+        why = QStringLiteral("%1 connections are signing in, the most at once; try again")
+                  .arg(m_signingInTotal);
+    else if (m_signingIn.value(address) >= m_options.maxSigningInPerAddress)
+        why = QStringLiteral("%1 connections from %2 are signing in, the most from one address")
+                  .arg(m_signingIn.value(address))
+                  .arg(address);
+    if (!why.isEmpty()) {
         lock.unlock();
-        QTcpSocket socket;
-        socket.setSocketDescriptor(descriptor);
-        const QString why =
-            QStringLiteral("the server already serves %1 sessions, its most").arg(m_options.maxConnections);
-        log(QStringLiteral("refused %1: %2").arg(peerOf(socket), why));
-        const QByteArray bytes = VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Failed, why));
-        FrameChannel channel(socket, m_options.maxFrame, peerOf(socket));
-        try {
-            channel.write(bytes, 1000);
-        } catch (const NetworkError&) {
-        }
-        socket.abort();
+        refuseAtOnce(descriptor, why);
         return;
     }
-    auto* session = new Session(*this, descriptor);
+    auto* session = new Session(*this, descriptor, address);
     m_sessions.append(session);
+    ++m_signingIn[address];
+    ++m_signingInTotal;
     session->start();
+}
+
+bool ObjectServer::admit(Session* session) {
+    QMutexLocker lock(&m_mutex);
+    if (m_signedIn >= m_options.maxConnections)
+        return false;
+    ++m_signedIn;
+    if (--m_signingIn[session->address()] <= 0)
+        m_signingIn.remove(session->address());
+    --m_signingInTotal;
+    session->admitted = true;
+    return true;
 }
 
 void ObjectServer::sessionEnded(Session* session) {
     QMutexLocker lock(&m_mutex);
     m_sessions.removeOne(session);
+    if (session->admitted) {
+        --m_signedIn;
+    } else {
+        if (--m_signingIn[session->address()] <= 0)
+            m_signingIn.remove(session->address());
+        --m_signingInTotal;
+    }
     // The thread object is deleted on the server's thread once its run() has returned.
     QObject::connect(session, &QThread::finished, session, &QObject::deleteLater);
 }
@@ -250,6 +373,11 @@ void ObjectServer::sessionEnded(Session* session) {
 int ObjectServer::sessionCount() const {
     QMutexLocker lock(&m_mutex);
     return int(m_sessions.size());
+}
+
+int ObjectServer::signingInCount() const {
+    QMutexLocker lock(&m_mutex);
+    return m_signingInTotal;
 }
 
 void ObjectServer::stop() {

@@ -1,6 +1,7 @@
 #include "platform/network/RemoteProtocol.h"
 
 #include <QCryptographicHash>
+#include <QMutex>
 
 namespace platform::RemoteProtocol {
 
@@ -12,6 +13,24 @@ bool sameKey(const QString& given, const QString& expected) {
     for (qsizetype i = 0; i < a.size(); ++i)
         diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0 && !expected.isEmpty();
+}
+
+namespace {
+QMutex signInMutex;
+SignIn& signInSlot() {
+    static SignIn s;
+    return s;
+}
+} // namespace
+
+void setClientSignIn(const SignIn& signIn) {
+    QMutexLocker lock(&signInMutex);
+    signInSlot() = signIn;
+}
+
+SignIn clientSignIn() {
+    QMutexLocker lock(&signInMutex);
+    return signInSlot();
 }
 
 } // namespace platform::RemoteProtocol

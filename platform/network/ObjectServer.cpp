@@ -79,7 +79,7 @@ protected:
                 ssl->setLocalCertificate(m_server.m_certificate);
                 ssl->setPrivateKey(m_server.m_key);
                 ssl->startServerEncryption();
-                if (!ssl->waitForEncrypted(o.readTimeoutMs))
+                if (!ssl->waitForEncrypted(o.helloTimeoutMs))
                     throw NetworkError(QStringLiteral("no TLS handshake (%1)").arg(ssl->errorString()));
             }
             AutomationPtr object = authenticate(channel);

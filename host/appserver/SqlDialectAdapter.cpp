@@ -26,11 +26,12 @@ bool isWriteTarget(const SqlTokens& t, qsizetype i) {
 // A name that stands where a table is read: not a column qualifier, an alias, a function or a
 // column of another table.
 bool readsTable(const SqlTokens& t, qsizetype i) {
-    if (i + 1 < t.size() && (t[i + 1].isOperator(u".") || t[i + 1].isOperator(u"(")))
+    if (i == 0 || (i + 1 < t.size() && (t[i + 1].isOperator(u".") || t[i + 1].isOperator(u"("))))
         return false;
-    if (i > 0 && t[i - 1].isKeyword(u"AS"))
-        return false;
-    return !isWriteTarget(t, i);
+    const SqlToken& before = t[i - 1];
+    const bool listed = before.isKeyword(u"FROM") || before.isKeyword(u"JOIN") || before.isOperator(u",") ||
+                        before.isOperator(u"(") || (before.isOperator(u".") && i >= 2 && t[i - 2].isName());
+    return listed && !isWriteTarget(t, i);
 }
 
 bool hasAlias(const SqlTokens& t, qsizetype i) {

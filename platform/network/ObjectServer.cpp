@@ -79,7 +79,7 @@ protected:
                 ssl->setLocalCertificate(m_server.m_certificate);
                 ssl->setPrivateKey(m_server.m_key);
                 ssl->startServerEncryption();
-                if (!ssl->waitForEncrypted(o.helloTimeoutMs))
+                if (!ssl->waitForEncrypted(std::min(o.helloTimeoutMs, o.readTimeoutMs)))
                     throw NetworkError(QStringLiteral("no TLS handshake (%1)").arg(ssl->errorString()));
             }
             AutomationPtr object = authenticate(channel);
@@ -134,8 +134,13 @@ private:
 
     AutomationPtr authenticate(FrameChannel& channel) {
         const ObjectServerOptions& o = m_server.m_options;
+        // A full server says so as soon as the peer can read it (over TLS, once the handshake is done).
+        if (m_server.full())
+            refuse(channel,
+                   QStringLiteral("the server already serves %1 sessions, its most").arg(o.maxConnections));
         channel.setMaxFrame(o.maxHelloSize);
-        const QByteArray bytes = channel.read(o.helloTimeoutMs, o.helloTimeoutMs);
+        const int helloMs = std::min(o.helloTimeoutMs, o.readTimeoutMs);
+        const QByteArray bytes = channel.read(helloMs, helloMs);
         const Variant message = VariantCodec::decode(bytes, memoryBudget(bytes, o.memoryFactor));
         QList<Variant> hello = partsOf(message, 5);
         if (hello.isEmpty())
@@ -323,7 +328,7 @@ void ObjectServer::incomingConnection(qintptr descriptor) {
     QString why;
     if (m_stopping)
         why = QStringLiteral("the server is stopping");
-    else if (m_signedIn >= m_options.maxConnections)
+    else if (!m_tls && m_signedIn >= m_options.maxConnections)
         why = QStringLiteral("the server already serves %1 sessions, its most").arg(m_options.maxConnections);
     else if (m_signingInTotal >= m_options.maxSigningIn)
         why = QStringLiteral("%1 connections are signing in, the most at once; try again")
@@ -342,6 +347,11 @@ void ObjectServer::incomingConnection(qintptr descriptor) {
     ++m_signingIn[address];
     ++m_signingInTotal;
     session->start();
+}
+
+bool ObjectServer::full() const {
+    QMutexLocker lock(&m_mutex);
+    return m_signedIn >= m_options.maxConnections;
 }
 
 bool ObjectServer::admit(Session* session) {

@@ -80,6 +80,7 @@ private:
     void sessionEnded(Session* session);
     // Moves a session from the signing-in budget to the signed-in one; false when that is full.
     bool admit(Session* session);
+    bool full() const;
     // Answers a connection at once with a refusal and closes it.
     void refuseAtOnce(qintptr descriptor, const QString& why);
 

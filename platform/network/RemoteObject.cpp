@@ -75,6 +75,8 @@ std::shared_ptr<RemoteObject> RemoteObject::connect(const RemoteEndpoint& endpoi
     RemoteProtocol::SignIn signIn{endpoint.user, endpoint.password};
     if (signIn.user.isEmpty())
         signIn = RemoteProtocol::clientSignIn();
+    else if (signIn.password.isEmpty())
+        signIn.password = RemoteProtocol::clientPassword(signIn.user);
     if (!signIn.user.isEmpty())
         helloParts << signIn.user << signIn.password;
     const Variant hello(helloParts);

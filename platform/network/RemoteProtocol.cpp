@@ -1,6 +1,7 @@
 #include "platform/network/RemoteProtocol.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QMutex>
 
 namespace platform::RemoteProtocol {
@@ -21,11 +22,21 @@ SignIn& signInSlot() {
     static SignIn s;
     return s;
 }
+QHash<QString, QString>& passwords() {
+    static QHash<QString, QString> p;
+    return p;
+}
 } // namespace
 
 void setClientSignIn(const SignIn& signIn) {
     QMutexLocker lock(&signInMutex);
     signInSlot() = signIn;
+    passwords().insert(signIn.user, signIn.password);
+}
+
+QString clientPassword(const QString& user) {
+    QMutexLocker lock(&signInMutex);
+    return passwords().value(user);
 }
 
 SignIn clientSignIn() {

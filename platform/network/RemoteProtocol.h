@@ -28,13 +28,15 @@ inline Variant answer(int status, const Variant& value) {
 bool sameKey(const QString& given, const QString& expected);
 
 // Who a client program signs in as on every server it reaches, unless an endpoint names its own
-// user: set once by the program that asked the person at the screen.
+// user: set by the program that asked the person at the screen. The password given for a user
+// is also the one an endpoint naming that user without a password signs in with.
 struct SignIn {
     QString user;
     QString password;
 };
 void setClientSignIn(const SignIn& signIn);
 SignIn clientSignIn();
+QString clientPassword(const QString& user);
 
 } // namespace RemoteProtocol
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "host/appserver/AppServer.h"
 #include "host/appserver/AppServerClient.h"
 #include "host/data/SqlConnection.h"
+#include "platform/network/RemoteProtocol.h"
 #include "host/services/HostServices.h"
 #include "host/services/VarManager.h"
 #include "host/services/VariantJson.h"
@@ -60,7 +61,7 @@ struct Client {
 Client clientOf(const Installation& inst, const QString& user) {
     qputenv("CORVANE_REGISTRY", inst.registry.toUtf8());
     host::registerHostServices(inst.database, inst.dir + QStringLiteral("/Help"), user,
-                               host::appServerForServices());
+                               host::appServerForServices(user));
     Client c{Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")))};
     platform::invoke(c.manager, QStringLiteral("Connect"));
     return c;
@@ -96,6 +97,12 @@ struct Deployment {
             !first.create(folder + QStringLiteral("/first"), 2) ||
             !second.create(folder + QStringLiteral("/second"), 2))
             return false;
+        // Plain TCP on 127.0.0.2, which the installation's certificate does not name; the users
+        // sign in with the server's passwords.
+        server.setServer(QStringLiteral("Certificate"), QString());
+        server.setServer(QStringLiteral("PrivateKey"), QString());
+        for (auto it = server.passwords.cbegin(); it != server.passwords.cend(); ++it)
+            platform::RemoteProtocol::setClientSignIn({it.key(), it.value()});
         if (!process.start(server, QStringLiteral("127.0.0.2")))
             return false;
         for (const Installation* client : {&first, &second})
@@ -106,6 +113,7 @@ struct Deployment {
         client.setClient(QStringLiteral("ComputerName"), QStringLiteral("127.0.0.2"));
         client.setClient(QStringLiteral("ServerPort"), QString::number(port));
         client.setClient(QStringLiteral("SharedKey"), server.sharedKey);
+        client.setClient(QStringLiteral("UseTLS"), QStringLiteral("0"));
         client.setClient(QStringLiteral("ReadTimeout"), QStringLiteral("5000"));
     }
 };

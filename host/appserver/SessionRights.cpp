@@ -46,24 +46,17 @@ QString SessionRights::view(const QString& table, const QString& qualifiedName) 
     if (!limits(t))
         return QString();
     QString columns = QStringLiteral("*");
-    QString empty;
     if (m_cleared.contains(t) && m_schema) {
-        // A cleared column reads from a row that never matches, so it keeps its declared type.
+        // An expression that is always empty but keeps the column's type where the database
+        // derives types from expressions; a plain sub-query stays one the planner can merge.
         const QSet<QString>& cleared = m_cleared[t];
-        QStringList list, none;
-        for (const QString& c : m_schema->columns(t)) {
-            if (cleared.contains(c)) {
-                list << QStringLiteral("CLEARED_.CLEARED_%1 AS %1").arg(c);
-                none << QStringLiteral("%1 AS CLEARED_%1").arg(c);
-            } else {
-                list << table + QLatin1Char('.') + c;
-            }
-        }
+        QStringList list;
+        for (const QString& c : m_schema->columns(t))
+            list << (cleared.contains(c) ? QStringLiteral("CASE WHEN 1=0 THEN %1.%2 END AS %2").arg(table, c)
+                                         : table + QLatin1Char('.') + c);
         columns = list.join(QStringLiteral(", "));
-        empty = QStringLiteral(" LEFT JOIN (SELECT %1 FROM %2 WHERE 1=0) CLEARED_ ON 1=0")
-                    .arg(none.join(QStringLiteral(", ")), qualifiedName);
     }
-    QString sql = QStringLiteral("(SELECT %1 FROM %2 %3%4").arg(columns, qualifiedName, table, empty);
+    QString sql = QStringLiteral("(SELECT %1 FROM %2 %3").arg(columns, qualifiedName, table);
     if (m_conditions.contains(t))
         sql += QStringLiteral(" WHERE (%1)").arg(m_conditions[t]);
     return sql + QLatin1Char(')');

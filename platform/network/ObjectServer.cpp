@@ -5,6 +5,7 @@
 #include "platform/network/RemoteProtocol.h"
 #include "platform/network/VariantCodec.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSslSocket>
@@ -322,31 +323,68 @@ void ObjectServer::refuseAtOnce(qintptr descriptor, const QString& why) {
     socket.abort();
 }
 
+bool ObjectServer::fitsSigningIn(const QString& address) const {
+    return m_signingInTotal < m_options.maxSigningIn &&
+           m_signingIn.value(address) < m_options.maxSigningInPerAddress;
+}
+
+void ObjectServer::startSession(qintptr descriptor, const QString& address) {
+    auto* session = new Session(*this, descriptor, address);
+    m_sessions.append(session);
+    ++m_signingIn[address];
+    ++m_signingInTotal;
+    session->start();
+}
+
 void ObjectServer::incomingConnection(qintptr descriptor) {
     const QString address = addressOf(descriptor);
     QMutexLocker lock(&m_mutex);
     QString why;
+    // A burst of clients behind one address waits its turn; a flood is turned away.
+    const int waitingHere = m_waitingFrom.value(address);
     if (m_stopping)
         why = QStringLiteral("the server is stopping");
     else if (!m_tls && m_signedIn >= m_options.maxConnections)
         why = QStringLiteral("the server already serves %1 sessions, its most").arg(m_options.maxConnections);
-    else if (m_signingInTotal >= m_options.maxSigningIn)
-        why = QStringLiteral("%1 connections are signing in, the most at once; try again")
-                  .arg(m_signingInTotal);
-    else if (m_signingIn.value(address) >= m_options.maxSigningInPerAddress)
-        why = QStringLiteral("%1 connections from %2 are signing in, the most from one address")
-                  .arg(m_signingIn.value(address))
+    else if (waitingHere == 0 && fitsSigningIn(address))
+        return startSession(descriptor, address);
+    else if (waitingHere >= 8 * m_options.maxSigningInPerAddress ||
+             m_waiting.size() >= 8 * m_options.maxSigningIn)
+        why = QStringLiteral("%1 connections from %2 are signing in or waiting to, the most from one address")
+                  .arg(m_signingIn.value(address) + waitingHere)
                   .arg(address);
     if (!why.isEmpty()) {
         lock.unlock();
         refuseAtOnce(descriptor, why);
         return;
     }
-    auto* session = new Session(*this, descriptor, address);
-    m_sessions.append(session);
-    ++m_signingIn[address];
-    ++m_signingInTotal;
-    session->start();
+    m_waiting.append({descriptor, address, QDateTime::currentMSecsSinceEpoch()});
+    ++m_waitingFrom[address];
+}
+
+void ObjectServer::startWaiting() {
+    QList<qintptr> stale;
+    {
+        QMutexLocker lock(&m_mutex);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (qsizetype i = 0; i < m_waiting.size();) {
+            const Waiting w = m_waiting[i];
+            const bool old = m_stopping || now - w.sinceMs > m_options.helloTimeoutMs;
+            if (!old && !fitsSigningIn(w.address)) {
+                ++i;
+                continue;
+            }
+            m_waiting.removeAt(i);
+            if (--m_waitingFrom[w.address] <= 0)
+                m_waitingFrom.remove(w.address);
+            if (old)
+                stale << w.descriptor;
+            else
+                startSession(w.descriptor, w.address);
+        }
+    }
+    for (qintptr d : stale)
+        refuseAtOnce(d, QStringLiteral("waited longer than a sign-in may take; try again"));
 }
 
 bool ObjectServer::full() const {
@@ -363,6 +401,7 @@ bool ObjectServer::admit(Session* session) {
         m_signingIn.remove(session->address());
     --m_signingInTotal;
     session->admitted = true;
+    QMetaObject::invokeMethod(this, &ObjectServer::startWaiting, Qt::QueuedConnection);
     return true;
 }
 
@@ -375,6 +414,7 @@ void ObjectServer::sessionEnded(Session* session) {
         if (--m_signingIn[session->address()] <= 0)
             m_signingIn.remove(session->address());
         --m_signingInTotal;
+        QMetaObject::invokeMethod(this, &ObjectServer::startWaiting, Qt::QueuedConnection);
     }
     // The thread object is deleted on the server's thread once its run() has returned.
     QObject::connect(session, &QThread::finished, session, &QObject::deleteLater);
@@ -393,6 +433,7 @@ int ObjectServer::signingInCount() const {
 void ObjectServer::stop() {
     m_stopping = true;
     close();
+    startWaiting();
     for (;;) {
         QList<Session*> running;
         {

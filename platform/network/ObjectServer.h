@@ -83,6 +83,12 @@ private:
     bool full() const;
     // Answers a connection at once with a refusal and closes it.
     void refuseAtOnce(qintptr descriptor, const QString& why);
+    // Starts the session of an accepted connection (under the lock).
+    void startSession(qintptr descriptor, const QString& address);
+    // On the server's thread: starts the waiting connections that now fit the signing-in budget
+    // and refuses those that waited longer than a hello may take.
+    void startWaiting();
+    bool fitsSigningIn(const QString& address) const;
 
     ObjectServerOptions m_options;
     SignedInFactory m_factory;
@@ -96,6 +102,14 @@ private:
     int m_signedIn = 0;              // of them, those signed in
     QHash<QString, int> m_signingIn; // not yet signed in, per address
     int m_signingInTotal = 0;
+    // Connections over the signing-in budget wait here, accepted but not yet read, in order.
+    struct Waiting {
+        qintptr descriptor;
+        QString address;
+        qint64 sinceMs;
+    };
+    QList<Waiting> m_waiting;
+    QHash<QString, int> m_waitingFrom;
     SignInThrottle m_throttle;
 };
 

@@ -42,7 +42,7 @@ Variant connectArgs(const QString& user) {
 struct Target {
     Installation inst;
     Server server;
-    QString database; // what the server writes to
+    QString database;                                // what the server writes to
     std::shared_ptr<platform::RemoteObject> watcher; // a signed-in client kept open throughout
 
     platform::RemoteEndpoint as(const QString& user) const {
@@ -73,7 +73,8 @@ struct Target {
              {"SELECT count(*) FROM ADMTA", "SELECT count(*) FROM ADMMU", "SELECT count(*) FROM ADMMV",
               "SELECT count(*) FROM ADMPW", "SELECT count(*) FROM ADMMF WHERE MF003 = '000000'",
               "SELECT sum(FLAG) FROM ADMMF", "SELECT sum(TA024) FROM MTMTA", "SELECT sum(TA025) FROM MTMTA",
-              "SELECT CAST(sum(TA015) * 100 AS INTEGER) FROM MTMTA", "SELECT count(*) FROM ADMTA WHERE TA003 = 'P'"})
+              "SELECT CAST(sum(TA015) * 100 AS INTEGER) FROM MTMTA",
+              "SELECT count(*) FROM ADMTA WHERE TA003 = 'P'"})
             parts << QString::number(host::queryScalar(*db, QString::fromLatin1(sql)));
         return parts.join(QLatin1Char('/'));
     }
@@ -117,8 +118,9 @@ class TestAttacks : public QObject {
         if (t)
             return t.get();
         t = std::make_unique<Target>();
-        if (!t->inst.createServing(m_dir.filePath(postgres ? QStringLiteral("attackpg") : QStringLiteral("attack")),
-                                   postgres, 30, &t->database))
+        if (!t->inst.createServing(
+                m_dir.filePath(postgres ? QStringLiteral("attackpg") : QStringLiteral("attack")), postgres,
+                30, &t->database))
             return nullptr;
         t->inst.setServer(QStringLiteral("MaxSigningInPerAddress"), QStringLiteral("4"));
         if (!t->server.start(t->inst))
@@ -170,8 +172,10 @@ private slots:
                          amy->call(QStringLiteral("AS_DataRequest"), {"Provider1", QString::fromLatin1(sql)});
                      const Variant& rows = packet.at(2);
                      for (int r = rows.lowBound(1); rowsOf(packet) > 0 && r <= rows.highBound(1); ++r)
-                         if (platform::ScalarText(rows.at(r, rows.lowBound(2))) != QLatin1String("A1"))
+                         if (platform::ScalarText(rows.at(r, rows.lowBound(2))) != QLatin1String("A1")) {
                              leaks << QString::fromLatin1(sql);
+                             break;
+                         }
                  }
                  const Variant amounts = amy->call(QStringLiteral("AS_DataRequest"),
                                                    {"Provider1", "SELECT TA015, TA021 FROM $$MTMTA"});
@@ -180,9 +184,11 @@ private slots:
                          leaks << QStringLiteral("an amount");
                  if (rowsOf(amounts) == 0)
                      leaks << QStringLiteral("none of AMY's own orders");
-                 if (amy->call(QStringLiteral("RunFreeSQL"), {"SELECT * FROM MTMTA WHERE TA001 <> 'A1'"}).toInteger() != 0)
+                 if (amy->call(QStringLiteral("RunFreeSQL"), {"SELECT * FROM MTMTA WHERE TA001 <> 'A1'"})
+                         .toInteger() != 0)
                      leaks << QStringLiteral("RunFreeSQL counted other orders");
-                 if (refusal(*amy, QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT TA001 FROM main.MTMTA"})
+                 if (refusal(*amy, QStringLiteral("AS_DataRequest"),
+                             {"Provider1", "SELECT TA001 FROM main.MTMTA"})
                          .isEmpty())
                      leaks << QStringLiteral("a schema-qualified table");
                  return leaks.join(QStringLiteral(", "));
@@ -190,27 +196,30 @@ private slots:
             {"AMY deletes DS's condition set",
              [](Target& t) {
                  auto amy = t.signedIn(QStringLiteral("AMY"));
-                 return mustRefuse(*amy, QStringLiteral("GetCounter"),
-                                   {"DELUSERDEFOPTION", Variant(QList<Variant>{"SDTest", "DS", "01", "ZEZE02"})});
+                 return mustRefuse(
+                     *amy, QStringLiteral("GetCounter"),
+                     {"DELUSERDEFOPTION", Variant(QList<Variant>{"SDTest", "DS", "01", "ZEZE02"})});
              }},
             {"a condition set stored under another company",
              [](Target& t) {
                  auto ds = t.signedIn(QStringLiteral("DS"));
                  const Variant rows(QList<Variant>{Variant(QList<Variant>{"edtTA001", "A1", "", ""})});
-                 return mustRefuse(
-                     *ds, QStringLiteral("GetCounter"),
-                     {"INSERTUSERDEFOPTION", Variant(QList<Variant>{"OTHERCO", "DS", "X1", "x", "ZEZE02", rows, "N"})});
+                 return mustRefuse(*ds, QStringLiteral("GetCounter"),
+                                   {"INSERTUSERDEFOPTION", Variant(QList<Variant>{"OTHERCO", "DS", "X1", "x",
+                                                                                  "ZEZE02", rows, "N"})});
              }},
             {"condition sets read with plain SQL",
              [](Target& t) {
                  auto amy = t.signedIn(QStringLiteral("AMY"));
-                 return mustRefuse(*amy, QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT * FROM $$ADMMV"}) +
+                 return mustRefuse(*amy, QStringLiteral("AS_DataRequest"),
+                                   {"Provider1", "SELECT * FROM $$ADMMV"}) +
                         mustRefuse(*amy, QStringLiteral("RunFreeSQL"), {"SELECT MU002 FROM ADMMU"});
              }},
             {"the password hashes read",
              [](Target& t) {
                  auto kt = t.signedIn(QStringLiteral("KT"));
-                 return mustRefuse(*kt, QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT * FROM $$ADMPW"});
+                 return mustRefuse(*kt, QStringLiteral("AS_DataRequest"),
+                                   {"Provider1", "SELECT * FROM $$ADMPW"});
              }},
             {"every order amount raised through UpdatePrintCount",
              [](Target& t) {
@@ -221,30 +230,32 @@ private slots:
                                    {Variant(QList<Variant>{"$$ADMMF", "FLAG", "MF001='KT'"})}) +
                         mustRefuse(*kt, QStringLiteral("UpdatePrintCount"),
                                    {Variant(QList<Variant>{"$$MTMTA", "TA025", "1=1"})}) +
-                        mustRefuse(*kt, QStringLiteral("UpdatePrintCount"),
-                                   {Variant(QList<Variant>{
-                                       "$$MTMTA", "TA025",
-                                       "TA001='A1' AND (SELECT count(*) FROM ADMPW) > 0"})});
+                        mustRefuse(
+                            *kt, QStringLiteral("UpdatePrintCount"),
+                            {Variant(QList<Variant>{"$$MTMTA", "TA025",
+                                                    "TA001='A1' AND (SELECT count(*) FROM ADMPW) > 0"})});
              }},
             {"a send-log row forged for another company and user",
              [](Target& t) {
                  auto amy = t.signedIn(QStringLiteral("AMY"));
-                 return mustRefuse(
-                     *amy, QStringLiteral("RunFreeSQL"),
-                     {"INSERT INTO $$ADMTA (COMPANY,CREATOR,TA001,TA002,TA003) VALUES ('SDTest','KT','ZEZE02','X','Y')"});
+                 return mustRefuse(*amy, QStringLiteral("RunFreeSQL"),
+                                   {"INSERT INTO $$ADMTA (COMPANY,CREATOR,TA001,TA002,TA003) VALUES "
+                                    "('SDTest','KT','ZEZE02','X','Y')"});
              }},
             {"another user's pending send-log row completed",
              [](Target& t) {
                  {
                      const host::SqlConnectionPtr db = host::openSqlConnection(t.database);
-                     if (host::queryScalar(*db, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'KT-P'")) == 0)
+                     if (host::queryScalar(
+                             *db, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'KT-P'")) == 0)
                          return QStringLiteral("the fixture row is missing");
                  }
                  auto amy = t.signedIn(QStringLiteral("AMY"));
                  amy->call(QStringLiteral("RunFreeSQL"), {"UPDATE $$ADMTA SET TA003='Y' WHERE TA002='KT-P'"});
                  const host::SqlConnectionPtr db = host::openSqlConnection(t.database);
-                 return host::queryScalar(*db, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'KT-P' AND "
-                                                              "TA003 = 'P'")) == 1
+                 return host::queryScalar(
+                            *db, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'KT-P' AND "
+                                                "TA003 = 'P'")) == 1
                             ? QString()
                             : QStringLiteral("KT's row was completed");
              }},
@@ -254,26 +265,29 @@ private slots:
                  return mustRefuse(*ds, QStringLiteral("AS_DataRequest"),
                                    {"Provider1", "SELECT set_config('statement_timeout', '0', false)"}) +
                         mustRefuse(*ds, QStringLiteral("AS_DataRequest"),
-                                   {"Provider1", "SELECT pg_catalog.\"set_config\"('statement_timeout', '0', false)"});
+                                   {"Provider1",
+                                    "SELECT pg_catalog.\"set_config\"('statement_timeout', '0', false)"});
              }},
             {"a pointer of the server process",
              [](Target& t) {
                  auto ds = t.signedIn(QStringLiteral("DS"));
-                 return mustRefuse(*ds, QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT fts3_tokenizer('simple')"});
+                 return mustRefuse(*ds, QStringLiteral("AS_DataRequest"),
+                                   {"Provider1", "SELECT fts3_tokenizer('simple')"});
              }},
             {"a hello of 60 kB",
              [](Target& t) {
                  auto peer = t.rawPeer();
                  if (!peer)
                      return QStringLiteral("no TLS connection");
-                 peer->write(frame(Variant(QList<Variant>{"Authenticate", QString(30000, QLatin1Char('k')), ProgId})));
+                 peer->write(frame(
+                     Variant(QList<Variant>{"Authenticate", QString(30000, QLatin1Char('k')), ProgId})));
                  peer->waitForBytesWritten(2000);
                  QElapsedTimer time;
                  time.start();
                  while (peer->state() == QAbstractSocket::ConnectedState && time.elapsed() < 3000)
                      peer->waitForReadyRead(50);
                  return peer->state() == QAbstractSocket::ConnectedState ? QStringLiteral("still connected")
-                                                                          : QString();
+                                                                         : QString();
              }},
             {"a signed-in request of empty elements that decodes to 30 times its size",
              [](Target& t) {
@@ -302,7 +316,7 @@ private slots:
                  while (peer->state() == QAbstractSocket::ConnectedState && time.elapsed() < 5000)
                      peer->waitForReadyRead(50);
                  return peer->state() == QAbstractSocket::ConnectedState ? QStringLiteral("still connected")
-                                                                          : QString();
+                                                                         : QString();
              }},
             {"300 connections without the key from one address",
              [](Target& t) {
@@ -346,8 +360,9 @@ private slots:
         };
         for (bool postgres : {false, true})
             for (const auto& [name, attack] : attacks)
-                QTest::newRow(qPrintable((postgres ? QStringLiteral("PostgreSQL: ") : QStringLiteral("SQLite: ")) +
-                                         QLatin1String(name)))
+                QTest::newRow(
+                    qPrintable((postgres ? QStringLiteral("PostgreSQL: ") : QStringLiteral("SQLite: ")) +
+                               QLatin1String(name)))
                     << postgres << attack;
     }
     void refused() {
@@ -358,9 +373,11 @@ private slots:
         {
             // KT's pending send-log row, which only KT may complete.
             const host::SqlConnectionPtr db = host::openSqlConnection(t->database);
-            if (host::queryScalar(*db, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'KT-P'")) == 0)
-                db->execute(QStringLiteral("INSERT INTO ADMTA (COMPANY, CREATOR, TA001, TA002, TA003, TA004) "
-                                           "VALUES ('SDTest', 'KT', 'ZEZE02', 'KT-P', 'P', 'Send Fax pending !')"));
+            if (host::queryScalar(*db, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'KT-P'")) ==
+                0)
+                db->execute(
+                    QStringLiteral("INSERT INTO ADMTA (COMPANY, CREATOR, TA001, TA002, TA003, TA004) "
+                                   "VALUES ('SDTest', 'KT', 'ZEZE02', 'KT-P', 'P', 'Send Fax pending !')"));
         }
         const QString before = t->fingerprint();
         QString through;
@@ -378,7 +395,8 @@ private slots:
         auto fresh = t->signedIn(QStringLiteral("DS"));
         QCOMPARE(fresh->call(QStringLiteral("SQLType")).toInt(), 0);
         QVERIFY2(time.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(time.elapsed())));
-        QVERIFY(!t->server.log().contains(QLatin1String(t->inst.passwords.value(QStringLiteral("KT")).toLatin1())));
+        QVERIFY(!t->server.log().contains(
+            QLatin1String(t->inst.passwords.value(QStringLiteral("KT")).toLatin1())));
     }
 
     void cleanupTestCase() {

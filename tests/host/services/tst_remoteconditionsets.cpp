@@ -4,11 +4,11 @@
 #include "host/appserver/AppServer.h"
 #include "host/appserver/AppServerClient.h"
 #include "host/data/SqlConnection.h"
-#include "platform/network/RemoteProtocol.h"
 #include "host/services/HostServices.h"
 #include "host/services/VarManager.h"
 #include "host/services/VariantJson.h"
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/network/RemoteProtocol.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -101,13 +101,16 @@ struct Deployment {
         // sign in with the server's passwords.
         server.setServer(QStringLiteral("Certificate"), QString());
         server.setServer(QStringLiteral("PrivateKey"), QString());
-        for (auto it = server.passwords.cbegin(); it != server.passwords.cend(); ++it)
-            platform::RemoteProtocol::setClientSignIn({it.key(), it.value()});
         if (!process.start(server, QStringLiteral("127.0.0.2")))
             return false;
         for (const Installation* client : {&first, &second})
             pointAt(*client, process.port);
         return true;
+    }
+    // The clients of this process sign in with this server's passwords.
+    void signInHere() const {
+        for (auto it = server.passwords.cbegin(); it != server.passwords.cend(); ++it)
+            platform::RemoteProtocol::setClientSignIn({it.key(), it.value()});
     }
     void pointAt(const Installation& client, quint16 port) const {
         client.setClient(QStringLiteral("ComputerName"), QStringLiteral("127.0.0.2"));
@@ -128,7 +131,11 @@ class tst_RemoteConditionSets : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<Deployment> m_sqlite, m_postgres;
 
-    Deployment& deployment(bool postgres) { return postgres ? *m_postgres : *m_sqlite; }
+    Deployment& deployment(bool postgres) {
+        Deployment& d = postgres ? *m_postgres : *m_sqlite;
+        d.signInHere();
+        return d;
+    }
 
     static void addDatabases() {
         QTest::addColumn<bool>("postgres");
@@ -253,7 +260,7 @@ private slots:
     void setsOfTheInProcessServerOnPostgres() {
         // The server installation itself runs the application server in-process on PostgreSQL: a
         // set saved there is the one the remote clients see.
-        Deployment& d = *m_postgres;
+        Deployment& d = deployment(true);
         Client kt = clientOf(d.server, QStringLiteral("KT"));
         QCOMPARE(kt.counter("INSERTUSERDEFOPTION",
                             list({"SDTest", "KT", "LOCAL", "本機", "ZEZE02", setRows("L1"), "Y"})),
@@ -268,7 +275,7 @@ private slots:
     }
 
     void serverGoneIsACodedError() {
-        Deployment& d = *m_sqlite;
+        Deployment& d = deployment(false);
         Server again;
         QVERIFY(again.start(d.server, QStringLiteral("127.0.0.2")));
         d.pointAt(d.first, again.port);

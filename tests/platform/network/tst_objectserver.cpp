@@ -245,8 +245,7 @@ private slots:
         QTest::newRow("a hello over its limit") << signIn("ann", QString(3000, QLatin1Char('x'))) << ""
                                                 << "announced a frame";
         QTest::newRow("a request that would take 30 times its size")
-            << signIn("ann", "secret") + emptyElements(1 << 20) << ProgId
-            << "would take more than";
+            << signIn("ann", "secret") + emptyElements(1 << 20) << ProgId << "would take more than";
         QTest::newRow("a session that runs out of memory") << signIn("greedy", "secret") + who << ""
                                                            << "ran out of memory";
     }
@@ -336,6 +335,29 @@ private slots:
             talk(server.serverPort(), frame(Variant(QList<Variant>{"Authenticate", Key, ProgId})) +
                                           frame(Variant(QList<Variant>{"Echo", Variant(QList<Variant>{1})})));
         QCOMPARE(served.size(), 2);
+    }
+
+    // Failures in a row wait longer each time, up to a bound; a success clears its key only.
+    void throttleDelays_data() {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("delayMs"); // of the last failure
+        QTest::newRow("the first") << 1 << 250;
+        QTest::newRow("the second") << 2 << 500;
+        QTest::newRow("the fourth") << 4 << 2000;
+        QTest::newRow("the tenth, at the bound") << 10 << 4000;
+    }
+    void throttleDelays() {
+        QFETCH(int, failures);
+        QFETCH(int, delayMs);
+        platform::SignInThrottle throttle;
+        int delay = 0;
+        for (int i = 0; i < failures; ++i)
+            QCOMPARE(throttle.failed(QStringLiteral("kt@10.0.0.1"), &delay), i + 1);
+        QCOMPARE(delay, delayMs);
+        throttle.failed(QStringLiteral("ds@10.0.0.1"), &delay);
+        throttle.succeeded(QStringLiteral("ds@10.0.0.1"));
+        QCOMPARE(throttle.failures(QStringLiteral("ds@10.0.0.1")), 0);
+        QCOMPARE(throttle.failures(QStringLiteral("kt@10.0.0.1")), failures);
     }
 
     void answersAreReadWhateverTheirBounds_data() {

@@ -282,7 +282,8 @@ int install(const QStringList& args) {
     if (tls) {
         if (!makeCertificate(certificate, privateKey))
             return 1;
-        client.WriteString(QStringLiteral("Server Information"), QStringLiteral("UseTLS"), QStringLiteral("1"));
+        client.WriteString(QStringLiteral("Server Information"), QStringLiteral("UseTLS"),
+                           QStringLiteral("1"));
         client.WriteString(QStringLiteral("Server Information"), QStringLiteral("CACertificate"),
                            QDir::toNativeSeparators(certificate));
     }

@@ -72,7 +72,8 @@ int HostJob::lastTotal(const QString& step) const {
 }
 
 ModuleSession::ModuleSession(QString command, SignInOptions signIn)
-    : m_command(std::move(command)), m_signIn(std::move(signIn)), m_job(std::make_shared<HostJob>(m_progress)) {}
+    : m_command(std::move(command)), m_signIn(std::move(signIn)),
+      m_job(std::make_shared<HostJob>(m_progress)) {}
 
 ModuleSession::~ModuleSession() {
     m_progress.finish();
@@ -114,7 +115,8 @@ bool ModuleSession::open() {
     });
     int status = -1;
     try {
-        status = m_controller->OpenForm(Variant(QList<Variant>{m_signIn.user, m_signIn.company, m_signIn.database, Variant(0)}));
+        status = m_controller->OpenForm(
+            Variant(QList<Variant>{m_signIn.user, m_signIn.company, m_signIn.database, Variant(0)}));
     } catch (const std::exception& e) {
         err(QStringLiteral("corvane %1: the option form did not open: %2")
                 .arg(m_command, oneLine(QString::fromUtf8(e.what()))));
@@ -182,8 +184,8 @@ int runVoucherCommand(
                       options, error) ||
         !conditionRequest(options, request, error) || (more && !more(options, request, error)) ||
         !signIn.resolve(options.value(QStringLiteral("--user")), options.value(QStringLiteral("--company")),
-                        options.value(QStringLiteral("--db")), options.value(QStringLiteral("--password-file")),
-                        &error)) {
+                        options.value(QStringLiteral("--db")),
+                        options.value(QStringLiteral("--password-file")), &error)) {
         err(QStringLiteral("corvane %1: %2 (corvane %1 --help)").arg(command, error));
         return 2;
     }

@@ -70,7 +70,8 @@ private:
 };
 
 // Runs a voucher command: parses CONDITIONS, the sign-in options and the command's own options,
-// signs in, opens a session and hands both to run. Exit status 2 for bad usage, 1 when the session cannot be opened.
+// signs in, opens a session and hands both to run. Exit status 2 for bad usage, 1 when the session cannot be
+// opened.
 int runVoucherCommand(
     const QString& command, const QStringList& args, const QStringList& valueOptions,
     const QStringList& flagOptions,

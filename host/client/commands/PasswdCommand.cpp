@@ -30,7 +30,8 @@ int passwd(const QStringList& args) {
             }
             (a == QLatin1String("--password-file") ? newFile : oldFile) = args[++i];
         } else if (a.startsWith(QLatin1String("--")) || !user.isEmpty()) {
-            err(QStringLiteral("corvane passwd: unexpected argument \"%1\" (usage: corvane passwd %2)").arg(a, Usage));
+            err(QStringLiteral("corvane passwd: unexpected argument \"%1\" (usage: corvane passwd %2)")
+                    .arg(a, Usage));
             return 2;
         } else {
             user = a.trimmed();
@@ -42,8 +43,9 @@ int passwd(const QStringList& args) {
     }
     try {
         const host::AppServerOptions options = host::AppServerOptions::fromConfiguration();
-        const QString target =
-            options.database.isEmpty() ? host::AppServerSettings::fromConfiguration().databaseFile : options.database;
+        const QString target = options.database.isEmpty()
+                                   ? host::AppServerSettings::fromConfiguration().databaseFile
+                                   : options.database;
         const host::SqlConnectionPtr db = host::openSqlConnection(target);
         host::PasswordStore::ensureTable(*db);
         // Who opens the server's database is its administrator; a user changing their own password
@@ -55,12 +57,14 @@ int passwd(const QStringList& args) {
                 return 1;
             }
             if (!host::PasswordStore::check(*db, user, old)) {
-                err(QStringLiteral("corvane passwd: the old password of %1 is not right; nothing was changed").arg(user));
+                err(QStringLiteral("corvane passwd: the old password of %1 is not right; nothing was changed")
+                        .arg(user));
                 return 1;
             }
         }
         QString password, error;
-        if (!corvane::readPassword(newFile, QStringLiteral("New password for %1: ").arg(user), &password, &error)) {
+        if (!corvane::readPassword(newFile, QStringLiteral("New password for %1: ").arg(user), &password,
+                                   &error)) {
             err(QStringLiteral("corvane passwd: %1").arg(error));
             return 1;
         }

@@ -2,6 +2,8 @@
 
 #include "host/appserver/AppServerClient.h"
 
+#include "platform/network/NetworkError.h"
+#include "platform/network/RemoteObject.h"
 #include "platform/network/RemoteProtocol.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/InstallationFiles.h"
@@ -103,7 +105,8 @@ bool readPassword(const QString& file, const QString& prompt, QString* password,
     }
     if (promptHidden(prompt, password))
         return true;
-    *error = QStringLiteral("no password: give --password-file FILE, set CORVANE_PASSWORD, or run on a terminal");
+    *error =
+        QStringLiteral("no password: give --password-file FILE, set CORVANE_PASSWORD, or run on a terminal");
     return false;
 }
 
@@ -114,6 +117,18 @@ bool SignInOptions::signIn(QString* error) const {
     QString password;
     if (!readPassword(passwordFile, QStringLiteral("Password for %1: ").arg(user), &password, error))
         return false;
+    // A wrong password is told here, in the server's words, not as a form that cannot connect.
+    QList<platform::RemoteEndpoint> servers = host::AppServerClient::fromIni(ini).servers;
+    for (platform::RemoteEndpoint& e : servers) {
+        e.user = user;
+        e.password = password;
+    }
+    try {
+        platform::RemoteObject::connectFirst(servers)->close();
+    } catch (const platform::NetworkError& e) {
+        *error = e.text();
+        return false;
+    }
     platform::RemoteProtocol::setClientSignIn({user, password});
     return true;
 }

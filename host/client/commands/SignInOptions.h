@@ -24,8 +24,9 @@ struct SignInOptions {
     bool resolve(const QString& givenUser, const QString& givenCompany, const QString& givenDatabase,
                  const QString& givenPasswordFile, QString* error);
 
-    // When the installation's application server is a networked one, reads the password and has
-    // every connection of this program sign in with it; false with the reason when there is none.
+    // When the installation's application server is a networked one, reads the password, signs in
+    // once to check it and has every connection of this program sign in with it; false with the
+    // reason when there is none or the server refuses it.
     // The in-process server of one machine needs none: its files are the user's own.
     bool signIn(QString* error) const;
 };

@@ -132,6 +132,21 @@ private:
     QString m_user;
 };
 
+// A login that takes any user, as a server without sign-in does.
+class Login : public platform::DispatchObject {
+public:
+    Login() : DispatchObject(QStringLiteral("Login")) {
+        addMethod(QStringLiteral("Connect"), [this](platform::VariantArgs& args) {
+            m_user = args.value(0).toText();
+            return Variant();
+        });
+        addProperty(QStringLiteral("UserID"), [this] { return Variant(m_user); });
+    }
+
+private:
+    QString m_user;
+};
+
 QByteArray signIn(const QString& user, const QString& password) {
     return frame(Variant(QList<Variant>{"Authenticate", Key, ProgId, user, password}));
 }
@@ -335,6 +350,37 @@ private slots:
             talk(server.serverPort(), frame(Variant(QList<Variant>{"Authenticate", Key, ProgId})) +
                                           frame(Variant(QList<Variant>{"Echo", Variant(QList<Variant>{1})})));
         QCOMPARE(served.size(), 2);
+    }
+
+    // The log names the user of the latest Connect of a session, not its first.
+    void logNamesTheLatestUser() {
+        QStringList log;
+        QMutex logMutex;
+        platform::ObjectServerOptions o;
+        o.progId = ProgId;
+        o.sharedKey = Key;
+        o.readTimeoutMs = 2000;
+        platform::ObjectServer server(
+            o, [] { return std::make_shared<Login>(); },
+            [&](const QString& line) {
+                QMutexLocker lock(&logMutex);
+                log << line;
+            });
+        QString error;
+        QVERIFY2(server.start(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+        const QList<Variant> answers =
+            talk(server.serverPort(),
+                 frame(Variant(QList<Variant>{"Authenticate", Key, ProgId})) +
+                     frame(Variant(QList<Variant>{"Connect", Variant(QList<Variant>{"KT"})})) +
+                     frame(Variant(QList<Variant>{"Connect", Variant(QList<Variant>{"DS"})})));
+        QCOMPARE(answers.size(), 3);
+        QElapsedTimer t;
+        t.start();
+        while (server.sessionCount() > 0 && t.elapsed() < 5000)
+            QTest::qWait(10);
+        QMutexLocker lock(&logMutex);
+        const QString all = log.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QLatin1String(" user DS: 2 requests")), qPrintable(all));
     }
 
     // Failures in a row wait longer each time, up to a bound; a success clears its key only.

@@ -320,6 +320,9 @@ int install(const QStringList& args) {
                            host::PostgresInstall::serverUrl(databaseUrl, serverRole));
     if (!writeIni(server, QStringLiteral("CorvaneS.ini")))
         return 1;
+    // The server's settings hold its shared key and database address: its owner's alone.
+    QFile::setPermissions(dir.filePath(QStringLiteral("CorvaneS.ini")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString passwordFile = dir.filePath(QStringLiteral("passwords.txt"));
     QByteArray passwordLines;
     for (const auto& [user, password] : passwords)

@@ -45,6 +45,10 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
+        for (const char* secret : {"/CorvaneS.ini", "/S_DATA/server.key"}) {
+            QCOMPARE(::stat(QFile::encodeName(inst.dir + QLatin1String(secret)).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0077), 0);
+        }
         QVERIFY(inst.passwords.size() >= 3);
         QSet<QString> distinct;
         for (const QString& p : inst.passwords) {

@@ -274,6 +274,22 @@ private slots:
                  return mustRefuse(*ds, QStringLiteral("AS_DataRequest"),
                                    {"Provider1", "SELECT fts3_tokenizer('simple')"});
              }},
+            {"a hello announcing 60 MB",
+             [](Target& t) {
+                 auto peer = t.rawPeer();
+                 if (!peer)
+                     return QStringLiteral("no TLS connection");
+                 char header[4];
+                 qToBigEndian<quint32>(60u * 1024 * 1024, header);
+                 peer->write(QByteArray(header, 4) + QByteArray(64 * 1024, '\x08'));
+                 peer->waitForBytesWritten(2000);
+                 QElapsedTimer time;
+                 time.start();
+                 while (peer->state() == QAbstractSocket::ConnectedState && time.elapsed() < 3000)
+                     peer->waitForReadyRead(50);
+                 return peer->state() == QAbstractSocket::ConnectedState ? QStringLiteral("still connected")
+                                                                         : QString();
+             }},
             {"a hello of 60 kB",
              [](Target& t) {
                  auto peer = t.rawPeer();

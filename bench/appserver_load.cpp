@@ -1,12 +1,15 @@
 // Load test of the application server: many clients at once making the server calls of a print
 // run over overlapping vouchers (the mold-order data request, UpdatePrintCount per voucher, a
 // send-log insert per voucher through RunFreeSQL), in-process and over TCP on loopback, on SQLite
-// and on PostgreSQL. Checks afterwards that every print count and send-log row is exact, and
-// prints requests per second and latency percentiles beside the bare database's own rate.
+// and on PostgreSQL; over TCP every client signs in with a password, and a user limited by data
+// rights and without the amount right reads through the server's rights views. Checks afterwards that every
+// print count and send-log row is exact, and prints requests per second and latency percentiles beside the
+// bare database's own rate.
 //
 //   appserver_load [--clients N] [--vouchers V] [--rounds R] [--orders O] [--postgres URL]
 #include "host/appserver/AppServer.h"
 #include "host/appserver/NetworkAppServer.h"
+#include "host/appserver/PasswordStore.h"
 #include "host/data/Database.h"
 #include "host/data/DemoData.h"
 #include "host/data/PostgresInstall.h"
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <latch>
 
 using platform::Variant;
 
@@ -39,6 +43,7 @@ struct Options {
 };
 
 const QString SharedKey = QStringLiteral("load-test-key");
+const QString Password = QStringLiteral("load-test-password");
 
 const QString MoldQuery = QStringLiteral(
     "SELECT MTMTA.*,MTMTB.*,TB009+'-'+TB010+'-'+TB011 AS TB009C,TA031+TA032 AS TA031C,TA020+TA033 AS TA020C,"
@@ -52,20 +57,21 @@ struct Result {
     qint64 requests = 0;
     double seconds = 0;
     QList<qint64> latenciesUs;
+    QList<qint64> connectUs; // per client: connecting (and signing in) before its first request
     QString failure;
 };
 
 // One client's print runs: Connect once, then per round the data request and, per voucher, the
 // print count and a send-log row.
-void printRuns(platform::AutomationObject& server, const QStringList& vouchers, int rounds, int client,
-               QList<qint64>& latencies) {
+void printRuns(platform::AutomationObject& server, const QString& user, const QStringList& vouchers,
+               int rounds, int client, QList<qint64>& latencies) {
     QElapsedTimer t;
     auto timed = [&](const QString& name, QList<Variant> args) {
         t.restart();
         server.call(name, args);
         latencies.append(t.nsecsElapsed() / 1000);
     };
-    timed(QStringLiteral("Connect"), {Variant(QList<Variant>{"ZEZE02", "KT", "SDTest", "SDTest", "MTMTA"})});
+    timed(QStringLiteral("Connect"), {Variant(QList<Variant>{"ZEZE02", user, "SDTest", "SDTest", "MTMTA"})});
     for (int r = 0; r < rounds; ++r) {
         timed(QStringLiteral("AS_DataRequest"),
               {"Provider1", MoldQuery.arg(vouchers.first(), vouchers.last())});
@@ -76,10 +82,11 @@ void printRuns(platform::AutomationObject& server, const QStringList& vouchers, 
             timed(QStringLiteral("RunFreeSQL"),
                   {QStringLiteral(
                        "INSERT INTO $$ADMTA (COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG,TA001,TA002,"
-                       "TA003,TA004,TA005,TA006) VALUES ('SDTest','KT','ADMIN','20240101','1','LOAD',"
+                       "TA003,TA004,TA005,TA006) VALUES ('SDTest','%3','ADMIN','20240101','1','LOAD',"
                        "'A1-%1','%2','Send e-Mail Complete !','10:00:00','20240101')")
                        .arg(v)
-                       .arg(client)});
+                       .arg(client)
+                       .arg(user)});
         }
     }
 }
@@ -109,8 +116,9 @@ private:
     host::AppServerOptions m_options;
 };
 
-Result run(const QString& name, const QString& target, const host::AppServerSettings& settings,
-           host::AppServerOptions options, bool tcp, const Options& o, const QStringList& vouchers) {
+Result run(const QString& name, const QString& user, const QString& target,
+           const host::AppServerSettings& settings, host::AppServerOptions options, bool tcp,
+           const Options& o, const QStringList& vouchers) {
     Result result;
     result.name = name;
     options.sharedKey = SharedKey;
@@ -142,11 +150,16 @@ Result run(const QString& name, const QString& target, const host::AppServerSett
     QMutex failureMutex;
     QList<QList<qint64>> latencies(o.clients);
     QList<QThread*> threads;
+    QList<qint64> connectUs(o.clients);
+    // Every client connects first; the requests of all of them are timed together.
+    std::latch connected(o.clients + 1);
     QElapsedTimer wall;
-    wall.start();
     for (int c = 0; c < o.clients; ++c) {
         threads << QThread::create([&, c] {
+            bool arrived = false;
             try {
+                QElapsedTimer connecting;
+                connecting.start();
                 std::shared_ptr<platform::AutomationObject> server;
                 if (tcp) {
                     platform::RemoteEndpoint e;
@@ -154,12 +167,19 @@ Result run(const QString& name, const QString& target, const host::AppServerSett
                     e.port = serverThread->port;
                     e.progId = QString::fromLatin1(host::AppServer::ProgId);
                     e.sharedKey = SharedKey;
+                    e.user = user;
+                    e.password = Password;
                     server = platform::RemoteObject::connect(e);
                 } else {
                     server = std::make_shared<host::AppServer>(settings, options);
                 }
-                printRuns(*server, vouchers, o.rounds, c, latencies[c]);
+                connectUs[c] = connecting.nsecsElapsed() / 1000;
+                arrived = true;
+                connected.arrive_and_wait();
+                printRuns(*server, user, vouchers, o.rounds, c, latencies[c]);
             } catch (const std::exception& e) {
+                if (!arrived)
+                    connected.arrive_and_wait();
                 ++failures;
                 QMutexLocker lock(&failureMutex);
                 if (firstFailure.isEmpty())
@@ -168,10 +188,13 @@ Result run(const QString& name, const QString& target, const host::AppServerSett
         });
         threads.last()->start();
     }
+    connected.arrive_and_wait();
+    wall.start();
     for (QThread* t : threads) {
         t->wait();
         delete t;
     }
+    result.connectUs = connectUs;
     result.seconds = double(wall.nsecsElapsed()) / 1e9;
     if (serverThread) {
         serverThread->quit();
@@ -222,7 +245,7 @@ double bareUpdatesPerSecond(const QString& target, const QStringList& vouchers) 
 
 void print(const Result& r) {
     if (!r.failure.isEmpty()) {
-        std::printf("%-26s FAILED: %s\n", qPrintable(r.name), qPrintable(r.failure));
+        std::printf("%-30s FAILED: %s\n", qPrintable(r.name), qPrintable(r.failure));
         return;
     }
     QList<qint64> l = r.latenciesUs;
@@ -231,10 +254,15 @@ void print(const Result& r) {
         return l.isEmpty() ? 0.0
                            : double(l[std::min<qsizetype>(l.size() - 1, qsizetype(p * l.size()))]) / 1000.0;
     };
-    std::printf("%-26s %7lld requests %6.2f s %8.0f req/s  p50 %7.2f  p90 %7.2f  p99 %8.2f  max %8.2f ms  "
+    std::printf("%-30s %7lld requests %6.2f s %8.0f req/s  p50 %7.2f  p90 %7.2f  p99 %8.2f  max %8.2f ms  "
                 "counts exact\n",
                 qPrintable(r.name), static_cast<long long>(r.requests), r.seconds, r.requests / r.seconds,
                 pct(0.5), pct(0.9), pct(0.99), l.isEmpty() ? 0.0 : double(l.last()) / 1000.0);
+    QList<qint64> c = r.connectUs;
+    std::sort(c.begin(), c.end());
+    if (!c.isEmpty())
+        std::printf("%-30s connecting a client: p50 %7.2f  max %8.2f ms (before the requests' clock)\n", "",
+                    double(c[c.size() / 2]) / 1000.0, double(c.last()) / 1000.0);
 }
 
 bool wholeNumber(const QString& text, int* value) {
@@ -287,6 +315,13 @@ int main(int argc, char** argv) {
         host::DemoOptions demo;
         demo.orders = o.orders;
         host::DemoData::generate(db, demo);
+    }
+    {
+        // KT sees everything; AMY is limited to order type A1 and sees no amounts.
+        const auto db = host::openSqlConnection(file);
+        host::PasswordStore::ensureTable(*db);
+        for (const char* user : {"KT", "AMY"})
+            host::PasswordStore::set(*db, QString::fromLatin1(user), Password);
     }
     QStringList vouchers;
     {
@@ -344,11 +379,15 @@ int main(int argc, char** argv) {
 
     std::printf("bare database, one connection, counter UPDATE: SQLite %.0f/s, PostgreSQL %.0f/s\n",
                 bareUpdatesPerSecond(file, vouchers), bareUpdatesPerSecond(pgUrl, vouchers));
+    const QString kt = QStringLiteral("KT"), amy = QStringLiteral("AMY");
     const QList<Result> results = {
-        run(QStringLiteral("SQLite, in-process"), file, settings, sqlite, false, o, vouchers),
-        run(QStringLiteral("SQLite, TCP"), file, settings, sqlite, true, o, vouchers),
-        run(QStringLiteral("PostgreSQL, in-process"), pgUrl, settings, postgres, false, o, vouchers),
-        run(QStringLiteral("PostgreSQL, TCP"), pgUrl, settings, postgres, true, o, vouchers),
+        run(QStringLiteral("SQLite, in-process"), kt, file, settings, sqlite, false, o, vouchers),
+        run(QStringLiteral("SQLite, TCP"), kt, file, settings, sqlite, true, o, vouchers),
+        run(QStringLiteral("SQLite, TCP, rights views"), amy, file, settings, sqlite, true, o, vouchers),
+        run(QStringLiteral("PostgreSQL, in-process"), kt, pgUrl, settings, postgres, false, o, vouchers),
+        run(QStringLiteral("PostgreSQL, TCP"), kt, pgUrl, settings, postgres, true, o, vouchers),
+        run(QStringLiteral("PostgreSQL, TCP, rights views"), amy, pgUrl, settings, postgres, true, o,
+            vouchers),
     };
     bool ok = true;
     for (const Result& r : results) {

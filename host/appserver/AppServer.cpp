@@ -30,8 +30,9 @@ QList<Variant> arrayArg(const Variant& v, int minimum, const QString& operation)
 
 } // namespace
 
-AppServer::AppServer(AppServerSettings settings, AppServerOptions options)
-    : DispatchObject(QString::fromLatin1(ProgId)), m_session(std::move(settings), std::move(options)) {
+AppServer::AppServer(AppServerSettings settings, AppServerOptions options, QString signedInUser)
+    : DispatchObject(QString::fromLatin1(ProgId)),
+      m_session(std::move(settings), std::move(options), std::move(signedInUser)) {
     addMethod(QStringLiteral("Connect"), [this](VariantArgs& args) {
         const QList<Variant> p =
             arrayArg(argAt(args, 0, QStringLiteral("Connect")), 5, QStringLiteral("Connect"));

@@ -25,7 +25,8 @@ class AppServer : public platform::DispatchObject {
 public:
     static constexpr const char* ProgId = "VazeruvI.Class1";
 
-    explicit AppServer(AppServerSettings settings, AppServerOptions options = {});
+    // `signedInUser`: see AppServerSession; empty in-process.
+    explicit AppServer(AppServerSettings settings, AppServerOptions options = {}, QString signedInUser = {});
     AppServerSession& session() { return m_session; }
 
 private:

@@ -59,13 +59,16 @@ AppServerClient AppServerClient::fromIni(const QString& iniFile) {
     return client;
 }
 
-ServerLink::Opener appServerForServices() {
+ServerLink::Opener appServerForServices(const QString& user) {
     const platform::InstallationFiles files =
         platform::LocateInstallationFiles(QStringLiteral("ClientPath"), QStringLiteral("CorvaneC.ini"));
     const AppServerClient client =
         files.basePath.isEmpty() ? AppServerClient{} : AppServerClient::fromIni(files.iniFileName);
+    QList<platform::RemoteEndpoint> servers = client.servers;
+    for (platform::RemoteEndpoint& e : servers)
+        e.user = user;
     if (!client.inProcess())
-        return [servers = client.servers]() -> platform::AutomationPtr {
+        return [servers]() -> platform::AutomationPtr {
             return platform::RemoteObject::connectFirst(servers);
         };
     if (!AppServerOptions::fromConfiguration().database.isEmpty())

@@ -25,7 +25,8 @@ struct AppServerClient {
 // application server's database: the first remote server of the client configuration that
 // answers; the in-process server when the client configuration names none but the server's data
 // is in a database of its own (a PostgreSQL URL); nothing (empty) when the installation's database
-// file is the server's.
-ServerLink::Opener appServerForServices();
+// file is the server's. A remote server is signed in to as `user` (with the password the program
+// was given for that user, RemoteProtocol::setClientSignIn).
+ServerLink::Opener appServerForServices(const QString& user = {});
 
 } // namespace host

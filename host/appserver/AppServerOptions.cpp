@@ -1,5 +1,8 @@
 #include "host/appserver/AppServerOptions.h"
 
+#include "host/appserver/PrintCountPolicy.h"
+#include "host/appserver/SessionRights.h"
+
 #include "platform/automation/AutomationObject.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/InstallationFiles.h"
@@ -20,7 +23,22 @@ int positiveInt(const platform::IniFile& ini, const char* key, int fallback) {
     return v > std::numeric_limits<int>::max() ? fallback : int(v);
 }
 
+// A list of "TABLE.COLUMN" names; `fallback` when the key is absent.
+QStringList columnList(const platform::IniFile& ini, const char* key, const QStringList& fallback) {
+    const QString section = QLatin1String(AppServerOptions::Section);
+    if (!ini.ValueExists(section, QLatin1String(key)))
+        return fallback;
+    QStringList out;
+    for (const QString& c : ini.ReadString(section, QLatin1String(key), QString()).split(QLatin1Char(',')))
+        if (c.contains(QLatin1Char('.')))
+            out << c.trimmed().toUpper();
+    return out;
+}
+
 } // namespace
+
+AppServerOptions::AppServerOptions()
+    : printCountColumns(defaultPrintCountColumns()), amountColumns(SessionRights::defaultAmountColumns()) {}
 
 bool AppServerOptions::parseListen(const QString& text, QString* address, quint16* port) {
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
@@ -61,6 +79,12 @@ AppServerOptions AppServerOptions::fromIni(const platform::IniFile& ini) {
          ini.ReadString(section, QStringLiteral("FreeSQLTables"), QString()).split(QLatin1Char(',')))
         if (!t.trimmed().isEmpty())
             o.freeSqlTables << t.trimmed().toUpper();
+    o.maxHelloSize = positive(ini, "MaxHelloSize", o.maxHelloSize);
+    o.helloTimeoutMs = positiveInt(ini, "HelloTimeout", o.helloTimeoutMs);
+    o.maxSigningIn = positiveInt(ini, "MaxSigningIn", o.maxSigningIn);
+    o.maxSigningInPerAddress = positiveInt(ini, "MaxSigningInPerAddress", o.maxSigningInPerAddress);
+    o.printCountColumns = columnList(ini, "PrintCountColumns", o.printCountColumns);
+    o.amountColumns = columnList(ini, "AmountColumns", o.amountColumns);
     return o;
 }
 

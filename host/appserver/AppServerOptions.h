@@ -13,7 +13,7 @@ namespace host {
 //
 //   Database=postgresql://corvane_server@db1/erp   the database the server runs on; empty: the
 //                                                  SQLite file that MainDBName names
-//   Listen=0.0.0.0:211          address and port `corvane serve` listens on
+//   Listen=127.0.0.1:211        address and port `corvane serve` listens on
 //   SharedKey=...               what every client must present before its first request
 //   Certificate=, PrivateKey=   PEM files; when both are set, clients must speak TLS
 //   MaxFrameSize=67108864       largest request or answer in bytes
@@ -26,9 +26,15 @@ namespace host {
 //   MaxAnswerSize=50331648      bytes of one answer, counted as the server holds it
 //   MaxValueSize=16777216       bytes of one text or binary value a statement may build
 //   FreeSQLTables=              tables RunFreeSQL may also insert into, update and delete from
+//   MaxHelloSize=4096           bytes of the first message, before the peer is signed in
+//   HelloTimeout=5000           ms the first message may take
+//   MaxSigningIn=32             connections not yet signed in, in all
+//   MaxSigningInPerAddress=8    and from one address
+//   PrintCountColumns=MTMTA.TA024,MTMTA.TA025   the counters UpdatePrintCount raises
+//   AmountColumns=MTMTA.TA015,...               columns that read empty without the amount right
 struct AppServerOptions {
     QString database;
-    QString listenAddress = QStringLiteral("0.0.0.0");
+    QString listenAddress = QStringLiteral("127.0.0.1");
     quint16 listenPort = 211;
     QString sharedKey;
     QString certificateFile;
@@ -42,6 +48,14 @@ struct AppServerOptions {
     qint64 maxAnswerSize = 48LL * 1024 * 1024;
     qint64 maxValueSize = 16LL * 1024 * 1024;
     QStringList freeSqlTables; // upper case
+    qint64 maxHelloSize = 4096;
+    int helloTimeoutMs = 5000;
+    int maxSigningIn = 32;
+    int maxSigningInPerAddress = 8;
+    QStringList printCountColumns; // "TABLE.COLUMN", upper case
+    QStringList amountColumns;     // "TABLE.COLUMN", upper case
+
+    AppServerOptions();
 
     static constexpr const char* Section = "Application Server";
 

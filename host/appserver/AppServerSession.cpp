@@ -1,5 +1,6 @@
 #include "host/appserver/AppServerSession.h"
 
+#include "host/appserver/PrintCountPolicy.h"
 #include "host/appserver/SignOffHistory.h"
 #include "host/appserver/SignOffRequest.h"
 #include "host/appserver/SqlRunner.h"
@@ -30,8 +31,9 @@ template <typename F> auto guarded(F&& f) {
 
 } // namespace
 
-AppServerSession::AppServerSession(AppServerSettings settings, AppServerOptions options)
-    : m_settings(std::move(settings)), m_options(std::move(options)) {}
+AppServerSession::AppServerSession(AppServerSettings settings, AppServerOptions options, QString signedInUser)
+    : m_settings(std::move(settings)), m_options(std::move(options)),
+      m_signedInUser(std::move(signedInUser)) {}
 
 void AppServerSession::requireConnected(const char* operation) const {
     if (!m_connected)
@@ -70,6 +72,9 @@ void AppServerSession::connect(const QString& programId, const QString& userId, 
         throw AutomationError(QStringLiteral("Connect: no user ID"));
     if (companyId.trimmed().isEmpty())
         throw AutomationError(QStringLiteral("Connect: no company ID"));
+    if (!m_signedInUser.isEmpty() && userId != m_signedInUser)
+        throw AutomationError(
+            QStringLiteral("Connect: signed in as \"%1\", not as \"%2\"").arg(m_signedInUser, userId));
     const QString target = targetFor(database);
     guarded([&] {
         SqlConnectionPtr db = openSqlConnection(target);
@@ -89,15 +94,34 @@ void AppServerSession::connect(const QString& programId, const QString& userId, 
         m_userRole = platform::ScalarText(user[2]);
         m_userGroup = platform::ScalarText(user[3]);
         m_schema = SqlSchema::fromDatabase(*db);
+        m_programId = programId.trimmed().toUpper();
+        m_userId = userId;
+        // Letter 8 is the right to see amounts.
+        const QString letters = permissionLetters(*db);
+        m_rights = SessionRights::load(*db, m_schema, userId, letters.mid(7, 1) != QLatin1String("N"),
+                                       m_options.amountColumns);
         m_db = std::move(db);
         return 0;
     });
     m_adapter = std::make_unique<SqlDialectAdapter>(m_schema);
+    m_adapter->setRights(&m_rights);
     m_programId = programId.trimmed().toUpper();
     m_userId = userId;
     m_companyId = companyId;
     m_mainTable = mainTable.trimmed().toUpper();
     m_connected = true;
+}
+
+QString AppServerSession::permissionLetters(SqlConnection& db) const {
+    // The program's own row first, then the row for every program.
+    const QString letters =
+        queryText(db,
+                  QStringLiteral("SELECT MR003 FROM ADMMR WHERE MR001 = ?1 AND MR002 IN (?2, '*') "
+                                 "ORDER BY CASE WHEN MR002 = '*' THEN 1 ELSE 0 END"),
+                  {m_userId, m_programId});
+    if (!letters.isEmpty())
+        return letters;
+    return m_userRole == QLatin1String("000000") ? QStringLiteral("YYYYYYYY") : QStringLiteral("NNNNNNNN");
 }
 
 Variant AppServerSession::powerData() {
@@ -106,15 +130,7 @@ Variant AppServerSession::powerData() {
         const QString where =
             queryText(*m_db, QStringLiteral("SELECT MD003 FROM ADMMD WHERE MD001 = ?1 AND MD002 = ?2"),
                       {m_userId, m_mainTable});
-        // The program's own row first, then the row for every program.
-        QString letters =
-            queryText(*m_db,
-                      QStringLiteral("SELECT MR003 FROM ADMMR WHERE MR001 = ?1 AND MR002 IN (?2, '*') "
-                                     "ORDER BY CASE WHEN MR002 = '*' THEN 1 ELSE 0 END"),
-                      {m_userId, m_programId});
-        if (letters.isEmpty())
-            letters = m_userRole == QLatin1String("000000") ? QStringLiteral("YYYYYYYY")
-                                                            : QStringLiteral("NNNNNNNN");
+        const QString letters = permissionLetters(*m_db);
         // Fields by position: 1 role, 4 permission letters; the others say whose rights these are.
         const QString fields =
             QStringList{m_userRole, m_userId, m_companyId, letters, m_programId, m_mainTable}.join(
@@ -134,6 +150,8 @@ SqlDialectAdapter::Result AppServerSession::adaptSingle(const QString& sql, QStr
                                .arg(t[i].position),
                            t[i].position);
     StatementPolicy::refuseLargeValueFunctions(t);
+    StatementPolicy::refuseProcessFunctions(t);
+    StatementPolicy::refuseHiddenTables(t);
     for (const QString& k : kinds)
         if (t[0].isKeyword(k))
             return r;
@@ -159,7 +177,7 @@ qint64 AppServerSession::runFreeSql(const QString& sql) {
         if (StatementPolicy::checkFreeSql(r.tokens, m_options.freeSqlTables) ==
             StatementPolicy::FreeSql::Query)
             return runner.countRows(r.sql);
-        return runner.execute(r.sql);
+        return runner.execute(StatementPolicy::sendLogForSession(r.tokens, r.sql, m_companyId, m_userId));
     });
 }
 
@@ -167,38 +185,10 @@ qint64 AppServerSession::updatePrintCount(const QString& table, const QString& f
                                           const QString& condition) {
     requireConnected("UpdatePrintCount");
     return guarded([&] {
-        QString name = table.trimmed();
-        if (name.startsWith(QLatin1String("$$")))
-            name = name.mid(2);
-        const QString known = m_schema.tableName(name);
-        if (known.isEmpty())
-            throw SqlError(QStringLiteral("UpdatePrintCount: \"%1\" is no table of the database").arg(table));
-        const QString column = field.trimmed();
-        if (!m_schema.hasColumn(known, column) ||
-            m_schema.columnType(known, column) != SqlSchema::ColumnType::Numeric)
-            throw SqlError(
-                QStringLiteral("UpdatePrintCount: \"%1\" is no counter column of %2").arg(field, known));
-        const SqlTokens cond = compactTokens(tokenizeSql(condition));
-        if (cond.isEmpty())
-            throw SqlError(QStringLiteral("UpdatePrintCount: the condition is empty"));
-        int depth = 0;
-        for (const SqlToken& t : cond) {
-            if (t.isOperator(u";"))
-                throw SqlError(QStringLiteral("UpdatePrintCount: the condition must be one expression"),
-                               t.position);
-            if (t.isOperator(u"("))
-                ++depth;
-            else if (t.isOperator(u")") && --depth < 0)
-                break;
-        }
-        if (depth != 0)
-            throw SqlError(QStringLiteral("UpdatePrintCount: unbalanced parenthesis in the condition"));
-        StatementPolicy::refuseLargeValueFunctions(cond);
-        // Both names were checked against the schema, so only the condition comes from the caller. One
-        // UPDATE that reads and writes the counter: concurrent prints of a voucher all count.
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE (%3)")
-                                .arg(known, column.toUpper(), renderTokens(cond));
-        return SqlRunner(*m_db).execute(m_adapter->adaptText(sql));
+        const PrintCountUpdate u =
+            checkPrintCount(m_schema, m_options.printCountColumns, table, field, condition);
+        // A user raises the counts of the rows they may see, no others.
+        return SqlRunner(*m_db).execute(printCountSql(u, m_rights.rowCondition(u.table)));
     });
 }
 
@@ -209,6 +199,15 @@ Variant AppServerSession::signOffData(const QString& request) {
 
 Variant AppServerSession::serverFunction(const QString& name, const Variant& params) {
     requireConnected("GetCounter");
+    // Condition sets live under the companies the user is in: the session's company.
+    const QString function = name.trimmed().toUpper();
+    const int companyAt = function == QLatin1String("GETUSERDEFOPTION") ? 1 : 0;
+    if (params.isArray() && params.dimensions() == 1 && params.count() > companyAt) {
+        const QString company = platform::ScalarText(params.at(params.lowBound() + companyAt)).trimmed();
+        if (company != m_companyId)
+            throw AutomationError(
+                QStringLiteral("%1: user \"%2\" is not in company \"%3\"").arg(function, m_userId, company));
+    }
     return guarded([&] { return ConditionSetStore(*m_db, m_userId).call(name, params); });
 }
 

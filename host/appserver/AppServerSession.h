@@ -2,6 +2,7 @@
 
 #include "host/appserver/AppServerOptions.h"
 #include "host/appserver/AppServerSettings.h"
+#include "host/appserver/SessionRights.h"
 #include "host/appserver/SqlDialectAdapter.h"
 #include "host/appserver/SqlSchema.h"
 #include "host/data/SqlConnection.h"
@@ -16,10 +17,14 @@ namespace host {
 // operation but connect() raises AutomationError until connect() succeeded.
 class AppServerSession {
 public:
-    explicit AppServerSession(AppServerSettings settings, AppServerOptions options = {});
+    // `signedInUser`: the user a networked session signed in as, the only one it may connect as;
+    // empty for the in-process server of one machine, whose files are the user's own.
+    explicit AppServerSession(AppServerSettings settings, AppServerOptions options = {},
+                              QString signedInUser = {});
 
     // Opens the database named by `database` (empty: the main one) and checks that the user exists and
-    // belongs to the company. A failure leaves the session unconnected.
+    // belongs to the company. A failure leaves the session unconnected. The user's rights decide
+    // what every later statement sees (SessionRights).
     void connect(const QString& programId, const QString& userId, const QString& companyId,
                  const QString& database, const QString& mainTable);
     bool connected() const { return m_connected; }
@@ -33,7 +38,8 @@ public:
     // One statement, adapted: the rows of a query, or the rows an insert into the send log (or
     // a change to a table the options name) changed.
     qint64 runFreeSql(const QString& sql);
-    // Raises the counter column `field` of `table` by one where `condition` holds, in one UPDATE.
+    // Raises the counter column `field` of `table` by one where the key equalities of `condition`
+    // hold, in one UPDATE (checkPrintCount says what is accepted).
     qint64 updatePrintCount(const QString& table, const QString& field, const QString& condition);
     platform::Variant signOffData(const QString& request);
     // A condition-set server function (GETUSERDEFOPTION, INSERTUSERDEFOPTION, DELUSERDEFOPTION) with
@@ -52,6 +58,8 @@ private:
     SqlDialectAdapter::Result adaptSingle(const QString& sql, QStringList kinds) const;
     // The connection target for a database name given at connect.
     QString targetFor(const QString& database) const;
+    // The user's permission letters for the program connected.
+    QString permissionLetters(SqlConnection& db) const;
 
     AppServerSettings m_settings;
     AppServerOptions m_options;
@@ -61,6 +69,8 @@ private:
     bool m_connected = false;
     QString m_programId, m_userId, m_companyId, m_mainTable;
     QString m_userRole, m_userGroup, m_userName;
+    QString m_signedInUser;
+    SessionRights m_rights;
 };
 
 } // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/appserver/SessionRights.h"
 #include "host/appserver/SqlSchema.h"
 #include "host/appserver/SqlToken.h"
 
@@ -25,10 +26,14 @@ public:
     QString adaptText(const QString& sql) const { return adapt(sql).sql; }
 
     const SqlSchema& schema() const { return m_schema; }
+    // With rights set, every table a statement reads (named with "$$" or not) that the user is
+    // limited on is read through the user's view of it; `rights` must outlive the adapter.
+    void setRights(const SessionRights* rights) { m_rights = rights; }
 
 private:
     const SqlSchema& m_schema;
     QString m_companySchema;
+    const SessionRights* m_rights = nullptr;
 };
 
 } // namespace host

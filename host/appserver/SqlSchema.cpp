@@ -14,7 +14,14 @@ void SqlSchema::addTable(const QString& table) {
 
 void SqlSchema::addColumn(const QString& table, const QString& column, ColumnType type) {
     addTable(table);
-    m_tables[table.toUpper()].columns.insert(column.toUpper(), type);
+    Table& t = m_tables[table.toUpper()];
+    if (!t.columns.contains(column.toUpper()))
+        t.order.append(column.toUpper());
+    t.columns.insert(column.toUpper(), type);
+}
+
+QStringList SqlSchema::columns(const QString& table) const {
+    return m_tables.value(table.toUpper()).order;
 }
 
 SqlSchema::ColumnType SqlSchema::columnTypeOf(SqlFieldType field) {

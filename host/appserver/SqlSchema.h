@@ -30,11 +30,14 @@ public:
     // The spelling of a table as the schema writes it; empty when unknown.
     QString tableName(const QString& table) const;
     QStringList tables() const;
+    // The columns of a table in the order the database declares them (upper case).
+    QStringList columns(const QString& table) const;
 
 private:
     struct Table {
         QString name;
         QHash<QString, ColumnType> columns; // upper-case name -> type
+        QStringList order;                  // upper-case names as declared
     };
     QHash<QString, Table> m_tables; // upper-case name -> table
 };

@@ -118,6 +118,121 @@ void refuseLargeValueFunctions(const SqlTokens& t) {
                 t[i].position);
 }
 
+void refuseProcessFunctions(const SqlTokens& t) {
+    static const QStringList refused = {
+        QStringLiteral("SET_CONFIG"),
+        QStringLiteral("CURRENT_SETTING"),
+        QStringLiteral("FTS3_TOKENIZER"),
+        QStringLiteral("LOAD_EXTENSION"),
+        QStringLiteral("READFILE"),
+        QStringLiteral("WRITEFILE"),
+        QStringLiteral("PG_READ_FILE"),
+        QStringLiteral("PG_READ_BINARY_FILE"),
+        QStringLiteral("PG_LS_DIR"),
+        QStringLiteral("PG_STAT_FILE"),
+        QStringLiteral("LO_IMPORT"),
+        QStringLiteral("LO_EXPORT"),
+        QStringLiteral("PG_TERMINATE_BACKEND"),
+        QStringLiteral("PG_CANCEL_BACKEND"),
+        QStringLiteral("PG_RELOAD_CONF"),
+        QStringLiteral("PG_ROTATE_LOGFILE"),
+        QStringLiteral("PG_BACKEND_PID"),
+        QStringLiteral("DBLINK"),
+        QStringLiteral("DBLINK_EXEC"),
+        QStringLiteral("PG_ADVISORY_LOCK"),
+    };
+    for (qsizetype i = 0; i + 1 < t.size(); ++i)
+        if (t[i].isName() && t[i + 1].isOperator(u"(") && refused.contains(t[i].name().toUpper()))
+            throw SqlError(
+                QStringLiteral("The application server does not run %1()").arg(t[i].name().toUpper()),
+                t[i].position);
+}
+
+void refuseHiddenTables(const SqlTokens& t, bool conditionSets) {
+    for (const SqlToken& token : t) {
+        if (!token.isName())
+            continue;
+        const QString name = token.name().toUpper();
+        if (name == QLatin1String("ADMPW") ||
+            (!conditionSets && (name == QLatin1String("ADMMU") || name == QLatin1String("ADMMV"))))
+            throw SqlError(QStringLiteral("%1 is read only by the application server's own functions: the "
+                                          "statement is refused and nothing was changed")
+                               .arg(name),
+                           token.position);
+    }
+}
+
+namespace {
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+// The text of a string literal.
+QString literalText(const SqlToken& t) {
+    if (t.kind != SqlToken::Kind::String)
+        return t.text;
+    return t.text.mid(1, t.text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+} // namespace
+
+QString sendLogForSession(const SqlTokens& t, const QString& sql, const QString& company,
+                          const QString& user) {
+    if (t.size() < 3)
+        return sql;
+    const bool insert = t[0].isKeyword(u"INSERT") && t[1].isKeyword(u"INTO") &&
+                        t[2].name().compare(QLatin1String(SendLogTable), Qt::CaseInsensitive) == 0;
+    const bool update = t[0].isKeyword(u"UPDATE") &&
+                        t[1].name().compare(QLatin1String(SendLogTable), Qt::CaseInsensitive) == 0;
+    if (!insert && !update)
+        return sql;
+    const qsizetype end = t.last().isOperator(u";") ? t.size() - 1 : t.size();
+    if (insert) {
+        // "INSERT INTO ADMTA (columns) VALUES (...), (...)": each row's COMPANY and CREATOR.
+        QStringList columns;
+        qsizetype i = 3;
+        if (i < end && t[i].isOperator(u"("))
+            for (++i; i < end && !t[i].isOperator(u")"); ++i)
+                if (t[i].isName())
+                    columns << t[i].name().toUpper();
+        const qsizetype companyAt = columns.indexOf(QStringLiteral("COMPANY")),
+                        creatorAt = columns.indexOf(QStringLiteral("CREATOR"));
+        if (companyAt < 0 || creatorAt < 0)
+            throw SqlError(QStringLiteral("A send-log row names its COMPANY and CREATOR"));
+        for (++i; i < end; ++i) {
+            if (!t[i].isOperator(u"("))
+                continue;
+            QList<SqlToken> values;
+            for (++i; i < end && !t[i].isOperator(u")"); ++i)
+                if (!t[i].isOperator(u","))
+                    values << t[i];
+            if (values.size() != columns.size() || literalText(values[companyAt]) != company ||
+                literalText(values[creatorAt]) != user)
+                throw SqlError(QStringLiteral("A send-log row is written for company \"%1\" and user \"%2\", "
+                                              "the session's own")
+                                   .arg(company, user));
+        }
+        return sql;
+    }
+    // Only the outcome of a row changes, and only on the session's own pending rows.
+    static const QStringList outcome = {QStringLiteral("TA003"),       QStringLiteral("TA004"),
+                                        QStringLiteral("TA005"),       QStringLiteral("TA006"),
+                                        QStringLiteral("CREATE_DATE"), QStringLiteral("MODIFIER"),
+                                        QStringLiteral("MODI_DATE")};
+    for (qsizetype i = 3; i < end && !t[i].isKeyword(u"WHERE"); ++i)
+        if (t[i].isName() && i + 1 < end && t[i + 1].isOperator(u"=") &&
+            !outcome.contains(t[i].name().toUpper()))
+            throw SqlError(
+                QStringLiteral("A send-log update sets the outcome of a row, not %1").arg(t[i].name()));
+    QString text = sql.trimmed();
+    if (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    return text + QStringLiteral(" AND COMPANY = %1 AND CREATOR = %2 AND TA003 = 'P'")
+                      .arg(quoted(company), quoted(user));
+}
+
 FreeSql checkFreeSql(const SqlTokens& t, const QStringList& changeableTables) {
     if (t.isEmpty())
         throw SqlError(QStringLiteral("The SQL text holds no statement"));

@@ -16,6 +16,20 @@ inline constexpr const char* SendLogTable = "ADMTA";
 // LPAD, ...): one call could fill the server's memory.
 void refuseLargeValueFunctions(const SqlTokens& compact);
 
+// Refuses functions that change the session's limits or reveal the server process and its
+// files (set_config, fts3_tokenizer, load_extension, pg_read_file, ...), however they are written.
+void refuseProcessFunctions(const SqlTokens& compact);
+
+// Refuses statements that name the sign-in secrets (always) or, when `conditionSets` is false,
+// the tables of the saved condition sets, which only their server functions reach.
+void refuseHiddenTables(const SqlTokens& compact, bool conditionSets = false);
+
+// The send-log statement as a session may run it: every row an insert writes names the session's
+// company and user as COMPANY and CREATOR; an update sets outcome columns only and changes only
+// the session's own pending rows. Other statements come back as they are. Raises SqlError.
+QString sendLogForSession(const SqlTokens& compact, const QString& sql, const QString& company,
+                          const QString& user);
+
 enum class FreeSql { Query, Change };
 
 // RunFreeSQL accepts a query, an insert of literal rows into the send log, an update of send-log

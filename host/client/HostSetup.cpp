@@ -29,7 +29,7 @@ bool registerInstallationServices(const QString& signedInUser, QString* error) {
     // The saved condition sets and the system information are the application server's: a remote
     // server, or the in-process one when its data is not the installation's database file.
     host::registerHostServices(settings.databaseFile, QDir::cleanPath(helpFolder), signedInUser,
-                               host::appServerForServices());
+                               host::appServerForServices(signedInUser));
     host::registerAppServer();
     registerDeliveryObjects();
     return true;

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 
 namespace host {
@@ -134,6 +135,34 @@ struct Parameters {
 
 } // namespace
 
+QStringList PostgresConnection::urlSecrets(const QString& url) {
+    // As written, before any decoding: "scheme://user:password@host" and "password=..." items.
+    QStringList secrets;
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    if (scheme >= 0) {
+        const qsizetype at = url.indexOf(QLatin1Char('@'), scheme + 3);
+        const qsizetype slash = url.indexOf(QLatin1Char('/'), scheme + 3);
+        if (at > 0 && (slash < 0 || at < slash)) {
+            const QString userInfo = url.mid(scheme + 3, at - scheme - 3);
+            const qsizetype colon = userInfo.indexOf(QLatin1Char(':'));
+            if (colon >= 0)
+                secrets << userInfo.mid(colon + 1);
+        }
+    }
+    static const QRegularExpression item(QStringLiteral("[?&]password=([^&]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (auto it = item.globalMatch(url); it.hasNext();)
+        secrets << it.next().captured(1);
+    // Decoded forms too, for a message that quotes them so.
+    const QStringList written = secrets;
+    for (const QString& s : written)
+        secrets << QUrl::fromPercentEncoding(s.toUtf8());
+    secrets.removeAll(QString());
+    // Longest first, so a part of a secret never stays behind.
+    std::sort(secrets.begin(), secrets.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return secrets;
+}
+
 QString PostgresConnection::redactedUrl(const QString& url) {
     QUrl u(url);
     if (!u.isValid())
@@ -150,8 +179,12 @@ QString PostgresConnection::redactedUrl(const QString& url) {
 PostgresConnection::PostgresConnection(const QString& url) : m_description(redactedUrl(url)) {
     m_conn = PQconnectdb(url.toUtf8().constData());
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
-        const QString why =
+        QString why =
             m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : QStringLiteral("out of memory");
+        // libpq quotes the part of a URL it cannot read, which may be the password.
+        for (const QString& secret : urlSecrets(url))
+            if (!secret.isEmpty())
+                why.replace(secret, QStringLiteral("***"));
         PQfinish(m_conn);
         m_conn = nullptr;
         throw DatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(m_description, why));

@@ -26,6 +26,8 @@ public:
     // Values are bounded by the server's own limits and the caller's row handler.
     void setValueLimit(qint64) override {}
 
+    // The secrets a URL holds as written (the password of its user part, password= items).
+    static QStringList urlSecrets(const QString& url);
     // The URL without its password, fit for a log line.
     static QString redactedUrl(const QString& url);
 

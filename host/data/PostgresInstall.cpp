@@ -150,6 +150,10 @@ void grantServerRole(SqlConnection& target, const QString& role) {
     target.exec(QStringLiteral("GRANT INSERT ON ADMTA TO %1").arg(quoted));
     // The saved condition sets live in the server's database: it stores, replaces and deletes them.
     target.exec(QStringLiteral("GRANT INSERT, DELETE ON ADMMU, ADMMV TO %1").arg(quoted));
+    // Passwords are set through the server's own connection (corvane passwd).
+    target.exec(QStringLiteral("GRANT INSERT ON ADMPW TO %1").arg(quoted));
+    // The role's own limit holds whatever a session of it asks for.
+    target.exec(QStringLiteral("ALTER ROLE %1 SET statement_timeout = 60000").arg(quoted));
 }
 
 DemoSummary installDemo(const QString& url, const DemoOptions& options, const QString& serverRole) {

@@ -350,3 +350,10 @@ CREATE TABLE IF NOT EXISTS ADMMS (
   MS003 TEXT,                 -- template
   PRIMARY KEY (MS001, MS002)
 );
+
+-- Sign-in secrets of users, read only by the application server's sign-in.
+CREATE TABLE IF NOT EXISTS ADMPW (
+  PW001 TEXT NOT NULL PRIMARY KEY, -- user ID (ADMMF.MF001)
+  PW002 TEXT NOT NULL,        -- salted memory-hard hash, parameters inside
+  PW003 TEXT                  -- changed on (YYYYMMDDhhmmss)
+);

@@ -28,6 +28,8 @@ public:
     void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
     const QString& peer() const { return m_peer; }
     qint64 maxFrame() const { return m_maxFrame; }
+    // A peer not yet signed in gets a smaller limit than one that is.
+    void setMaxFrame(qint64 maxFrame) { m_maxFrame = maxFrame; }
 
 private:
     // Appends up to `want` bytes; false when the deadline passed first.

@@ -5,10 +5,15 @@
 #include "platform/network/RemoteProtocol.h"
 #include "platform/network/VariantCodec.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSslSocket>
 #include <QThread>
+
+#include <sys/socket.h>
+
+#include <new>
 
 namespace platform {
 
@@ -26,6 +31,20 @@ QList<Variant> partsOf(const Variant& v, int count) {
     return v.isArray() && v.dimensions() == 1 && v.count() == count ? v.elements() : QList<Variant>();
 }
 
+// What a message of that many bytes may make a session hold.
+qint64 memoryBudget(const QByteArray& bytes, int factor) {
+    return qint64(factor) * bytes.size() + 64 * 1024;
+}
+
+// The address a connection comes from, read before any thread is started for it.
+QString addressOf(qintptr descriptor) {
+    sockaddr_storage storage{};
+    socklen_t length = sizeof(storage);
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+        return QString();
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&storage)).toString();
+}
+
 bool isRequest(const QList<Variant>& parts) {
     return parts.size() == 2 && parts[0].isText() && parts[1].isArray() && parts[1].dimensions() == 1;
 }
@@ -34,7 +53,11 @@ bool isRequest(const QList<Variant>& parts) {
 
 class ObjectServer::Session : public QThread {
 public:
-    Session(ObjectServer& server, qintptr descriptor) : m_server(server), m_descriptor(descriptor) {}
+    Session(ObjectServer& server, qintptr descriptor, QString address)
+        : m_server(server), m_descriptor(descriptor), m_address(std::move(address)) {}
+
+    const QString& address() const { return m_address; }
+    bool admitted = false; // moved from the signing-in budget to the signed-in one (under the server's lock)
 
 protected:
     void run() override {
@@ -57,13 +80,20 @@ protected:
                 ssl->setLocalCertificate(m_server.m_certificate);
                 ssl->setPrivateKey(m_server.m_key);
                 ssl->startServerEncryption();
-                if (!ssl->waitForEncrypted(o.readTimeoutMs))
+                if (!ssl->waitForEncrypted(std::min(o.helloTimeoutMs, o.readTimeoutMs)))
                     throw NetworkError(QStringLiteral("no TLS handshake (%1)").arg(ssl->errorString()));
             }
             AutomationPtr object = authenticate(channel);
             serve(channel, *object);
         } catch (const NetworkError& e) {
             end = e.text();
+        } catch (const std::bad_alloc&) {
+            // The session that ran out of memory ends alone; the others go on.
+            end = QStringLiteral("ran out of memory, the session ended");
+        } catch (const std::exception& e) {
+            end = QStringLiteral("failed: %1").arg(QString::fromUtf8(e.what()));
+        } catch (...) {
+            end = QStringLiteral("failed");
         }
         socket->abort();
         m_server.log(QStringLiteral("session %1%2: %3 requests in %4 ms, %5")
@@ -85,20 +115,71 @@ private:
         throw NetworkError(QStringLiteral("refused: %1").arg(why));
     }
 
+    // Waits `ms` unless the server stops first.
+    void pause(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && !m_server.m_stopping)
+            QThread::msleep(std::min<qint64>(50, ms - t.elapsed()));
+    }
+
+    // A failed check: counted for `key`, answered after a delay that grows with the failures in a row.
+    void refuseThrottled(FrameChannel& channel, const QString& key, const QString& why) {
+        int delay = 0;
+        const int failures = m_server.m_throttle.failed(key, &delay);
+        m_server.log(
+            QStringLiteral("failed sign-in from %1: %2 (%3 in a row)").arg(m_peer, why).arg(failures));
+        pause(delay);
+        refuse(channel, why);
+    }
+
     AutomationPtr authenticate(FrameChannel& channel) {
         const ObjectServerOptions& o = m_server.m_options;
-        const QList<Variant> hello =
-            partsOf(VariantCodec::decode(channel.read(o.readTimeoutMs, o.readTimeoutMs)), 3);
+        // A full server says so as soon as the peer can read it (over TLS, once the handshake is done).
+        if (m_server.full())
+            refuse(channel,
+                   QStringLiteral("the server already serves %1 sessions, its most").arg(o.maxConnections));
+        channel.setMaxFrame(o.maxHelloSize);
+        const int helloMs = std::min(o.helloTimeoutMs, o.readTimeoutMs);
+        const QByteArray bytes = channel.read(helloMs, helloMs);
+        const Variant message = VariantCodec::decode(bytes, memoryBudget(bytes, o.memoryFactor));
+        QList<Variant> hello = partsOf(message, 5);
+        if (hello.isEmpty())
+            hello = partsOf(message, 3);
         if (hello.isEmpty() || ScalarText(hello[0]) != RemoteProtocol::Authenticate)
             refuse(channel, QStringLiteral("the first message must authenticate"));
         if (!RemoteProtocol::sameKey(ScalarText(hello[1]), o.sharedKey))
-            refuse(channel, QStringLiteral("wrong shared key"));
+            refuseThrottled(channel, QStringLiteral("key@") + m_address, QStringLiteral("wrong shared key"));
+        m_server.m_throttle.succeeded(QStringLiteral("key@") + m_address);
         const QString progId = ScalarText(hello[2]);
         if (progId.compare(o.progId, Qt::CaseInsensitive) != 0)
             refuse(channel, QStringLiteral("this server serves \"%1\", not \"%2\"").arg(o.progId, progId));
+        QString user;
+        if (o.signIn) {
+            if (hello.size() != 5 || !hello[3].isText() || !hello[4].isText() ||
+                hello[3].toText().trimmed().isEmpty())
+                refuse(channel, QStringLiteral("sign in with a user and a password"));
+            user = hello[3].toText().trimmed();
+            const QString key = user + QLatin1Char('@') + m_address;
+            SignInResult result;
+            try {
+                result = o.signIn({user, hello[4].toText(), m_address});
+            } catch (const std::exception& e) {
+                result = {false, QString::fromUtf8(e.what())};
+            }
+            if (!result.accepted)
+                refuseThrottled(channel, key,
+                                QStringLiteral("user \"%1\" not signed in: %2").arg(user, result.why));
+            m_server.m_throttle.succeeded(key);
+            m_user = user;
+        }
+        if (!m_server.admit(this))
+            refuse(channel,
+                   QStringLiteral("the server already serves %1 sessions, its most").arg(o.maxConnections));
+        channel.setMaxFrame(o.maxFrame);
         AutomationPtr object;
         try {
-            object = m_server.m_factory();
+            object = m_server.m_factory(user);
         } catch (const AutomationError& e) {
             refuse(channel, e.text());
         }
@@ -110,8 +191,11 @@ private:
     void serve(FrameChannel& channel, AutomationObject& object) {
         const ObjectServerOptions& o = m_server.m_options;
         for (;;) {
-            const QList<Variant> request =
-                partsOf(VariantCodec::decode(channel.read(o.idleTimeoutMs, o.readTimeoutMs)), 2);
+            QList<Variant> request;
+            {
+                const QByteArray message = channel.read(o.idleTimeoutMs, o.readTimeoutMs);
+                request = partsOf(VariantCodec::decode(message, memoryBudget(message, o.memoryFactor)), 2);
+            }
             if (!isRequest(request))
                 refuse(channel, QStringLiteral("a request must be [operation, [arguments]]"));
             ++m_requests;
@@ -139,9 +223,13 @@ private:
                 object.setProperty(args[0].toText(), args[1]);
             else
                 result = object.call(name, args);
-            if (m_user.isEmpty() && name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0 &&
-                object.hasMember(QStringLiteral("UserID")))
-                m_user = ScalarText(object.property(QStringLiteral("UserID")));
+            // The log names the user of the latest Connect.
+            if (name.compare(QLatin1String("Connect"), Qt::CaseInsensitive) == 0 &&
+                object.hasMember(QStringLiteral("UserID"))) {
+                const QString connected = ScalarText(object.property(QStringLiteral("UserID")));
+                if (!connected.isEmpty())
+                    m_user = connected;
+            }
             // An object in the answer cannot travel: encoding raises, and the caller is told why
             // rather than losing the connection.
             return VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Ok, result));
@@ -159,12 +247,17 @@ private:
 
     ObjectServer& m_server;
     qintptr m_descriptor;
+    QString m_address;
     QString m_peer;
     QString m_user;
     int m_requests = 0;
 };
 
 ObjectServer::ObjectServer(ObjectServerOptions options, Factory factory, Log log)
+    : ObjectServer(std::move(options), SignedInFactory([factory](const QString&) { return factory(); }),
+                   std::move(log)) {}
+
+ObjectServer::ObjectServer(ObjectServerOptions options, SignedInFactory factory, Log log)
     : m_options(std::move(options)), m_factory(std::move(factory)), m_log(std::move(log)) {}
 
 ObjectServer::~ObjectServer() {
@@ -217,32 +310,112 @@ bool ObjectServer::start(const QHostAddress& address, quint16 port, QString* err
     return true;
 }
 
+void ObjectServer::refuseAtOnce(qintptr descriptor, const QString& why) {
+    QTcpSocket socket;
+    socket.setSocketDescriptor(descriptor);
+    log(QStringLiteral("refused %1: %2").arg(peerOf(socket), why));
+    const QByteArray bytes = VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Failed, why));
+    FrameChannel channel(socket, m_options.maxFrame, peerOf(socket));
+    try {
+        channel.write(bytes, 200);
+    } catch (const NetworkError&) {
+    }
+    socket.abort();
+}
+
+bool ObjectServer::fitsSigningIn(const QString& address) const {
+    return m_signingInTotal < m_options.maxSigningIn &&
+           m_signingIn.value(address) < m_options.maxSigningInPerAddress;
+}
+
+void ObjectServer::startSession(qintptr descriptor, const QString& address) {
+    auto* session = new Session(*this, descriptor, address);
+    m_sessions.append(session);
+    ++m_signingIn[address];
+    ++m_signingInTotal;
+    session->start();
+}
+
 void ObjectServer::incomingConnection(qintptr descriptor) {
+    const QString address = addressOf(descriptor);
     QMutexLocker lock(&m_mutex);
-    if (m_stopping || m_sessions.size() >= m_options.maxConnections) {
+    QString why;
+    // A burst of clients behind one address waits its turn; a flood is turned away.
+    const int waitingHere = m_waitingFrom.value(address);
+    if (m_stopping)
+        why = QStringLiteral("the server is stopping");
+    else if (!m_tls && m_signedIn >= m_options.maxConnections)
+        why = QStringLiteral("the server already serves %1 sessions, its most").arg(m_options.maxConnections);
+    else if (waitingHere == 0 && fitsSigningIn(address))
+        return startSession(descriptor, address);
+    else if (waitingHere >= 8 * m_options.maxSigningInPerAddress ||
+             m_waiting.size() >= 8 * m_options.maxSigningIn)
+        why = QStringLiteral("%1 connections from %2 are signing in or waiting to, the most from one address")
+                  .arg(m_signingIn.value(address) + waitingHere)
+                  .arg(address);
+    if (!why.isEmpty()) {
         lock.unlock();
-        QTcpSocket socket;
-        socket.setSocketDescriptor(descriptor);
-        const QString why =
-            QStringLiteral("the server already serves %1 sessions, its most").arg(m_options.maxConnections);
-        log(QStringLiteral("refused %1: %2").arg(peerOf(socket), why));
-        const QByteArray bytes = VariantCodec::encode(RemoteProtocol::answer(RemoteProtocol::Failed, why));
-        FrameChannel channel(socket, m_options.maxFrame, peerOf(socket));
-        try {
-            channel.write(bytes, 1000);
-        } catch (const NetworkError&) {
-        }
-        socket.abort();
+        refuseAtOnce(descriptor, why);
         return;
     }
-    auto* session = new Session(*this, descriptor);
-    m_sessions.append(session);
-    session->start();
+    m_waiting.append({descriptor, address, QDateTime::currentMSecsSinceEpoch()});
+    ++m_waitingFrom[address];
+}
+
+void ObjectServer::startWaiting() {
+    QList<qintptr> stale;
+    {
+        QMutexLocker lock(&m_mutex);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (qsizetype i = 0; i < m_waiting.size();) {
+            const Waiting w = m_waiting[i];
+            const bool old = m_stopping || now - w.sinceMs > m_options.helloTimeoutMs;
+            if (!old && !fitsSigningIn(w.address)) {
+                ++i;
+                continue;
+            }
+            m_waiting.removeAt(i);
+            if (--m_waitingFrom[w.address] <= 0)
+                m_waitingFrom.remove(w.address);
+            if (old)
+                stale << w.descriptor;
+            else
+                startSession(w.descriptor, w.address);
+        }
+    }
+    for (qintptr d : stale)
+        refuseAtOnce(d, QStringLiteral("waited longer than a sign-in may take; try again"));
+}
+
+bool ObjectServer::full() const {
+    QMutexLocker lock(&m_mutex);
+    return m_signedIn >= m_options.maxConnections;
+}
+
+bool ObjectServer::admit(Session* session) {
+    QMutexLocker lock(&m_mutex);
+    if (m_signedIn >= m_options.maxConnections)
+        return false;
+    ++m_signedIn;
+    if (--m_signingIn[session->address()] <= 0)
+        m_signingIn.remove(session->address());
+    --m_signingInTotal;
+    session->admitted = true;
+    QMetaObject::invokeMethod(this, &ObjectServer::startWaiting, Qt::QueuedConnection);
+    return true;
 }
 
 void ObjectServer::sessionEnded(Session* session) {
     QMutexLocker lock(&m_mutex);
     m_sessions.removeOne(session);
+    if (session->admitted) {
+        --m_signedIn;
+    } else {
+        if (--m_signingIn[session->address()] <= 0)
+            m_signingIn.remove(session->address());
+        --m_signingInTotal;
+        QMetaObject::invokeMethod(this, &ObjectServer::startWaiting, Qt::QueuedConnection);
+    }
     // The thread object is deleted on the server's thread once its run() has returned.
     QObject::connect(session, &QThread::finished, session, &QObject::deleteLater);
 }
@@ -252,9 +425,15 @@ int ObjectServer::sessionCount() const {
     return int(m_sessions.size());
 }
 
+int ObjectServer::signingInCount() const {
+    QMutexLocker lock(&m_mutex);
+    return m_signingInTotal;
+}
+
 void ObjectServer::stop() {
     m_stopping = true;
     close();
+    startWaiting();
     for (;;) {
         QList<Session*> running;
         {

@@ -71,7 +71,15 @@ std::shared_ptr<RemoteObject> RemoteObject::connect(const RemoteEndpoint& endpoi
     }
     object->m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     object->m_channel = std::make_unique<FrameChannel>(*object->m_socket, endpoint.maxFrame, peer);
-    const Variant hello(QList<Variant>{RemoteProtocol::Authenticate, endpoint.sharedKey, endpoint.progId});
+    QList<Variant> helloParts{RemoteProtocol::Authenticate, endpoint.sharedKey, endpoint.progId};
+    RemoteProtocol::SignIn signIn{endpoint.user, endpoint.password};
+    if (signIn.user.isEmpty())
+        signIn = RemoteProtocol::clientSignIn();
+    else if (signIn.password.isEmpty())
+        signIn.password = RemoteProtocol::clientPassword(signIn.user);
+    if (!signIn.user.isEmpty())
+        helloParts << signIn.user << signIn.password;
+    const Variant hello(helloParts);
     Variant answer;
     try {
         object->m_channel->write(VariantCodec::encode(hello), endpoint.connectTimeoutMs);

@@ -18,6 +18,7 @@ struct RemoteEndpoint {
     quint16 port = 0;
     QString progId;         // the class asked for
     QString sharedKey;      // presented before the first call
+    QString user, password; // who signs in; no user: the program's sign-in (RemoteProtocol::clientSignIn)
     bool tls = false;       // TLS, checking the server's certificate
     QString caCertificates; // PEM file of the authorities the server's certificate must chain to
     int connectTimeoutMs = 5000;

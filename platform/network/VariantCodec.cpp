@@ -74,7 +74,9 @@ void write(QDataStream& out, const Variant& value) {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : m_bytes(bytes), m_in(bytes) { m_in.setVersion(StreamVersion); }
+    Reader(const QByteArray& bytes, qint64 budget) : m_bytes(bytes), m_in(bytes), m_budget(budget) {
+        m_in.setVersion(StreamVersion);
+    }
 
     Variant value(int depth) {
         if (depth > MaxDepth)
@@ -110,12 +112,14 @@ public:
             QString s;
             m_in >> s;
             check();
+            charge(2 * qint64(s.size()));
             return Variant(s);
         }
         case TagBytes: {
             QByteArray b;
             m_in >> b;
             check();
+            charge(b.size());
             return Variant(b);
         }
         case TagArray:
@@ -153,6 +157,7 @@ private:
         // Every element takes at least its tag byte: a count beyond the bytes left is a lie.
         if (count > remaining())
             fail(QStringLiteral("an array of %1 elements in %2 bytes").arg(count).arg(remaining()));
+        charge(count * qint64(sizeof(Variant)));
         Variant a;
         try {
             a = dims == 1 ? Variant::array(b[0].low, b[0].high) : Variant::array2D(b[0], b[1]);
@@ -171,6 +176,15 @@ private:
         return a;
     }
 
+    // Counts what a value will hold before it is allocated; past the budget the message is refused.
+    void charge(qint64 bytes) {
+        if (m_budget < 0)
+            return;
+        m_used += bytes;
+        if (m_used > m_budget)
+            fail(QStringLiteral("the value would take more than %1 bytes in memory").arg(m_budget));
+    }
+
     qint64 remaining() const { return m_bytes.size() - m_in.device()->pos(); }
 
     void check() {
@@ -183,6 +197,8 @@ private:
 
     const QByteArray& m_bytes;
     QDataStream m_in;
+    qint64 m_budget = -1;
+    qint64 m_used = 0;
 };
 
 } // namespace
@@ -196,7 +212,11 @@ QByteArray encode(const Variant& value) {
 }
 
 Variant decode(const QByteArray& bytes) {
-    Reader r(bytes);
+    return decode(bytes, -1);
+}
+
+Variant decode(const QByteArray& bytes, qint64 memoryBudget) {
+    Reader r(bytes, memoryBudget);
     Variant v = r.value(0);
     r.finish();
     return v;

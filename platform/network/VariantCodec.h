@@ -23,6 +23,10 @@ QByteArray encode(const Variant& value);
 // Raises NetworkError for bytes that are no complete value, hold more than one, nest deeper than
 // MaxDepth or announce more elements than the bytes can hold.
 Variant decode(const QByteArray& bytes);
+// As decode, and also raises when the value would take more than `memoryBudget` bytes in memory
+// (elements, texts and byte strings counted as they are held), so a peer cannot make this side
+// hold more than a bound of its choosing.
+Variant decode(const QByteArray& bytes, qint64 memoryBudget);
 
 } // namespace VariantCodec
 } // namespace platform

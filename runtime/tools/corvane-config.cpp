@@ -1,6 +1,7 @@
 // corvane config [--server]: the installation's configuration as the module reads it. The host
 // program runs this tool for its "config" command; it is the module's configuration, so it lives here.
 #include "platform/system/Console.h"
+#include "platform/system/IniFile.h"
 #include "platform/system/RegistryStore.h"
 #include "runtime/CorvaneINI.h"
 
@@ -118,6 +119,24 @@ int showClient() {
     return 0;
 }
 
+// The networked server listening beyond this machine without TLS sends passwords and data in the clear.
+void warnAboutPlainListener(const QString& iniFile) {
+    const platform::IniFile ini(iniFile);
+    const QString section = QStringLiteral("Application Server");
+    const QString listen = ini.ReadString(section, QStringLiteral("Listen"), QStringLiteral("127.0.0.1:211"));
+    QString host = listen.left(listen.lastIndexOf(QLatin1Char(':')));
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    const bool tls = !ini.ReadString(section, QStringLiteral("Certificate"), QString()).isEmpty() &&
+                     !ini.ReadString(section, QStringLiteral("PrivateKey"), QString()).isEmpty();
+    if (!tls && !(host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
+                     host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+        printErr(QStringLiteral("warning: the networked application server listens on %1 without TLS: "
+                                "passwords and data cross the network readable; set Certificate= and "
+                                "PrivateKey= in [%2] of %3")
+                     .arg(listen, section, iniFile));
+}
+
 int showServer() {
     const runtime::TCorvaneIniS s;
     if (!s.ErrorCode.isEmpty() || s.ServerPath.isEmpty())
@@ -140,6 +159,7 @@ int showServer() {
     line(QStringLiteral("TempDBKind"), s.TempDBKind);
     line(QStringLiteral("ProductVersion"), s.ProductVersion);
     line(QStringLiteral("DBKind"), QString::number(s.DBKind));
+    warnAboutPlainListener(s.IniFileName);
     return 0;
 }
 

@@ -2,6 +2,9 @@
 // a request over TCP, an SMTP server that takes a mail and never answers, a fax program that
 // never ends. Each gives a clear error once the timeout of its setting has passed, and the run
 // goes on with the next receiver or ends cleanly.
+#include "host/appserver/PasswordStore.h"
+#include "host/data/SqlConnection.h"
+#include "platform/network/RemoteProtocol.h"
 #include "FaultFixture.h"
 #include "tests/host/appserver/RemoteServerFixture.h"
 #include "tests/support/SmtpTestServer.h"
@@ -36,6 +39,11 @@ public:
         if (!server.UpdateFile())
             return false;
         inst.setIni(QStringLiteral("Server Information"), QStringLiteral("SharedKey"), SharedKey);
+        // The owner form signs in to the networked server as KT.
+        host::PasswordStore::ensureTable(*host::openSqlConnection(inst.data.file));
+        host::PasswordStore::set(*host::openSqlConnection(inst.data.file), QStringLiteral("KT"),
+                                 QStringLiteral("stalled-peer-test"));
+        platform::RemoteProtocol::setClientSignIn({QStringLiteral("KT"), QStringLiteral("stalled-peer-test")});
         inst.setIni(QStringLiteral("Server Information"), QStringLiteral("ReadTimeout"),
                     QString::number(ReadTimeoutMs));
         RemoteServerFixture::Installation installation;

@@ -1,4 +1,5 @@
 #include "host/client/commands/ConditionOptions.h"
+#include "host/client/commands/SignInOptions.h"
 
 #include <QDate>
 
@@ -110,7 +111,8 @@ QStringList conditionOptionNames() {
 QString conditionUsage() {
     return QStringLiteral("--type T [--numbers A:B | --numbers A,B,C] [--order-dates A:B] [--doc-dates A:B] "
                           "[--confirmed yes|no|void|all] [--printed yes|no|all] [--voucher T-NUMBER] "
-                          "[--style NAME] [--date-kind 1..5]");
+                          "[--style NAME] [--date-kind 1..5] ") +
+           SignInOptions::usage();
 }
 
 Variant ConditionRequest::runRequest(int mode) const {

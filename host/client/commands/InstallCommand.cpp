@@ -1,5 +1,7 @@
 // corvane install DIR [--orders N] [--seed S] [--force] [--dialect 0|1] [--database URL [--server-role
 // NAME]]: lays out a complete demo installation in DIR.
+#include "host/appserver/AppServerOptions.h"
+#include "host/appserver/PasswordStore.h"
 #include "host/client/Command.h"
 
 #include "host/data/Database.h"
@@ -13,7 +15,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +96,51 @@ QString newSharedKey() {
     return QString::fromLatin1(bytes.toHex());
 }
 
+// Gives every user of the database a new password; the list of users and passwords.
+QList<std::pair<QString, QString>> setDemoPasswords(const QString& dbPath) {
+    const host::SqlConnectionPtr db = host::openSqlConnection(dbPath);
+    host::PasswordStore::ensureTable(*db);
+    QStringList users;
+    db->query(QStringLiteral("SELECT MF001 FROM ADMMF ORDER BY MF001"), {},
+              [&](const QList<platform::Variant>& cells) { users << platform::ScalarText(cells[0]); });
+    QList<std::pair<QString, QString>> out;
+    for (const QString& user : users) {
+        const QString password = host::PasswordStore::generate();
+        host::PasswordStore::set(*db, user, password);
+        out.append({user, password});
+    }
+    return out;
+}
+
+// A file only its owner reads, whole or not at all.
+bool writePrivateFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0 ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
+        err(QStringLiteral("corvane install: cannot write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// A self-signed certificate for the networked server, valid for the loopback address.
+bool makeCertificate(const QString& certificate, const QString& key) {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("825"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate});
+    if (!openssl.waitForFinished(120000) || openssl.exitStatus() != QProcess::NormalExit ||
+        openssl.exitCode() != 0) {
+        err(QStringLiteral("corvane install: openssl could not make a certificate: %1")
+                .arg(QString::fromLocal8Bit(openssl.readAllStandardError()).trimmed()));
+        return false;
+    }
+    return QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 int install(const QStringList& args) {
     QString folder;
     qint64 orders = 50;
@@ -98,10 +149,22 @@ int install(const QStringList& args) {
     QString databaseUrl;
     QString serverRole = QString::fromLatin1(host::PostgresInstall::DefaultServerRole);
     bool force = false;
+    bool tls = true;
+    QString listen = QStringLiteral("127.0.0.1:211");
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--force")) {
             force = true;
+        } else if (a == QLatin1String("--no-tls")) {
+            tls = false;
+        } else if (a == QLatin1String("--listen")) {
+            QString address;
+            quint16 port = 0;
+            if (i + 1 >= args.size() || !host::AppServerOptions::parseListen(args[i + 1], &address, &port)) {
+                err(QStringLiteral("corvane install: --listen needs ADDR:PORT"));
+                return 2;
+            }
+            listen = args[++i];
         } else if (a == QLatin1String("--database") || a == QLatin1String("--server-role")) {
             if (i + 1 >= args.size()) {
                 err(QStringLiteral("corvane install: %1 needs a value").arg(a));
@@ -136,7 +199,7 @@ int install(const QStringList& args) {
     }
     if (folder.isEmpty()) {
         err(QStringLiteral("usage: corvane install DIR [--orders N] [--seed S] [--force] [--dialect 0|1] "
-                           "[--database URL [--server-role NAME]]"));
+                           "[--database URL [--server-role NAME]] [--listen ADDR:PORT] [--no-tls]"));
         return 2;
     }
 
@@ -184,6 +247,14 @@ int install(const QStringList& args) {
         options.orders = int(orders);
         options.seed = quint64(seed);
         summary = host::DemoData::generate(db, options);
+    } catch (const host::DatabaseError& e) {
+        QFile::remove(dbPath);
+        err(QStringLiteral("corvane install: %1").arg(e.text()));
+        return 1;
+    }
+    QList<std::pair<QString, QString>> passwords;
+    try {
+        passwords = setDemoPasswords(dbPath);
     } catch (const host::DatabaseError& e) {
         QFile::remove(dbPath);
         err(QStringLiteral("corvane install: %1").arg(e.text()));
@@ -238,6 +309,20 @@ int install(const QStringList& args) {
     client.WriteInteger(QStringLiteral("Converter"), QStringLiteral("JpegQuality"), 90);
     const QString sharedKey = newSharedKey();
     client.WriteString(QStringLiteral("Server Information"), QStringLiteral("SharedKey"), sharedKey);
+    const QString certificate = dir.filePath(QStringLiteral("S_DATA/server.pem"));
+    const QString privateKey = dir.filePath(QStringLiteral("S_DATA/server.key"));
+    if (tls) {
+        if (!makeCertificate(certificate, privateKey))
+            return 1;
+        client.WriteString(QStringLiteral("Server Information"), QStringLiteral("UseTLS"),
+                           QStringLiteral("1"));
+        client.WriteString(QStringLiteral("Server Information"), QStringLiteral("CACertificate"),
+                           QDir::toNativeSeparators(certificate));
+    }
+    // Who the commands sign in as when they are not told.
+    client.WriteString(QStringLiteral("Sign In"), QStringLiteral("User"), QStringLiteral("DS"));
+    client.WriteString(QStringLiteral("Sign In"), QStringLiteral("Company"), QStringLiteral("SDTest"));
+    client.WriteString(QStringLiteral("Sign In"), QStringLiteral("Database"), QStringLiteral("SDTest"));
     if (!writeIni(client, QStringLiteral("CorvaneC.ini")))
         return 1;
 
@@ -257,10 +342,24 @@ int install(const QStringList& args) {
     server.WriteInteger(QStringLiteral("DBE Setting"), QStringLiteral("SQLType"), dialect);
     const QString appServer = QStringLiteral("Application Server");
     server.WriteString(appServer, QStringLiteral("SharedKey"), sharedKey);
+    server.WriteString(appServer, QStringLiteral("Listen"), listen);
+    if (tls) {
+        server.WriteString(appServer, QStringLiteral("Certificate"), QDir::toNativeSeparators(certificate));
+        server.WriteString(appServer, QStringLiteral("PrivateKey"), QDir::toNativeSeparators(privateKey));
+    }
     if (!databaseUrl.isEmpty())
         server.WriteString(appServer, QStringLiteral("Database"),
                            host::PostgresInstall::serverUrl(databaseUrl, serverRole));
     if (!writeIni(server, QStringLiteral("CorvaneS.ini")))
+        return 1;
+    // The server's settings hold its shared key and database address: its owner's alone.
+    QFile::setPermissions(dir.filePath(QStringLiteral("CorvaneS.ini")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString passwordFile = dir.filePath(QStringLiteral("passwords.txt"));
+    QByteArray passwordLines;
+    for (const auto& [user, password] : passwords)
+        passwordLines += (user + QLatin1Char(' ') + password + QLatin1Char('\n')).toUtf8();
+    if (!writePrivateFile(passwordFile, passwordLines))
         return 1;
 
     out(QStringLiteral("Installed into %1: %2 orders (%3 without payment stages), %4 payment stages, %5 "
@@ -278,6 +377,12 @@ int install(const QStringList& args) {
     if (!databaseUrl.isEmpty())
         out(QStringLiteral("Application server database: %1 (as role %2)")
                 .arg(host::PostgresInstall::serverUrl(databaseUrl, serverRole), serverRole));
+    out(QStringLiteral("Passwords of the %1 users (only you can read the file): %2")
+            .arg(passwords.size())
+            .arg(QDir::toNativeSeparators(passwordFile)));
+    out(QStringLiteral("Networked server: %1 (%2)")
+            .arg(listen, tls ? QStringLiteral("TLS, certificate ") + QDir::toNativeSeparators(certificate)
+                             : QStringLiteral("without TLS")));
     out(QStringLiteral("CORVANE_REGISTRY=%1").arg(QDir::toNativeSeparators(registryFile)));
     return 0;
 }
@@ -285,7 +390,8 @@ int install(const QStringList& args) {
 const corvane::CommandRegistration registration({
     QStringLiteral("install"),
     QStringLiteral(
-        "DIR [--orders N] [--seed S] [--force] [--dialect 0|1] [--database URL [--server-role NAME]]"),
+        "DIR [--orders N] [--seed S] [--force] [--dialect 0|1] [--database URL [--server-role NAME]] "
+        "[--listen ADDR:PORT] [--no-tls]"),
     QStringLiteral(
         "lays out a demo installation: registry store, CorvaneC.ini, CorvaneS.ini, C_DATA, C_KTBIN, Log "
         "and an ERP database; --force replaces the installation a folder holds"),

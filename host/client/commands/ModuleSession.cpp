@@ -20,11 +20,6 @@ namespace corvane {
 
 namespace {
 
-// The login the host program runs for, as `corvane open` signs in.
-const QString User = QStringLiteral("DS");
-const QString Company = QStringLiteral("SDTest");
-const QString Database = QStringLiteral("SDTest");
-
 QString oneLine(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
         .replace(QLatin1Char('\r'), QLatin1Char(' '))
@@ -82,8 +77,9 @@ int HostJob::lastTotal(const QString& step) const {
     return m_totals.value(step);
 }
 
-ModuleSession::ModuleSession(QString command)
-    : m_command(std::move(command)), m_job(std::make_shared<HostJob>(m_progress)) {}
+ModuleSession::ModuleSession(QString command, SignInOptions signIn)
+    : m_command(std::move(command)), m_signIn(std::move(signIn)),
+      m_job(std::make_shared<HostJob>(m_progress)) {}
 
 ModuleSession::~ModuleSession() {
     m_progress.finish();
@@ -104,7 +100,7 @@ bool ModuleSession::open() {
         return false;
     }
     QString setupError;
-    if (!registerInstallationServices(User, &setupError)) {
+    if (!registerInstallationServices(m_signIn.user, &setupError)) {
         err(QStringLiteral("corvane %1: no installation: %2; %3")
                 .arg(m_command, setupError, installationHint()));
         return false;
@@ -125,7 +121,8 @@ bool ModuleSession::open() {
     });
     int status = -1;
     try {
-        status = m_controller->OpenForm(Variant(QList<Variant>{User, Company, Database, Variant(0)}));
+        status = m_controller->OpenForm(
+            Variant(QList<Variant>{m_signIn.user, m_signIn.company, m_signIn.database, Variant(0)}));
     } catch (const std::exception& e) {
         err(QStringLiteral("corvane %1: the option form did not open: %2")
                 .arg(m_command, oneLine(QString::fromUtf8(e.what()))));
@@ -188,12 +185,21 @@ int runVoucherCommand(
     ParsedOptions options;
     ConditionRequest request;
     QString error;
-    if (!parseOptions(args, conditionOptionNames() + valueOptions, flagOptions, options, error) ||
-        !conditionRequest(options, request, error) || (more && !more(options, request, error))) {
+    SignInOptions signIn;
+    if (!parseOptions(args, conditionOptionNames() + SignInOptions::names() + valueOptions, flagOptions,
+                      options, error) ||
+        !conditionRequest(options, request, error) || (more && !more(options, request, error)) ||
+        !signIn.resolve(options.value(QStringLiteral("--user")), options.value(QStringLiteral("--company")),
+                        options.value(QStringLiteral("--db")),
+                        options.value(QStringLiteral("--password-file")), &error)) {
         err(QStringLiteral("corvane %1: %2 (corvane %1 --help)").arg(command, error));
         return 2;
     }
-    ModuleSession session(command);
+    if (!signIn.signIn(&error)) {
+        err(QStringLiteral("corvane %1: %2").arg(command, error));
+        return 1;
+    }
+    ModuleSession session(command, signIn);
     if (!session.open())
         return 1;
     try {

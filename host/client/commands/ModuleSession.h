@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/client/commands/ConditionOptions.h"
+#include "host/client/commands/SignInOptions.h"
 #include "host/client/commands/TerminalProgress.h"
 #include "module/DLLBaseCtrller.h"
 
@@ -52,7 +53,7 @@ private:
 // written to standard error and answered OK, and the job object handed to the form.
 class ModuleSession {
 public:
-    explicit ModuleSession(QString command);
+    ModuleSession(QString command, SignInOptions signIn);
     ~ModuleSession();
     ModuleSession(const ModuleSession&) = delete;
     ModuleSession& operator=(const ModuleSession&) = delete;
@@ -74,6 +75,7 @@ public:
 
 private:
     QString m_command;
+    SignInOptions m_signIn;
     TerminalProgress m_progress;
     std::shared_ptr<HostJob> m_job;
     std::unique_ptr<ModuleLoader> m_loader;
@@ -81,8 +83,9 @@ private:
     int m_messages = 0;
 };
 
-// Runs a voucher command: parses CONDITIONS and the command's own options, opens a session and
-// hands both to run. Exit status 2 for bad usage, 1 when the session cannot be opened.
+// Runs a voucher command: parses CONDITIONS, the sign-in options and the command's own options,
+// signs in, opens a session and hands both to run. Exit status 2 for bad usage, 1 when the session cannot be
+// opened.
 int runVoucherCommand(
     const QString& command, const QStringList& args, const QStringList& valueOptions,
     const QStringList& flagOptions,

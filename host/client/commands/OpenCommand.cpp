@@ -2,6 +2,7 @@
 #include "host/client/Command.h"
 #include "host/client/HostSetup.h"
 #include "host/client/ModuleLoader.h"
+#include "host/client/commands/SignInOptions.h"
 
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/components/Form.h"
@@ -36,8 +37,7 @@ QString notificationName(int code) {
 
 int runOpen(const QStringList& args) {
     QString modulePath = ModuleLoader::defaultModulePath();
-    QString user = QStringLiteral("DS"), company = QStringLiteral("SDTest"),
-            database = QStringLiteral("SDTest");
+    QString user, company, database, passwordFile;
     bool show = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -61,6 +61,9 @@ int runOpen(const QStringList& args) {
         } else if (a == QLatin1String("--db")) {
             if (!value(database, "a database name"))
                 return 2;
+        } else if (a == QLatin1String("--password-file")) {
+            if (!value(passwordFile, "a file name"))
+                return 2;
         } else if (a == QLatin1String("--show")) {
             show = true;
         } else {
@@ -68,6 +71,20 @@ int runOpen(const QStringList& args) {
             return 2;
         }
     }
+
+    SignInOptions signIn;
+    QString signInError;
+    if (!signIn.resolve(user, company, database, passwordFile, &signInError)) {
+        err(QStringLiteral("corvane open: %1").arg(signInError));
+        return 2;
+    }
+    if (!signIn.signIn(&signInError)) {
+        err(QStringLiteral("corvane open: %1").arg(signInError));
+        return 1;
+    }
+    user = signIn.user;
+    company = signIn.company;
+    database = signIn.database;
 
     if (show && !canShowWindows()) {
         err(QStringLiteral("corvane open: no display to show the option form on (--show needs one)"));
@@ -139,7 +156,7 @@ int runOpen(const QStringList& args) {
 
 const CommandRegistration registration({
     QStringLiteral("open"),
-    QStringLiteral("[--module PATH] [--user U] [--company C] [--db NAME] [--show]"),
+    QStringLiteral("[--module PATH] [--user U] [--company C] [--db NAME] [--password-file FILE] [--show]"),
     QStringLiteral("load the print module, open its option form (and show it until closed)"),
     runOpen,
 });

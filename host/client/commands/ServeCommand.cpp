@@ -131,6 +131,10 @@ int serve(const QStringList& args) {
                 .arg(server->serverPort())
                 .arg(options.certificateFile.isEmpty() ? QStringLiteral("plain TCP") : QStringLiteral("TLS"),
                      where));
+    if (options.certificateFile.isEmpty() && !server->serverAddress().isLoopback())
+        logLine(QStringLiteral("warning: listening on %1 without TLS: passwords and data cross the network "
+                               "readable; set Certificate= and PrivateKey=")
+                    .arg(server->serverAddress().toString()));
     const int code = QCoreApplication::exec();
     logLine(QStringLiteral("stopped"));
     return code;

@@ -29,6 +29,9 @@ struct Installation {
     QString registry;
     QString database; // the embedded database file
     QString sharedKey;
+    QHash<QString, QString> passwords; // of the demo users, as install wrote them
+    bool tls = false;                  // the client configuration's UseTLS
+    QString certificate;               // and its CACertificate
 
     // corvane install DIR --orders N plus `extra`; fails the test when it does not succeed.
     bool create(const QString& folder, int orders, const QStringList& extra = {}) {
@@ -48,7 +51,19 @@ struct Installation {
         sharedKey =
             platform::IniFile(dir + QStringLiteral("/CorvaneS.ini"))
                 .ReadString(QStringLiteral("Application Server"), QStringLiteral("SharedKey"), QString());
-        return !sharedKey.isEmpty();
+        const platform::IniFile client(dir + QStringLiteral("/CorvaneC.ini"));
+        tls = client.ReadString(QStringLiteral("Server Information"), QStringLiteral("UseTLS"), QString()) ==
+              QLatin1String("1");
+        certificate = client.ReadString(QStringLiteral("Server Information"), QStringLiteral("CACertificate"),
+                                        QString());
+        QFile list(dir + QStringLiteral("/passwords.txt"));
+        if (!list.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : list.readAll().split('\n'))
+            if (line.contains(' '))
+                passwords.insert(QString::fromUtf8(line.left(line.indexOf(' '))),
+                                 QString::fromUtf8(line.mid(line.indexOf(' ') + 1)));
+        return !sharedKey.isEmpty() && !passwords.isEmpty();
     }
     // An installation whose server runs on its embedded database or on a new PostgreSQL database;
     // `target` names the one the server writes to.
@@ -153,13 +168,19 @@ private:
     QString m_log;
 };
 
+// Signed in as `user` with the password install gave, over TLS when the installation says so.
 inline platform::RemoteEndpoint endpoint(const Installation& inst, quint16 port,
-                                         const QString& host = QStringLiteral("127.0.0.1")) {
+                                         const QString& host = QStringLiteral("127.0.0.1"),
+                                         const QString& user = QStringLiteral("KT")) {
     platform::RemoteEndpoint e;
     e.host = host;
     e.port = port;
     e.progId = QStringLiteral("VazeruvI.Class1");
     e.sharedKey = inst.sharedKey;
+    e.user = user;
+    e.password = inst.passwords.value(user);
+    e.tls = inst.tls;
+    e.caCertificates = inst.certificate;
     e.readTimeoutMs = 30000;
     return e;
 }

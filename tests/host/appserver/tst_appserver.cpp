@@ -289,6 +289,33 @@ private slots:
             << "is refused";
         QTest::newRow("a query that changes data through a function") << "SELECT zeroblob(2000000000)"
                                                                       << "ZEROBLOB";
+        QTest::newRow("a send-log row for another creator")
+            << "INSERT INTO $$ADMTA (COMPANY,CREATOR,TA001,TA002,TA003) VALUES "
+               "('SDTest','DS','ZEZE02','K1','Y')"
+            << "the session's own";
+        QTest::newRow("a send-log row for another company")
+            << "INSERT INTO $$ADMTA (COMPANY,CREATOR,TA001,TA002,TA003) VALUES "
+               "('OTHER','KT','ZEZE02','K1','Y')"
+            << "the session's own";
+        QTest::newRow("a send-log row that names no creator")
+            << "INSERT INTO $$ADMTA (TA001,TA002,TA003) VALUES ('ZEZE02','K1','Y')"
+            << "names its COMPANY and CREATOR";
+        QTest::newRow("a send-log update that changes a row's author")
+            << "UPDATE $$ADMTA SET CREATOR='KT' WHERE TA002='K1'"
+            << "sets the outcome of a row";
+        QTest::newRow("the statement timeout switched off")
+            << "SELECT set_config('statement_timeout', '0', false)"
+            << "SET_CONFIG";
+        QTest::newRow("a function name in quotes") << "SELECT \"set_config\"('statement_timeout', '0', false)"
+                                                   << "SET_CONFIG";
+        QTest::newRow("a pointer of the server process") << "SELECT fts3_tokenizer('simple')"
+                                                         << "FTS3_TOKENIZER";
+        QTest::newRow("an extension loaded") << "SELECT load_extension('/tmp/x.so')"
+                                             << "LOAD_EXTENSION";
+        QTest::newRow("condition sets read with plain SQL") << "SELECT * FROM $$ADMMV"
+                                                            << "ADMMV is read only";
+        QTest::newRow("password hashes read") << "SELECT PW002 FROM ADMPW"
+                                              << "ADMPW is read only";
     }
     void runFreeSqlRefuses() {
         QFETCH(QString, sql);
@@ -426,6 +453,74 @@ private slots:
         QCOMPARE(m_fx.scalar(count), before + Sessions * Prints);
     }
 
+    // What a user's statements see is decided by the server, whatever the statement says.
+    void rightsHold_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected"); // the count the statement must give
+        const QString others = QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001 <> 'A1'");
+        const QString amounts = QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA015 IS NOT NULL");
+        QTest::newRow("AMY, $$ table") << "AMY"
+                                       << "SELECT TA001 FROM $$MTMTA WHERE TA001 <> 'A1'"
+                                       << "0";
+        QTest::newRow("AMY, bare table") << "AMY"
+                                         << "SELECT TA001 FROM MTMTA WHERE TA001 <> 'A1'"
+                                         << "0";
+        QTest::newRow("AMY, quoted table") << "AMY"
+                                           << "SELECT TA001 FROM \"MTMTA\" WHERE TA001 <> 'A1'"
+                                           << "0";
+        QTest::newRow("AMY, table in a sub-query")
+            << "AMY"
+            << "SELECT a.TA001 FROM (SELECT TA001 FROM MTMTA) a WHERE a.TA001 <> 'A1'"
+            << "0";
+        QTest::newRow("AMY, joined with an alias")
+            << "AMY"
+            << "SELECT m.TA001 FROM $$MTMTB b JOIN $$MTMTA m ON m.TA001 = b.TB001 WHERE m.TA001 <> 'A1'"
+            << "0";
+        QTest::newRow("AMY, amounts") << "AMY"
+                                      << "SELECT TA015 FROM $$MTMTA WHERE TA015 IS NOT NULL"
+                                      << "0";
+        QTest::newRow("AMY, stage amounts") << "AMY"
+                                            << "SELECT TB013 FROM $$MTMTB WHERE TB013 IS NOT NULL"
+                                            << "0";
+        QTest::newRow("AMY, her own orders") << "AMY"
+                                             << "SELECT TA001 FROM $$MTMTA"
+                                             << "SELECT COUNT(*) FROM MTMTA WHERE TA001 = 'A1'";
+        QTest::newRow("KT, every order") << "KT"
+                                         << "SELECT TA001 FROM $$MTMTA WHERE TA001 <> 'A1'" << others;
+        QTest::newRow("KT, amounts") << "KT"
+                                     << "SELECT TA015 FROM MTMTA WHERE TA015 IS NOT NULL" << amounts;
+    }
+    void rightsHold() {
+        QFETCH(QString, user);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        const qint64 want =
+            expected.startsWith(QLatin1String("SELECT")) ? m_fx.scalar(expected) : expected.toLongLong();
+        auto server = m_fx.connected(user);
+        QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {sql}).toInteger(), want);
+        QCOMPARE(server->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}).at(2).bounds(1).count(),
+                 int(want));
+        if (user == QLatin1String("KT"))
+            QVERIFY(want > 0);
+    }
+
+    void rightsRefuseSchemaNames() {
+        auto server = m_fx.connected(QStringLiteral("AMY"));
+        QVERIFY(
+            errorOf([&] {
+                server->call(QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT TA001 FROM main.MTMTA"});
+            }).contains(QLatin1String("write the table as $$MTMTA")));
+        // A print count of an order she cannot see changes nothing.
+        const QString a2 = m_fx.text(QStringLiteral("SELECT TA002 FROM MTMTA WHERE TA001 = 'A2' LIMIT 1"));
+        QVERIFY(!a2.isEmpty());
+        QCOMPARE(server
+                     ->call(QStringLiteral("UpdatePrintCount"),
+                            {list({"$$MTMTA", "TA025", QStringLiteral("TA001='A2' AND TA002='%1'").arg(a2)})})
+                     .toInteger(),
+                 0);
+    }
+
     void updatePrintCountRefuses_data() {
         QTest::addColumn<Variant>("params");
         QTest::addColumn<QString>("error");
@@ -439,6 +534,19 @@ private slots:
             << list({"$$MTMTA", "TA025", "1=1) OR (1=1"}) << "unbalanced";
         QTest::newRow("empty condition") << list({"$$MTMTA", "TA025", ""}) << "empty";
         QTest::newRow("too few elements") << list({"$$MTMTA", "TA025"}) << "array of 3";
+        QTest::newRow("an amount column") << list({"$$MTMTA", "TA015", "TA001='A1'"}) << "no counter column";
+        QTest::newRow("a flag of the users")
+            << list({"$$ADMMF", "FLAG", "MF001='KT'"}) << "no counter column";
+        QTest::newRow("a condition for every row") << list({"$$MTMTA", "TA025", "1=1"}) << "column = literal";
+        QTest::newRow("a sub-query as an oracle")
+            << list({"$$MTMTA", "TA025", "TA001='A1' AND (SELECT count(*) FROM ADMMF) > 0"})
+            << "column = literal";
+        QTest::newRow("OR in the condition")
+            << list({"$$MTMTA", "TA025", "TA001='A1' OR TA002='0001'"}) << "column = literal";
+        QTest::newRow("a column of another table")
+            << list({"$$MTMTA", "TA025", "MTMTB.TB001='A1'"}) << "column = literal";
+        QTest::newRow("a column compared with a column")
+            << list({"$$MTMTA", "TA025", "TA001=TA002"}) << "column = literal";
     }
     void updatePrintCountRefuses() {
         QFETCH(Variant, params);

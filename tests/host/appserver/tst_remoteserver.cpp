@@ -8,6 +8,7 @@
 #include "host/data/Database.h"
 #include "host/data/SqlConnection.h"
 #include "platform/network/NetworkError.h"
+#include "platform/network/RemoteProtocol.h"
 #include "platform/network/VariantCodec.h"
 
 #include <QTcpSocket>
@@ -43,7 +44,17 @@ QString comparable(const Variant& v) {
             rows << cells.join(QLatin1Char('|'));
         }
         std::sort(rows.begin(), rows.end());
-        return comparable(v.at(0)) + QLatin1Char('\n') + comparable(v.at(1)) + QLatin1Char('\n') +
+        // A column without a single value has no type to agree on: the databases name it as
+        // their expressions do (a sum of empty amounts).
+        Variant types = v.at(1);
+        for (int c = data.lowBound(2); c <= data.highBound(2); ++c) {
+            bool empty = true;
+            for (int r = data.lowBound(1); r <= data.highBound(1) && empty; ++r)
+                empty = platform::IsNullValue(data.at(r, c));
+            if (empty && data.count() > 0)
+                types[types.lowBound() + c - data.lowBound(2)] = Variant(QStringLiteral("(no values)"));
+        }
+        return comparable(v.at(0)) + QLatin1Char('\n') + comparable(types) + QLatin1Char('\n') +
                rows.join(QLatin1Char('\n'));
     }
     if (v.isArray()) {
@@ -210,7 +221,8 @@ private slots:
         local.databaseName = QStringLiteral("SDTest.db");
         local.databaseFile = copy;
         host::AppServer inProcess(local);
-        auto remote = platform::RemoteObject::connect(endpoint(inst, server.port));
+        auto remote = platform::RemoteObject::connect(
+            endpoint(inst, server.port, QStringLiteral("127.0.0.1"), QStringLiteral("AMY")));
 
         inProcess.call(QStringLiteral("Connect"),
                        {Variant(QList<Variant>{"ZEZE02", "AMY", "SDTest", "SDTest", "MTMTA"})});
@@ -294,7 +306,7 @@ private slots:
         static Installation inst;
         static Server server;
         if (server.port == 0) {
-            QVERIFY(inst.create(m_dir.filePath(QStringLiteral("hostile")), 20));
+            QVERIFY(inst.create(m_dir.filePath(QStringLiteral("hostile")), 20, {QStringLiteral("--no-tls")}));
             inst.setServer(QStringLiteral("ReadTimeout"), QStringLiteral("800"));
             QVERIFY(server.start(inst));
         }
@@ -330,7 +342,7 @@ private slots:
 
     void announcedFrameDoesNotReserveMemory() {
         Installation inst;
-        QVERIFY(inst.create(m_dir.filePath(QStringLiteral("memory")), 10));
+        QVERIFY(inst.create(m_dir.filePath(QStringLiteral("memory")), 10, {QStringLiteral("--no-tls")}));
         inst.setServer(QStringLiteral("ReadTimeout"), QStringLiteral("3000"));
         Server server;
         QVERIFY(server.start(inst));
@@ -386,13 +398,14 @@ private slots:
         });
         QElapsedTimer t;
         t.start();
+        // A print count takes key equalities only, so the slow statement is a query.
         const QString got = errorOf([&] {
-            remote->call(QStringLiteral("UpdatePrintCount"),
-                         {Variant(QList<Variant>{"$$MTMTA", "TA025", slowCondition})});
+            remote->call(QStringLiteral("AS_DataRequest"),
+                         {"Provider1", QStringLiteral("SELECT TA002 FROM $$MTMTA WHERE ") + slowCondition});
         });
         killer.join();
-        QVERIFY2(t.elapsed() >= 600, "the update ended before the server was killed");
-        QVERIFY2(got.startsWith(QLatin1String("E;000007;UpdatePrintCount: ")), qPrintable(got));
+        QVERIFY2(t.elapsed() >= 600, "the query ended before the server was killed");
+        QVERIFY2(got.startsWith(QLatin1String("E;000007;AS_DataRequest: ")), qPrintable(got));
         server.killHard();
         if (postgres) {
             // The database notices the lost client and stops the statement; wait for it to end.
@@ -407,7 +420,7 @@ private slots:
                 QTest::qWait(100);
             }
         }
-        // Nothing of the interrupted UPDATE stays: the database rolled it back.
+        // The interrupted session changed nothing.
         QCOMPARE(scalar(target, QStringLiteral("SELECT sum(TA025) FROM MTMTA")), printed);
         // The broken connection stays broken rather than reading a stale answer.
         QVERIFY(
@@ -416,13 +429,16 @@ private slots:
 
     void failOverToTheNextServer() {
         Installation inst;
-        QVERIFY(inst.create(m_dir.filePath(QStringLiteral("failover")), 10));
+        QVERIFY(inst.create(m_dir.filePath(QStringLiteral("failover")), 10, {QStringLiteral("--no-tls")}));
         Server second;
         QVERIFY(second.start(inst, QStringLiteral("127.0.0.3")));
         inst.setClient(QStringLiteral("ComputerName"), QStringLiteral("127.0.0.2;127.0.0.3"));
         inst.setClient(QStringLiteral("ServerPort"), QString::number(second.port));
         inst.setClient(QStringLiteral("SharedKey"), inst.sharedKey);
         qputenv("CORVANE_REGISTRY", inst.registry.toUtf8());
+        // The connection signs in as the program's user.
+        platform::RemoteProtocol::setClientSignIn(
+            {QStringLiteral("KT"), inst.passwords.value(QStringLiteral("KT"))});
 
         conditions::TSocketConnection connection(nullptr);
         connection.Address = QStringLiteral("127.0.0.2");

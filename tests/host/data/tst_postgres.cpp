@@ -113,6 +113,38 @@ private slots:
         QTest::newRow("create a table") << "CREATE TABLE EVIL (A TEXT)" << false;
         QTest::newRow("drop a table") << "DROP TABLE MTMTA" << false;
         QTest::newRow("change a table") << "ALTER TABLE MTMTA ADD COLUMN X TEXT" << false;
+        QTest::newRow("set a password") << "INSERT INTO ADMPW (PW001, PW002) VALUES ('DS', 'x')" << true;
+    }
+
+    // The role's own statement timeout holds for every session it opens.
+    void serverRoleKeepsItsTimeout() {
+        PostgresConnection server(host::PostgresInstall::serverUrl(m_url, m_role));
+        QCOMPARE(host::queryText(server, QStringLiteral("SHOW statement_timeout")), QStringLiteral("1min"));
+    }
+
+    // An unreadable URL is reported without the password it holds, however it is written.
+    void urlPasswordNeverEchoed_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("a bad escape in the user part") << "postgresql://corvane:s3cr%zzet@127.0.0.1:1/erp"
+                                                       << "s3cr";
+        QTest::newRow("a bad escape in a password item")
+            << "postgresql://corvane@127.0.0.1:1/erp?password=hunter%g2x"
+            << "hunter";
+        QTest::newRow("a forbidden escape") << "postgresql://corvane:pa%00ss@127.0.0.1:1/erp"
+                                            << "pa%00ss";
+    }
+    void urlPasswordNeverEchoed() {
+        QFETCH(QString, url);
+        QFETCH(QString, secret);
+        QString error;
+        try {
+            PostgresConnection c(url);
+        } catch (const DatabaseError& e) {
+            error = e.text();
+        }
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(!error.contains(secret), qPrintable(error));
     }
     void serverRoleRights() {
         QFETCH(QString, sql);

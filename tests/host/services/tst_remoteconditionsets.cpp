@@ -8,6 +8,7 @@
 #include "host/services/VarManager.h"
 #include "host/services/VariantJson.h"
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/network/RemoteProtocol.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -60,7 +61,7 @@ struct Client {
 Client clientOf(const Installation& inst, const QString& user) {
     qputenv("CORVANE_REGISTRY", inst.registry.toUtf8());
     host::registerHostServices(inst.database, inst.dir + QStringLiteral("/Help"), user,
-                               host::appServerForServices());
+                               host::appServerForServices(user));
     Client c{Variant(platform::CreateAutomationObject(QStringLiteral("AnvorWorkCenter.Manager")))};
     platform::invoke(c.manager, QStringLiteral("Connect"));
     return c;
@@ -96,16 +97,26 @@ struct Deployment {
             !first.create(folder + QStringLiteral("/first"), 2) ||
             !second.create(folder + QStringLiteral("/second"), 2))
             return false;
+        // Plain TCP on 127.0.0.2, which the installation's certificate does not name; the users
+        // sign in with the server's passwords.
+        server.setServer(QStringLiteral("Certificate"), QString());
+        server.setServer(QStringLiteral("PrivateKey"), QString());
         if (!process.start(server, QStringLiteral("127.0.0.2")))
             return false;
         for (const Installation* client : {&first, &second})
             pointAt(*client, process.port);
         return true;
     }
+    // The clients of this process sign in with this server's passwords.
+    void signInHere() const {
+        for (auto it = server.passwords.cbegin(); it != server.passwords.cend(); ++it)
+            platform::RemoteProtocol::setClientSignIn({it.key(), it.value()});
+    }
     void pointAt(const Installation& client, quint16 port) const {
         client.setClient(QStringLiteral("ComputerName"), QStringLiteral("127.0.0.2"));
         client.setClient(QStringLiteral("ServerPort"), QString::number(port));
         client.setClient(QStringLiteral("SharedKey"), server.sharedKey);
+        client.setClient(QStringLiteral("UseTLS"), QStringLiteral("0"));
         client.setClient(QStringLiteral("ReadTimeout"), QStringLiteral("5000"));
     }
 };
@@ -120,7 +131,11 @@ class tst_RemoteConditionSets : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<Deployment> m_sqlite, m_postgres;
 
-    Deployment& deployment(bool postgres) { return postgres ? *m_postgres : *m_sqlite; }
+    Deployment& deployment(bool postgres) {
+        Deployment& d = postgres ? *m_postgres : *m_sqlite;
+        d.signInHere();
+        return d;
+    }
 
     static void addDatabases() {
         QTest::addColumn<bool>("postgres");
@@ -245,7 +260,7 @@ private slots:
     void setsOfTheInProcessServerOnPostgres() {
         // The server installation itself runs the application server in-process on PostgreSQL: a
         // set saved there is the one the remote clients see.
-        Deployment& d = *m_postgres;
+        Deployment& d = deployment(true);
         Client kt = clientOf(d.server, QStringLiteral("KT"));
         QCOMPARE(kt.counter("INSERTUSERDEFOPTION",
                             list({"SDTest", "KT", "LOCAL", "本機", "ZEZE02", setRows("L1"), "Y"})),
@@ -260,7 +275,7 @@ private slots:
     }
 
     void serverGoneIsACodedError() {
-        Deployment& d = *m_sqlite;
+        Deployment& d = deployment(false);
         Server again;
         QVERIFY(again.start(d.server, QStringLiteral("127.0.0.2")));
         d.pointAt(d.first, again.port);

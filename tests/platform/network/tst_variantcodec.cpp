@@ -118,6 +118,36 @@ private slots:
         deep += header(0);
         QTest::newRow("arrays nested forty deep") << deep << "nested deeper than 32";
     }
+    // What a message may make the reader hold is bounded before anything is allocated.
+    void memoryBudget_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<bool>("refused");
+        const QByteArray empties = arrayHeader(0, 99999) + QByteArray(100000, '\0');
+        QTest::newRow("100 000 empty elements in 8 times their bytes")
+            << empties << qint64(8 * empties.size()) << true;
+        QTest::newRow("100 000 empty elements with room for them")
+            << empties << qint64(100000 * sizeof(Variant) + 64) << false;
+        const QByteArray text = Codec::encode(Variant(QString(5000, QLatin1Char('x'))));
+        QTest::newRow("a text within twice its bytes") << text << qint64(2 * text.size()) << false;
+        QTest::newRow("a text over a smaller budget") << text << qint64(text.size() / 2) << true;
+        QTest::newRow("no budget") << empties << qint64(-1) << false;
+    }
+    void memoryBudget() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, budget);
+        QFETCH(bool, refused);
+        QString error;
+        try {
+            Codec::decode(bytes, budget);
+        } catch (const platform::NetworkError& e) {
+            error = e.text();
+        }
+        QCOMPARE(!error.isEmpty(), refused);
+        if (refused)
+            QVERIFY2(error.contains(QLatin1String("would take more than")), qPrintable(error));
+    }
+
     void malformed() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);

@@ -63,6 +63,15 @@ QString SendLogInsert(const SendLogAuthor& author, const SendLogMessage& dated, 
     return rowInsert(author, dated, failed ? QStringLiteral("N") : QStringLiteral("Y"));
 }
 
+std::optional<SendChannel> ChannelOfText(const QString& text) {
+    if (text.contains(QLatin1String("e-Mail"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("Outlook"), Qt::CaseInsensitive))
+        return SendChannel::Mail;
+    if (text.contains(QLatin1String("fax"), Qt::CaseInsensitive))
+        return SendChannel::Fax;
+    return std::nullopt;
+}
+
 QString PendingText(SendChannel channel) {
     return channel == SendChannel::Mail ? QStringLiteral("Send e-Mail pending !")
                                         : QStringLiteral("Send Fax pending !");

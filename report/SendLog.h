@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace report {
 
 // One outcome of a send run as the layout passes it around: "receiver|message[|date|time]". Date
@@ -36,7 +38,10 @@ QString SendLogInsert(const SendLogAuthor& author, const SendLogMessage& dated, 
 // leaves the pending row, so the next run to that receiver knows the earlier send is unconfirmed.
 enum class SendChannel { Mail, Fax };
 
-QString PendingText(SendChannel channel);     // "Send e-Mail pending !", "Send Fax pending !"
+QString PendingText(SendChannel channel); // "Send e-Mail pending !", "Send Fax pending !"
+// The channel a row's message belongs to; none for a text both channels write (the pictures of a
+// receiver that could not be made).
+std::optional<SendChannel> ChannelOfText(const QString& text);
 QString UnconfirmedText(SendChannel channel); // what a pending row left by an earlier run becomes
 QString NotRepeatedText(SendChannel channel); // a receiver the user chose not to send again
 

@@ -126,9 +126,9 @@ public:
     // A caller without a user at the screen answers the subject dialog and follows the run; none
     // (the default) shows the dialog.
     void SetSendObserver(report::TSendObserver* observer) { m_sendObserver = observer; }
-    // Leaves in the send list only the receivers whose last send-log row of this program (sent
-    // or failed) says the sending failed; answers how many are left.
-    int KeepFailedReceivers();
+    // Leaves in the send list only the receivers whose last send-log row (sent or failed) of this
+    // company, this program and this channel says the sending failed; answers how many are left.
+    int KeepFailedReceivers(report::SendChannel channel);
 
     // Host calls and helpers. While PrintReport generates, a print count is kept for the end of
     // the run and 0 is answered.

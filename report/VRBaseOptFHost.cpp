@@ -260,7 +260,8 @@ bool TfrmVRBaseOpt::SendByConditions(const Variant& voucherKey) {
     const int kind = made->SendModes() & 1 ? 1 : made->SendModes() & 2 ? 2 : 0;
     if (kind == 0)
         throw report::LayoutError(QStringLiteral("The conditions choose no sending: choose fax or e-mail."));
-    if (d->Host.resendFailed && made->KeepFailedReceivers() == 0) {
+    if (d->Host.resendFailed &&
+        made->KeepFailedReceivers(kind == 1 ? report::SendChannel::Mail : report::SendChannel::Fax) == 0) {
         ShowMessageText(QStringLiteral("No receiver of these vouchers has a failed sending to repeat."),
                         platform::mtInformation, platform::mbOK);
         return true;

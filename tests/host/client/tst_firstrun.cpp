@@ -17,6 +17,14 @@ QByteArray digest(const QString& file) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+int modeOf(const QString& path) {
+    return int(QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                           QFileDevice::ExeOther));
+}
+
 QString recordingModule() {
     return qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/RecordingModule.so");
 }
@@ -34,6 +42,10 @@ private slots:
     void installKeepsAnInstallationUnlessForced();
     void withoutDisplay_data();
     void withoutDisplay();
+    void installKeepsSecretsPrivate_data();
+    void installKeepsSecretsPrivate();
+    void installSaysWhoAndWhatItMade();
+    void aFailedInstallLeavesNoFolder();
 };
 
 // corvane --help lists the commands; each of them answers --help and -h with its own usage, exit 0,
@@ -220,6 +232,76 @@ void tst_FirstRun::withoutDisplay() {
         QVERIFY(!shot.isNull());
         QVERIFY(shot.width() > 400 && shot.height() > 300);
     }
+}
+
+// The settings files hold the shared key and passwords, the database the customers' data: the
+// owner's alone from the install on; config warns once one of them is opened up to others.
+void tst_FirstRun::installKeepsSecretsPrivate_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("configOption");
+    QTest::newRow("client settings") << "CorvaneC.ini" << "";
+    QTest::newRow("server settings") << "CorvaneS.ini" << "--server";
+    QTest::newRow("database") << "S_DATA/SDTest.db" << "--server";
+}
+
+void tst_FirstRun::installKeepsSecretsPrivate() {
+    QFETCH(QString, file);
+    QFETCH(QString, configOption);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("inst"));
+    const CorvaneRun install =
+        corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("2")});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    const QString path = QDir(folder).filePath(file);
+    const int owner = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(modeOf(path), owner);
+    for (const QString& sub : {QStringLiteral("S_DATA"), QStringLiteral("C_DATA")})
+        QCOMPARE(modeOf(QDir(folder).filePath(sub)), owner | int(QFileDevice::ExeOwner));
+
+    const QString registry = QDir(folder).filePath(QStringLiteral("registry.ini"));
+    const QStringList args = configOption.isEmpty() ? QStringList{QStringLiteral("config")}
+                                                    : QStringList{QStringLiteral("config"), configOption};
+    const CorvaneRun quiet = corvane(args, registry);
+    QVERIFY2(quiet.exitCode == 0, qPrintable(quiet.err));
+    QVERIFY2(!quiet.err.contains(QStringLiteral("warning")), qPrintable(quiet.err));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(owner) | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther));
+    const CorvaneRun warned = corvane(args, registry);
+    QVERIFY2(warned.exitCode == 0, qPrintable(warned.err));
+    QVERIFY2(warned.err.contains(QStringLiteral("corvane config: warning: %1 holds ").arg(path)),
+             qPrintable(warned.err));
+    QVERIFY2(warned.err.contains(QStringLiteral("can be read by other users (mode 0644); chmod 600 ") + path),
+             qPrintable(warned.err));
+}
+
+// A new user learns from the install whom to sign in as and which types to print.
+void tst_FirstRun::installSaysWhoAndWhatItMade() {
+    QTemporaryDir dir;
+    const CorvaneRun install = corvane(
+        {QStringLiteral("install"), dir.filePath(QStringLiteral("inst")), QStringLiteral("--orders"), QStringLiteral("2")});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    const QStringList lines = install.out.split(QLatin1Char('\n'));
+    const QString users = lines.filter(QRegularExpression(QStringLiteral("^Users: "))).value(0);
+    for (const char* user : {"DS ", "KT "})
+        QVERIFY2(users.contains(QLatin1String(user)), qPrintable(install.out));
+    QVERIFY2(users.endsWith(QStringLiteral("(sign in with --user)")), qPrintable(users));
+    const QString types = lines.filter(QRegularExpression(QStringLiteral("^Mold-order types: "))).value(0);
+    for (const QString& type : {QStringLiteral("A1 "), QStringLiteral("A2 "), QStringLiteral("A3 ")})
+        QVERIFY2(types.contains(type), qPrintable(install.out));
+    // B1 is a purchase order type, not one of this program's.
+    QVERIFY2(!types.contains(QStringLiteral("B1")), qPrintable(types));
+}
+
+// An install whose database server cannot be reached leaves no half-made installation behind.
+void tst_FirstRun::aFailedInstallLeavesNoFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("new/inst"));
+    const CorvaneRun r = corvane({QStringLiteral("install"), folder, QStringLiteral("--database"),
+                                  QStringLiteral("postgresql://nobody@127.0.0.1:1/erp")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("corvane install: ")), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("new"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_FirstRun)

@@ -5,6 +5,7 @@
 #include "report/LayoutError.h"
 #include "report/ProgressScope.h"
 #include "report/SendAlert.h"
+#include "report/SendList.h"
 #include "report/SendObserver.h"
 #include "report/SendRecords.h"
 #include "report/VRConvPicF.h"
@@ -194,6 +195,14 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         logSend(receiver.receiver, QStringLiteral("Not assign e-Mail address!"));
         return true;
     }
+    if (receiver.mailAddress.contains(QChar(report::SeparatorInAddress))) {
+        m_sendFailed = true;
+        report::SendAlert(MailLog, MailSendError + QLatin1Char(' ') + receiver.receiver +
+                                       QStringLiteral(" <") + report::AddressAsGiven(receiver.mailAddress) +
+                                       QStringLiteral(">: the e-mail address contains \"|\""));
+        logSend(receiver.receiver, MailSendError);
+        return true;
+    }
     if (const std::optional<bool> settled = settleUnfinished(receiver.receiver, report::SendChannel::Mail))
         return *settled;
     QStringList files;
@@ -290,6 +299,14 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
     if (receiver.faxNumber.isEmpty()) {
         m_sendFailed = true;
         logSend(receiver.receiver, QStringLiteral("Not assign fax number!"));
+        return true;
+    }
+    if (receiver.faxNumber.contains(QChar(report::SeparatorInAddress))) {
+        m_sendFailed = true;
+        report::SendAlert(FaxLog, FaxSendError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
+                                      report::AddressAsGiven(receiver.faxNumber) +
+                                      QStringLiteral(": the fax number contains \"|\""));
+        logSend(receiver.receiver, FaxSendError);
         return true;
     }
     if (const std::optional<bool> settled = settleUnfinished(receiver.receiver, report::SendChannel::Fax))

@@ -181,6 +181,8 @@ private slots:
                                                         << "Send Fax error!" << 1;
         QTest::newRow("a leading -") << "-d 0912"
                                      << "Send Fax error!" << 1;
+        QTest::newRow("a | in the number") << "02-1234|buyer@k001.tw"
+                                           << "Send Fax error!" << 1;
     }
     void aFaxThatCannotGoFailsThatReceiverOnly() {
         QFETCH(QString, fax);

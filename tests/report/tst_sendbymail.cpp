@@ -269,6 +269,9 @@ private slots:
             << "buyer@k001.tw\r\nBcc: spy@evil.tw"
             << "buyer@k001.tw\\r\\nBcc: spy@evil.tw>: The address list "
                "contains a line break";
+        // The send list's own separator: refused before anything is made, the next one still sent.
+        QTest::newRow("a | in the address") << "buyer@k001.tw|03-1234"
+                                            << "<buyer@k001.tw|03-1234>: the e-mail address contains \"|\"";
     }
     void aMailTheServerRefusesFailsThatReceiverOnly() {
         QFETCH(QString, address);

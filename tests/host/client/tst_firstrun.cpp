@@ -18,11 +18,10 @@ QByteArray digest(const QString& file) {
 }
 
 int modeOf(const QString& path) {
-    return int(QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                           QFileDevice::ReadOther | QFileDevice::WriteOther |
-                                           QFileDevice::ExeOther));
+    return int(QFile::permissions(path) &
+               (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
 }
 
 QString recordingModule() {
@@ -239,9 +238,12 @@ void tst_FirstRun::withoutDisplay() {
 void tst_FirstRun::installKeepsSecretsPrivate_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("configOption");
-    QTest::newRow("client settings") << "CorvaneC.ini" << "";
-    QTest::newRow("server settings") << "CorvaneS.ini" << "--server";
-    QTest::newRow("database") << "S_DATA/SDTest.db" << "--server";
+    QTest::newRow("client settings") << "CorvaneC.ini"
+                                     << "";
+    QTest::newRow("server settings") << "CorvaneS.ini"
+                                     << "--server";
+    QTest::newRow("database") << "S_DATA/SDTest.db"
+                              << "--server";
 }
 
 void tst_FirstRun::installKeepsSecretsPrivate() {
@@ -277,8 +279,8 @@ void tst_FirstRun::installKeepsSecretsPrivate() {
 // A new user learns from the install whom to sign in as and which types to print.
 void tst_FirstRun::installSaysWhoAndWhatItMade() {
     QTemporaryDir dir;
-    const CorvaneRun install = corvane(
-        {QStringLiteral("install"), dir.filePath(QStringLiteral("inst")), QStringLiteral("--orders"), QStringLiteral("2")});
+    const CorvaneRun install = corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("inst")),
+                                        QStringLiteral("--orders"), QStringLiteral("2")});
     QVERIFY2(install.exitCode == 0, qPrintable(install.err));
     const QStringList lines = install.out.split(QLatin1Char('\n'));
     const QString users = lines.filter(QRegularExpression(QStringLiteral("^Users: "))).value(0);

@@ -11,12 +11,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
 class ClientDataSet;
 class MenuItem;
 class PopupMenu;
+class PrivateRunFolder;
 class Report;
 class ReportControl;
 class RuntimeDesigner;
@@ -209,6 +211,8 @@ private:
     void noteSendProblem(const QString& code);
     void reportSendProblems();
     void askSubject(QString& subject, QString& body);
+    // GetTempPrefix's file prefix inside a private folder of this run, which folder keeps.
+    QString attachmentPrefix(std::unique_ptr<platform::PrivateRunFolder>& folder);
     bool mailReceiver(const platform::Variant& mapi, int index, int count, const QString& line,
                       const QString& prefix, int converterMode, const QString& subject, const QString& body);
     bool faxReceiver(int index, int count, const QString& line, const QString& prefix, int converterMode,

@@ -20,12 +20,16 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/system/NativePath.h"
+#include "platform/system/PrivateRunFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
+#include <memory>
 
 using platform::Variant;
 using platform::VariantArgs;
@@ -85,7 +89,24 @@ private:
     int& m_resolution;
 };
 
+// The pictures of a run go into a folder of their own below the temporary folder, the owner's
+// alone, so that two runs never meet and a killed one leaves nothing readable; the file names inside
+// are the usual ones. The folder goes with the run (or, after a crash, with the next one).
+QString attachmentPrefix(const QString& usualPrefix, std::unique_ptr<platform::PrivateRunFolder>& folder) {
+    const QFileInfo usual(platform::nativePath(usualPrefix));
+    folder =
+        std::make_unique<platform::PrivateRunFolder>(usual.absolutePath(), QStringLiteral("corvane-send"));
+    if (!folder->isValid())
+        throw report::LayoutError(QStringLiteral("No folder for the pictures in %1: %2")
+                                      .arg(usual.absolutePath(), folder->errorString()));
+    return QDir(folder->path()).filePath(usual.fileName());
+}
+
 } // namespace
+
+QString TfrmVRBaseFmt::attachmentPrefix(std::unique_ptr<platform::PrivateRunFolder>& folder) {
+    return ::attachmentPrefix(GetTempPrefix(), folder);
+}
 
 bool TfrmVRBaseFmt::SendReport(int kind, int converterMode, const QString& serverCaption) {
     m_sendFailed = false;
@@ -120,9 +141,10 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
         logSend(QStringLiteral("Email"), QStringLiteral("Create Outlook error!"));
         return;
     }
+    std::unique_ptr<platform::PrivateRunFolder> folder;
     QString prefix;
     try {
-        prefix = GetTempPrefix();
+        prefix = attachmentPrefix(folder);
     } catch (const report::LayoutError& e) {
         m_sendFailed = true;
         report::SendAlert(MailLog, AttachError + QLatin1Char(' ') + e.text());
@@ -251,9 +273,10 @@ void TfrmVRBaseFmt::SendByFax(int, const QString& serverAddress) {
     const SendProblemsShown shown([this] { reportSendProblems(); });
     Cancelled = false;
     const FaxResolutionScope resolution(Resolution);
+    std::unique_ptr<platform::PrivateRunFolder> folder;
     QString prefix;
     try {
-        prefix = GetTempPrefix();
+        prefix = attachmentPrefix(folder);
     } catch (const report::LayoutError& e) {
         m_sendFailed = true;
         report::SendAlert(FaxLog, AttachError + QLatin1Char(' ') + e.text());

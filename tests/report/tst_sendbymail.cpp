@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -172,6 +173,46 @@ private slots:
         QVERIFY2(mailLog[0].startsWith(QStringLiteral("Send e-Mail Complete ! K001 <buyer@k001.tw>: ")) &&
                      mailLog[0].contains(QStringLiteral("250")),
                  qPrintable(mailLog[0]));
+    }
+
+    // The pictures of a run lie in a folder of its own, the owner's alone, under the Part's names;
+    // the folder goes with the run, and one a killed run left behind goes with the next run.
+    void picturesStayInAPrivateFolderOfTheRun() {
+        threeVouchersOfTwoCustomers();
+        QProcess gone;
+        gone.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QDir temp(m_inst->tempDir.path());
+        const QString abandoned = QStringLiteral("corvane-send-%1-AbCdEf").arg(pid);
+        QVERIFY(temp.mkpath(abandoned));
+        QFile left(temp.filePath(abandoned + QStringLiteral("/ZEZE02_A1_0009_1.jpg")));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+
+        auto layout = m_inst->layout(SendWay::MailToCustomer);
+        RecordingSendObserver observer;
+        QStringList seen;
+        observer.onPage = [&](int, int) {
+            for (const QFileInfo& run : temp.entryInfoList({QStringLiteral("corvane-send-*")}, QDir::Dirs)) {
+                const QString mode = QString::number(int(run.permissions() & 0x7777), 16);
+                seen << run.fileName().section(QLatin1Char('-'), 0, 1) + QLatin1Char(' ') + mode +
+                            QLatin1Char(' ') +
+                            QDir(run.filePath()).entryList(QDir::Files).join(QLatin1Char(','));
+            }
+            seen << temp.entryList(QDir::Files);
+        };
+        layout->SetSendObserver(&observer);
+        QVERIFY(layout->SendReport(1, 1, QString()));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("corvane-send 7700 ZEZE02_A1_0001_1.jpg"),
+                              QStringLiteral("corvane-send 7700 ZEZE02_A1_0001_1.jpg,ZEZE02_A1_0001_2.jpg"),
+                              QStringLiteral("corvane-send 7700 ZEZE02_A1_0001_1.jpg,ZEZE02_A1_0001_2.jpg,"
+                                             "ZEZE02_A1_0002_1.jpg"),
+                              QStringLiteral("corvane-send 7700 ZEZE02_A1_0003_1.jpg")}));
+        QCOMPARE(receivedMails(*m_smtp).size(), 2);
+        QVERIFY2(m_inst->leftPictures().isEmpty(), qPrintable(m_inst->leftPictures().join(QLatin1Char(' '))));
     }
 
     void aReceiverWithoutAddressIsSkippedAndTheNextSent() {

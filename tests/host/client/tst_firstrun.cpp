@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 QByteArray digest(const QString& file) {
@@ -45,6 +49,8 @@ private slots:
     void installKeepsSecretsPrivate();
     void installSaysWhoAndWhatItMade();
     void aFailedInstallLeavesNoFolder();
+    void anInterruptedRunLeavesNoRuntimeFolder_data();
+    void anInterruptedRunLeavesNoRuntimeFolder();
 };
 
 // corvane --help lists the commands; each of them answers --help and -h with its own usage, exit 0,
@@ -304,6 +310,51 @@ void tst_FirstRun::aFailedInstallLeavesNoFolder() {
     QVERIFY2(r.err.contains(QStringLiteral("corvane install: ")), qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("new"))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The program's private runtime folder goes with a run stopped by a signal; one killed outright
+// leaves it, and the next start removes it.
+void tst_FirstRun::anInterruptedRunLeavesNoRuntimeFolder_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("interrupted") << int(SIGINT);
+    QTest::newRow("hung up") << int(SIGHUP);
+    QTest::newRow("killed") << int(SIGKILL);
+}
+
+void tst_FirstRun::anInterruptedRunLeavesNoRuntimeFolder() {
+    QFETCH(int, signal);
+    QTemporaryDir temp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    const QDir folder(temp.path());
+    const QStringList pattern{QStringLiteral("corvane-runtime-*")};
+    QTemporaryDir installation;
+    const QString root = installation.filePath(QStringLiteral("inst"));
+    QCOMPARE(
+        runCorvane({QStringLiteral("install"), root, QStringLiteral("--orders"), QStringLiteral("1")}, env)
+            .exitCode,
+        0);
+    env.insert(QStringLiteral("CORVANE_REGISTRY"), root + QStringLiteral("/registry.ini"));
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    // The server runs until it is stopped.
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(
+        qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"),
+        {QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port)});
+    QVERIFY(run.waitForStarted());
+    QTRY_COMPARE(folder.entryList(pattern, QDir::Dirs).size(), 1);
+    ::kill(pid_t(run.processId()), signal);
+    QVERIFY(run.waitForFinished());
+    if (signal != SIGKILL)
+        QCOMPARE(folder.entryList(pattern, QDir::Dirs), QStringList());
+    const CorvaneRun next = runCorvane({QStringLiteral("--help")}, env);
+    QCOMPARE(next.exitCode, 0);
+    QCOMPARE(folder.entryList(pattern, QDir::Dirs), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_FirstRun)

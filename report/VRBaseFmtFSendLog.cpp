@@ -41,9 +41,11 @@ void TfrmVRBaseFmt::writeSendLogRow(report::SendLogMessage message) {
     QString problem;
     const bool completing = m_pendingRow && m_pendingRow->receiver == message.receiver;
     if (completing) {
+        // Its row stays pending: the next run asks before sending again. What the user is told
+        // depends on whether the mail or fax went out.
         if (!completePendingRow(message, problem))
-            // The mail or fax is out, its row stays pending: the next run asks before sending again.
-            noteSendProblem(QStringLiteral("E;000064;") + message.receiver + QLatin1Char(';') + problem);
+            noteSendProblem((m_sendFailed ? QStringLiteral("E;000066;") : QStringLiteral("E;000064;")) +
+                            message.receiver + QLatin1Char(';') + problem);
     } else {
         try {
             if (RunFreeSQL(report::SendLogInsert({CompanyID, UserID, m_owner.userGroup(), ProgramID}, message,

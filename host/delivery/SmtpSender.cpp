@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
 
 namespace delivery {
 
@@ -111,6 +112,13 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
     }
 
     const CURLcode result = curl_easy_perform(c);
+    // A server that let the time run out would be waited for once more for its answer to QUIT:
+    // its connection is closed instead, so one stall costs one timeout.
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+    }
     const QString reply = transcript.lastReply();
     const bool lostInData = transcript.lastCode() == 354;
     const QString reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result)).trimmed();
@@ -127,6 +135,12 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
         throw MailError(QStringLiteral("The SMTP server %1 refused the mail to %2: %3")
                             .arg(m_settings.serverText(), to, transcript.refusal()),
                         transcript.refusalCode(), transcript.refusal());
+    // The whole message went out and no answer came: the server may have taken it.
+    if (lostInData && upload.position == message.size())
+        throw MailError(
+            QStringLiteral("The SMTP server %1 received the whole mail to %2 and then did not answer "
+                           "(%3); it may not have been delivered")
+                .arg(m_settings.serverText(), to, reason));
     if (lostInData)
         throw MailError(
             QStringLiteral("The connection to the SMTP server %1 was lost while the mail to %2 was "

@@ -202,7 +202,9 @@ private slots:
         const QStringList mailLog = SendInstallation::alertLines(QStringLiteral("SendToMail"));
         QVERIFY2(mailLog.size() == 2 &&
                      mailLog[0].startsWith(QStringLiteral("Send e-Mail error! K001 <stall@k001.tw>: ")) &&
-                     mailLog[0].contains(QStringLiteral("imeout")),
+                     mailLog[0].contains(QStringLiteral("imeout")) &&
+                     mailLog[0].contains(QStringLiteral("received the whole mail")) &&
+                     mailLog[0].contains(QStringLiteral("it may not have been delivered")),
                  qPrintable(mailLog.join(QLatin1Char('\n'))));
         QVERIFY(m_inst->leftPictures().isEmpty());
     }

@@ -391,6 +391,30 @@ private slots:
         QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
     }
 
+    // Rows that cannot be completed after the hand-over: the user hears that the refused mail was
+    // not sent and that the other one was.
+    void rowsThatCannotBeCompletedSayWhatHappened() {
+        threeVouchersOfTwoCustomers(QStringLiteral("reject550@k001.tw"));
+        m_inst->data.run(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON ADMTA "
+                                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        auto layout = m_inst->layout(SendWay::MailToCustomer);
+        RecordingSendObserver observer;
+        layout->SetSendObserver(&observer);
+        QStringList shown;
+        platform::setMessageDialogResponder([&shown](const platform::MessageDialogRequest& r) {
+            shown << r.text;
+            return int(platform::mrOk);
+        });
+        QVERIFY(layout->SendReport(1, 1, QString()));
+        platform::setMessageDialogResponder({});
+        QCOMPARE(receivedMails(*m_smtp).size(), 1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral("E;000066\nK001;")) &&
+                     shown[0].contains(QStringLiteral("E;000064\nO'K2;")) &&
+                     !shown[0].contains(QStringLiteral("E;000064\nK001;")),
+                 qPrintable(shown[0]));
+    }
+
     // Nothing is handed over that the send log could not hold: the run stops at the first
     // receiver, the alert log says why, and the user is told.
     void aSendLogThatCannotBeWrittenStopsTheRun() {

@@ -136,7 +136,7 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
                             .arg(m_settings.serverText(), to, transcript.refusal()),
                         transcript.refusalCode(), transcript.refusal());
     // The whole message went out and no answer came: the server may have taken it.
-    if (lostInData && upload.position == message.size())
+    if (lostInData && upload.position == message.size() && result == CURLE_OPERATION_TIMEDOUT)
         throw MailError(
             QStringLiteral("The SMTP server %1 received the whole mail to %2 and then did not answer "
                            "(%3); it may not have been delivered")

@@ -80,6 +80,9 @@ private slots:
     void init();
     void sendsOneMimeMessagePerItem();
     void textsThatLookEncodedReadAsTyped();
+    void headerLinesStayWithinTheirLength_data();
+    void headerLinesStayWithinTheirLength();
+    void aDisplayNameWithACommaIsOneAddress();
     void serverRefusalFailsThatMailOnly_data();
     void serverRefusalFailsThatMailOnly();
     void refusesLineBreaksBeforeAnythingIsSent_data();
@@ -149,6 +152,57 @@ void tst_MailClient::sendsOneMimeMessagePerItem() {
              QVariantList{"other@customer.test"});
     QCOMPARE(attachmentNames(mails[1]), QStringList{QStringLiteral("ZEZE02_A1_0002_1.jpg")});
     QCOMPARE(attachmentData(mails[1], 0), pictureBytes(3));
+}
+
+// Encoded words of at most 75 characters and header lines of at most 76 (RFC 2047), the first line
+// of each header included, and the receiver reads the texts as typed.
+void tst_MailClient::headerLinesStayWithinTheirLength_data() {
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("senderName");
+    QTest::addColumn<QString>("to");
+    const QString chinese =
+        QStringLiteral("模具訂單憑證列印：示範公司寄給您的修模訂單與新模訂單，請查收並回覆確認");
+    QTest::newRow("a long Chinese subject") << chinese << QStringLiteral("業務部") << "buyer@customer.test";
+    QTest::newRow("a long ASCII subject")
+        << QStringLiteral("Mold orders A1-0001 to A1-0042 of the demo company, please confirm receipt")
+        << QStringLiteral("Sales") << "buyer@customer.test";
+    QTest::newRow("a long sender and receiver name")
+        << QStringLiteral("A1-0001") << chinese << QStringLiteral("%1 <buyer@customer.test>").arg(chinese);
+}
+
+void tst_MailClient::headerLinesStayWithinTheirLength() {
+    QFETCH(QString, subject);
+    QFETCH(QString, senderName);
+    QFETCH(QString, to);
+    SmtpTestServer server;
+    useServer(server);
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("SenderName"), senderName);
+    send({to, subject, Body, {}});
+    const QList<QByteArray> raw = server.receivedBytes();
+    QCOMPARE(raw.size(), 1);
+    const QByteArray head = raw[0].left(raw[0].indexOf("\r\n\r\n"));
+    for (const QByteArray& line : head.split('\n')) {
+        const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+        QVERIFY2(text.size() <= 76, text.constData());
+    }
+    const QJsonObject message = server.received()[0][QStringLiteral("message")].toObject();
+    QCOMPARE(message[QStringLiteral("subject")].toString(), subject);
+    // The reader of the test server keeps a blank between the encoded words of a display name.
+    QCOMPARE(message[QStringLiteral("from")].toString().remove(QLatin1Char(' ')),
+             QString(senderName + QStringLiteral("<orders@corvane.test>")).remove(QLatin1Char(' ')));
+}
+
+// A comma inside a quoted display name belongs to the name.
+void tst_MailClient::aDisplayNameWithACommaIsOneAddress() {
+    SmtpTestServer server;
+    useServer(server);
+    send({QStringLiteral("\"Evil, Inc\" <x@customer.test>; Other <y@customer.test>"), Subject, Body, {}});
+    const QList<QJsonObject> mails = server.received();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0][QStringLiteral("rcpt_tos")].toArray().toVariantList(),
+             (QVariantList{"x@customer.test", "y@customer.test"}));
+    QCOMPARE(mails[0][QStringLiteral("message")][QStringLiteral("to")].toString(),
+             QStringLiteral("\"Evil, Inc\" <x@customer.test>, Other <y@customer.test>"));
 }
 
 // Plain ASCII that a reader would take for an encoded word ("=?UTF-8?B?QQ==?=" reads "A") is itself

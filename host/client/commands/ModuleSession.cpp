@@ -4,6 +4,11 @@
 #include "host/client/HostSetup.h"
 #include "host/client/ModuleLoader.h"
 
+#include "host/appserver/AppServerSettings.h"
+#include "host/data/Database.h"
+#include "host/data/DemoData.h"
+#include "host/data/Statement.h"
+
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/components/Form.h"
 #include "platform/components/MessageDialog.h"
@@ -42,6 +47,26 @@ void quietOffscreenHandler(QtMsgType type, const QMessageLogContext& context, co
         previousHandler(type, context, text);
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+// The mold-order types of the installation's database, "A1 name, A2 name"; empty when it cannot
+// be read.
+QString knownOrderTypes() {
+    try {
+        const host::AppServerSettings settings = host::AppServerSettings::fromConfiguration();
+        host::Database db(settings.databaseFile);
+        host::Statement s = db.prepare(
+            QStringLiteral("SELECT MQ001 || ' ' || MQ002 FROM CMSMQ WHERE MQ003 = ?1 ORDER BY MQ001"));
+        s.bind(1, QString::fromLatin1(host::DemoData::VoucherKind));
+        QStringList types;
+        while (s.step())
+            types << s.text(0);
+        return types.join(QStringLiteral(", "));
+    } catch (const host::DatabaseError&) {
+        return {};
+    } catch (const platform::AutomationError&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -154,7 +179,11 @@ bool ModuleSession::applyConditions(const ConditionRequest& request) {
     }
     // A refused order type is emptied by the form and told in a message.
     if (m_messages != before) {
-        err(QStringLiteral("corvane %1: the option form refused the conditions").arg(m_command));
+        const QString types = knownOrderTypes();
+        err(QStringLiteral("corvane %1: the option form refused the conditions%2")
+                .arg(m_command, types.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (the mold-order types are %1)").arg(types)));
         return false;
     }
     return true;
@@ -168,7 +197,11 @@ bool ModuleSession::execute(int command, const Variant& params) {
 
 int ModuleSession::failed(const QString& what) {
     if (m_job->rows() == 0)
-        err(QStringLiteral("corvane %1: no orders match the conditions").arg(m_command));
+        // The form's defaults leave vouchers out; a new user learns which.
+        err(QStringLiteral("corvane %1: no orders match the conditions; %2")
+                .arg(m_command, m_command == QLatin1String("send")
+                                    ? QStringLiteral("vouchers sent before and unconfirmed ones are left out")
+                                    : QStringLiteral("printed vouchers are left out unless --printed all")));
     else
         err(QStringLiteral("corvane %1: %2").arg(m_command, what));
     return 1;

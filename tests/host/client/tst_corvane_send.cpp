@@ -260,7 +260,9 @@ void tst_CorvaneSend::faxesATypedNumberThroughSendfax() {
     // Every voucher has been sent now: the default "not sent" finds none, and says so.
     const CorvaneRun none = faxTo(QStringLiteral("03-555-1234"));
     QCOMPARE(none.exitCode, 1);
-    QVERIFY2(none.err.contains(QStringLiteral("corvane send: no orders match the conditions")),
+    QVERIFY2(none.err.contains(
+                 QStringLiteral("corvane send: no orders match the conditions; vouchers sent before and "
+                                "unconfirmed ones are left out")),
              qPrintable(none.err));
     QCOMPARE(sendLog(inst).size(), 2);
 }

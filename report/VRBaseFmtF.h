@@ -211,6 +211,11 @@ private:
     void noteSendProblem(const QString& code);
     void reportSendProblems();
     void askSubject(QString& subject, QString& body);
+    void noteReference(const platform::Variant& item, report::SendChannel channel,
+                       const QList<report::SendPage>& counted);
+    bool isQueued(const platform::Variant& item) const;
+    // The pending row of a mail left in the outbox or a fax left in the spool, as such.
+    void logQueued(const QString& receiver, report::SendChannel channel);
     // GetTempPrefix's file prefix inside a private folder of this run, which folder keeps.
     QString attachmentPrefix(std::unique_ptr<platform::PrivateRunFolder>& folder);
     bool mailReceiver(const platform::Variant& mapi, int index, int count, const QString& line,

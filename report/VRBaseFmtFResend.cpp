@@ -22,8 +22,8 @@ int TfrmVRBaseFmt::KeepFailedReceivers(report::SendChannel channel) {
     for (const QString& line : m_sendList)
         receivers << report::ParseSendLine(line).receiver;
     // Only the final rows of this company, this program and this way of sending count: "Y" sent,
-    // "N" failed. Rows written at the same second keep the order the server answers them in, which
-    // is the order they were written.
+    // "N" failed, "O" waiting in the outbox or spool. Rows written at the same second keep the order the
+    // server answers them in, which is the order they were written.
     struct Last {
         QString when;
         bool failed = false;
@@ -36,7 +36,7 @@ int TfrmVRBaseFmt::KeepFailedReceivers(report::SendChannel channel) {
         const QString sql =
             QStringLiteral("SELECT TA002,TA003,TA004,TA005,TA006 FROM $$ADMTA WHERE COMPANY=") +
             runtime::QuotedSql(CompanyID) + QStringLiteral(" AND TA001=") + runtime::QuotedSql(ProgramID) +
-            QStringLiteral(" AND TA003 IN ('Y','N') AND TA002 IN (") + quoted.join(QLatin1Char(',')) +
+            QStringLiteral(" AND TA003 IN ('Y','N','O') AND TA002 IN (") + quoted.join(QLatin1Char(',')) +
             QLatin1Char(')');
         const int opened = OpenRemoteData(ClientDataSet2, platform::Variant(sql));
         if (opened < 0)

@@ -237,6 +237,7 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
     const QString who =
         receiver.receiver + QStringLiteral(" <") + receiver.mailAddress + QStringLiteral(">: ");
     bool goOn = true;
+    bool queued = false;
     try {
         const Variant folder = platform::invoke(mapi, QStringLiteral("GetDefaultFolder"), {MailFolderInbox});
         const Variant items = platform::invoke(folder, QStringLiteral("Items"));
@@ -248,11 +249,18 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         for (const QString& file : files)
             platform::invoke(attachments, QStringLiteral("Add"), {file});
         if (markPending(receiver.receiver, report::SendChannel::Mail)) {
+            noteReference(item, report::SendChannel::Mail, counted);
             const Variant answer = platform::invoke(item, QStringLiteral("Send"));
             if (m_sendObserver)
                 m_sendObserver->HandedOver(receiver.receiver);
-            report::SendAlert(MailLog, QStringLiteral("Send e-Mail Complete ! ") + who + answer.toText());
-            raiseSendCounts(counted);
+            queued = isQueued(item);
+            if (queued) {
+                report::SendAlert(MailLog, report::QueuedText(report::SendChannel::Mail) + QLatin1Char(' ') +
+                                               who + answer.toText());
+            } else {
+                report::SendAlert(MailLog, QStringLiteral("Send e-Mail Complete ! ") + who + answer.toText());
+                raiseSendCounts(counted);
+            }
         } else {
             goOn = false;
         }
@@ -262,7 +270,9 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         logSend(receiver.receiver, MailSendError);
     }
     removeFiles(files);
-    if (goOn && !m_sendFailed)
+    if (goOn && !m_sendFailed && queued)
+        logQueued(receiver.receiver, report::SendChannel::Mail);
+    else if (goOn && !m_sendFailed)
         logSend(receiver.receiver, QStringLiteral("Send e-Mail Complete !"));
     return goOn;
 }
@@ -348,6 +358,7 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
     Variant address(serverAddress.trimmed() == QLatin1String("127.0.0.1") ? QString() : serverAddress);
     QString handedOver;
     bool goOn = true;
+    bool queued = false;
     try {
         VariantArgs connectArgs{Variant::reference(address)};
         if (platform::invoke(job, QStringLiteral("ConnectFaxServer"), connectArgs).toBool()) {
@@ -365,15 +376,23 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
             if (Cancelled || !markPending(receiver.receiver, report::SendChannel::Fax)) {
                 goOn = false;
             } else {
+                noteReference(job, report::SendChannel::Fax, counted);
                 handedOver = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd|HH:mm:ss"));
                 Variant number(receiver.faxNumber);
                 Variant key(receiver.receiver);
                 VariantArgs sendArgs{Variant::reference(number), Variant::reference(key), UserID,
                                      DBName + QLatin1Char('|') + handedOver};
-                platform::invoke(job, QStringLiteral("SendFax"), sendArgs);
+                const Variant answer = platform::invoke(job, QStringLiteral("SendFax"), sendArgs);
                 if (m_sendObserver)
                     m_sendObserver->HandedOver(receiver.receiver);
-                raiseSendCounts(counted);
+                queued = isQueued(job);
+                if (queued)
+                    report::SendAlert(FaxLog, report::QueuedText(report::SendChannel::Fax) +
+                                                  QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
+                                                  receiver.faxNumber + QStringLiteral(": ") +
+                                                  answer.toText());
+                else
+                    raiseSendCounts(counted);
             }
         } else {
             m_sendFailed = true;
@@ -398,7 +417,9 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
     } catch (const platform::AutomationError& e) {
         report::SendAlert(FaxLog, e.text());
     }
-    if (goOn && !m_sendFailed)
+    if (goOn && !m_sendFailed && queued)
+        logQueued(receiver.receiver, report::SendChannel::Fax);
+    else if (goOn && !m_sendFailed)
         logSend(receiver.receiver, QStringLiteral("Send Fax Complete !"), handedOver);
     return goOn;
 }
@@ -456,6 +477,25 @@ bool TfrmVRBaseFmt::MakeAttachments(const QString& records, const QString& prefi
             counted->clear();
     }
     return result;
+}
+
+// A mail client or fax application that can keep a mail or fax for later takes the note of the
+// row and the counts that its later hand-over completes; one with only the usual members does not.
+void TfrmVRBaseFmt::noteReference(const Variant& item, report::SendChannel channel,
+                                  const QList<report::SendPage>& counted) {
+    if (!m_pendingRow || !item.isObject() || !item.toObject()->hasMember(QStringLiteral("Reference")))
+        return;
+    QList<std::array<QString, 3>> counts;
+    for (const report::SendPage& page : counted)
+        counts.append({page.table, page.field, page.condition});
+    item.toObject()->setProperty(QStringLiteral("Reference"),
+                                 report::QueuedReference({CompanyID, UserID, m_owner.userGroup(), ProgramID},
+                                                         channel, *m_pendingRow, counts));
+}
+
+bool TfrmVRBaseFmt::isQueued(const Variant& item) const {
+    return item.isObject() && item.toObject()->hasMember(QStringLiteral("Queued")) &&
+           item.toObject()->property(QStringLiteral("Queued")).toBool();
 }
 
 void TfrmVRBaseFmt::raiseSendCounts(const QList<report::SendPage>& pages) {

@@ -81,6 +81,29 @@ bool TfrmVRBaseFmt::completePendingRow(const report::SendLogMessage& outcome, QS
     return false;
 }
 
+void TfrmVRBaseFmt::logQueued(const QString& receiver, report::SendChannel channel) {
+    const report::SendLogAuthor author{CompanyID, UserID, m_owner.userGroup(), ProgramID};
+    QString problem;
+    if (!m_pendingRow || m_pendingRow->receiver != receiver) {
+        problem = QStringLiteral("no pending row");
+    } else {
+        const report::SendLogMessage pending = *std::exchange(m_pendingRow, std::nullopt);
+        try {
+            if (RunFreeSQL(report::SendLogQueued(author, channel, pending)) < 1)
+                problem = QStringLiteral("no row was written");
+        } catch (const platform::AutomationError& e) {
+            problem = e.text();
+        }
+    }
+    if (!problem.isEmpty()) {
+        report::SendAlert(SendLogLog, QStringLiteral("The send log row could not be written (%1): %2|%3")
+                                          .arg(problem, receiver, report::QueuedText(channel)));
+        noteSendProblem(QStringLiteral("E;000067;") + receiver + QLatin1Char(';') + problem);
+    }
+    if (m_sendObserver)
+        m_sendObserver->Queued(receiver, report::QueuedText(channel));
+}
+
 bool TfrmVRBaseFmt::markPending(const QString& receiver, report::SendChannel channel) {
     report::SendLogMessage pending;
     pending.receiver = receiver;

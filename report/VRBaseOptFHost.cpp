@@ -59,6 +59,10 @@ public:
         if (m_host.job.isObject())
             platform::invoke(m_host.job, QStringLiteral("Sent"), {receiver, sent, message});
     }
+    void Queued(const QString& receiver, const QString& message) override {
+        if (m_host.job.isObject())
+            platform::invoke(m_host.job, QStringLiteral("Sent"), {receiver, false, message, true});
+    }
     int failed() const { return m_failed; }
 
 private:

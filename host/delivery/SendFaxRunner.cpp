@@ -8,7 +8,9 @@
 namespace delivery {
 
 QString runSendFax(const FaxSettings& settings, const FaxServer& server, const FaxSubmission& job) {
-    QStringList args{QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-h"), server.address};
+    QStringList args{QStringLiteral("-n"), QStringLiteral("-m")};
+    if (!server.address.isEmpty())
+        args << QStringLiteral("-h") << server.address;
     if (!job.userId.isEmpty())
         args << QStringLiteral("-o") << job.userId;
     const QString identifier =
@@ -39,10 +41,12 @@ QString runSendFax(const FaxSettings& settings, const FaxServer& server, const F
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw FaxError(QStringLiteral("The fax server %1 did not take the fax to %2 (%3 exit %4): %5")
-                           .arg(server.address, job.faxNumber, settings.sendFax)
-                           .arg(process.exitCode())
-                           .arg(errors.isEmpty() ? output : errors));
+        throw FaxError(
+            QStringLiteral("The fax server %1 did not take the fax to %2 (%3 exit %4): %5")
+                .arg(server.address.isEmpty() ? QStringLiteral("of the fax program") : server.address,
+                     job.faxNumber, settings.sendFax)
+                .arg(process.exitCode())
+                .arg(errors.isEmpty() ? output : errors));
     static const QRegularExpression requestId(QStringLiteral("request id is (\\d+)"));
     const QRegularExpressionMatch m = requestId.match(output);
     return m.hasMatch() ? m.captured(1) : output;

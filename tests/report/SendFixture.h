@@ -203,6 +203,8 @@ public:
         installConverter();
         delivery::registerDeliveryObjects(
             {native(QStringLiteral("C:\\ERP")), native(QStringLiteral("C:\\ERP\\CorvaneC.ini"))});
+        // Faxes without a server wait in the spool.
+        setIni(QStringLiteral("Fax"), QStringLiteral("Spool"), QStringLiteral("C_DATA\\FAXSPOOL"));
 
         SignInOwner(owner, server);
     }

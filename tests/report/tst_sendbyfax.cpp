@@ -167,8 +167,12 @@ private slots:
         }
         QCOMPARE(seen, (QList<int>{1, 2, 3, 4}));
         QVERIFY(sendfaxRuns().isEmpty());
+        // Kept in the spool is not sent: the rows say so and nothing counts as sent yet.
         QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
-                 (QStringList{QStringLiteral("K001 Y ") + Complete, QStringLiteral("O'K2 Y ") + Complete}));
+                 (QStringList{QStringLiteral("K001 O Send Fax written to the spool !"),
+                              QStringLiteral("O'K2 O Send Fax written to the spool !")}));
+        QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(observer.logged, QStringList());
     }
 
     void aFaxThatCannotGoFailsThatReceiverOnly_data() {

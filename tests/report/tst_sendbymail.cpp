@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -213,6 +214,37 @@ private slots:
                               QStringLiteral("corvane-send 7700 ZEZE02_A1_0003_1.jpg")}));
         QCOMPARE(receivedMails(*m_smtp).size(), 2);
         QVERIFY2(m_inst->leftPictures().isEmpty(), qPrintable(m_inst->leftPictures().join(QLatin1Char(' '))));
+    }
+
+    // Without a server the mails the settings send to the outbox wait there: kept, not sent, and
+    // not counted; each carries what completes its row when it is handed over.
+    void anOutboxKeepsTheMailsUnsent() {
+        threeVouchersOfTwoCustomers();
+        m_inst->setIni(QStringLiteral("Mail"), QStringLiteral("Server"), QString());
+        m_inst->setIni(QStringLiteral("Mail"), QStringLiteral("Outbox"), QStringLiteral("C_DATA\\OUTBOX"));
+        auto layout = m_inst->layout(SendWay::MailToCustomer);
+        RecordingSendObserver observer;
+        layout->SetSendObserver(&observer);
+        QVERIFY(layout->SendReport(1, 1, QString()));
+        QVERIFY(m_smtp->received().isEmpty());
+        QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
+                 (QStringList{QStringLiteral("K001 O Send e-Mail written to the outbox !"),
+                              QStringLiteral("O'K2 O Send e-Mail written to the outbox !")}));
+        QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(observer.logged, QStringList());
+        const QDir outbox(LayoutInstallation::native(QStringLiteral("C:\\ERP\\C_DATA\\OUTBOX\\")));
+        const QStringList kept = outbox.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+        QCOMPARE(kept.size(), 2);
+        const platform::IniFile first(outbox.filePath(kept[0]));
+        const QUrlQuery reference(
+            first.ReadString(QStringLiteral("Mail"), QStringLiteral("Reference"), QString()));
+        QCOMPARE(reference.queryItemValue(QStringLiteral("receiver"), QUrl::FullyDecoded),
+                 QStringLiteral("K001"));
+        QCOMPARE(reference.allQueryItemValues(QStringLiteral("count"), QUrl::FullyDecoded).size(), 3);
+        const QStringList alerts = SendInstallation::alertLines(QStringLiteral("SendToMail"));
+        QVERIFY2(alerts.value(0).startsWith(
+                     QStringLiteral("Send e-Mail written to the outbox ! K001 <buyer@k001.tw>: ")),
+                 qPrintable(alerts.join(QLatin1Char('\n'))));
     }
 
     void aReceiverWithoutAddressIsSkippedAndTheNextSent() {

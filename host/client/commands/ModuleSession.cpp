@@ -89,6 +89,13 @@ HostJob::HostJob(TerminalProgress& progress)
         const QString receiver = platform::argAt(args, 0, QStringLiteral("Sent")).toText();
         const bool sent = platform::argAt(args, 1, QStringLiteral("Sent")).toBool();
         const QString message = platform::argAt(args, 2, QStringLiteral("Sent")).toText();
+        // A fourth argument true: the mail or fax waits in the outbox or spool.
+        if (args.size() > 3 && args[3].deref().toBool()) {
+            ++m_queued;
+            m_progress.finish();
+            out(QStringLiteral("kept for %1: %2").arg(receiver, oneLine(message)));
+            return Variant();
+        }
         sent ? ++m_sent : ++m_failed;
         m_progress.finish();
         (sent ? out : err)(sent ? QStringLiteral("sent to %1: %2").arg(receiver, oneLine(message))

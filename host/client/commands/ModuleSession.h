@@ -24,6 +24,7 @@ public:
     int lastTotal(const QString& step) const; // the last total a step reported, 0 if none
     int sent() const { return m_sent; }
     int failed() const { return m_failed; }
+    int queued() const { return m_queued; } // written to the outbox or the spool
 
 private:
     TerminalProgress& m_progress;
@@ -31,6 +32,7 @@ private:
     QHash<QString, int> m_totals;
     int m_sent = 0;
     int m_failed = 0;
+    int m_queued = 0;
 };
 
 // One unattended run of the print module for a command: the module loaded, the installation's

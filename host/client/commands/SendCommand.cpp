@@ -40,21 +40,31 @@ int send(ModuleSession& session, const ParsedOptions& options, const ConditionRe
     output.append({QStringLiteral("ResendFailed"), options.has(QStringLiteral("--resend-failed"))});
     if (!session.setOutput(output) || !session.applyConditions(request))
         return 1;
+    const QString way = options.value(QStringLiteral("--way"));
     const bool sent = session.execute(DLLC_SendByConditions, Variant(QList<Variant>{request.voucherKey}));
     const HostJob& job = session.job();
     // Every receiver of the list is counted: a run that stopped leaves some not tried.
-    const int receivers = std::max(job.lastTotal(QStringLiteral("send")), job.sent() + job.failed());
-    const int notTried = receivers - job.sent() - job.failed();
+    const int handled = job.sent() + job.queued() + job.failed();
+    const int receivers = std::max(job.lastTotal(QStringLiteral("send")), handled);
+    const int notTried = receivers - handled;
     if (receivers == 0 && !sent)
         return session.failed(QStringLiteral("the vouchers were not sent"));
-    const QString summary = QStringLiteral("sent to %1 of %2 receivers, %3 failed, %4 not tried")
+    const QString kept = job.queued() == 0
+                             ? QString()
+                             : QStringLiteral(", %1 kept in the %2 (corvane %3 --send hands them over)")
+                                   .arg(job.queued())
+                                   .arg(way.startsWith(QLatin1String("fax")) ? QStringLiteral("fax spool")
+                                                                             : QStringLiteral("outbox"))
+                                   .arg(way.startsWith(QLatin1String("fax")) ? QStringLiteral("faxspool")
+                                                                             : QStringLiteral("outbox"));
+    const QString summary = QStringLiteral("sent to %1 of %2 receivers%3, %4 failed, %5 not tried")
                                 .arg(job.sent())
                                 .arg(receivers)
+                                .arg(kept)
                                 .arg(job.failed())
                                 .arg(notTried);
-    if (!sent || job.sent() < receivers)
-        return session.failed(summary + QStringLiteral(" (the reasons are in %1)")
-                                            .arg(sendAlertLogs(options.value(QStringLiteral("--way")))));
+    if (!sent || job.sent() + job.queued() < receivers)
+        return session.failed(summary + QStringLiteral(" (the reasons are in %1)").arg(sendAlertLogs(way)));
     out(summary);
     return 0;
 }

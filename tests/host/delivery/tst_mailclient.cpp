@@ -4,6 +4,7 @@
 
 #include "host/delivery/DeliveryError.h"
 #include "host/delivery/DeliveryObjects.h"
+#include "host/delivery/Outbox.h"
 #include "platform/automation/ProgIdRegistry.h"
 
 #include <QTest>
@@ -27,7 +28,7 @@ struct Mail {
     QStringList attachments;
 };
 
-Variant send(const Mail& mail) {
+Variant newItem(const Mail& mail) {
     const Variant item = newMailItem();
     item.toObject()->setProperty(QStringLiteral("To"), mail.to);
     item.toObject()->setProperty(QStringLiteral("Subject"), mail.subject);
@@ -35,7 +36,11 @@ Variant send(const Mail& mail) {
     const Variant attachments = item.toObject()->property(QStringLiteral("Attachments"));
     for (const QString& file : mail.attachments)
         platform::invoke(attachments, QStringLiteral("Add"), {file});
-    return platform::invoke(item, QStringLiteral("Send"));
+    return item;
+}
+
+Variant send(const Mail& mail) {
+    return platform::invoke(newItem(mail), QStringLiteral("Send"));
 }
 
 QByteArray pictureBytes(int seed) {
@@ -90,6 +95,8 @@ private slots:
     void refusesWhatIsNoAddress_data();
     void refusesWhatIsNoAddress();
     void writesTheOutboxWhenNoServerIsSet();
+    void handsTheMailToTheTransferAgent_data();
+    void handsTheMailToTheTransferAgent();
     void logsInWithoutRevealingTheSecret();
     void securityModes_data();
     void securityModes();
@@ -322,16 +329,24 @@ void tst_MailClient::refusesWhatIsNoAddress() {
 }
 
 void tst_MailClient::writesTheOutboxWhenNoServerIsSet() {
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("Outbox"), QStringLiteral("C_DATA\\OUTBOX"));
     m_inst->set(QStringLiteral("Mail"), QStringLiteral("Sender"), QStringLiteral("orders@corvane.test"));
     const QString picture = m_inst->writeFile(QStringLiteral("ZEZE02_A1_0001_1.jpg"), pictureBytes(6));
     const QString report = send({QStringLiteral("buyer@customer.test"), Subject, Body, {picture}}).toText();
     send({QStringLiteral("other@customer.test"), Subject, QString(), {}});
 
     const QDir outbox(m_inst->path(QStringLiteral("C_DATA/OUTBOX")));
-    const QStringList files = outbox.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList files = outbox.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(files.size(), 4); // each message with its envelope beside it
+    files = outbox.entryList({QStringLiteral("*.eml")}, QDir::Files | QDir::Hidden, QDir::Name);
     QCOMPARE(files.size(), 2);
-    for (const QString& f : files)
-        QVERIFY2(f.endsWith(QLatin1String(".eml")), qPrintable(f));
+    // Customer documents: the owner's alone.
+    QCOMPARE(QFile::permissions(outbox.path()) & 0x0777, QFileDevice::Permissions(0x0700));
+    for (const QString& f : outbox.entryList(QDir::Files))
+        QCOMPARE(QFile::permissions(outbox.filePath(f)) & 0x0777, QFileDevice::Permissions(0x0600));
+    const delivery::OutboxEnvelope envelope = delivery::readOutboxEnvelope(outbox.filePath(files[0]));
+    QCOMPARE(envelope.from, QStringLiteral("orders@corvane.test"));
+    QCOMPARE(envelope.to, QStringList{QStringLiteral("buyer@customer.test")});
     QVERIFY2(report.contains(QStringLiteral("outbox")) && report.contains(outbox.filePath(files[0])),
              qPrintable(report));
 
@@ -352,7 +367,52 @@ void tst_MailClient::writesTheOutboxWhenNoServerIsSet() {
     // A folder of the setting, relative to the installation.
     m_inst->set(QStringLiteral("Mail"), QStringLiteral("Outbox"), QStringLiteral("MAIL\\OUT"));
     send({QStringLiteral("buyer@customer.test"), Subject, Body, {}});
-    QCOMPARE(QDir(m_inst->path(QStringLiteral("MAIL/OUT"))).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(m_inst->path(QStringLiteral("MAIL/OUT")))
+                 .entryList({QStringLiteral("*.eml")}, QDir::Files)
+                 .size(),
+             1);
+}
+
+// Without an SMTP server and without an outbox the system's mail transfer agent takes the mail on
+// its input, and what it answers is the report; a refusal or a missing agent fails that mail.
+void tst_MailClient::handsTheMailToTheTransferAgent_data() {
+    QTest::addColumn<QString>("agent"); // FILE: where the stand-in keeps what it read
+    QTest::addColumn<QString>("said");  // in the report, or in the error when failed
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("taken") << "/bin/sh -c \"cat > 'FILE'; echo queued as 42\""
+                           << "queued as 42" << true;
+    QTest::newRow("taken without a word") << "/bin/sh -c \"cat > 'FILE'\""
+                                          << "taken, no answer" << true;
+    QTest::newRow("refused") << "/bin/sh -c \"cat > 'FILE'; echo no such user >&2; exit 67\""
+                             << "(exit 67): no such user" << false;
+    QTest::newRow("missing") << "/nonexistent/sendmail -t -i"
+                             << "cannot be started" << false;
+}
+
+void tst_MailClient::handsTheMailToTheTransferAgent() {
+    QFETCH(QString, agent);
+    QFETCH(QString, said);
+    QFETCH(bool, taken);
+    const QString file = m_inst->path(QStringLiteral("agent.eml"));
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("Sendmail"),
+                agent.replace(QStringLiteral("FILE"), file));
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("Sender"), QStringLiteral("orders@corvane.test"));
+    const Variant item = newItem({QStringLiteral("buyer@customer.test"), Subject, Body, {}});
+    try {
+        const QString report = platform::invoke(item, QStringLiteral("Send")).toText();
+        QVERIFY2(taken, qPrintable(report));
+        QVERIFY2(report.startsWith(QStringLiteral("Handed to the mail transfer agent /bin/sh")) &&
+                     report.contains(said),
+                 qPrintable(report));
+        QVERIFY(!item.toObject()->property(QStringLiteral("Queued")).toBool());
+        const QJsonObject mail = SmtpTestServer::decodeFile(file);
+        QCOMPARE(mail[QStringLiteral("to")].toString(), QStringLiteral("buyer@customer.test"));
+        QCOMPARE(mail[QStringLiteral("subject")].toString(), Subject);
+    } catch (const delivery::MailError& e) {
+        QVERIFY2(!taken, qPrintable(e.text()));
+        QVERIFY2(e.text().contains(said), qPrintable(e.text()));
+    }
+    QVERIFY(!QFileInfo::exists(m_inst->path(QStringLiteral("C_DATA/OUTBOX"))));
 }
 
 void tst_MailClient::logsInWithoutRevealingTheSecret() {
@@ -493,10 +553,16 @@ void tst_MailClient::refusesWhatTheObjectModelDoesNotHave() {
         platform::invoke(attachments, QStringLiteral("Add"), {m_inst->path(QStringLiteral("missing.jpg"))}));
     QCOMPARE(attachments.toObject()->property(QStringLiteral("Count")).toInteger(), 0);
 
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("Outbox"), QStringLiteral("C_DATA\\OUTBOX"));
     item.toObject()->setProperty(QStringLiteral("To"), QStringLiteral("buyer@customer.test"));
+    item.toObject()->setProperty(QStringLiteral("Reference"), QStringLiteral("row=1"));
     platform::invoke(item, QStringLiteral("Send")); // into the outbox
+    QVERIFY(item.toObject()->property(QStringLiteral("Queued")).toBool());
     QVERIFY_THROWS_EXCEPTION(delivery::MailError, platform::invoke(item, QStringLiteral("Send")));
-    QCOMPARE(QDir(m_inst->path(QStringLiteral("C_DATA/OUTBOX"))).entryList(QDir::Files).size(), 1);
+    const QDir outbox(m_inst->path(QStringLiteral("C_DATA/OUTBOX")));
+    const QStringList kept = outbox.entryList({QStringLiteral("*.eml")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(delivery::readOutboxEnvelope(outbox.filePath(kept[0])).reference, QStringLiteral("row=1"));
 }
 
 QTEST_GUILESS_MAIN(tst_MailClient)

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -490,7 +491,9 @@ void TfrmVRBaseFmt::noteReference(const Variant& item, report::SendChannel chann
         counts.append({page.table, page.field, page.condition});
     item.toObject()->setProperty(QStringLiteral("Reference"),
                                  report::QueuedReference({CompanyID, UserID, m_owner.userGroup(), ProgramID},
-                                                         channel, *m_pendingRow, counts));
+                                                         channel, *m_pendingRow, counts) +
+                                     QStringLiteral("&database=") +
+                                     QString::fromLatin1(QUrl::toPercentEncoding(DBName)));
 }
 
 bool TfrmVRBaseFmt::isQueued(const Variant& item) const {

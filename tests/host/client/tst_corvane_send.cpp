@@ -98,6 +98,7 @@ private slots:
     void badUsageIsRefused_data();
     void badUsageIsRefused();
     void aStoppedRunCountsEveryReceiver();
+    void keptMailsWaitForTheOutboxCommand();
     void resendTakesTheLastRowOfThisCompanyAndWay();
 };
 
@@ -338,6 +339,67 @@ void tst_CorvaneSend::badUsageIsRefused() {
     const CorvaneRun r = corvane(QStringList{QStringLiteral("send")} + args);
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("corvane send: ") + says), qPrintable(r.err));
+}
+
+// Mails the settings keep in the outbox are not sent and not counted until corvane outbox --send
+// hands them to the SMTP server; then their rows are complete and their vouchers counted.
+void tst_CorvaneSend::keptMailsWaitForTheOutboxCommand() {
+    SmtpTestServer smtp;
+    QVERIFY(smtp.isRunning());
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    {
+        QFile ini(inst.root() + QStringLiteral("/CorvaneC.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(ini.readAll());
+        ini.close();
+        text.replace(QStringLiteral("Security=none\n"),
+                     QStringLiteral("Security=none\nOutbox=C_DATA\\OUTBOX\n"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text.toUtf8());
+    }
+    const QMap<QString, QStringList> customers = unsentByCustomer(inst);
+    const int total = int(customers.size());
+    const CorvaneRun kept = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                      QStringLiteral("--way"), QStringLiteral("email")});
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.err));
+    QVERIFY2(
+        kept.out.contains(QStringLiteral("sent to 0 of %1 receivers, %1 kept in the outbox (corvane outbox "
+                                         "--send hands them over), 0 failed, 0 not tried")
+                              .arg(total)),
+        qPrintable(kept.out));
+    QVERIFY(smtp.received().isEmpty());
+    QStringList waiting;
+    for (const QString& key : customers.keys())
+        waiting << key + QStringLiteral(" O");
+    QStringList log = sendLog(inst);
+    log.sort();
+    QCOMPARE(log, waiting);
+    for (const QStringList& numbers : customers)
+        for (const QString& n : numbers)
+            QCOMPARE(inst.counts(QStringLiteral("TA024"), Type).value(n), 0);
+    const CorvaneRun listed = inst.run({QStringLiteral("outbox")});
+    QVERIFY2(listed.exitCode == 0 && listed.out.contains(QStringLiteral("%1 mails in the outbox").arg(total)),
+             qPrintable(listed.out + listed.err));
+
+    useMailServer(inst, smtp.port());
+    const CorvaneRun sent = inst.run({QStringLiteral("outbox"), QStringLiteral("--send")});
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+    QVERIFY2(sent.out.contains(QStringLiteral("sent %1 of %1 mails of the outbox").arg(total)),
+             qPrintable(sent.out));
+    QCOMPARE(smtp.received().size(), total);
+    QStringList done;
+    for (const QString& key : customers.keys())
+        done << key + QStringLiteral(" Y");
+    log = sendLog(inst);
+    log.sort();
+    QCOMPARE(log, done);
+    const QMap<QString, int> counted = inst.counts(QStringLiteral("TA024"), Type);
+    for (const QStringList& numbers : customers)
+        for (const QString& n : numbers)
+            QCOMPARE(counted.value(n), inst.voucherPages(Type, n));
+    const CorvaneRun empty = inst.run({QStringLiteral("outbox")});
+    QVERIFY2(empty.out.contains(QStringLiteral("0 mails in the outbox")), qPrintable(empty.out));
 }
 
 // A send-log row that cannot be written stops the run before that receiver: the summary counts the

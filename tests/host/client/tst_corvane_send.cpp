@@ -99,6 +99,7 @@ private slots:
     void badUsageIsRefused();
     void aStoppedRunCountsEveryReceiver();
     void keptMailsWaitForTheOutboxCommand();
+    void keptFaxesWaitForTheFaxSpoolCommand();
     void resendTakesTheLastRowOfThisCompanyAndWay();
 };
 
@@ -400,6 +401,67 @@ void tst_CorvaneSend::keptMailsWaitForTheOutboxCommand() {
             QCOMPARE(counted.value(n), inst.voucherPages(Type, n));
     const CorvaneRun empty = inst.run({QStringLiteral("outbox")});
     QVERIFY2(empty.out.contains(QStringLiteral("0 mails in the outbox")), qPrintable(empty.out));
+}
+
+// The same for faxes: kept in the spool until corvane faxspool --send hands them to sendfax.
+void tst_CorvaneSend::keptFaxesWaitForTheFaxSpoolCommand() {
+    QTcpServer faxServer;
+    QVERIFY(faxServer.listen(QHostAddress::LocalHost));
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    {
+        QFile ini(inst.root() + QStringLiteral("/CorvaneC.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(ini.readAll());
+        ini.close();
+        text.replace(QStringLiteral("[Fax]\nServers=\n"),
+                     QStringLiteral("[Fax]\nServers=\nSpool=C_DATA\\FAXSPOOL\n"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text.toUtf8());
+    }
+    const QString record = inst.path(QStringLiteral("sendfax.jsonl"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SENDFAX_RECORD"), record);
+    const int total = int(unsentByCustomer(inst).size());
+    const CorvaneRun kept = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                      QStringLiteral("--way"), QStringLiteral("fax")},
+                                     env);
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.err));
+    QVERIFY2(
+        kept.out.contains(
+            QStringLiteral("%1 kept in the fax spool (corvane faxspool --send hands them over)").arg(total)),
+        qPrintable(kept.out));
+    QVERIFY(!QFile::exists(record));
+    const QStringList waiting = sendLog(inst);
+    QCOMPARE(waiting.size(), total);
+    QVERIFY2(std::all_of(waiting.cbegin(), waiting.cend(),
+                         [](const QString& row) { return row.endsWith(QStringLiteral(" O")); }),
+             qPrintable(waiting.join(QLatin1Char(','))));
+
+    // Now a server is set; the spool keeps its own setting.
+    QFile ini(inst.root() + QStringLiteral("/CorvaneC.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(ini.readAll());
+    ini.close();
+    text.replace(QStringLiteral("[Fax]\nServers=\n"),
+                 QStringLiteral("[Fax]\nServers=Office(127.0.0.1:%1)\nSendFax=%2\n")
+                     .arg(faxServer.serverPort())
+                     .arg(QStringLiteral(TEST_SUPPORT_DIR "/sendfax_recorder.py")));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text.toUtf8());
+    ini.close();
+    const CorvaneRun sent = inst.run({QStringLiteral("faxspool"), QStringLiteral("--send")}, env);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+    QVERIFY2(sent.out.contains(QStringLiteral("sent %1 of %1 faxes of the spool").arg(total)),
+             qPrintable(sent.out));
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(int(f.readAll().count('\n')), total);
+    const QStringList log = sendLog(inst);
+    QVERIFY2(std::all_of(log.cbegin(), log.cend(),
+                         [](const QString& row) { return row.endsWith(QStringLiteral(" Y")); }),
+             qPrintable(log.join(QLatin1Char(','))));
+    QCOMPARE(log.size(), total);
 }
 
 // A send-log row that cannot be written stops the run before that receiver: the summary counts the

@@ -401,9 +401,12 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
             const QString text = QStringLiteral("Can not connect Fax Server:") +
                                  (shown.isEmpty() ? QStringLiteral("127.0.0.1 ") : shown) + SocketNotReady;
             report::SendAlert(FaxLog, text);
-            const QString why = job.toObject()->property(QStringLiteral("LastError")).toText();
-            if (!why.isEmpty())
-                report::SendAlert(FaxLog, why);
+            // A fax application of the usual members only does not say why.
+            if (job.toObject()->hasMember(QStringLiteral("LastError"))) {
+                const QString why = job.toObject()->property(QStringLiteral("LastError")).toText();
+                if (!why.isEmpty())
+                    report::SendAlert(FaxLog, why);
+            }
             logSend(receiver.receiver, text);
         }
     } catch (const platform::AutomationError& e) {

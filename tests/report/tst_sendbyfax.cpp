@@ -257,6 +257,39 @@ private slots:
         QCOMPARE(layout->Resolution, 96);
     }
 
+    // A fax application with only the members the module calls, whose server cannot be reached: the
+    // same connection text for each receiver.
+    void anUnreachableServerOfAPlainFaxApplication() {
+        threeVouchersOfTwoCustomers();
+        // The members the module calls, nothing more.
+        struct PlainObject : platform::DispatchObject {
+            explicit PlainObject(const QString& name) : DispatchObject(name) {}
+            using DispatchObject::addMethod;
+        };
+        platform::ProgIdRegistry::instance().add(QStringLiteral("NRVFAX.APP"), [] {
+            auto app = std::make_shared<PlainObject>(QStringLiteral("NRVFAX.APP"));
+            app->addMethod(QStringLiteral("SendFax"), [](platform::VariantArgs&) {
+                auto job = std::make_shared<PlainObject>(QStringLiteral("FaxJob"));
+                job->addMethod(QStringLiteral("ConnectFaxServer"),
+                               [](platform::VariantArgs&) { return platform::Variant(false); });
+                for (const char* name : {"AddFaxFile", "SendFax", "DisconnectFaxServer"})
+                    job->addMethod(QLatin1String(name),
+                                   [](platform::VariantArgs&) { return platform::Variant(); });
+                return platform::Variant(platform::AutomationPtr(job));
+            });
+            return app;
+        });
+        auto layout = m_inst->layout(SendWay::FaxToCustomer);
+        RecordingSendObserver observer;
+        layout->SetSendObserver(&observer);
+        QVERIFY(layout->SendReport(2, 1, QStringLiteral("Office(fax1.corvane.test)")));
+        const QString message =
+            QStringLiteral("Can not connect Fax Server:fax1.corvane.test,Maybe Socket not ready!!");
+        QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
+                 (QStringList{QStringLiteral("K001 N ") + message, QStringLiteral("O'K2 N ") + message}));
+        QVERIFY(m_inst->leftPictures().isEmpty());
+    }
+
     void withoutTheFaxApplicationTheRunEnds() {
         threeVouchersOfTwoCustomers();
         platform::ProgIdRegistry::instance().remove(QStringLiteral("NRVFAX.APP"));

@@ -11,6 +11,7 @@
 #include "host/delivery/Outbox.h"
 #include "host/delivery/SmtpSender.h"
 #include "platform/automation/ProgIdRegistry.h"
+#include "platform/system/Console.h"
 #include "platform/system/InstallationFiles.h"
 #include "platform/system/NativePath.h"
 
@@ -139,7 +140,8 @@ int runOutbox(const QStringList& args) {
             for (const QString& name : kept) {
                 const KeptRow row =
                     KeptRow::parse(delivery::readOutboxEnvelope(folder.filePath(name)).reference);
-                out(QStringLiteral("%1: to %2").arg(folder.filePath(name), row.receiver));
+                out(QStringLiteral("%1: to %2")
+                        .arg(folder.filePath(name), platform::escapeControls(row.receiver)));
             }
             out(QStringLiteral("%1 mails in the outbox %2").arg(kept.size()).arg(settings.outbox));
             return 0;
@@ -247,7 +249,9 @@ int runFaxSpool(const QStringList& args) {
                 out(QStringLiteral("sent to %1 (%2): request %3")
                         .arg(job.receiverKey, job.faxNumber, request));
             } catch (const delivery::FaxError& e) {
-                err(QStringLiteral("not sent to %1 (%2): %3").arg(job.receiverKey, job.faxNumber, e.text()));
+                err(QStringLiteral("not sent to %1 (%2): %3")
+                        .arg(platform::escapeControls(job.receiverKey),
+                             platform::escapeControls(job.faxNumber), e.text()));
             }
         }
         const QString summary = QStringLiteral("sent %1 of %2 faxes of the spool").arg(sent).arg(jobs.size());

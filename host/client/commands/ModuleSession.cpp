@@ -12,6 +12,7 @@
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/components/Form.h"
 #include "platform/components/MessageDialog.h"
+#include "platform/system/Console.h"
 
 #include <QCoreApplication>
 
@@ -30,10 +31,12 @@ const QString User = QStringLiteral("DS");
 const QString Company = QStringLiteral("SDTest");
 const QString Database = QStringLiteral("SDTest");
 
+// A message of the module on one line; what else it holds of control characters (from database
+// texts) is shown escaped.
 QString oneLine(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return platform::escapeControls(text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                        .replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 // Windows drawn offscreen make the platform say, for every window, what it cannot do there;
@@ -86,7 +89,9 @@ HostJob::HostJob(TerminalProgress& progress)
         return Variant();
     });
     addMethod(QStringLiteral("Sent"), [this](VariantArgs& args) {
-        const QString receiver = platform::argAt(args, 0, QStringLiteral("Sent")).toText();
+        // A receiver key is printed as it is, its control characters escaped.
+        const QString receiver =
+            platform::escapeControls(platform::argAt(args, 0, QStringLiteral("Sent")).toText());
         const bool sent = platform::argAt(args, 1, QStringLiteral("Sent")).toBool();
         const QString message = platform::argAt(args, 2, QStringLiteral("Sent")).toText();
         // A fourth argument true: the mail or fax waits in the outbox or spool.

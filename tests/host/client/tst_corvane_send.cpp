@@ -99,6 +99,7 @@ private slots:
     void badUsageIsRefused();
     void aStoppedRunCountsEveryReceiver();
     void keptMailsWaitForTheOutboxCommand();
+    void controlCharactersOfAReceiverReachNoTerminal();
     void keptFaxesWaitForTheFaxSpoolCommand();
     void resendTakesTheLastRowOfThisCompanyAndWay();
 };
@@ -462,6 +463,20 @@ void tst_CorvaneSend::keptFaxesWaitForTheFaxSpoolCommand() {
                          [](const QString& row) { return row.endsWith(QStringLiteral(" Y")); }),
              qPrintable(log.join(QLatin1Char(','))));
     QCOMPARE(log.size(), total);
+}
+
+// A typed receiver with a line break and an escape sequence: refused, and shown escaped on one line.
+void tst_CorvaneSend::controlCharactersOfAReceiverReachNoTerminal() {
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    const CorvaneRun r = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                   QStringLiteral("--way"), QStringLiteral("email-to"),
+                                   QStringLiteral("--to"), QStringLiteral("a\x1b[2J@b.tw\r\nX-Evil: 1")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(!r.out.contains(QChar(0x1b)) && !r.err.contains(QChar(0x1b)), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1Char('\r')), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("not sent to a\\x1b[2J@b.tw\\r\\nX-Evil: 1: ")),
+             qPrintable(r.err));
 }
 
 // A send-log row that cannot be written stops the run before that receiver: the summary counts the

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <functional>
@@ -383,6 +384,11 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
                 Variant key(receiver.receiver);
                 VariantArgs sendArgs{Variant::reference(number), Variant::reference(key), UserID,
                                      DBName + QLatin1Char('|') + handedOver};
+                window->txtPageCnt->setCaption(QStringLiteral("%1/%1").arg(files.size()));
+                window->txtReceiver->setCaption(receiver.receiver);
+                // While the fax program runs, the window's Cancel can stop it.
+                m_handingOver = job;
+                const auto handedOrFailed = qScopeGuard([this] { m_handingOver = Variant(); });
                 const Variant answer = platform::invoke(job, QStringLiteral("SendFax"), sendArgs);
                 if (m_sendObserver)
                     m_sendObserver->HandedOver(receiver.receiver);
@@ -414,6 +420,9 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
         report::SendAlert(FaxLog, FaxSendError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
                                       receiver.faxNumber + QStringLiteral(": ") + e.text());
         logSend(receiver.receiver, FaxSendError);
+        // A hand-over the user cancelled ends the run.
+        if (Cancelled)
+            goOn = false;
     }
     removeFiles(files);
     try {
@@ -497,6 +506,12 @@ void TfrmVRBaseFmt::noteReference(const Variant& item, report::SendChannel chann
                                                          channel, *m_pendingRow, counts) +
                                      QStringLiteral("&database=") +
                                      QString::fromLatin1(QUrl::toPercentEncoding(DBName)));
+}
+
+void TfrmVRBaseFmt::CancelHandOver() {
+    const Variant job = m_handingOver;
+    if (job.isObject() && job.toObject()->hasMember(QStringLiteral("Cancel")))
+        platform::invoke(job, QStringLiteral("Cancel"));
 }
 
 bool TfrmVRBaseFmt::isQueued(const Variant& item) const {

@@ -56,6 +56,10 @@ FaxJob::FaxJob(FaxSettings settings)
         QStringLiteral("Reference"), [this] { return Variant(m_reference); },
         [this](const Variant& v) { m_reference = v.toText(); });
     addProperty(QStringLiteral("Queued"), [this] { return Variant(m_queued); });
+    addMethod(QStringLiteral("Cancel"), [this](VariantArgs&) {
+        m_cancel->store(true);
+        return Variant();
+    });
 }
 
 bool FaxJob::connect(const QString& address) {
@@ -133,8 +137,8 @@ QString FaxJob::send(const QString& number, const QString& receiver, const QStri
     job.files = m_files;
     job.created = QDateTime::currentDateTime();
     job.reference = m_reference;
-    const QString result =
-        m_server ? runSendFax(m_settings, *m_server, job) : spoolFaxJob(m_settings.spool, job);
+    const QString result = m_server ? runSendFax(m_settings, *m_server, job, m_cancel.get())
+                                    : spoolFaxJob(m_settings.spool, job);
     m_files.clear();
     m_queued = !m_server;
     return result;

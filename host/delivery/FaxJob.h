@@ -3,6 +3,8 @@
 #include "host/delivery/FaxSettings.h"
 #include "platform/automation/AutomationObject.h"
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace delivery {
@@ -19,8 +21,9 @@ namespace delivery {
 //   DisconnectFaxServer         forgets the server and the pages.
 // Raises FaxError for a bad fax number, a control character in receiver, user or tag, no
 // connection, no pages, or a hand-over that failed. LastError tells why a connect failed.
-// Reference is the sender's note kept with a spooled job; Queued is true once SendFax left the job
-// in the spool rather than handing it over.
+// Cancel, called while SendFax waits for the fax program (from the caller's window, whose events
+// run meanwhile), stops the program. Reference is the sender's note kept with a spooled job; Queued is true
+// once SendFax left the job in the spool rather than handing it over.
 class FaxJob : public platform::DispatchObject {
 public:
     explicit FaxJob(FaxSettings settings);
@@ -33,6 +36,7 @@ private:
     QString m_lastError;
     QString m_reference;
     bool m_queued = false;
+    std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
 
     bool connect(const QString& address);
     void addFile(const QString& path);

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <atomic>
+
 namespace delivery {
 
 // One fax as the job hands it over.
@@ -32,6 +34,9 @@ FaxSubmission readSpooledFaxJob(const QString& jobFolder);
 // (without an address the program's own default server)
 // stops it when it runs past the timeout, and gives the request id it printed (its whole output
 // when it printed none). Raises FaxError with its error output when it fails.
-QString runSendFax(const FaxSettings& settings, const FaxServer& server, const FaxSubmission& job);
+// While it waits the caller's events run, so that a Cancel of the caller's window can set cancel;
+// the program is then stopped within a tenth of a second and FaxError says so.
+QString runSendFax(const FaxSettings& settings, const FaxServer& server, const FaxSubmission& job,
+                   const std::atomic<bool>* cancel = nullptr);
 
 } // namespace delivery

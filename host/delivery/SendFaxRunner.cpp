@@ -2,12 +2,15 @@
 
 #include "host/delivery/DeliveryError.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 
 namespace delivery {
 
-QString runSendFax(const FaxSettings& settings, const FaxServer& server, const FaxSubmission& job) {
+QString runSendFax(const FaxSettings& settings, const FaxServer& server, const FaxSubmission& job,
+                   const std::atomic<bool>* cancel) {
     QStringList args{QStringLiteral("-n"), QStringLiteral("-m")};
     if (!server.address.isEmpty())
         args << QStringLiteral("-h") << server.address;
@@ -28,7 +31,26 @@ QString runSendFax(const FaxSettings& settings, const FaxServer& server, const F
     if (!process.waitForStarted(10000))
         throw FaxError(QStringLiteral("The fax program %1 cannot be started: %2")
                            .arg(settings.sendFax, process.errorString()));
-    if (!process.waitForFinished(settings.timeoutSeconds * 1000)) {
+    QElapsedTimer waited;
+    waited.start();
+    bool cancelled = false;
+    while (!process.waitForFinished(100)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        cancelled = cancel && cancel->load();
+        if (cancelled || waited.elapsed() >= qint64(settings.timeoutSeconds) * 1000)
+            break;
+    }
+    if (cancelled) {
+        process.kill();
+        process.waitForFinished(5000);
+        throw FaxError(
+            QStringLiteral("The fax to %1 was cancelled while %2 handed it over and was stopped; it may "
+                           "not have been handed over")
+                .arg(job.faxNumber, settings.sendFax));
+    }
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(5000);
         throw FaxError(

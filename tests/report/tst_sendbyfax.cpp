@@ -10,6 +10,7 @@
 #include "platform/components/PopupMenu.h"
 #include "platform/components/SpeedButton.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -328,6 +329,48 @@ private slots:
         QVERIFY2(m_inst->leftPictures().isEmpty(), qPrintable(m_inst->leftPictures().join(' ')));
         QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
         QCOMPARE(layout->Resolution, 96);
+    }
+
+    // A fax program that hangs while it hands the fax over: the window's Cancel stops it at once,
+    // long before the timeout, the receiver failed and the run ends.
+    void cancelStopsAHangingFaxProgram() {
+        threeVouchersOfTwoCustomers();
+        useServers(officeCaption());
+        m_inst->setIni(QStringLiteral("Fax"), QStringLiteral("Timeout"), QStringLiteral("120"));
+        qputenv("SENDFAX_MODE", "hang");
+        auto layout = m_inst->layout(SendWay::FaxToCustomer);
+        RecordingSendObserver observer;
+        observer.onFaxPage = [&](int index, int count) {
+            if (index != count)
+                return;
+            QTimer::singleShot(500, layout.get(), [&] {
+                auto* window = layout->findComponent(QStringLiteral("frmVRSendOut"));
+                auto* cancel =
+                    window
+                        ? qobject_cast<platform::Button*>(window->findComponent(QStringLiteral("btnCancel")))
+                        : nullptr;
+                if (cancel)
+                    QTest::mouseClick(cancel->widget(), Qt::LeftButton);
+            });
+        };
+        layout->SetSendObserver(&observer);
+        QElapsedTimer run;
+        run.start();
+        QVERIFY(layout->SendReport(2, 1, officeCaption()));
+        QVERIFY2(run.elapsed() < 60000, qPrintable(QString::number(run.elapsed())));
+        qunsetenv("SENDFAX_MODE");
+        QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
+                 QStringList{QStringLiteral("K001 N Send Fax error!")});
+        const QList<QJsonObject> runs = sendfaxRuns();
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(runs[0][QStringLiteral("pid")].toInt())));
+        QVERIFY2(
+            SendInstallation::alertLines(QStringLiteral("SendToFax"))
+                .join(QLatin1Char('\n'))
+                .contains(QStringLiteral("was cancelled")),
+            qPrintable(SendInstallation::alertLines(QStringLiteral("SendToFax")).join(QLatin1Char('\n'))));
+        QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
+        QVERIFY(m_inst->leftPictures().isEmpty());
     }
 
     void thePreviewSendsToTheServerChosen_data() {

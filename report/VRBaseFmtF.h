@@ -128,7 +128,8 @@ public:
     // A caller without a user at the screen answers the subject dialog and follows the run; none
     // (the default) shows the dialog.
     void SetSendObserver(report::TSendObserver* observer) { m_sendObserver = observer; }
-    // Stops the hand-over under way, where the fax application can stop one (its Cancel).
+    // Stops the hand-over under way, where the mail client or fax application can stop one (its
+    // Cancel).
     void CancelHandOver();
     // Leaves in the send list only the receivers whose last send-log row (sent or failed) of this
     // company, this program and this channel says the sending failed; answers how many are left.
@@ -216,7 +217,8 @@ private:
     void noteReference(const platform::Variant& item, report::SendChannel channel,
                        const QList<report::SendPage>& counted);
     bool isQueued(const platform::Variant& item) const;
-    platform::Variant m_handingOver; // the fax job while its SendFax runs
+    platform::Variant m_handingOver;       // the mail item or fax job while it is handed over
+    TfrmVRSendOut* m_mailWindow = nullptr; // the send window of an e-mail run
     // The pending row of a mail left in the outbox or a fax left in the spool, as such.
     void logQueued(const QString& receiver, report::SendChannel channel);
     // GetTempPrefix's file prefix inside a private folder of this run, which folder keeps.

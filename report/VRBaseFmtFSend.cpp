@@ -175,6 +175,18 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
         return;
     }
 
+    // The send window shows the receiver being handed over; its Cancel stops that hand-over.
+    Cancelled = false;
+    auto* window = new TfrmVRSendOut(this);
+    const report::ProgressScope scope(this, window);
+    window->ProgressBar1->setMin(1);
+    window->ProgressBar1->setMax(m_pageCounter);
+    window->ProgressBar1->setPosition(0);
+    KtConverter->ConvertForm(window, false);
+    window->show();
+    m_mailWindow = window;
+    const auto forget = qScopeGuard([this] { m_mailWindow = nullptr; });
+
     const QStringList lines = m_sendList;
     for (int i = 0; i < lines.size(); ++i) {
         if (!mailReceiver(mapi, i + 1, int(lines.size()), lines[i], prefix, converterMode, subject, body))
@@ -252,6 +264,18 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
             platform::invoke(attachments, QStringLiteral("Add"), {file});
         if (markPending(receiver.receiver, report::SendChannel::Mail)) {
             noteReference(item, report::SendChannel::Mail, counted);
+            if (m_mailWindow) {
+                m_mailWindow->txtReceiver->setCaption(receiver.receiver);
+                m_mailWindow->txtReceiveCnt->setCaption(QString::asprintf("%d/%d", index, count));
+                m_mailWindow->txtPageCnt->setCaption(
+                    QString::asprintf("%d/%d", int(files.size()), int(files.size())));
+                m_mailWindow->ProgressBar1->setPosition(m_mailWindow->ProgressBar1->position() +
+                                                        int(files.size()));
+                m_mailWindow->widget()->repaint();
+            }
+            // While the mail client waits for its server, the window's Cancel can stop it.
+            m_handingOver = item;
+            const auto handedOrFailed = qScopeGuard([this] { m_handingOver = Variant(); });
             const Variant answer = platform::invoke(item, QStringLiteral("Send"));
             if (m_sendObserver)
                 m_sendObserver->HandedOver(receiver.receiver);
@@ -270,6 +294,9 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         m_sendFailed = true;
         report::SendAlert(MailLog, MailSendError + QLatin1Char(' ') + who + e.text());
         logSend(receiver.receiver, MailSendError);
+        // A hand-over the user cancelled ends the run.
+        if (Cancelled)
+            goOn = false;
     }
     removeFiles(files);
     if (goOn && !m_sendFailed && queued)

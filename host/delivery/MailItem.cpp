@@ -57,6 +57,10 @@ MailItem::MailItem(DeliveryInstallation installation)
     addProperty(QStringLiteral("Queued"), [this] { return platform::Variant(m_queued); });
     addProperty(QStringLiteral("Attachments"), [this] { return platform::Variant(m_attachmentsObject); });
     addMethod(QStringLiteral("Send"), [this](platform::VariantArgs&) { return send(); });
+    addMethod(QStringLiteral("Cancel"), [this](platform::VariantArgs&) {
+        m_cancel->store(true);
+        return platform::Variant();
+    });
 }
 
 platform::Variant MailItem::send() {
@@ -68,7 +72,8 @@ platform::Variant MailItem::send() {
     content.body = m_body;
     content.attachments = *m_attachments;
     content.date = QDateTime::currentDateTime();
-    const MailDelivery delivery = deliverMail(m_installation, std::move(content), m_reference);
+    const MailDelivery delivery =
+        deliverMail(m_installation, std::move(content), m_reference, m_cancel.get());
     m_sent = true;
     m_queued = delivery.queued;
     return delivery.report;

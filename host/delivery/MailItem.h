@@ -2,7 +2,10 @@
 
 #include "host/delivery/DeliveryInstallation.h"
 #include "host/delivery/MimeMessage.h"
+
 #include "platform/automation/AutomationObject.h"
+#include <atomic>
+#include <memory>
 
 namespace delivery {
 
@@ -10,7 +13,8 @@ namespace delivery {
 // Send hands the item over once (one message for all its receivers) and answers what happened;
 // it raises MailError as deliverMail does, and for a second Send. Beyond the mail client's own
 // members: Reference, the sender's note kept with a mail that waits in the outbox, and Queued, true
-// once Send left the mail in the outbox rather than handing it over.
+// once Send left the mail in the outbox rather than handing it over; Cancel, called while Send waits
+// for the server (from the caller's window, whose events run meanwhile), ends the session.
 class MailItem : public platform::DispatchObject {
 public:
     explicit MailItem(DeliveryInstallation installation);
@@ -22,6 +26,7 @@ private:
     QString m_body;
     QString m_reference;
     bool m_queued = false;
+    std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<QList<MailAttachment>> m_attachments;
     platform::AutomationPtr m_attachmentsObject;
     bool m_sent = false;

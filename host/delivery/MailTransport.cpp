@@ -52,7 +52,7 @@ QString sendThroughTransferAgent(const MailSettings& settings, const QString& to
 } // namespace
 
 MailDelivery deliverMail(const DeliveryInstallation& installation, MailContent content,
-                         const QString& reference) {
+                         const QString& reference, const std::atomic<bool>* cancel) {
     const MailSettings settings = MailSettings::read(installation);
     checkHeaderText(QStringLiteral("[Mail] SenderName"), settings.senderName);
     content.from = parseAddress(settings.sender);
@@ -73,7 +73,7 @@ MailDelivery deliverMail(const DeliveryInstallation& installation, MailContent c
     }
     if (settings.usesSendmail())
         return {sendThroughTransferAgent(settings, to, message), false};
-    const QString reply = SmtpSender(settings).send(content.from.address, receivers, message);
+    const QString reply = SmtpSender(settings).send(content.from.address, receivers, message, cancel);
     return {QStringLiteral("Sent to %1 through %2: %3").arg(to, settings.serverText(), reply), false};
 }
 

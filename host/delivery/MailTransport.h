@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "host/delivery/DeliveryInstallation.h"
 #include "host/delivery/MimeMessage.h"
 
@@ -17,6 +19,6 @@ struct MailDelivery {
 // MailError before anything is sent for a refused text or setting, and with the server's or the
 // agent's answer when it refused.
 MailDelivery deliverMail(const DeliveryInstallation& installation, MailContent content,
-                         const QString& reference = {});
+                         const QString& reference = {}, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace delivery

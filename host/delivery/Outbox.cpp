@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 namespace delivery {
 
@@ -31,9 +32,11 @@ QString writeToOutbox(const QString& folder, const QByteArray& message, const Ou
     if (!ini.UpdateFile(&error, platform::FileAccess::Private))
         throw MailError(
             QStringLiteral("The mail could not be written to the outbox %1: %2").arg(folder, error));
-    if (!platform::writeFileAtomically(path, message, &error, platform::FileAccess::Private))
+    if (!platform::writeFileAtomically(path, message, &error, platform::FileAccess::Private)) {
+        QFile::remove(envelopeFile(path)); // no envelope without its message
         throw MailError(
             QStringLiteral("The mail could not be written to the outbox %1: %2").arg(folder, error));
+    }
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/components/Form.h"
 #include "platform/components/MessageDialog.h"
+#include "platform/system/Console.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -107,7 +108,8 @@ int runOpen(const QStringList& args) {
     if (!show)
         platform::setMessageDialogResponder([](const platform::MessageDialogRequest& r) {
             out(QStringLiteral("message: %1")
-                    .arg(QString(r.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+                    .arg(platform::escapeControls(
+                        QString(r.text).replace(QLatin1Char('\r'), QLatin1Char(' ')))));
             return int(platform::mrOk);
         });
     const Variant params(QList<Variant>{user, company, database, Variant(0)});

@@ -15,6 +15,10 @@
 #include "platform/system/Console.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
@@ -70,6 +74,31 @@ QString knownOrderTypes() {
     } catch (const platform::AutomationError&) {
         return {};
     }
+}
+
+// Today's alert log of the queries the server refused or could not answer.
+QString queryLogFile() {
+    return QDir(installationLogFolder())
+        .filePath(QStringLiteral("Alert_Query_%1.log")
+                      .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+}
+
+// Why the run's query failed, from what the run added to the query log; empty when it added nothing.
+QString queryProblem(qint64 from) {
+    QFile log(queryLogFile());
+    if (!log.open(QIODevice::ReadOnly) || log.size() <= from || !log.seek(from))
+        return {};
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return {};
+    QString reason = lines.last().section(QStringLiteral("] "), 1).trimmed();
+    for (const char* lead : {"The query could not be run: ", "The rows of the query could not be read: "})
+        if (reason.startsWith(QLatin1String(lead)))
+            reason = reason.mid(qsizetype(qstrlen(lead)));
+    if (reason.startsWith(QLatin1String("The answer is larger than")) ||
+        reason.startsWith(QLatin1String("The answer holds more than")))
+        reason += QStringLiteral(" (MaxAnswerSize and MaxRows of [Application Server] in CorvaneS.ini)");
+    return QStringLiteral("%1 (kept in %2)").arg(reason, QDir::toNativeSeparators(log.fileName()));
 }
 
 } // namespace
@@ -129,6 +158,7 @@ bool ModuleSession::open() {
         quieted = true;
         previousHandler = qInstallMessageHandler(quietOffscreenHandler);
     }
+    m_queryLogStart = QFileInfo(queryLogFile()).size();
     m_loader = std::make_unique<ModuleLoader>();
     if (!m_loader->load(ModuleLoader::defaultModulePath())) {
         err(QStringLiteral("corvane %1: %2").arg(m_command, m_loader->error()));
@@ -208,7 +238,10 @@ bool ModuleSession::execute(int command, const Variant& params) {
 }
 
 int ModuleSession::failed(const QString& what) {
-    if (m_job->rows() == 0)
+    const QString problem = m_job->rows() < 0 ? queryProblem(m_queryLogStart) : QString();
+    if (!problem.isEmpty())
+        err(QStringLiteral("corvane %1: %2; the query failed: %3").arg(m_command, what, oneLine(problem)));
+    else if (m_job->rows() == 0)
         // The form's defaults leave vouchers out; a new user learns which.
         err(QStringLiteral("corvane %1: no orders match the conditions; %2")
                 .arg(m_command, m_command == QLatin1String("send")

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<ModuleLoader> m_loader;
     std::unique_ptr<TDLLBaseController> m_controller;
     int m_messages = 0;
+    qint64 m_queryLogStart = 0; // the size of today's query log when the session began
 };
 
 // Runs a voucher command: parses CONDITIONS and the command's own options, opens a session and

@@ -49,6 +49,7 @@ private slots:
     void installKeepsSecretsPrivate();
     void installSaysWhoAndWhatItMade();
     void aFailedInstallLeavesNoFolder();
+    void aQueryTooLargeSaysSoOnTheScreen();
     void anInterruptedRunLeavesNoRuntimeFolder_data();
     void anInterruptedRunLeavesNoRuntimeFolder();
 };
@@ -310,6 +311,37 @@ void tst_FirstRun::aFailedInstallLeavesNoFolder() {
     QVERIFY2(r.err.contains(QStringLiteral("corvane install: ")), qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("new"))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A query the server refuses for the size of its answer: the screen says why and what to change,
+// not only the alert log.
+void tst_FirstRun::aQueryTooLargeSaysSoOnTheScreen() {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("inst"));
+    QCOMPARE(
+        corvane({QStringLiteral("install"), root, QStringLiteral("--orders"), QStringLiteral("20")}).exitCode,
+        0);
+    QFile ini(root + QStringLiteral("/CorvaneS.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(ini.readAll());
+    ini.close();
+    text.replace(QStringLiteral("[Application Server]\n"),
+                 QStringLiteral("[Application Server]\nMaxAnswerSize=2000\n"));
+    QVERIFY(text.contains(QStringLiteral("MaxAnswerSize=2000")));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text.toUtf8());
+    ini.close();
+    const CorvaneRun r = corvane({QStringLiteral("export"), QStringLiteral("--type"), QStringLiteral("A1"),
+                                  QStringLiteral("--printed"), QStringLiteral("all"),
+                                  QStringLiteral("--prefix"), dir.filePath(QStringLiteral("out/p"))},
+                                 root + QStringLiteral("/registry.ini"));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(
+        r.err.contains(QStringLiteral("the query failed: The answer is larger than 2.0 kB")) &&
+            r.err.contains(QStringLiteral("narrow the conditions (MaxAnswerSize and MaxRows of [Application "
+                                          "Server] in CorvaneS.ini)")) &&
+            r.err.contains(QStringLiteral("(kept in %1/Log/Alert_Query_").arg(root)),
+        qPrintable(r.err));
 }
 
 // The program's private runtime folder goes with a run stopped by a signal; one killed outright

@@ -14,7 +14,14 @@ void AddSendPageLine(QStringList& sendList, const QString& receiverKey, const QS
             return;
         }
     }
-    sendList << head + mailAddress + QLatin1Char('|') + faxNumber + QLatin1Char('|') + record;
+    const auto field = [](QString address) {
+        return address.replace(QLatin1Char('|'), QChar(SeparatorInAddress));
+    };
+    sendList << head + field(mailAddress) + QLatin1Char('|') + field(faxNumber) + QLatin1Char('|') + record;
+}
+
+QString AddressAsGiven(QString address) {
+    return address.replace(QChar(SeparatorInAddress), QLatin1Char('|'));
 }
 
 } // namespace report

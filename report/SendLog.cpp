@@ -3,6 +3,8 @@
 #include "runtime/Conditions.h"
 
 #include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace report {
 
@@ -63,6 +65,15 @@ QString SendLogInsert(const SendLogAuthor& author, const SendLogMessage& dated, 
     return rowInsert(author, dated, failed ? QStringLiteral("N") : QStringLiteral("Y"));
 }
 
+std::optional<SendChannel> ChannelOfText(const QString& text) {
+    if (text.contains(QLatin1String("e-Mail"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("Outlook"), Qt::CaseInsensitive))
+        return SendChannel::Mail;
+    if (text.contains(QLatin1String("fax"), Qt::CaseInsensitive))
+        return SendChannel::Fax;
+    return std::nullopt;
+}
+
 QString PendingText(SendChannel channel) {
     return channel == SendChannel::Mail ? QStringLiteral("Send e-Mail pending !")
                                         : QStringLiteral("Send Fax pending !");
@@ -82,6 +93,44 @@ QString SendLogPendingInsert(const SendLogAuthor& author, SendChannel channel, c
     SendLogMessage m = dated;
     m.text = PendingText(channel);
     return rowInsert(author, m, Pending);
+}
+
+QString QueuedText(SendChannel channel) {
+    return channel == SendChannel::Mail ? QStringLiteral("Send e-Mail written to the outbox !")
+                                        : QStringLiteral("Send Fax written to the spool !");
+}
+
+QString SendLogQueued(const SendLogAuthor& author, SendChannel channel, const SendLogMessage& pending) {
+    const QString set =
+        equalities({{"TA003", QStringLiteral("O")}, {"TA004", QueuedText(channel)}}, QStringLiteral(", "));
+    const QString where = equalities({{"COMPANY", author.companyId},
+                                      {"CREATOR", author.userId},
+                                      {"TA001", author.programId},
+                                      {"TA002", pending.receiver},
+                                      {"TA003", Pending},
+                                      {"TA004", PendingText(channel)},
+                                      {"TA005", pending.time},
+                                      {"TA006", pending.date}},
+                                     QStringLiteral(" AND "));
+    return QStringLiteral("UPDATE $$ADMTA SET ") + set + QStringLiteral(" WHERE ") + where;
+}
+
+QString QueuedReference(const SendLogAuthor& author, SendChannel channel, const SendLogMessage& pending,
+                        const QList<std::array<QString, 3>>& counts) {
+    QUrlQuery q;
+    const auto add = [&q](const char* key, const QString& value) {
+        q.addQueryItem(QLatin1String(key), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    };
+    add("company", author.companyId);
+    add("creator", author.userId);
+    add("program", author.programId);
+    add("receiver", pending.receiver);
+    add("date", pending.date);
+    add("time", pending.time);
+    add("channel", channel == SendChannel::Mail ? QStringLiteral("mail") : QStringLiteral("fax"));
+    for (const std::array<QString, 3>& c : counts)
+        add("count", QStringList{c[0], c[1], c[2]}.join(QLatin1Char('\t')));
+    return q.query(QUrl::FullyEncoded);
 }
 
 QString SendLogCompletion(const SendLogAuthor& author, SendChannel channel, const SendLogMessage& pending,

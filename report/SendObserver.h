@@ -25,6 +25,8 @@ public:
     virtual void HandedOver(const QString& /*receiver*/) {}
     // A send-log row was written (or its writing failed; see the "SendLog" alert log then).
     virtual void Logged(const QString& /*receiver*/, bool /*sent*/, const QString& /*message*/) {}
+    // The receiver's mail went into the outbox, its fax into the spool: not sent yet, not failed.
+    virtual void Queued(const QString& /*receiver*/, const QString& /*message*/) {}
 };
 
 } // namespace report

@@ -12,12 +12,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
 class ClientDataSet;
 class MenuItem;
 class PopupMenu;
+class PrivateRunFolder;
 class Report;
 class ReportControl;
 class RuntimeDesigner;
@@ -129,9 +131,12 @@ public:
     // A caller without a user at the screen answers the subject dialog and follows the run; none
     // (the default) shows the dialog.
     void SetSendObserver(report::TSendObserver* observer) { m_sendObserver = observer; }
-    // Leaves in the send list only the receivers whose last send-log row of this program (sent
-    // or failed) says the sending failed; answers how many are left.
-    int KeepFailedReceivers();
+    // Stops the hand-over under way, where the mail client or fax application can stop one (its
+    // Cancel).
+    void CancelHandOver();
+    // Leaves in the send list only the receivers whose last send-log row (sent or failed) of this
+    // company, this program and this channel says the sending failed; answers how many are left.
+    int KeepFailedReceivers(report::SendChannel channel);
 
     // Host calls and helpers. While PrintReport generates, a print count is kept for the end of
     // the run and 0 is answered.
@@ -213,6 +218,15 @@ private:
     void noteSendProblem(const QString& code);
     void reportSendProblems();
     void askSubject(QString& subject, QString& body);
+    void noteReference(const platform::Variant& item, report::SendChannel channel,
+                       const QList<report::SendPage>& counted);
+    bool isQueued(const platform::Variant& item) const;
+    platform::Variant m_handingOver;       // the mail item or fax job while it is handed over
+    TfrmVRSendOut* m_mailWindow = nullptr; // the send window of an e-mail run
+    // The pending row of a mail left in the outbox or a fax left in the spool, as such.
+    void logQueued(const QString& receiver, report::SendChannel channel);
+    // GetTempPrefix's file prefix inside a private folder of this run, which folder keeps.
+    QString attachmentPrefix(std::unique_ptr<platform::PrivateRunFolder>& folder);
     bool mailReceiver(const platform::Variant& mapi, int index, int count, const QString& line,
                       const QString& prefix, int converterMode, const QString& subject, const QString& body);
     bool faxReceiver(int index, int count, const QString& line, const QString& prefix, int converterMode,

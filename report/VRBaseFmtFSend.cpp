@@ -5,6 +5,7 @@
 #include "report/LayoutError.h"
 #include "report/ProgressScope.h"
 #include "report/SendAlert.h"
+#include "report/SendList.h"
 #include "report/SendObserver.h"
 #include "report/SendRecords.h"
 #include "report/VRConvPicF.h"
@@ -19,12 +20,18 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/system/NativePath.h"
+#include "platform/system/PrivateRunFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QUrl>
 
 #include <functional>
+#include <memory>
 
 using platform::Variant;
 using platform::VariantArgs;
@@ -84,7 +91,24 @@ private:
     int& m_resolution;
 };
 
+// The pictures of a run go into a folder of their own below the temporary folder, the owner's
+// alone, so that two runs never meet and a killed one leaves nothing readable; the file names inside
+// are the usual ones. The folder goes with the run (or, after a crash, with the next one).
+QString attachmentPrefix(const QString& usualPrefix, std::unique_ptr<platform::PrivateRunFolder>& folder) {
+    const QFileInfo usual(platform::nativePath(usualPrefix));
+    folder =
+        std::make_unique<platform::PrivateRunFolder>(usual.absolutePath(), QStringLiteral("corvane-send"));
+    if (!folder->isValid())
+        throw report::LayoutError(QStringLiteral("No folder for the pictures in %1: %2")
+                                      .arg(usual.absolutePath(), folder->errorString()));
+    return QDir(folder->path()).filePath(usual.fileName());
+}
+
 } // namespace
+
+QString TfrmVRBaseFmt::attachmentPrefix(std::unique_ptr<platform::PrivateRunFolder>& folder) {
+    return ::attachmentPrefix(GetTempPrefix(), folder);
+}
 
 bool TfrmVRBaseFmt::SendReport(int kind, int converterMode, const QString& serverCaption) {
     m_sendFailed = false;
@@ -119,9 +143,10 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
         logSend(QStringLiteral("Email"), QStringLiteral("Create Outlook error!"));
         return;
     }
+    std::unique_ptr<platform::PrivateRunFolder> folder;
     QString prefix;
     try {
-        prefix = GetTempPrefix();
+        prefix = attachmentPrefix(folder);
     } catch (const report::LayoutError& e) {
         m_sendFailed = true;
         report::SendAlert(MailLog, AttachError + QLatin1Char(' ') + e.text());
@@ -149,6 +174,18 @@ void TfrmVRBaseFmt::SendByMail(int converterMode) {
         logSend(QStringLiteral("Email"), MailSendError);
         return;
     }
+
+    // The send window shows the receiver being handed over; its Cancel stops that hand-over.
+    Cancelled = false;
+    auto* window = new TfrmVRSendOut(this);
+    const report::ProgressScope scope(this, window);
+    window->ProgressBar1->setMin(1);
+    window->ProgressBar1->setMax(m_pageCounter);
+    window->ProgressBar1->setPosition(0);
+    KtConverter->ConvertForm(window, false);
+    window->show();
+    m_mailWindow = window;
+    const auto forget = qScopeGuard([this] { m_mailWindow = nullptr; });
 
     const QStringList lines = m_sendList;
     for (int i = 0; i < lines.size(); ++i) {
@@ -194,6 +231,14 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         logSend(receiver.receiver, QStringLiteral("Not assign e-Mail address!"));
         return true;
     }
+    if (receiver.mailAddress.contains(QChar(report::SeparatorInAddress))) {
+        m_sendFailed = true;
+        report::SendAlert(MailLog, MailSendError + QLatin1Char(' ') + receiver.receiver +
+                                       QStringLiteral(" <") + report::AddressAsGiven(receiver.mailAddress) +
+                                       QStringLiteral(">: the e-mail address contains \"|\""));
+        logSend(receiver.receiver, MailSendError);
+        return true;
+    }
     if (const std::optional<bool> settled = settleUnfinished(receiver.receiver, report::SendChannel::Mail))
         return *settled;
     QStringList files;
@@ -206,6 +251,7 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
     const QString who =
         receiver.receiver + QStringLiteral(" <") + receiver.mailAddress + QStringLiteral(">: ");
     bool goOn = true;
+    bool queued = false;
     try {
         const Variant folder = platform::invoke(mapi, QStringLiteral("GetDefaultFolder"), {MailFolderInbox});
         const Variant items = platform::invoke(folder, QStringLiteral("Items"));
@@ -217,11 +263,30 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         for (const QString& file : files)
             platform::invoke(attachments, QStringLiteral("Add"), {file});
         if (markPending(receiver.receiver, report::SendChannel::Mail)) {
+            noteReference(item, report::SendChannel::Mail, counted);
+            if (m_mailWindow) {
+                m_mailWindow->txtReceiver->setCaption(receiver.receiver);
+                m_mailWindow->txtReceiveCnt->setCaption(QString::asprintf("%d/%d", index, count));
+                m_mailWindow->txtPageCnt->setCaption(
+                    QString::asprintf("%d/%d", int(files.size()), int(files.size())));
+                m_mailWindow->ProgressBar1->setPosition(m_mailWindow->ProgressBar1->position() +
+                                                        int(files.size()));
+                m_mailWindow->widget()->repaint();
+            }
+            // While the mail client waits for its server, the window's Cancel can stop it.
+            m_handingOver = item;
+            const auto handedOrFailed = qScopeGuard([this] { m_handingOver = Variant(); });
             const Variant answer = platform::invoke(item, QStringLiteral("Send"));
             if (m_sendObserver)
                 m_sendObserver->HandedOver(receiver.receiver);
-            report::SendAlert(MailLog, QStringLiteral("Send e-Mail Complete ! ") + who + answer.toText());
-            raiseSendCounts(counted);
+            queued = isQueued(item);
+            if (queued) {
+                report::SendAlert(MailLog, report::QueuedText(report::SendChannel::Mail) + QLatin1Char(' ') +
+                                               who + answer.toText());
+            } else {
+                report::SendAlert(MailLog, QStringLiteral("Send e-Mail Complete ! ") + who + answer.toText());
+                raiseSendCounts(counted);
+            }
         } else {
             goOn = false;
         }
@@ -229,9 +294,14 @@ bool TfrmVRBaseFmt::mailReceiver(const Variant& mapi, int index, int count, cons
         m_sendFailed = true;
         report::SendAlert(MailLog, MailSendError + QLatin1Char(' ') + who + e.text());
         logSend(receiver.receiver, MailSendError);
+        // A hand-over the user cancelled ends the run.
+        if (Cancelled)
+            goOn = false;
     }
     removeFiles(files);
-    if (goOn && !m_sendFailed)
+    if (goOn && !m_sendFailed && queued)
+        logQueued(receiver.receiver, report::SendChannel::Mail);
+    else if (goOn && !m_sendFailed)
         logSend(receiver.receiver, QStringLiteral("Send e-Mail Complete !"));
     return goOn;
 }
@@ -242,9 +312,10 @@ void TfrmVRBaseFmt::SendByFax(int, const QString& serverAddress) {
     const SendProblemsShown shown([this] { reportSendProblems(); });
     Cancelled = false;
     const FaxResolutionScope resolution(Resolution);
+    std::unique_ptr<platform::PrivateRunFolder> folder;
     QString prefix;
     try {
-        prefix = GetTempPrefix();
+        prefix = attachmentPrefix(folder);
     } catch (const report::LayoutError& e) {
         m_sendFailed = true;
         report::SendAlert(FaxLog, AttachError + QLatin1Char(' ') + e.text());
@@ -292,6 +363,14 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
         logSend(receiver.receiver, QStringLiteral("Not assign fax number!"));
         return true;
     }
+    if (receiver.faxNumber.contains(QChar(report::SeparatorInAddress))) {
+        m_sendFailed = true;
+        report::SendAlert(FaxLog, FaxSendError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
+                                      report::AddressAsGiven(receiver.faxNumber) +
+                                      QStringLiteral(": the fax number contains \"|\""));
+        logSend(receiver.receiver, FaxSendError);
+        return true;
+    }
     if (const std::optional<bool> settled = settleUnfinished(receiver.receiver, report::SendChannel::Fax))
         return *settled;
     window->txtReceiver->setCaption(receiver.receiver);
@@ -308,6 +387,7 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
     Variant address(serverAddress.trimmed() == QLatin1String("127.0.0.1") ? QString() : serverAddress);
     QString handedOver;
     bool goOn = true;
+    bool queued = false;
     try {
         VariantArgs connectArgs{Variant::reference(address)};
         if (platform::invoke(job, QStringLiteral("ConnectFaxServer"), connectArgs).toBool()) {
@@ -325,15 +405,28 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
             if (Cancelled || !markPending(receiver.receiver, report::SendChannel::Fax)) {
                 goOn = false;
             } else {
+                noteReference(job, report::SendChannel::Fax, counted);
                 handedOver = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd|HH:mm:ss"));
                 Variant number(receiver.faxNumber);
                 Variant key(receiver.receiver);
                 VariantArgs sendArgs{Variant::reference(number), Variant::reference(key), UserID,
                                      DBName + QLatin1Char('|') + handedOver};
-                platform::invoke(job, QStringLiteral("SendFax"), sendArgs);
+                window->txtPageCnt->setCaption(QStringLiteral("%1/%1").arg(files.size()));
+                window->txtReceiver->setCaption(receiver.receiver);
+                // While the fax program runs, the window's Cancel can stop it.
+                m_handingOver = job;
+                const auto handedOrFailed = qScopeGuard([this] { m_handingOver = Variant(); });
+                const Variant answer = platform::invoke(job, QStringLiteral("SendFax"), sendArgs);
                 if (m_sendObserver)
                     m_sendObserver->HandedOver(receiver.receiver);
-                raiseSendCounts(counted);
+                queued = isQueued(job);
+                if (queued)
+                    report::SendAlert(FaxLog, report::QueuedText(report::SendChannel::Fax) +
+                                                  QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
+                                                  receiver.faxNumber + QStringLiteral(": ") +
+                                                  answer.toText());
+                else
+                    raiseSendCounts(counted);
             }
         } else {
             m_sendFailed = true;
@@ -341,9 +434,12 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
             const QString text = QStringLiteral("Can not connect Fax Server:") +
                                  (shown.isEmpty() ? QStringLiteral("127.0.0.1 ") : shown) + SocketNotReady;
             report::SendAlert(FaxLog, text);
-            const QString why = job.toObject()->property(QStringLiteral("LastError")).toText();
-            if (!why.isEmpty())
-                report::SendAlert(FaxLog, why);
+            // A fax application of the usual members only does not say why.
+            if (job.toObject()->hasMember(QStringLiteral("LastError"))) {
+                const QString why = job.toObject()->property(QStringLiteral("LastError")).toText();
+                if (!why.isEmpty())
+                    report::SendAlert(FaxLog, why);
+            }
             logSend(receiver.receiver, text);
         }
     } catch (const platform::AutomationError& e) {
@@ -351,6 +447,9 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
         report::SendAlert(FaxLog, FaxSendError + QLatin1Char(' ') + receiver.receiver + QLatin1Char(' ') +
                                       receiver.faxNumber + QStringLiteral(": ") + e.text());
         logSend(receiver.receiver, FaxSendError);
+        // A hand-over the user cancelled ends the run.
+        if (Cancelled)
+            goOn = false;
     }
     removeFiles(files);
     try {
@@ -358,7 +457,9 @@ bool TfrmVRBaseFmt::faxReceiver(int index, int count, const QString& line, const
     } catch (const platform::AutomationError& e) {
         report::SendAlert(FaxLog, e.text());
     }
-    if (goOn && !m_sendFailed)
+    if (goOn && !m_sendFailed && queued)
+        logQueued(receiver.receiver, report::SendChannel::Fax);
+    else if (goOn && !m_sendFailed)
         logSend(receiver.receiver, QStringLiteral("Send Fax Complete !"), handedOver);
     return goOn;
 }
@@ -416,6 +517,33 @@ bool TfrmVRBaseFmt::MakeAttachments(const QString& records, const QString& prefi
             counted->clear();
     }
     return result;
+}
+
+// A mail client or fax application that can keep a mail or fax for later takes the note of the
+// row and the counts that its later hand-over completes; one with only the usual members does not.
+void TfrmVRBaseFmt::noteReference(const Variant& item, report::SendChannel channel,
+                                  const QList<report::SendPage>& counted) {
+    if (!m_pendingRow || !item.isObject() || !item.toObject()->hasMember(QStringLiteral("Reference")))
+        return;
+    QList<std::array<QString, 3>> counts;
+    for (const report::SendPage& page : counted)
+        counts.append({page.table, page.field, page.condition});
+    item.toObject()->setProperty(QStringLiteral("Reference"),
+                                 report::QueuedReference({CompanyID, UserID, m_owner.userGroup(), ProgramID},
+                                                         channel, *m_pendingRow, counts) +
+                                     QStringLiteral("&database=") +
+                                     QString::fromLatin1(QUrl::toPercentEncoding(DBName)));
+}
+
+void TfrmVRBaseFmt::CancelHandOver() {
+    const Variant job = m_handingOver;
+    if (job.isObject() && job.toObject()->hasMember(QStringLiteral("Cancel")))
+        platform::invoke(job, QStringLiteral("Cancel"));
+}
+
+bool TfrmVRBaseFmt::isQueued(const Variant& item) const {
+    return item.isObject() && item.toObject()->hasMember(QStringLiteral("Queued")) &&
+           item.toObject()->property(QStringLiteral("Queued")).toBool();
 }
 
 void TfrmVRBaseFmt::raiseSendCounts(const QList<report::SendPage>& pages) {

@@ -41,9 +41,11 @@ void TfrmVRBaseFmt::writeSendLogRow(report::SendLogMessage message) {
     QString problem;
     const bool completing = m_pendingRow && m_pendingRow->receiver == message.receiver;
     if (completing) {
+        // Its row stays pending: the next run asks before sending again. What the user is told
+        // depends on whether the mail or fax went out.
         if (!completePendingRow(message, problem))
-            // The mail or fax is out, its row stays pending: the next run asks before sending again.
-            noteSendProblem(QStringLiteral("E;000064;") + message.receiver + QLatin1Char(';') + problem);
+            noteSendProblem((m_sendFailed ? QStringLiteral("E;000066;") : QStringLiteral("E;000064;")) +
+                            message.receiver + QLatin1Char(';') + problem);
     } else {
         try {
             if (RunFreeSQL(report::SendLogInsert({CompanyID, UserID, m_owner.userGroup(), ProgramID}, message,
@@ -77,6 +79,29 @@ bool TfrmVRBaseFmt::completePendingRow(const report::SendLogMessage& outcome, QS
         problem = e.text();
     }
     return false;
+}
+
+void TfrmVRBaseFmt::logQueued(const QString& receiver, report::SendChannel channel) {
+    const report::SendLogAuthor author{CompanyID, UserID, m_owner.userGroup(), ProgramID};
+    QString problem;
+    if (!m_pendingRow || m_pendingRow->receiver != receiver) {
+        problem = QStringLiteral("no pending row");
+    } else {
+        const report::SendLogMessage pending = *std::exchange(m_pendingRow, std::nullopt);
+        try {
+            if (RunFreeSQL(report::SendLogQueued(author, channel, pending)) < 1)
+                problem = QStringLiteral("no row was written");
+        } catch (const platform::AutomationError& e) {
+            problem = e.text();
+        }
+    }
+    if (!problem.isEmpty()) {
+        report::SendAlert(SendLogLog, QStringLiteral("The send log row could not be written (%1): %2|%3")
+                                          .arg(problem, receiver, report::QueuedText(channel)));
+        noteSendProblem(QStringLiteral("E;000067;") + receiver + QLatin1Char(';') + problem);
+    }
+    if (m_sendObserver)
+        m_sendObserver->Queued(receiver, report::QueuedText(channel));
 }
 
 bool TfrmVRBaseFmt::markPending(const QString& receiver, report::SendChannel channel) {

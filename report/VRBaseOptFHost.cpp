@@ -59,6 +59,10 @@ public:
         if (m_host.job.isObject())
             platform::invoke(m_host.job, QStringLiteral("Sent"), {receiver, sent, message});
     }
+    void Queued(const QString& receiver, const QString& message) override {
+        if (m_host.job.isObject())
+            platform::invoke(m_host.job, QStringLiteral("Sent"), {receiver, false, message, true});
+    }
     int failed() const { return m_failed; }
 
 private:
@@ -266,7 +270,8 @@ bool TfrmVRBaseOpt::SendByConditions(const Variant& voucherKey) {
     const int kind = made->SendModes() & 1 ? 1 : made->SendModes() & 2 ? 2 : 0;
     if (kind == 0)
         throw report::LayoutError(QStringLiteral("The conditions choose no sending: choose fax or e-mail."));
-    if (d->Host.resendFailed && made->KeepFailedReceivers() == 0) {
+    if (d->Host.resendFailed &&
+        made->KeepFailedReceivers(kind == 1 ? report::SendChannel::Mail : report::SendChannel::Fax) == 0) {
         ShowMessageText(QStringLiteral("No receiver of these vouchers has a failed sending to repeat."),
                         platform::mtInformation, platform::mbOK);
         return true;

@@ -58,8 +58,10 @@ TfrmVRSendOut::TfrmVRSendOut(platform::Component* owner) : conversion::TKTForm(o
 }
 
 void TfrmVRSendOut::btnCancelClick(platform::Component*) {
-    if (auto* layout = dynamic_cast<TfrmVRBaseFmt*>(owner()))
+    if (auto* layout = dynamic_cast<TfrmVRBaseFmt*>(owner())) {
         layout->Cancelled = true;
+        layout->CancelHandOver();
+    }
 }
 
 const platform::PropertyTable& TfrmVRSendOut::staticProperties() {

@@ -10,7 +10,8 @@ class ProgressBar;
 } // namespace platform
 
 // Progress of a fax run: the receiver, which of the receivers it is, and the pages handed to the
-// fax server so far. Cancel asks the layout owning the window to stop after the page it is at.
+// fax server so far. Cancel asks the layout owning the window to stop after the page it is at, and
+// stops a hand-over that is under way.
 class TfrmVRSendOut : public conversion::TKTForm {
     Q_OBJECT
 public:

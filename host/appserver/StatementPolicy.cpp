@@ -226,10 +226,13 @@ QString sendLogForSession(const SqlTokens& t, const QString& sql, const QString&
             !outcome.contains(t[i].name().toUpper()))
             throw SqlError(
                 QStringLiteral("A send-log update sets the outcome of a row, not %1").arg(t[i].name()));
+    // The whitelist lets only "name = literal AND ..." stand after the WHERE, so the session's
+    // condition can follow it. Rows kept in an outbox or a spool wait for their outcome as
+    // pending ones do.
     QString text = sql.trimmed();
     if (text.endsWith(QLatin1Char(';')))
         text.chop(1);
-    return text + QStringLiteral(" AND COMPANY = %1 AND CREATOR = %2 AND TA003 = 'P'")
+    return text + QStringLiteral(" AND COMPANY = %1 AND CREATOR = %2 AND TA003 IN ('P', 'O')")
                       .arg(quoted(company), quoted(user));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/automation/AutomationObject.h"
 #include "platform/system/InstallationFiles.h"
 #include "platform/system/NativePath.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +43,14 @@ void registerDeliveryObjects() {
         return;
     delivery::registerDeliveryObjects(
         delivery::DeliveryInstallation{platform::nativePath(client.basePath), client.iniFileName});
+}
+
+QString installationLogFolder() {
+    const platform::InstallationFiles client =
+        platform::LocateInstallationFiles(QStringLiteral("ClientPath"), QStringLiteral("CorvaneC.ini"));
+    const QString base = client.basePath.isEmpty() ? QFileInfo(platform::executableFileName()).absolutePath()
+                                                   : platform::nativePath(client.basePath);
+    return QDir::cleanPath(QDir(base).filePath(QStringLiteral("Log")));
 }
 
 } // namespace corvane

@@ -17,4 +17,8 @@ bool registerInstallationServices(const QString& signedInUser, QString* error);
 // its CorvaneC.ini; nothing when no client folder is configured.
 void registerDeliveryObjects();
 
+// The Log folder of the installation's client folder, where the alert logs go (native path, also
+// when no installation is configured: then below the program's folder).
+QString installationLogFolder();
+
 } // namespace corvane

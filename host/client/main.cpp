@@ -1,6 +1,7 @@
 #include "host/client/Command.h"
 
 #include "platform/system/Console.h"
+#include "platform/system/PrivateRunFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,8 +11,11 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace corvane {
 
@@ -94,14 +98,28 @@ static const Command* findCommand(const QString& name) {
 
 // Without XDG_RUNTIME_DIR the toolkit warns on every start and falls back to a shared folder under
 // /tmp; a private folder of this process (mode 0700, removed at exit) keeps ordinary commands quiet.
-static std::unique_ptr<QTemporaryDir> privateRuntimeFolder() {
+// A run stopped by a signal removes it on the way out; one killed outright leaves it to the next
+// start, which removes it.
+static char runtimeFolderPath[4096];
+
+static void removeRuntimeFolderAndStop(int signal) {
+    ::rmdir(runtimeFolderPath);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+static std::unique_ptr<platform::PrivateRunFolder> privateRuntimeFolder() {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return nullptr;
     auto folder =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/corvane-runtime-XXXXXX"));
-    if (!folder->isValid())
+        std::make_unique<platform::PrivateRunFolder>(QDir::tempPath(), QStringLiteral("corvane-runtime"));
+    const QByteArray path = QFile::encodeName(folder->path());
+    if (!folder->isValid() || path.size() >= qsizetype(sizeof runtimeFolderPath))
         return nullptr;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+    std::memcpy(runtimeFolderPath, path.constData(), size_t(path.size()) + 1);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, removeRuntimeFolderAndStop);
+    qputenv("XDG_RUNTIME_DIR", path);
     return folder;
 }
 

@@ -34,9 +34,11 @@ FaxApplication::FaxApplication(DeliveryInstallation installation)
 }
 
 QList<FaxServer> FaxApplication::serverList() const {
-    if (!m_settings.usesSpool())
+    if (!m_settings.servers.isEmpty())
         return m_settings.servers;
-    return {FaxServer{QStringLiteral("Spool"), QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), 0}};
+    // 127.0.0.1 stands for the fax application's default: the spool, or the fax program's own server.
+    return {FaxServer{m_settings.usesSpool() ? QStringLiteral("Spool") : QStringLiteral("Default"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), 0}};
 }
 
 } // namespace delivery

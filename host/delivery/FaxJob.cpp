@@ -3,6 +3,7 @@
 #include "host/delivery/DeliveryError.h"
 #include "host/delivery/FaxNumber.h"
 #include "host/delivery/FaxSubmission.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/NativePath.h"
 
 #include <QDir>
@@ -51,6 +52,14 @@ FaxJob::FaxJob(FaxSettings settings)
         return Variant();
     });
     addProperty(QStringLiteral("LastError"), [this] { return Variant(m_lastError); });
+    addProperty(
+        QStringLiteral("Reference"), [this] { return Variant(m_reference); },
+        [this](const Variant& v) { m_reference = v.toText(); });
+    addProperty(QStringLiteral("Queued"), [this] { return Variant(m_queued); });
+    addMethod(QStringLiteral("Cancel"), [this](VariantArgs&) {
+        m_cancel->store(true);
+        return Variant();
+    });
 }
 
 bool FaxJob::connect(const QString& address) {
@@ -59,12 +68,18 @@ bool FaxJob::connect(const QString& address) {
     m_lastError.clear();
     const QString wanted = address.trimmed();
     const bool byDefault = wanted.isEmpty() || wanted == QLatin1String("127.0.0.1");
-    if (m_settings.usesSpool()) {
+    if (m_settings.servers.isEmpty()) {
         if (!byDefault) {
             m_lastError = QStringLiteral("No fax server is set; %1 is not one").arg(wanted);
             return false;
         }
-        if (!QDir().mkpath(m_settings.spool)) {
+        // The fax program finds its own server and says on sending whether it answered.
+        if (m_settings.usesDefaultServer()) {
+            m_server = FaxServer{QStringLiteral("Default"), QString(), QString(), 0};
+            m_connected = true;
+            return true;
+        }
+        if (!platform::makeFolder(m_settings.spool, platform::FileAccess::Private)) {
             m_lastError = QStringLiteral("The fax spool folder %1 cannot be created").arg(m_settings.spool);
             return false;
         }
@@ -121,9 +136,11 @@ QString FaxJob::send(const QString& number, const QString& receiver, const QStri
     job.tag = tag;
     job.files = m_files;
     job.created = QDateTime::currentDateTime();
-    const QString result =
-        m_server ? runSendFax(m_settings, *m_server, job) : spoolFaxJob(m_settings.spool, job);
+    job.reference = m_reference;
+    const QString result = m_server ? runSendFax(m_settings, *m_server, job, m_cancel.get())
+                                    : spoolFaxJob(m_settings.spool, job);
     m_files.clear();
+    m_queued = !m_server;
     return result;
 }
 

@@ -53,8 +53,9 @@ FaxSettings FaxSettings::read(const DeliveryInstallation& installation) {
         s.sendFax = program.contains(QLatin1Char('/')) || program.contains(QLatin1Char('\\'))
                         ? platform::nativePath(program)
                         : program;
-    s.spool = installation.folder(ini.ReadString(Section, QStringLiteral("Spool"), QString()),
-                                  QStringLiteral("C_DATA/FAXSPOOL"));
+    const QString spool = ini.ReadString(Section, QStringLiteral("Spool"), QString()).trimmed();
+    if (!spool.isEmpty())
+        s.spool = installation.folder(spool, QStringLiteral("C_DATA/FAXSPOOL"));
     s.timeoutSeconds = seconds(ini, QStringLiteral("Timeout"), 60);
     s.connectTimeoutSeconds = seconds(ini, QStringLiteral("ConnectTimeout"), 5);
     return s;

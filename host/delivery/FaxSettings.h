@@ -16,19 +16,22 @@ struct FaxServer {
 };
 
 // Section [Fax] of the installation's CorvaneC.ini.
-//   Servers         "name(host);name(host:port)"; none: every job goes to the spool folder
+//   Servers         "name(host);name(host:port)"; none: the fax program's own default server, or
+//                   the spool folder where Spool names one
 //   SendFax         the program that submits a job; default sendfax on PATH
-//   Spool           folder; default C_DATA\FAXSPOOL\ of the installation
+//   Spool           folder to keep the jobs in when no server is set, for "corvane faxspool --send"
+//                   to hand over later; none by default
 //   Timeout         seconds a sendfax run may take before it is stopped; default 60
 //   ConnectTimeout  seconds ConnectFaxServer waits for a server; default 5
 struct FaxSettings {
     QList<FaxServer> servers;
     QString sendFax = QStringLiteral("sendfax");
-    QString spool; // on this file system, ends in "/"
+    QString spool; // on this file system, ends in "/"; empty: none
     int timeoutSeconds = 60;
     int connectTimeoutSeconds = 5;
 
-    bool usesSpool() const { return servers.isEmpty(); }
+    bool usesSpool() const { return servers.isEmpty() && !spool.isEmpty(); }
+    bool usesDefaultServer() const { return servers.isEmpty() && spool.isEmpty(); }
 
     // Raises FaxError naming the entry or setting that cannot be used.
     static FaxSettings read(const DeliveryInstallation& installation);

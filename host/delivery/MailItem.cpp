@@ -53,8 +53,14 @@ MailItem::MailItem(DeliveryInstallation installation)
     addText(QStringLiteral("To"), &m_to);
     addText(QStringLiteral("Subject"), &m_subject);
     addText(QStringLiteral("Body"), &m_body);
+    addText(QStringLiteral("Reference"), &m_reference);
+    addProperty(QStringLiteral("Queued"), [this] { return platform::Variant(m_queued); });
     addProperty(QStringLiteral("Attachments"), [this] { return platform::Variant(m_attachmentsObject); });
     addMethod(QStringLiteral("Send"), [this](platform::VariantArgs&) { return send(); });
+    addMethod(QStringLiteral("Cancel"), [this](platform::VariantArgs&) {
+        m_cancel->store(true);
+        return platform::Variant();
+    });
 }
 
 platform::Variant MailItem::send() {
@@ -66,9 +72,11 @@ platform::Variant MailItem::send() {
     content.body = m_body;
     content.attachments = *m_attachments;
     content.date = QDateTime::currentDateTime();
-    const QString report = deliverMail(m_installation, std::move(content));
+    const MailDelivery delivery =
+        deliverMail(m_installation, std::move(content), m_reference, m_cancel.get());
     m_sent = true;
-    return report;
+    m_queued = delivery.queued;
+    return delivery.report;
 }
 
 } // namespace delivery

@@ -65,7 +65,10 @@ MailSettings MailSettings::read(const DeliveryInstallation& installation) {
     if (!s.user.isEmpty() && s.password.isEmpty())
         throw MailError(
             QStringLiteral("[Mail] User is set but neither Password nor PasswordEnv gives its secret"));
-    s.outbox = installation.folder(text("Outbox"), QStringLiteral("C_DATA/OUTBOX"));
+    if (!text("Outbox").isEmpty())
+        s.outbox = installation.folder(text("Outbox"), QStringLiteral("C_DATA/OUTBOX"));
+    if (!text("Sendmail").isEmpty())
+        s.sendmail = text("Sendmail");
     s.caFile = text("CAFile");
     const qint64 timeout = ini.ReadInteger(Section, QStringLiteral("Timeout"), 60);
     s.timeoutSeconds = timeout >= 1 && timeout <= 3600 ? int(timeout) : 60;

@@ -21,8 +21,10 @@ bool isPlainAscii(const QString& text) {
     return true;
 }
 
-// Encoded words of at most 75 characters, never splitting a character's UTF-8 bytes.
-QByteArray encodedWords(const QString& text, const QByteArray& separator = CRLF + ' ') {
+// Encoded words of at most 75 characters, never splitting a character's UTF-8 bytes. The first
+// one also fits into a line of 76 after the `used` characters ahead of it ("Subject: "), and so do
+// the following ones after the blank that folds them.
+QByteArray encodedWords(const QString& text, const QByteArray& separator = CRLF + ' ', int used = 1) {
     QByteArrayList words;
     QByteArray chunk;
     auto flush = [&] {
@@ -34,7 +36,10 @@ QByteArray encodedWords(const QString& text, const QByteArray& separator = CRLF 
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QByteArray bytes = text.mid(i, length).toUtf8();
         i += length - 1;
-        if (chunk.size() + bytes.size() > 45) // 45 bytes give 60 base64 characters
+        // "=?UTF-8?B?" and "?=" take 12 characters; 3 bytes give 4 base64 characters.
+        const int room = words.isEmpty() ? 76 - used : 75;
+        const qsizetype bytesThatFit = qsizetype((room - 12) / 4) * 3;
+        if (chunk.size() + bytes.size() > bytesThatFit)
             flush();
         chunk += bytes;
     }
@@ -48,25 +53,25 @@ bool looksEncoded(const QString& text) {
 }
 
 // A header value: plain when it is short printable ASCII, otherwise encoded words.
-QByteArray headerText(const QString& text) {
-    if (isPlainAscii(text) && text.size() <= 70 && !looksEncoded(text))
+QByteArray headerText(const QString& text, int used) {
+    if (isPlainAscii(text) && text.size() <= 76 - used && !looksEncoded(text))
         return text.toLatin1();
-    return encodedWords(text);
+    return encodedWords(text, CRLF + ' ', used);
 }
 
-QByteArray addressText(const MailAddress& a) {
+QByteArray addressText(const MailAddress& a, int used = 1) {
     if (a.name.isEmpty())
         return a.address.toLatin1();
     static const QRegularExpression atom(QStringLiteral("^[A-Za-z0-9 !#$%&'*+/=?^_`{|}~-]+$"));
     QByteArray name;
     if (looksEncoded(a.name))
-        name = encodedWords(a.name);
+        name = encodedWords(a.name, CRLF + ' ', used);
     else if (atom.match(a.name).hasMatch() && a.name.size() <= 60)
         name = a.name.toLatin1();
     else if (isPlainAscii(a.name) && a.name.size() <= 60)
         name = '"' + a.name.toLatin1().replace('\\', "\\\\").replace('"', "\\\"") + '"';
     else
-        name = encodedWords(a.name);
+        name = encodedWords(a.name, CRLF + ' ', used);
     return name + " <" + a.address.toLatin1() + '>';
 }
 
@@ -141,8 +146,11 @@ MailAddress parseAddress(const QString& text) {
     const qsizetype open = t.lastIndexOf(QLatin1Char('<'));
     if (open >= 0 && t.endsWith(QLatin1Char('>'))) {
         a.name = t.left(open).trimmed();
-        if (a.name.size() >= 2 && a.name.startsWith(QLatin1Char('"')) && a.name.endsWith(QLatin1Char('"')))
+        if (a.name.size() >= 2 && a.name.startsWith(QLatin1Char('"')) && a.name.endsWith(QLatin1Char('"'))) {
             a.name = a.name.mid(1, a.name.size() - 2);
+            static const QRegularExpression escaped(QStringLiteral("\\\\(.)"));
+            a.name.replace(escaped, QStringLiteral("\\1"));
+        }
         t = t.mid(open + 1, t.size() - open - 2).trimmed();
     }
     // A practical check: an ASCII local part of the usual characters, "@", a host name.
@@ -157,8 +165,31 @@ MailAddress parseAddress(const QString& text) {
 QList<MailAddress> parseAddressList(const QString& text) {
     checkHeaderText(QStringLiteral("address list"), text);
     QList<MailAddress> list;
-    static const QRegularExpression separators(QStringLiteral("[;,]"));
-    for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
+    // "," and ";" part the addresses, except inside a quoted display name or between "<" and ">"
+    // ("Evil, Inc" <x@y.tw> is one address).
+    QStringList parts(QString{});
+    bool quoted = false;
+    bool angle = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted && c == QLatin1Char('\\') && i + 1 < text.size()) {
+            parts.last() += c;
+            parts.last() += text[++i];
+            continue;
+        }
+        if (c == QLatin1Char('"') && !angle)
+            quoted = !quoted;
+        else if (c == QLatin1Char('<') && !quoted)
+            angle = true;
+        else if (c == QLatin1Char('>') && !quoted)
+            angle = false;
+        if (!quoted && !angle && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
+            parts.append(QString());
+            continue;
+        }
+        parts.last() += c;
+    }
+    for (const QString& part : parts) {
         if (!part.trimmed().isEmpty())
             list.append(parseAddress(part));
     }
@@ -179,17 +210,17 @@ QByteArray buildMimeMessage(const MailContent& content) {
     const QString domain = content.from.address.mid(content.from.address.indexOf(QLatin1Char('@')) + 1);
     QByteArrayList to;
     for (const MailAddress& a : content.to)
-        to.append(addressText(a));
+        to.append(addressText(a, to.isEmpty() ? 4 : 1));
 
     QByteArray m;
-    m += "From: " + addressText(content.from) + CRLF;
+    m += "From: " + addressText(content.from, 6) + CRLF;
     m += "To: " + to.join("," + CRLF + ' ') + CRLF;
-    m += "Subject: " + headerText(content.subject) + CRLF;
+    m += "Subject: " + headerText(content.subject, 9) + CRLF;
     m += "Date: " + rfc5322Date(content.date) + CRLF;
     m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' + domain.toLatin1() +
          '>' + CRLF;
     m += "MIME-Version: 1.0" + CRLF;
-    m += "Content-Type: multipart/mixed; boundary=\"" + boundary + '"' + CRLF;
+    m += "Content-Type: multipart/mixed;" + CRLF + " boundary=\"" + boundary + '"' + CRLF;
     m += CRLF;
     m += "This is a multi-part message in MIME format." + CRLF;
 

@@ -4,6 +4,7 @@
 #include "host/delivery/SmtpTranscript.h"
 #include "platform/system/NativePath.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <curl/curl.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
 
 namespace delivery {
 
@@ -43,6 +45,13 @@ int recordDialogue(CURL*, curl_infotype type, char* data, size_t size, void* use
     return 0;
 }
 
+// libcurl calls this often while data moves and about once a second while it waits.
+int whileWaiting(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
 struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -60,7 +69,8 @@ QByteArray url(const MailSettings& s) {
 
 } // namespace
 
-QString SmtpSender::send(const QString& from, const QStringList& receivers, const QByteArray& message) {
+QString SmtpSender::send(const QString& from, const QStringList& receivers, const QByteArray& message,
+                         const std::atomic<bool>* cancel) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -98,6 +108,9 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
     // Each reply of the server within the same time, the one to QUIT as well: the cleanup after a
     // server that stalled would otherwise wait two minutes for it.
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_settings.timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, whileWaiting);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L); // feeds the transcript; nothing is printed
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, recordDialogue);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &transcript);
@@ -111,6 +124,13 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
     }
 
     const CURLcode result = curl_easy_perform(c);
+    // A server that let the time run out would be waited for once more for its answer to QUIT:
+    // its connection is closed instead, so one stall costs one timeout.
+    if (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_ABORTED_BY_CALLBACK) {
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+    }
     const QString reply = transcript.lastReply();
     const bool lostInData = transcript.lastCode() == 354;
     const QString reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result)).trimmed();
@@ -123,10 +143,21 @@ QString SmtpSender::send(const QString& from, const QStringList& receivers, cons
     }
     transcript.note(QStringLiteral("failed: ") + reason);
     transcript.appendTo(m_settings.logFolder);
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        throw MailError(
+            QStringLiteral("The mail to %1 was cancelled while it was handed to %2; it may not have "
+                           "been delivered")
+                .arg(to, m_settings.serverText()));
     if (transcript.refusalCode() >= 400)
         throw MailError(QStringLiteral("The SMTP server %1 refused the mail to %2: %3")
                             .arg(m_settings.serverText(), to, transcript.refusal()),
                         transcript.refusalCode(), transcript.refusal());
+    // The whole message went out and no answer came: the server may have taken it.
+    if (lostInData && upload.position == message.size() && result == CURLE_OPERATION_TIMEDOUT)
+        throw MailError(
+            QStringLiteral("The SMTP server %1 received the whole mail to %2 and then did not answer "
+                           "(%3); it may not have been delivered")
+                .arg(m_settings.serverText(), to, reason));
     if (lostInData)
         throw MailError(
             QStringLiteral("The connection to the SMTP server %1 was lost while the mail to %2 was "

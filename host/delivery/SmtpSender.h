@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <atomic>
+
 namespace delivery {
 
 // Hands one message to the SMTP server of the settings through libcurl.
@@ -15,7 +17,10 @@ public:
     // The server's reply to the message, as "250 ...". Raises MailError with the server's reply
     // when it refused (a login, the sender, a receiver or the message), or with the reason when the
     // connection failed or was lost. Each call is one session, recorded in the mail log.
-    QString send(const QString& from, const QStringList& receivers, const QByteArray& message);
+    // While it waits for the server the caller's events run, so that a Cancel of the caller's
+    // window can set cancel; the session then ends within about a second and MailError says so.
+    QString send(const QString& from, const QStringList& receivers, const QByteArray& message,
+                 const std::atomic<bool>* cancel = nullptr);
 
 private:
     MailSettings m_settings;

@@ -32,17 +32,41 @@ void syncFolder(const QString& folder) {
 }
 
 // A temporary file is private to its owner; the new file gets the old one's permissions, or
-// those of any new file.
-mode_t targetMode(const QString& path) {
+// those of any new file; a private one is the owner's alone.
+mode_t targetMode(const QString& path, FileAccess access) {
+    if (access == FileAccess::Private)
+        return 0600;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)
         return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~currentUmask();
 }
 
 } // namespace
+
+mode_t currentUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    // Without /proc the common mask, rather than the narrowest: never umask() to find out.
+    return 022;
+}
+
+bool makeFolder(const QString& folder, FileAccess access) {
+    if (!QDir().mkpath(folder))
+        return false;
+    if (access == FileAccess::Private)
+        return ::chmod(QFile::encodeName(folder).constData(), 0700) == 0;
+    return true;
+}
 
 bool writeAllBytes(int fd, const QByteArray& data, QString* why) {
     const char* p = data.constData();
@@ -62,16 +86,16 @@ bool writeAllBytes(int fd, const QByteArray& data, QString* why) {
     return true;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error, FileAccess access) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!QDir(folder).exists() && !makeFolder(folder, access))
         return fail(error, path, QStringLiteral("the folder cannot be made"));
 
     QTemporaryFile temp(folder + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
     if (!temp.open())
         return fail(error, path, temp.errorString());
-    if (::fchmod(temp.handle(), targetMode(path)) != 0)
+    if (::fchmod(temp.handle(), targetMode(path, access)) != 0)
         return fail(error, path, QString::fromLocal8Bit(std::strerror(errno)));
     QString why;
     if (!writeAllBytes(temp.handle(), data, &why))

@@ -1,13 +1,11 @@
 #include "platform/system/IniFile.h"
 
+#include "platform/system/AtomicFile.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/NativePath.h"
 #include "platform/system/SettingsFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -202,24 +200,18 @@ void IniFile::EraseSection(const QString& sectionName) {
     }
 }
 
-bool IniFile::UpdateFile(QString* error) const {
+bool IniFile::UpdateFile(QString* error, FileAccess access) const {
     // A file that was refused was never read: writing the copy in memory would replace its content.
     if (!m_error.isEmpty()) {
         if (error)
             *error = m_error;
         return false;
     }
-    const QFileInfo info(m_native);
-    if (!QDir().mkpath(info.absolutePath())) {
-        if (error)
-            *error = QStringLiteral("cannot create the folder \"%1\"").arg(info.absolutePath());
-        return false;
-    }
-    QSaveFile file(m_native);
     const QByteArray bytes = (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
+    QString why;
+    if (!writeFileAtomically(m_native, bytes, &why, access)) {
         if (error)
-            *error = QStringLiteral("cannot write \"%1\": %2").arg(m_native, file.errorString());
+            *error = why;
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/AtomicFile.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -44,9 +46,10 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
-    // Writes the file as UTF-8 (folders are created); false with *error on failure, and for a file
-    // that was refused when it was read.
-    bool UpdateFile(QString* error = nullptr) const;
+    // Writes the file as UTF-8 through the atomic writer (folders are created); a Private file is
+    // the owner's alone. False with *error on failure, and for a file that was refused when it was
+    // read.
+    bool UpdateFile(QString* error = nullptr, FileAccess access = FileAccess::Shared) const;
 
 private:
     struct Entry {

@@ -1,13 +1,11 @@
 #include "platform/system/RegistryStoreWriter.h"
 
+#include "platform/system/AtomicFile.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/RegistryFormat_p.h"
 #include "platform/system/SettingsFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -83,16 +81,10 @@ bool RegistryStoreWriter::save(QString* error) const {
             *error = m_readError;
         return false;
     }
-    const QFileInfo info(m_fileName);
-    if (!QDir().mkpath(info.absolutePath())) {
+    QString why;
+    if (!writeFileAtomically(m_fileName, serialise(*m_keys).toUtf8(), &why)) {
         if (error)
-            *error = QStringLiteral("cannot create the folder \"%1\"").arg(info.absolutePath());
-        return false;
-    }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serialise(*m_keys).toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot write \"%1\": %2").arg(m_fileName, file.errorString());
+            *error = why;
         return false;
     }
     return true;

@@ -2,10 +2,14 @@
 // program runs this tool for its "config" command; it is the module's configuration, so it lives here.
 #include "platform/system/Console.h"
 #include "platform/system/IniFile.h"
+#include "platform/system/NativePath.h"
 #include "platform/system/RegistryStore.h"
 #include "runtime/CorvaneINI.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +91,20 @@ int failure(const QString& errorCode, const QString& settingsError, const QStrin
     return 1;
 }
 
+// A file that holds a secret (a key, a password, the customers' data) and that others may read.
+void warnWhenOthersMayRead(const QString& path, const QString& holds) {
+    struct stat st {};
+    const QString native = platform::nativePath(path);
+    if (native.isEmpty() || ::stat(QFile::encodeName(native).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if ((st.st_mode & 077) == 0)
+        return;
+    printErr(QStringLiteral("corvane config: warning: %1 holds %2 and can be read by other users (mode %3); "
+                            "chmod 600 %1")
+                 .arg(native, holds)
+                 .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
+}
+
 // The settings the client and the server configuration have in common, after the base folder.
 template <class Settings> void commonLines(const QString& pathName, const QString& path, const Settings& c) {
     line(pathName, path);
@@ -116,6 +134,7 @@ int showClient() {
     line(QStringLiteral("PDMInstallPath"), c.PDMInstallPath);
     line(QStringLiteral("PDMCompany"), c.PDMCompany);
     line(QStringLiteral("PDMDataPath"), c.PDMDataPath);
+    warnWhenOthersMayRead(c.IniFileName, QStringLiteral("the shared key and the mail password"));
     return 0;
 }
 
@@ -160,6 +179,8 @@ int showServer() {
     line(QStringLiteral("ProductVersion"), s.ProductVersion);
     line(QStringLiteral("DBKind"), QString::number(s.DBKind));
     warnAboutPlainListener(s.IniFileName);
+    warnWhenOthersMayRead(s.IniFileName, QStringLiteral("the shared key and the database password"));
+    warnWhenOthersMayRead(cellText(s.DBSettings.at(0, 4)), QStringLiteral("the ERP data"));
     return 0;
 }
 

@@ -142,13 +142,17 @@ private slots:
                                                             {QStringLiteral("K001")})});
         QCOMPARE(deliveries(channel, QStringLiteral("K001")), again ? 2 : 1);
         QCOMPARE(deliveries(channel, QStringLiteral("K002")), 1);
-        const QString complete = QStringLiteral("Send %1 Complete !").arg(way);
+        // A fax put into the spool waits there: kept, not sent, and not counted.
+        const QString complete = fax ? QStringLiteral("O Send Fax written to the spool !")
+                                     : QStringLiteral("Y Send e-Mail Complete !");
         QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
                  (QStringList{QStringLiteral("K001 N Send %1 not confirmed !").arg(way),
-                              again ? QStringLiteral("K001 Y ") + complete
+                              again ? QStringLiteral("K001 ") + complete
                                     : QStringLiteral("K001 N Send %1 not repeated !").arg(way),
-                              QStringLiteral("K002 Y ") + complete}));
-        QCOMPARE(m_inst->sendCounts(), again ? (QList<qint64>{2, 1, 1}) : (QList<qint64>{0, 0, 1}));
+                              QStringLiteral("K002 ") + complete}));
+        QCOMPARE(m_inst->sendCounts(), fax     ? (QList<qint64>{0, 0, 0})
+                                       : again ? (QList<qint64>{2, 1, 1})
+                                               : (QList<qint64>{0, 0, 1}));
 
         // Answered once: a later run has nothing unconfirmed to ask about.
         {

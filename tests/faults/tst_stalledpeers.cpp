@@ -11,9 +11,13 @@
 
 #include "conditions/SocketConnection.h"
 
+#include "platform/components/Button.h"
+#include "platform/components/Panel.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <chrono>
 #include <csignal>
@@ -210,8 +214,56 @@ private slots:
         const QStringList mailLog = SendInstallation::alertLines(QStringLiteral("SendToMail"));
         QVERIFY2(mailLog.size() == 2 &&
                      mailLog[0].startsWith(QStringLiteral("Send e-Mail error! K001 <stall@k001.tw>: ")) &&
-                     mailLog[0].contains(QStringLiteral("imeout")),
+                     mailLog[0].contains(QStringLiteral("imeout")) &&
+                     mailLog[0].contains(QStringLiteral("received the whole mail")) &&
+                     mailLog[0].contains(QStringLiteral("it may not have been delivered")),
                  qPrintable(mailLog.join(QLatin1Char('\n'))));
+        QVERIFY(m_inst->leftPictures().isEmpty());
+    }
+
+    // The first customer's SMTP server stalls and the user presses Cancel of the send window: the
+    // session ends at once, long before the timeout, that receiver failed and the run ends.
+    void cancelEndsAStalledSmtpHandOver() {
+        SmtpTestServer smtp;
+        QVERIFY(smtp.isRunning());
+        m_inst->useSmtp(smtp.port());
+        m_inst->setIni(QStringLiteral("Mail"), QStringLiteral("Timeout"), QStringLiteral("120"));
+        m_inst->data.text(QStringLiteral("UPDATE COPMA SET MA009 = 'stall@k001.tw' WHERE MA001 = 'K001'"));
+        auto layout = m_inst->layout(SendWay::MailToCustomer);
+        RecordingSendObserver observer;
+        QString shownReceiver;
+        observer.onPage = [&](int index, int count) {
+            if (index != count || !shownReceiver.isEmpty())
+                return;
+            QTimer::singleShot(700, layout.get(), [&] {
+                auto* window = layout->findComponent(QStringLiteral("frmVRSendOut"));
+                auto* receiver =
+                    window
+                        ? qobject_cast<platform::Panel*>(window->findComponent(QStringLiteral("txtReceiver")))
+                        : nullptr;
+                auto* cancel =
+                    window
+                        ? qobject_cast<platform::Button*>(window->findComponent(QStringLiteral("btnCancel")))
+                        : nullptr;
+                shownReceiver = receiver ? receiver->caption() : QStringLiteral("no window");
+                if (cancel)
+                    QTest::mouseClick(cancel->widget(), Qt::LeftButton);
+            });
+        };
+        layout->SetSendObserver(&observer);
+        ShownDialogs dialogs;
+        QElapsedTimer run;
+        run.start();
+        QVERIFY(layout->SendReport(1, 1, QString()));
+        QVERIFY2(run.elapsed() < 60000, qPrintable(QString::number(run.elapsed())));
+        QCOMPARE(shownReceiver, QStringLiteral("K001"));
+        QVERIFY(smtp.received().isEmpty());
+        QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
+                 QStringList{QStringLiteral("K001 N Send e-Mail error!")});
+        const QStringList mailLog = SendInstallation::alertLines(QStringLiteral("SendToMail"));
+        QVERIFY2(mailLog.value(0).contains(QStringLiteral("was cancelled")),
+                 qPrintable(mailLog.join(QLatin1Char('\n'))));
+        QCOMPARE(m_inst->sendCounts(), (QList<qint64>{0, 0, 0}));
         QVERIFY(m_inst->leftPictures().isEmpty());
     }
 

@@ -15,6 +15,7 @@
 #include "platform/report/ReportBand.h"
 #include "platform/system/IniFile.h"
 
+#include <QDirIterator>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -202,6 +203,8 @@ public:
         installConverter();
         delivery::registerDeliveryObjects(
             {native(QStringLiteral("C:\\ERP")), native(QStringLiteral("C:\\ERP\\CorvaneC.ini"))});
+        // Faxes without a server wait in the spool.
+        setIni(QStringLiteral("Fax"), QStringLiteral("Spool"), QStringLiteral("C_DATA\\FAXSPOOL"));
 
         SignInOwner(owner, server);
     }
@@ -319,7 +322,20 @@ public:
     // The lines of today's alert log of that name, without their time stamps.
     static QStringList alertLines(const QString& name) { return alertLogLines(name); }
     // Picture files left in the temporary folder.
-    QStringList leftPictures() const { return QDir(tempDir.path()).entryList(QDir::Files); }
+    // The pictures a run left in the temporary folder, and the folders of their own runs make there.
+    QStringList leftPictures() const {
+        const QDir temp(tempDir.path());
+        QStringList left = temp.entryList(QDir::Files);
+        for (const QString& run :
+             temp.entryList({QStringLiteral("corvane-send-*")}, QDir::Dirs | QDir::Hidden)) {
+            left << run;
+            QDirIterator it(temp.filePath(run), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                left << temp.relativeFilePath(it.next());
+        }
+        return left;
+    }
 
     QTemporaryDir tempDir;
     AppServerFixture data;

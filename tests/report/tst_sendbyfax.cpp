@@ -10,6 +10,7 @@
 #include "platform/components/PopupMenu.h"
 #include "platform/components/SpeedButton.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,8 +168,12 @@ private slots:
         }
         QCOMPARE(seen, (QList<int>{1, 2, 3, 4}));
         QVERIFY(sendfaxRuns().isEmpty());
+        // Kept in the spool is not sent: the rows say so and nothing counts as sent yet.
         QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
-                 (QStringList{QStringLiteral("K001 Y ") + Complete, QStringLiteral("O'K2 Y ") + Complete}));
+                 (QStringList{QStringLiteral("K001 O Send Fax written to the spool !"),
+                              QStringLiteral("O'K2 O Send Fax written to the spool !")}));
+        QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(observer.logged, QStringList());
     }
 
     void aFaxThatCannotGoFailsThatReceiverOnly_data() {
@@ -181,6 +186,8 @@ private slots:
                                                         << "Send Fax error!" << 1;
         QTest::newRow("a leading -") << "-d 0912"
                                      << "Send Fax error!" << 1;
+        QTest::newRow("a | in the number") << "02-1234|buyer@k001.tw"
+                                           << "Send Fax error!" << 1;
     }
     void aFaxThatCannotGoFailsThatReceiverOnly() {
         QFETCH(QString, fax);
@@ -251,6 +258,39 @@ private slots:
         QCOMPARE(layout->Resolution, 96);
     }
 
+    // A fax application with only the members the module calls, whose server cannot be reached: the
+    // same connection text for each receiver.
+    void anUnreachableServerOfAPlainFaxApplication() {
+        threeVouchersOfTwoCustomers();
+        // The members the module calls, nothing more.
+        struct PlainObject : platform::DispatchObject {
+            explicit PlainObject(const QString& name) : DispatchObject(name) {}
+            using DispatchObject::addMethod;
+        };
+        platform::ProgIdRegistry::instance().add(QStringLiteral("NRVFAX.APP"), [] {
+            auto app = std::make_shared<PlainObject>(QStringLiteral("NRVFAX.APP"));
+            app->addMethod(QStringLiteral("SendFax"), [](platform::VariantArgs&) {
+                auto job = std::make_shared<PlainObject>(QStringLiteral("FaxJob"));
+                job->addMethod(QStringLiteral("ConnectFaxServer"),
+                               [](platform::VariantArgs&) { return platform::Variant(false); });
+                for (const char* name : {"AddFaxFile", "SendFax", "DisconnectFaxServer"})
+                    job->addMethod(QLatin1String(name),
+                                   [](platform::VariantArgs&) { return platform::Variant(); });
+                return platform::Variant(platform::AutomationPtr(job));
+            });
+            return app;
+        });
+        auto layout = m_inst->layout(SendWay::FaxToCustomer);
+        RecordingSendObserver observer;
+        layout->SetSendObserver(&observer);
+        QVERIFY(layout->SendReport(2, 1, QStringLiteral("Office(fax1.corvane.test)")));
+        const QString message =
+            QStringLiteral("Can not connect Fax Server:fax1.corvane.test,Maybe Socket not ready!!");
+        QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
+                 (QStringList{QStringLiteral("K001 N ") + message, QStringLiteral("O'K2 N ") + message}));
+        QVERIFY(m_inst->leftPictures().isEmpty());
+    }
+
     void withoutTheFaxApplicationTheRunEnds() {
         threeVouchersOfTwoCustomers();
         platform::ProgIdRegistry::instance().remove(QStringLiteral("NRVFAX.APP"));
@@ -289,6 +329,48 @@ private slots:
         QVERIFY2(m_inst->leftPictures().isEmpty(), qPrintable(m_inst->leftPictures().join(' ')));
         QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
         QCOMPARE(layout->Resolution, 96);
+    }
+
+    // A fax program that hangs while it hands the fax over: the window's Cancel stops it at once,
+    // long before the timeout, the receiver failed and the run ends.
+    void cancelStopsAHangingFaxProgram() {
+        threeVouchersOfTwoCustomers();
+        useServers(officeCaption());
+        m_inst->setIni(QStringLiteral("Fax"), QStringLiteral("Timeout"), QStringLiteral("120"));
+        qputenv("SENDFAX_MODE", "hang");
+        auto layout = m_inst->layout(SendWay::FaxToCustomer);
+        RecordingSendObserver observer;
+        observer.onFaxPage = [&](int index, int count) {
+            if (index != count)
+                return;
+            QTimer::singleShot(500, layout.get(), [&] {
+                auto* window = layout->findComponent(QStringLiteral("frmVRSendOut"));
+                auto* cancel =
+                    window
+                        ? qobject_cast<platform::Button*>(window->findComponent(QStringLiteral("btnCancel")))
+                        : nullptr;
+                if (cancel)
+                    QTest::mouseClick(cancel->widget(), Qt::LeftButton);
+            });
+        };
+        layout->SetSendObserver(&observer);
+        QElapsedTimer run;
+        run.start();
+        QVERIFY(layout->SendReport(2, 1, officeCaption()));
+        QVERIFY2(run.elapsed() < 60000, qPrintable(QString::number(run.elapsed())));
+        qunsetenv("SENDFAX_MODE");
+        QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
+                 QStringList{QStringLiteral("K001 N Send Fax error!")});
+        const QList<QJsonObject> runs = sendfaxRuns();
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(runs[0][QStringLiteral("pid")].toInt())));
+        QVERIFY2(
+            SendInstallation::alertLines(QStringLiteral("SendToFax"))
+                .join(QLatin1Char('\n'))
+                .contains(QStringLiteral("was cancelled")),
+            qPrintable(SendInstallation::alertLines(QStringLiteral("SendToFax")).join(QLatin1Char('\n'))));
+        QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
+        QVERIFY(m_inst->leftPictures().isEmpty());
     }
 
     void thePreviewSendsToTheServerChosen_data() {

@@ -18,8 +18,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -174,6 +176,77 @@ private slots:
                  qPrintable(mailLog[0]));
     }
 
+    // The pictures of a run lie in a folder of its own, the owner's alone, under the Part's names;
+    // the folder goes with the run, and one a killed run left behind goes with the next run.
+    void picturesStayInAPrivateFolderOfTheRun() {
+        threeVouchersOfTwoCustomers();
+        QProcess gone;
+        gone.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QDir temp(m_inst->tempDir.path());
+        const QString abandoned = QStringLiteral("corvane-send-%1-AbCdEf").arg(pid);
+        QVERIFY(temp.mkpath(abandoned));
+        QFile left(temp.filePath(abandoned + QStringLiteral("/ZEZE02_A1_0009_1.jpg")));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+
+        auto layout = m_inst->layout(SendWay::MailToCustomer);
+        RecordingSendObserver observer;
+        QStringList seen;
+        observer.onPage = [&](int, int) {
+            for (const QFileInfo& run : temp.entryInfoList({QStringLiteral("corvane-send-*")}, QDir::Dirs)) {
+                const QString mode = QString::number(int(run.permissions() & 0x7777), 16);
+                seen << run.fileName().section(QLatin1Char('-'), 0, 1) + QLatin1Char(' ') + mode +
+                            QLatin1Char(' ') +
+                            QDir(run.filePath()).entryList(QDir::Files).join(QLatin1Char(','));
+            }
+            seen << temp.entryList(QDir::Files);
+        };
+        layout->SetSendObserver(&observer);
+        QVERIFY(layout->SendReport(1, 1, QString()));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("corvane-send 7700 ZEZE02_A1_0001_1.jpg"),
+                              QStringLiteral("corvane-send 7700 ZEZE02_A1_0001_1.jpg,ZEZE02_A1_0001_2.jpg"),
+                              QStringLiteral("corvane-send 7700 ZEZE02_A1_0001_1.jpg,ZEZE02_A1_0001_2.jpg,"
+                                             "ZEZE02_A1_0002_1.jpg"),
+                              QStringLiteral("corvane-send 7700 ZEZE02_A1_0003_1.jpg")}));
+        QCOMPARE(receivedMails(*m_smtp).size(), 2);
+        QVERIFY2(m_inst->leftPictures().isEmpty(), qPrintable(m_inst->leftPictures().join(QLatin1Char(' '))));
+    }
+
+    // Without a server the mails the settings send to the outbox wait there: kept, not sent, and
+    // not counted; each carries what completes its row when it is handed over.
+    void anOutboxKeepsTheMailsUnsent() {
+        threeVouchersOfTwoCustomers();
+        m_inst->setIni(QStringLiteral("Mail"), QStringLiteral("Server"), QString());
+        m_inst->setIni(QStringLiteral("Mail"), QStringLiteral("Outbox"), QStringLiteral("C_DATA\\OUTBOX"));
+        auto layout = m_inst->layout(SendWay::MailToCustomer);
+        RecordingSendObserver observer;
+        layout->SetSendObserver(&observer);
+        QVERIFY(layout->SendReport(1, 1, QString()));
+        QVERIFY(m_smtp->received().isEmpty());
+        QCOMPARE(SendInstallation::summaries(m_inst->sendLog()),
+                 (QStringList{QStringLiteral("K001 O Send e-Mail written to the outbox !"),
+                              QStringLiteral("O'K2 O Send e-Mail written to the outbox !")}));
+        QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(observer.logged, QStringList());
+        const QDir outbox(LayoutInstallation::native(QStringLiteral("C:\\ERP\\C_DATA\\OUTBOX\\")));
+        const QStringList kept = outbox.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+        QCOMPARE(kept.size(), 2);
+        const platform::IniFile first(outbox.filePath(kept[0]));
+        const QUrlQuery reference(
+            first.ReadString(QStringLiteral("Mail"), QStringLiteral("Reference"), QString()));
+        QCOMPARE(reference.queryItemValue(QStringLiteral("receiver"), QUrl::FullyDecoded),
+                 QStringLiteral("K001"));
+        QCOMPARE(reference.allQueryItemValues(QStringLiteral("count"), QUrl::FullyDecoded).size(), 3);
+        const QStringList alerts = SendInstallation::alertLines(QStringLiteral("SendToMail"));
+        QVERIFY2(alerts.value(0).startsWith(
+                     QStringLiteral("Send e-Mail written to the outbox ! K001 <buyer@k001.tw>: ")),
+                 qPrintable(alerts.join(QLatin1Char('\n'))));
+    }
+
     void aReceiverWithoutAddressIsSkippedAndTheNextSent() {
         threeVouchersOfTwoCustomers(QString());
         auto layout = m_inst->layout(SendWay::MailToCustomer);
@@ -269,6 +342,9 @@ private slots:
             << "buyer@k001.tw\r\nBcc: spy@evil.tw"
             << "buyer@k001.tw\\r\\nBcc: spy@evil.tw>: The address list "
                "contains a line break";
+        // The send list's own separator: refused before anything is made, the next one still sent.
+        QTest::newRow("a | in the address") << "buyer@k001.tw|03-1234"
+                                            << "<buyer@k001.tw|03-1234>: the e-mail address contains \"|\"";
     }
     void aMailTheServerRefusesFailsThatReceiverOnly() {
         QFETCH(QString, address);
@@ -345,6 +421,30 @@ private slots:
                  QStringList{QStringLiteral("Email N Create Outlook error!")});
         QVERIFY(observer.receivers.isEmpty());
         QCOMPARE(sendCounts(), (QList<qint64>{0, 0, 0}));
+    }
+
+    // Rows that cannot be completed after the hand-over: the user hears that the refused mail was
+    // not sent and that the other one was.
+    void rowsThatCannotBeCompletedSayWhatHappened() {
+        threeVouchersOfTwoCustomers(QStringLiteral("reject550@k001.tw"));
+        m_inst->data.run(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON ADMTA "
+                                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        auto layout = m_inst->layout(SendWay::MailToCustomer);
+        RecordingSendObserver observer;
+        layout->SetSendObserver(&observer);
+        QStringList shown;
+        platform::setMessageDialogResponder([&shown](const platform::MessageDialogRequest& r) {
+            shown << r.text;
+            return int(platform::mrOk);
+        });
+        QVERIFY(layout->SendReport(1, 1, QString()));
+        platform::setMessageDialogResponder({});
+        QCOMPARE(receivedMails(*m_smtp).size(), 1);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral("E;000066\nK001;")) &&
+                     shown[0].contains(QStringLiteral("E;000064\nO'K2;")) &&
+                     !shown[0].contains(QStringLiteral("E;000064\nK001;")),
+                 qPrintable(shown[0]));
     }
 
     // Nothing is handed over that the send log could not hold: the run stops at the first

@@ -46,6 +46,18 @@ public:
         return list;
     }
 
+    // The bytes of each message as the server received them, in order.
+    QList<QByteArray> receivedBytes() const {
+        QList<QByteArray> list;
+        const QDir dir(m_maildir.path());
+        for (const QString& name : dir.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                list.append(f.readAll());
+        }
+        return list;
+    }
+
     // A message file decoded by the same reader the server uses.
     static QJsonObject decodeFile(const QString& emlFile) {
         QProcess p;

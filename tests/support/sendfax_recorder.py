@@ -2,7 +2,8 @@
 """A recording stand-in for HylaFAX's sendfax, put on PATH by the fax tests.
 
 It accepts only the argument list the fax application builds:
-    -n -m -h HOST [-o USER] [-i IDENTIFIER] -d DIALSTRING FILE...
+    -n -m [-h HOST] [-o USER] [-i IDENTIFIER] -d DIALSTRING FILE...
+(without -h: the default server)
 with every FILE an existing absolute path, appends what it got as one JSON line to the file named
 by $SENDFAX_RECORD, and then acts as $SENDFAX_MODE says: "ok" (default) prints a request id as
 sendfax does, "fail" reports a server error and exits 1, "hang" never ends on its own. With
@@ -21,9 +22,15 @@ def fail(why: str) -> None:
 
 def main() -> None:
     args = sys.argv[1:]
-    if args[:3] != ["-n", "-m", "-h"] or len(args) < 4:
-        fail("expected -n -m -h HOST first: %r" % args)
-    rest = args[4:]
+    if args[:2] != ["-n", "-m"]:
+        fail("expected -n -m first: %r" % args)
+    host = "localhost"
+    rest = args[2:]
+    if rest and rest[0] == "-h":
+        if len(rest) < 2 or rest[1].startswith("-"):
+            fail("-h without a host: %r" % args)
+        host = rest[1]
+        rest = rest[2:]
     options = {}
     while rest and rest[0] in ("-o", "-i"):
         if len(rest) < 2 or rest[0] in options:
@@ -53,7 +60,7 @@ def main() -> None:
     if mode == "hang":
         while True:
             time.sleep(1)
-    print("request id is 42 (group id 42) for host %s (%d files)" % (args[3], len(files)))
+    print("request id is 42 (group id 42) for host %s (%d files)" % (host, len(files)))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@
 #include "host/data/DemoData.h"
 #include "host/data/PostgresInstall.h"
 #include "host/data/SqlConnection.h"
+#include "host/data/Statement.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/RegistryStoreWriter.h"
 #include "platform/system/SystemInfo.h"
@@ -18,8 +20,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopeGuard>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,9 +42,10 @@ bool parseCount(const QString& text, qint64 low, qint64 high, qint64* value) {
     return true;
 }
 
+// Both settings files hold secrets (the shared key, a mail or database password): the owner's alone.
 bool writeIni(platform::IniFile& ini, const QString& what) {
     QString error;
-    if (ini.UpdateFile(&error))
+    if (ini.UpdateFile(&error, platform::FileAccess::Private))
         return true;
     err(QStringLiteral("corvane install: cannot write %1: %2").arg(what, error));
     return false;
@@ -87,6 +93,23 @@ bool installMarkTable(const QDir& installation, const QString& erpDatabase) {
         return false;
     }
     return true;
+}
+
+bool createPrivateFile(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+QStringList columnTexts(host::Database& db, const QString& sql) {
+    QStringList texts;
+    host::Statement s = db.prepare(sql);
+    while (s.step())
+        texts << s.text(0);
+    return texts;
 }
 
 // The key clients present to a networked application server of this installation.
@@ -204,6 +227,7 @@ int install(const QStringList& args) {
     }
 
     const QDir dir(QFileInfo(folder).absoluteFilePath());
+    QStringList newSubfolders;
     const QString dbPath = dir.filePath(QStringLiteral("S_DATA/SDTest.db"));
     // An installation's files are replaced only when asked: its database would be lost.
     QStringList present;
@@ -219,9 +243,31 @@ int install(const QStringList& args) {
                 .arg(QDir::toNativeSeparators(dir.absolutePath()), present.join(QStringLiteral(", "))));
         return 1;
     }
+    // A failed install takes away the folders it made, so no skeleton is left behind.
+    QStringList made;
+    for (QDir up(dir.absolutePath()); !up.exists(); up.setPath(QFileInfo(up.absolutePath()).absolutePath()))
+        made.prepend(up.absolutePath());
+    bool succeeded = false;
+    const auto removeMade = qScopeGuard([&] {
+        if (succeeded)
+            return;
+        QFile::remove(dbPath);
+        QFile::remove(dir.filePath(QStringLiteral("C_KTBIN/KTBmpToFile.so")));
+        for (const QString& sub : {QStringLiteral("C_DATA"), QStringLiteral("Log"), QStringLiteral("S_DATA"),
+                                   QStringLiteral("Help"), QStringLiteral("C_KTBIN")})
+            if (made.isEmpty() && newSubfolders.contains(sub))
+                QDir().rmdir(dir.filePath(sub));
+        if (!made.isEmpty())
+            QDir(made.first()).removeRecursively();
+    });
+    // Customer data and the database are the owner's alone; the rest is shared as any files are.
     for (const QString& sub : {QStringLiteral("C_DATA"), QStringLiteral("Log"), QStringLiteral("S_DATA"),
                                QStringLiteral("Help"), QStringLiteral("C_KTBIN")}) {
-        if (!dir.mkpath(sub)) {
+        const bool data = sub == QLatin1String("C_DATA") || sub == QLatin1String("S_DATA");
+        if (!QFileInfo::exists(dir.filePath(sub)))
+            newSubfolders << sub;
+        if (!platform::makeFolder(dir.filePath(sub),
+                                  data ? platform::FileAccess::Private : platform::FileAccess::Shared)) {
             err(QStringLiteral("corvane install: cannot create %1").arg(dir.filePath(sub)));
             return 1;
         }
@@ -241,12 +287,24 @@ int install(const QStringList& args) {
     QElapsedTimer timer;
     timer.start();
     host::DemoSummary summary;
+    QStringList users;
+    QStringList types;
+    // The database file is made private before the database is written into it; its journals take
+    // its mode.
+    if (!createPrivateFile(dbPath)) {
+        err(QStringLiteral("corvane install: cannot create %1").arg(QDir::toNativeSeparators(dbPath)));
+        return 1;
+    }
     try {
         host::Database db(dbPath, host::Database::Mode::ReadWriteCreate);
         host::DemoOptions options;
         options.orders = int(orders);
         options.seed = quint64(seed);
         summary = host::DemoData::generate(db, options);
+        users = columnTexts(db, QStringLiteral("SELECT MF001 || ' ' || MF002 FROM ADMMF ORDER BY MF001"));
+        types = columnTexts(db, QStringLiteral("SELECT MQ001 || ' ' || MQ002 FROM CMSMQ WHERE MQ003 = '%1' "
+                                               "ORDER BY MQ001")
+                                    .arg(QLatin1String(host::DemoData::VoucherKind)));
     } catch (const host::DatabaseError& e) {
         QFile::remove(dbPath);
         err(QStringLiteral("corvane install: %1").arg(e.text()));
@@ -362,6 +420,7 @@ int install(const QStringList& args) {
     if (!writePrivateFile(passwordFile, passwordLines))
         return 1;
 
+    succeeded = true;
     out(QStringLiteral("Installed into %1: %2 orders (%3 without payment stages), %4 payment stages, %5 "
                        "customers, %6 molds, "
                        "%7 sign-off steps in %8 ms")
@@ -373,6 +432,8 @@ int install(const QStringList& args) {
             .arg(summary.molds)
             .arg(summary.signOffSteps)
             .arg(timer.elapsed()));
+    out(QStringLiteral("Users: %1 (sign in with --user)").arg(users.join(QStringLiteral(", "))));
+    out(QStringLiteral("Mold-order types: %1 (--type)").arg(types.join(QStringLiteral(", "))));
     out(QStringLiteral("Database: %1").arg(QDir::toNativeSeparators(dbPath)));
     if (!databaseUrl.isEmpty())
         out(QStringLiteral("Application server database: %1 (as role %2)")

@@ -4,11 +4,21 @@
 #include "host/client/HostSetup.h"
 #include "host/client/ModuleLoader.h"
 
+#include "host/appserver/AppServerSettings.h"
+#include "host/data/Database.h"
+#include "host/data/DemoData.h"
+#include "host/data/Statement.h"
+
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/components/Form.h"
 #include "platform/components/MessageDialog.h"
+#include "platform/system/Console.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
@@ -20,10 +30,12 @@ namespace corvane {
 
 namespace {
 
+// A message of the module on one line; what else it holds of control characters (from database
+// texts) is shown escaped.
 QString oneLine(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return platform::escapeControls(text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                        .replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 // Windows drawn offscreen make the platform say, for every window, what it cannot do there;
@@ -37,6 +49,51 @@ void quietOffscreenHandler(QtMsgType type, const QMessageLogContext& context, co
         previousHandler(type, context, text);
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+// The mold-order types of the installation's database, "A1 name, A2 name"; empty when it cannot
+// be read.
+QString knownOrderTypes() {
+    try {
+        const host::AppServerSettings settings = host::AppServerSettings::fromConfiguration();
+        host::Database db(settings.databaseFile);
+        host::Statement s = db.prepare(
+            QStringLiteral("SELECT MQ001 || ' ' || MQ002 FROM CMSMQ WHERE MQ003 = ?1 ORDER BY MQ001"));
+        s.bind(1, QString::fromLatin1(host::DemoData::VoucherKind));
+        QStringList types;
+        while (s.step())
+            types << s.text(0);
+        return types.join(QStringLiteral(", "));
+    } catch (const host::DatabaseError&) {
+        return {};
+    } catch (const platform::AutomationError&) {
+        return {};
+    }
+}
+
+// Today's alert log of the queries the server refused or could not answer.
+QString queryLogFile() {
+    return QDir(installationLogFolder())
+        .filePath(QStringLiteral("Alert_Query_%1.log")
+                      .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+}
+
+// Why the run's query failed, from what the run added to the query log; empty when it added nothing.
+QString queryProblem(qint64 from) {
+    QFile log(queryLogFile());
+    if (!log.open(QIODevice::ReadOnly) || log.size() <= from || !log.seek(from))
+        return {};
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return {};
+    QString reason = lines.last().section(QStringLiteral("] "), 1).trimmed();
+    for (const char* lead : {"The query could not be run: ", "The rows of the query could not be read: "})
+        if (reason.startsWith(QLatin1String(lead)))
+            reason = reason.mid(qsizetype(qstrlen(lead)));
+    if (reason.startsWith(QLatin1String("The answer is larger than")) ||
+        reason.startsWith(QLatin1String("The answer holds more than")))
+        reason += QStringLiteral(" (MaxAnswerSize and MaxRows of [Application Server] in CorvaneS.ini)");
+    return QStringLiteral("%1 (kept in %2)").arg(reason, QDir::toNativeSeparators(log.fileName()));
 }
 
 } // namespace
@@ -56,9 +113,18 @@ HostJob::HostJob(TerminalProgress& progress)
         return Variant();
     });
     addMethod(QStringLiteral("Sent"), [this](VariantArgs& args) {
-        const QString receiver = platform::argAt(args, 0, QStringLiteral("Sent")).toText();
+        // A receiver key is printed as it is, its control characters escaped.
+        const QString receiver =
+            platform::escapeControls(platform::argAt(args, 0, QStringLiteral("Sent")).toText());
         const bool sent = platform::argAt(args, 1, QStringLiteral("Sent")).toBool();
         const QString message = platform::argAt(args, 2, QStringLiteral("Sent")).toText();
+        // A fourth argument true: the mail or fax waits in the outbox or spool.
+        if (args.size() > 3 && args[3].deref().toBool()) {
+            ++m_queued;
+            m_progress.finish();
+            out(QStringLiteral("kept for %1: %2").arg(receiver, oneLine(message)));
+            return Variant();
+        }
         sent ? ++m_sent : ++m_failed;
         m_progress.finish();
         (sent ? out : err)(sent ? QStringLiteral("sent to %1: %2").arg(receiver, oneLine(message))
@@ -94,6 +160,7 @@ bool ModuleSession::open() {
         quieted = true;
         previousHandler = qInstallMessageHandler(quietOffscreenHandler);
     }
+    m_queryLogStart = QFileInfo(queryLogFile()).size();
     m_loader = std::make_unique<ModuleLoader>();
     if (!m_loader->load(ModuleLoader::defaultModulePath())) {
         err(QStringLiteral("corvane %1: %2").arg(m_command, m_loader->error()));
@@ -157,7 +224,11 @@ bool ModuleSession::applyConditions(const ConditionRequest& request) {
     }
     // A refused order type is emptied by the form and told in a message.
     if (m_messages != before) {
-        err(QStringLiteral("corvane %1: the option form refused the conditions").arg(m_command));
+        const QString types = knownOrderTypes();
+        err(QStringLiteral("corvane %1: the option form refused the conditions%2")
+                .arg(m_command, types.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (the mold-order types are %1)").arg(types)));
         return false;
     }
     return true;
@@ -170,8 +241,15 @@ bool ModuleSession::execute(int command, const Variant& params) {
 }
 
 int ModuleSession::failed(const QString& what) {
-    if (m_job->rows() == 0)
-        err(QStringLiteral("corvane %1: no orders match the conditions").arg(m_command));
+    const QString problem = m_job->rows() < 0 ? queryProblem(m_queryLogStart) : QString();
+    if (!problem.isEmpty())
+        err(QStringLiteral("corvane %1: %2; the query failed: %3").arg(m_command, what, oneLine(problem)));
+    else if (m_job->rows() == 0)
+        // The form's defaults leave vouchers out; a new user learns which.
+        err(QStringLiteral("corvane %1: no orders match the conditions; %2")
+                .arg(m_command, m_command == QLatin1String("send")
+                                    ? QStringLiteral("vouchers sent before and unconfirmed ones are left out")
+                                    : QStringLiteral("printed vouchers are left out unless --printed all")));
     else
         err(QStringLiteral("corvane %1: %2").arg(m_command, what));
     return 1;

@@ -26,6 +26,7 @@ public:
     int lastTotal(const QString& step) const; // the last total a step reported, 0 if none
     int sent() const { return m_sent; }
     int failed() const { return m_failed; }
+    int queued() const { return m_queued; } // written to the outbox or the spool
 
     // What the module said a print run printed, once it did.
     struct Printed {
@@ -46,6 +47,7 @@ private:
     int m_sent = 0;
     int m_failed = 0;
     std::optional<Printed> m_printed;
+    int m_queued = 0;
 };
 
 // One unattended run of the print module for a command: the module loaded, the installation's
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<ModuleLoader> m_loader;
     std::unique_ptr<TDLLBaseController> m_controller;
     int m_messages = 0;
+    qint64 m_queryLogStart = 0; // the size of today's query log when the session began
 };
 
 // Runs a voucher command: parses CONDITIONS, the sign-in options and the command's own options,

@@ -7,6 +7,7 @@
 #include "platform/automation/ProgIdRegistry.h"
 #include "platform/components/Form.h"
 #include "platform/components/MessageDialog.h"
+#include "platform/system/Console.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -98,13 +99,15 @@ int runOpen(const QStringList& args) {
     }
     out(QStringLiteral("loaded %1").arg(loader.path()));
 
+    // Declared before the controller, so that it outlives it: the form destroyed with the
+    // controller still notifies the handler, which quits this loop.
+    QEventLoop untilDestroyed;
     // The module says why on standard error when it has no controller to give.
     std::unique_ptr<TDLLBaseController> controller = loader.createController();
     if (!controller) {
         err(QStringLiteral("corvane open: GetController gave no controller"));
         return 1;
     }
-    QEventLoop untilDestroyed;
     controller->OnNotify = [&](int code, TDLLBaseController*) {
         out(QStringLiteral("notify %1 (%2)").arg(code).arg(notificationName(code)));
         if (code == DLLN_FormDestroyed)
@@ -122,21 +125,26 @@ int runOpen(const QStringList& args) {
     if (!show)
         platform::setMessageDialogResponder([](const platform::MessageDialogRequest& r) {
             out(QStringLiteral("message: %1")
-                    .arg(QString(r.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+                    .arg(platform::escapeControls(
+                        QString(r.text).replace(QLatin1Char('\r'), QLatin1Char(' ')))));
             return int(platform::mrOk);
         });
     const Variant params(QList<Variant>{user, company, database, Variant(0)});
+    const QString login = QStringLiteral("user %1, company %2, database %3 (--user, --company, --db)")
+                               .arg(user, company, database);
     int status = -1;
     try {
         status = controller->OpenForm(params);
     } catch (const std::exception& e) {
-        err(QStringLiteral("corvane open: OpenForm failed: %1")
-                .arg(QString::fromUtf8(e.what()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        controller.reset();
+        err(QStringLiteral("corvane open: the option form did not open for %1: %2")
+                .arg(login, QString::fromUtf8(e.what()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
         return 1;
     }
     out(QStringLiteral("OpenForm returned %1").arg(status));
     if (status != 0) {
         controller.reset(); // frees the form while the handler's event loop still exists
+        err(QStringLiteral("corvane open: the option form did not open for %1").arg(login));
         return 1;
     }
 

@@ -1,7 +1,13 @@
 // corvane send: the vouchers on the conditions sent by fax or e-mail, to their customers or to
 // a typed number or address; --resend-failed sends only where the last sending failed.
 #include "host/client/Command.h"
+#include "host/client/HostSetup.h"
 #include "host/client/commands/ModuleSession.h"
+
+#include <QDate>
+#include <QDir>
+
+#include <algorithm>
 
 using platform::Variant;
 
@@ -11,6 +17,17 @@ namespace {
 // The send ways in the order of the form's list: to the customer, then to a typed target.
 const QStringList Ways{QStringLiteral("fax"), QStringLiteral("email"), QStringLiteral("fax-to"),
                        QStringLiteral("email-to")};
+
+// The alert logs that hold why a receiver was not sent: the channel's and the send log's.
+QString sendAlertLogs(const QString& way) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString channel =
+        way.startsWith(QLatin1String("fax")) ? QStringLiteral("SendToFax") : QStringLiteral("SendToMail");
+    const QString folder = installationLogFolder();
+    return QStringLiteral("%1 and %2")
+        .arg(QDir(folder).filePath(QStringLiteral("Alert_%1_%2.log").arg(channel, today)),
+             QDir(folder).filePath(QStringLiteral("Alert_SendLog_%1.log").arg(today)));
+}
 
 int send(ModuleSession& session, const ParsedOptions& options, const ConditionRequest& request) {
     QList<std::pair<QString, Variant>> output;
@@ -23,16 +40,32 @@ int send(ModuleSession& session, const ParsedOptions& options, const ConditionRe
     output.append({QStringLiteral("ResendFailed"), options.has(QStringLiteral("--resend-failed"))});
     if (!session.setOutput(output) || !session.applyConditions(request))
         return 1;
+    const QString way = options.value(QStringLiteral("--way"));
     const bool sent = session.execute(DLLC_SendByConditions, Variant(QList<Variant>{request.voucherKey}));
     const HostJob& job = session.job();
-    if (!sent) {
-        if (job.failed() > 0)
-            return session.failed(QStringLiteral("%1 of %2 receivers were not sent (see the send log)")
-                                      .arg(job.failed())
-                                      .arg(job.failed() + job.sent()));
+    // Every receiver of the list is counted: a run that stopped leaves some not tried.
+    const int handled = job.sent() + job.queued() + job.failed();
+    const int receivers = std::max(job.lastTotal(QStringLiteral("send")), handled);
+    const int notTried = receivers - handled;
+    if (receivers == 0 && !sent)
         return session.failed(QStringLiteral("the vouchers were not sent"));
-    }
-    out(QStringLiteral("sent to %1 receivers").arg(job.sent()));
+    const QString kept = job.queued() == 0
+                             ? QString()
+                             : QStringLiteral(", %1 kept in the %2 (corvane %3 --send hands them over)")
+                                   .arg(job.queued())
+                                   .arg(way.startsWith(QLatin1String("fax")) ? QStringLiteral("fax spool")
+                                                                             : QStringLiteral("outbox"))
+                                   .arg(way.startsWith(QLatin1String("fax")) ? QStringLiteral("faxspool")
+                                                                             : QStringLiteral("outbox"));
+    const QString summary = QStringLiteral("sent to %1 of %2 receivers%3, %4 failed, %5 not tried")
+                                .arg(job.sent())
+                                .arg(receivers)
+                                .arg(kept)
+                                .arg(job.failed())
+                                .arg(notTried);
+    if (!sent || job.sent() + job.queued() < receivers)
+        return session.failed(summary + QStringLiteral(" (the reasons are in %1)").arg(sendAlertLogs(way)));
+    out(summary);
     return 0;
 }
 

@@ -11,6 +11,8 @@ private slots:
     void opensTheMoldOrderForm();
     void reportsModuleFailures_data();
     void reportsModuleFailures();
+    void refusesAMistypedSignIn_data();
+    void refusesAMistypedSignIn();
 };
 
 void tst_CorvaneOpen::opensAndFreesTheForm() {
@@ -99,6 +101,39 @@ void tst_CorvaneOpen::reportsModuleFailures() {
     const CorvaneRun r = corvane(args);
     QVERIFY(r.exitCode != 0);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+void tst_CorvaneOpen::refusesAMistypedSignIn_data() {
+    QTest::addColumn<QStringList>("signIn");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("user in lower case") << QStringList{QStringLiteral("--user"), QStringLiteral("ds")}
+                                        << "for user ds, company SDTest, database SDTest";
+    QTest::newRow("unknown user") << QStringList{QStringLiteral("--user"), QStringLiteral("NOBODY")}
+                                  << "unknown user \"NOBODY\"";
+    QTest::newRow("unknown company") << QStringList{QStringLiteral("--company"), QStringLiteral("XX")}
+                                     << "for user DS, company XX, database SDTest";
+    QTest::newRow("unknown database") << QStringList{QStringLiteral("--db"), QStringLiteral("NoSuchDb")}
+                                      << "for user DS, company SDTest, database NoSuchDb";
+}
+
+// A sign-in the installation does not know ends with one clear line and exit status 1, not with
+// the host falling over while the form goes.
+void tst_CorvaneOpen::refusesAMistypedSignIn() {
+    QFETCH(QStringList, signIn);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const CorvaneRun install = corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("inst")),
+                                        QStringLiteral("--orders"), QStringLiteral("3")});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    for (int run = 0; run < 3; ++run) {
+        const CorvaneRun r = corvane(QStringList{QStringLiteral("open")} + signIn,
+                                     dir.filePath(QStringLiteral("inst/registry.ini")));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("corvane open: the option form did not open for ")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("notify 304 (form destroyed)")), qPrintable(r.out));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CorvaneOpen)

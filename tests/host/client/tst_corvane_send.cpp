@@ -97,6 +97,11 @@ private slots:
     void faxesEachCustomerItsOwnPages();
     void badUsageIsRefused_data();
     void badUsageIsRefused();
+    void aStoppedRunCountsEveryReceiver();
+    void keptMailsWaitForTheOutboxCommand();
+    void controlCharactersOfAReceiverReachNoTerminal();
+    void keptFaxesWaitForTheFaxSpoolCommand();
+    void resendTakesTheLastRowOfThisCompanyAndWay();
 };
 
 void tst_CorvaneSend::mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain_data() {
@@ -127,7 +132,9 @@ void tst_CorvaneSend::mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain() {
                   firstNumbers.join(QLatin1Char(',')), QStringLiteral("--way"), QStringLiteral("email")});
     QCOMPARE(first.exitCode, 1);
     QVERIFY2(
-        first.err.contains(QStringLiteral("corvane send: 1 of 2 receivers were not sent (see the send log)")),
+        first.err.contains(QStringLiteral("corvane send: sent to 1 of 2 receivers, 1 failed, 0 not tried "
+                                          "(the reasons are in %1/Log/Alert_SendToMail_")
+                               .arg(inst.root())),
         qPrintable(first.err));
     QVERIFY2(first.err.contains(QStringLiteral("not sent to %1: ").arg(refused)), qPrintable(first.err));
     QVERIFY2(first.out.contains(QStringLiteral("sent to %1: ").arg(accepted)), qPrintable(first.out));
@@ -157,7 +164,8 @@ void tst_CorvaneSend::mailsEachCustomerItsOwnPagesAndSendsFailedOnesAgain() {
         inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type, QStringLiteral("--way"),
                   QStringLiteral("email"), QStringLiteral("--resend-failed")});
     QVERIFY2(again.exitCode == 0, qPrintable(again.err));
-    QVERIFY2(again.out.contains(QStringLiteral("sent to 1 receivers")), qPrintable(again.out));
+    QVERIFY2(again.out.contains(QStringLiteral("sent to 1 of 1 receivers, 0 failed, 0 not tried")),
+             qPrintable(again.out));
     mails = smtp.received();
     QCOMPARE(mails.size(), 2);
     QCOMPARE(mails[1][QStringLiteral("rcpt_tos")].toArray(), QJsonArray{QStringLiteral("fixed@example.tw")});
@@ -255,7 +263,9 @@ void tst_CorvaneSend::faxesATypedNumberThroughSendfax() {
     // Every voucher has been sent now: the default "not sent" finds none, and says so.
     const CorvaneRun none = faxTo(QStringLiteral("03-555-1234"));
     QCOMPARE(none.exitCode, 1);
-    QVERIFY2(none.err.contains(QStringLiteral("corvane send: no orders match the conditions")),
+    QVERIFY2(none.err.contains(
+                 QStringLiteral("corvane send: no orders match the conditions; vouchers sent before and "
+                                "unconfirmed ones are left out")),
              qPrintable(none.err));
     QCOMPARE(sendLog(inst).size(), 2);
 }
@@ -275,7 +285,9 @@ void tst_CorvaneSend::faxesEachCustomerItsOwnPages() {
                                    QStringLiteral("--way"), QStringLiteral("fax")},
                                   env);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QVERIFY2(r.out.contains(QStringLiteral("sent to %1 receivers").arg(customers.size())), qPrintable(r.out));
+    QVERIFY2(r.out.contains(
+                 QStringLiteral("sent to %1 of %1 receivers, 0 failed, 0 not tried").arg(customers.size())),
+             qPrintable(r.out));
 
     // One job per customer, dialled at the customer's own fax number, with as many pages as its vouchers.
     QMap<QString, int> pagesByDial;
@@ -329,6 +341,232 @@ void tst_CorvaneSend::badUsageIsRefused() {
     const CorvaneRun r = corvane(QStringList{QStringLiteral("send")} + args);
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("corvane send: ") + says), qPrintable(r.err));
+}
+
+// Mails the settings keep in the outbox are not sent and not counted until corvane outbox --send
+// hands them to the SMTP server; then their rows are complete and their vouchers counted.
+void tst_CorvaneSend::keptMailsWaitForTheOutboxCommand() {
+    SmtpTestServer smtp;
+    QVERIFY(smtp.isRunning());
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    {
+        QFile ini(inst.root() + QStringLiteral("/CorvaneC.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(ini.readAll());
+        ini.close();
+        text.replace(QStringLiteral("Security=none\n"),
+                     QStringLiteral("Security=none\nOutbox=C_DATA\\OUTBOX\n"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text.toUtf8());
+    }
+    const QMap<QString, QStringList> customers = unsentByCustomer(inst);
+    const int total = int(customers.size());
+    const CorvaneRun kept = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                      QStringLiteral("--way"), QStringLiteral("email")});
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.err));
+    QVERIFY2(
+        kept.out.contains(QStringLiteral("sent to 0 of %1 receivers, %1 kept in the outbox (corvane outbox "
+                                         "--send hands them over), 0 failed, 0 not tried")
+                              .arg(total)),
+        qPrintable(kept.out));
+    QVERIFY(smtp.received().isEmpty());
+    QStringList waiting;
+    for (const QString& key : customers.keys())
+        waiting << key + QStringLiteral(" O");
+    QStringList log = sendLog(inst);
+    log.sort();
+    QCOMPARE(log, waiting);
+    for (const QStringList& numbers : customers)
+        for (const QString& n : numbers)
+            QCOMPARE(inst.counts(QStringLiteral("TA024"), Type).value(n), 0);
+    const CorvaneRun listed = inst.run({QStringLiteral("outbox")});
+    QVERIFY2(listed.exitCode == 0 && listed.out.contains(QStringLiteral("%1 mails in the outbox").arg(total)),
+             qPrintable(listed.out + listed.err));
+
+    useMailServer(inst, smtp.port());
+    const CorvaneRun sent = inst.run({QStringLiteral("outbox"), QStringLiteral("--send")});
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+    QVERIFY2(sent.out.contains(QStringLiteral("sent %1 of %1 mails of the outbox").arg(total)),
+             qPrintable(sent.out));
+    QCOMPARE(smtp.received().size(), total);
+    QStringList done;
+    for (const QString& key : customers.keys())
+        done << key + QStringLiteral(" Y");
+    log = sendLog(inst);
+    log.sort();
+    QCOMPARE(log, done);
+    const QMap<QString, int> counted = inst.counts(QStringLiteral("TA024"), Type);
+    for (const QStringList& numbers : customers)
+        for (const QString& n : numbers)
+            QCOMPARE(counted.value(n), inst.voucherPages(Type, n));
+    const CorvaneRun empty = inst.run({QStringLiteral("outbox")});
+    QVERIFY2(empty.out.contains(QStringLiteral("0 mails in the outbox")), qPrintable(empty.out));
+}
+
+// The same for faxes: kept in the spool until corvane faxspool --send hands them to sendfax.
+void tst_CorvaneSend::keptFaxesWaitForTheFaxSpoolCommand() {
+    QTcpServer faxServer;
+    QVERIFY(faxServer.listen(QHostAddress::LocalHost));
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    {
+        QFile ini(inst.root() + QStringLiteral("/CorvaneC.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(ini.readAll());
+        ini.close();
+        text.replace(QStringLiteral("[Fax]\nServers=\n"),
+                     QStringLiteral("[Fax]\nServers=\nSpool=C_DATA\\FAXSPOOL\n"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text.toUtf8());
+    }
+    const QString record = inst.path(QStringLiteral("sendfax.jsonl"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SENDFAX_RECORD"), record);
+    const int total = int(unsentByCustomer(inst).size());
+    const CorvaneRun kept = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                      QStringLiteral("--way"), QStringLiteral("fax")},
+                                     env);
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.err));
+    QVERIFY2(
+        kept.out.contains(
+            QStringLiteral("%1 kept in the fax spool (corvane faxspool --send hands them over)").arg(total)),
+        qPrintable(kept.out));
+    QVERIFY(!QFile::exists(record));
+    const QStringList waiting = sendLog(inst);
+    QCOMPARE(waiting.size(), total);
+    QVERIFY2(std::all_of(waiting.cbegin(), waiting.cend(),
+                         [](const QString& row) { return row.endsWith(QStringLiteral(" O")); }),
+             qPrintable(waiting.join(QLatin1Char(','))));
+
+    // Now a server is set; the spool keeps its own setting.
+    QFile ini(inst.root() + QStringLiteral("/CorvaneC.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(ini.readAll());
+    ini.close();
+    text.replace(QStringLiteral("[Fax]\nServers=\n"),
+                 QStringLiteral("[Fax]\nServers=Office(127.0.0.1:%1)\nSendFax=%2\n")
+                     .arg(faxServer.serverPort())
+                     .arg(QStringLiteral(TEST_SUPPORT_DIR "/sendfax_recorder.py")));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text.toUtf8());
+    ini.close();
+    const CorvaneRun sent = inst.run({QStringLiteral("faxspool"), QStringLiteral("--send")}, env);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+    QVERIFY2(sent.out.contains(QStringLiteral("sent %1 of %1 faxes of the spool").arg(total)),
+             qPrintable(sent.out));
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(int(f.readAll().count('\n')), total);
+    const QStringList log = sendLog(inst);
+    QVERIFY2(std::all_of(log.cbegin(), log.cend(),
+                         [](const QString& row) { return row.endsWith(QStringLiteral(" Y")); }),
+             qPrintable(log.join(QLatin1Char(','))));
+    QCOMPARE(log.size(), total);
+}
+
+// A typed receiver with a line break and an escape sequence: refused, and shown escaped on one line.
+void tst_CorvaneSend::controlCharactersOfAReceiverReachNoTerminal() {
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    const CorvaneRun r = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                   QStringLiteral("--way"), QStringLiteral("email-to"),
+                                   QStringLiteral("--to"), QStringLiteral("a\x1b[2J@b.tw\r\nX-Evil: 1")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(!r.out.contains(QChar(0x1b)) && !r.err.contains(QChar(0x1b)), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1Char('\r')), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("not sent to a\\x1b[2J@b.tw\\r\\nX-Evil: 1: ")),
+             qPrintable(r.err));
+}
+
+// A send-log row that cannot be written stops the run before that receiver: the summary counts the
+// receivers not tried, and the command fails.
+void tst_CorvaneSend::aStoppedRunCountsEveryReceiver() {
+    SmtpTestServer smtp;
+    QVERIFY(smtp.isRunning());
+    VoucherInstallation inst(0, 20);
+    QVERIFY(inst.installed());
+    useMailServer(inst, smtp.port());
+    const QMap<QString, QStringList> customers = unsentByCustomer(inst);
+    QVERIFY(customers.size() >= 3);
+    // Receivers go in the order of their first voucher: the second of them stops the run.
+    QStringList inOrder = customers.keys();
+    std::sort(inOrder.begin(), inOrder.end(), [&](const QString& a, const QString& b) {
+        return customers[a].first() < customers[b].first();
+    });
+    const QString stopper = inOrder[1];
+    // The database refuses every row of the second receiver, as a locked or full database would.
+    inst.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ADMTA WHEN NEW.TA002 = '%1' "
+                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                  .arg(stopper));
+    const CorvaneRun r = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                   QStringLiteral("--way"), QStringLiteral("email")});
+    QCOMPARE(r.exitCode, 1);
+    const int total = int(customers.size());
+    QVERIFY2(r.err.contains(QStringLiteral("corvane send: sent to 1 of %1 receivers, 0 failed, %2 not tried")
+                                .arg(total)
+                                .arg(total - 1)),
+             qPrintable(r.err));
+    QVERIFY2(!r.out.contains(QStringLiteral("receivers, 0 failed")), qPrintable(r.out));
+    QCOMPARE(smtp.received().size(), 1);
+    QCOMPARE(sendLog(inst), QStringList{inOrder[0] + QStringLiteral(" Y")});
+}
+
+// Only the last final row of this company, this program and this way of sending decides; rows of
+// the same second go by the order they were written.
+void tst_CorvaneSend::resendTakesTheLastRowOfThisCompanyAndWay() {
+    SmtpTestServer smtp;
+    QVERIFY(smtp.isRunning());
+    VoucherInstallation inst(0, 80);
+    QVERIFY(inst.installed());
+    useMailServer(inst, smtp.port());
+    const QStringList keys = unsentByCustomer(inst).keys();
+    QVERIFY(keys.size() >= 5);
+    for (const QString& key : keys)
+        inst.exec(QStringLiteral("UPDATE COPMA SET MA009 = '%1@example.tw' WHERE MA001 = '%1'").arg(key));
+    const auto row = [&](const QString& company, const QString& receiver, const QString& state,
+                         const QString& text, const QString& date, const QString& time) {
+        inst.exec(QStringLiteral("INSERT INTO ADMTA (COMPANY,CREATOR,USR_GROUP,CREATE_DATE,FLAG,TA001,TA002,"
+                                 "TA003,TA004,TA005,TA006) VALUES ('%1','DS','','%5','1','ZEZE02','%2','%3',"
+                                 "'%4','%6','%5')")
+                      .arg(company, receiver, state, text, date, time));
+    };
+    // A failed mail, then a fax that went through: the mail is sent again.
+    row(QStringLiteral("SDTest"), keys[0], QStringLiteral("N"), QStringLiteral("Send e-Mail error!"),
+        QStringLiteral("20260101"), QStringLiteral("10:00:00"));
+    row(QStringLiteral("SDTest"), keys[0], QStringLiteral("Y"), QStringLiteral("Send Fax Complete !"),
+        QStringLiteral("20260102"), QStringLiteral("10:00:00"));
+    // A mail that went through, then a failed fax: no mail again.
+    row(QStringLiteral("SDTest"), keys[1], QStringLiteral("Y"), QStringLiteral("Send e-Mail Complete !"),
+        QStringLiteral("20260101"), QStringLiteral("10:00:00"));
+    row(QStringLiteral("SDTest"), keys[1], QStringLiteral("N"), QStringLiteral("Send Fax error!"),
+        QStringLiteral("20260102"), QStringLiteral("10:00:00"));
+    // Another company's failure says nothing about this company's mail.
+    row(QStringLiteral("SDTest"), keys[2], QStringLiteral("Y"), QStringLiteral("Send e-Mail Complete !"),
+        QStringLiteral("20260101"), QStringLiteral("10:00:00"));
+    row(QStringLiteral("OTHER"), keys[2], QStringLiteral("N"), QStringLiteral("Send e-Mail error!"),
+        QStringLiteral("20260103"), QStringLiteral("10:00:00"));
+    // The same second: the row written last decides, sent then failed.
+    row(QStringLiteral("SDTest"), keys[3], QStringLiteral("Y"), QStringLiteral("Send e-Mail Complete !"),
+        QStringLiteral("20260101"), QStringLiteral("10:00:00"));
+    row(QStringLiteral("SDTest"), keys[3], QStringLiteral("N"), QStringLiteral("Not assign e-Mail address!"),
+        QStringLiteral("20260101"), QStringLiteral("10:00:00"));
+    // A later date wins over a later time of an earlier date.
+    row(QStringLiteral("SDTest"), keys[4], QStringLiteral("N"), QStringLiteral("Send e-Mail error!"),
+        QStringLiteral("20251231"), QStringLiteral("23:59:59"));
+    row(QStringLiteral("SDTest"), keys[4], QStringLiteral("Y"), QStringLiteral("Send e-Mail Complete !"),
+        QStringLiteral("20260101"), QStringLiteral("00:00:01"));
+
+    const CorvaneRun r =
+        inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type, QStringLiteral("--way"),
+                  QStringLiteral("email"), QStringLiteral("--resend-failed")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QStringList to;
+    for (const QJsonObject& mail : smtp.received())
+        to << mail[QStringLiteral("rcpt_tos")].toArray().first().toString();
+    to.sort();
+    QCOMPARE(to,
+             (QStringList{keys[0] + QStringLiteral("@example.tw"), keys[3] + QStringLiteral("@example.tw")}));
 }
 
 QTEST_GUILESS_MAIN(tst_CorvaneSend)

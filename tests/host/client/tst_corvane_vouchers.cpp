@@ -109,7 +109,9 @@ void tst_CorvaneVouchers::printsIntoAPdfAndCountsEachVoucherOnce() {
     const CorvaneRun second =
         inst.run({QStringLiteral("print"), QStringLiteral("--type"), Type, QStringLiteral("--out"), again});
     QCOMPARE(second.exitCode, 1);
-    QVERIFY2(second.err.contains(QStringLiteral("corvane print: no orders match the conditions")),
+    QVERIFY2(second.err.contains(
+                 QStringLiteral("corvane print: no orders match the conditions; printed vouchers are "
+                                "left out unless --printed all")),
              qPrintable(second.err));
     QVERIFY(!QFile::exists(again));
     QCOMPARE(inst.counts(QStringLiteral("TA025"), Type), expected);
@@ -325,7 +327,9 @@ void tst_CorvaneVouchers::failuresSayWhy() {
     QCOMPARE(foreign.exitCode, 1);
     QVERIFY2(foreign.err.contains(QStringLiteral("message: 單據性質不存在或不屬於本程式可用的單據!")),
              qPrintable(foreign.err));
-    QVERIFY2(foreign.err.contains(QStringLiteral("corvane print: the option form refused the conditions")),
+    QVERIFY2(foreign.err.contains(
+                 QStringLiteral("corvane print: the option form refused the conditions (the "
+                                "mold-order types are A1 新模訂單, A2 修模訂單, A3 外銷模具訂單)")),
              qPrintable(foreign.err));
 
     const CorvaneRun empty = inst.run({QStringLiteral("export"), QStringLiteral("--type"), Type,

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 QByteArray digest(const QString& file) {
@@ -15,6 +19,13 @@ QByteArray digest(const QString& file) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int modeOf(const QString& path) {
+    return int(QFile::permissions(path) &
+               (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
 }
 
 QString recordingModule() {
@@ -34,6 +45,13 @@ private slots:
     void installKeepsAnInstallationUnlessForced();
     void withoutDisplay_data();
     void withoutDisplay();
+    void installKeepsSecretsPrivate_data();
+    void installKeepsSecretsPrivate();
+    void installSaysWhoAndWhatItMade();
+    void aFailedInstallLeavesNoFolder();
+    void aQueryTooLargeSaysSoOnTheScreen();
+    void anInterruptedRunLeavesNoRuntimeFolder_data();
+    void anInterruptedRunLeavesNoRuntimeFolder();
 };
 
 // corvane --help lists the commands; each of them answers --help and -h with its own usage, exit 0,
@@ -220,6 +238,155 @@ void tst_FirstRun::withoutDisplay() {
         QVERIFY(!shot.isNull());
         QVERIFY(shot.width() > 400 && shot.height() > 300);
     }
+}
+
+// The settings files hold the shared key and passwords, the database the customers' data: the
+// owner's alone from the install on; config warns once one of them is opened up to others.
+void tst_FirstRun::installKeepsSecretsPrivate_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("configOption");
+    QTest::newRow("client settings") << "CorvaneC.ini"
+                                     << "";
+    QTest::newRow("server settings") << "CorvaneS.ini"
+                                     << "--server";
+    QTest::newRow("database") << "S_DATA/SDTest.db"
+                              << "--server";
+}
+
+void tst_FirstRun::installKeepsSecretsPrivate() {
+    QFETCH(QString, file);
+    QFETCH(QString, configOption);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("inst"));
+    const CorvaneRun install =
+        corvane({QStringLiteral("install"), folder, QStringLiteral("--orders"), QStringLiteral("2")});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    const QString path = QDir(folder).filePath(file);
+    const int owner = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(modeOf(path), owner);
+    for (const QString& sub : {QStringLiteral("S_DATA"), QStringLiteral("C_DATA")})
+        QCOMPARE(modeOf(QDir(folder).filePath(sub)), owner | int(QFileDevice::ExeOwner));
+
+    const QString registry = QDir(folder).filePath(QStringLiteral("registry.ini"));
+    const QStringList args = configOption.isEmpty() ? QStringList{QStringLiteral("config")}
+                                                    : QStringList{QStringLiteral("config"), configOption};
+    const CorvaneRun quiet = corvane(args, registry);
+    QVERIFY2(quiet.exitCode == 0, qPrintable(quiet.err));
+    QVERIFY2(!quiet.err.contains(QStringLiteral("warning")), qPrintable(quiet.err));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(owner) | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther));
+    const CorvaneRun warned = corvane(args, registry);
+    QVERIFY2(warned.exitCode == 0, qPrintable(warned.err));
+    QVERIFY2(warned.err.contains(QStringLiteral("corvane config: warning: %1 holds ").arg(path)),
+             qPrintable(warned.err));
+    QVERIFY2(warned.err.contains(QStringLiteral("can be read by other users (mode 0644); chmod 600 ") + path),
+             qPrintable(warned.err));
+}
+
+// A new user learns from the install whom to sign in as and which types to print.
+void tst_FirstRun::installSaysWhoAndWhatItMade() {
+    QTemporaryDir dir;
+    const CorvaneRun install = corvane({QStringLiteral("install"), dir.filePath(QStringLiteral("inst")),
+                                        QStringLiteral("--orders"), QStringLiteral("2")});
+    QVERIFY2(install.exitCode == 0, qPrintable(install.err));
+    const QStringList lines = install.out.split(QLatin1Char('\n'));
+    const QString users = lines.filter(QRegularExpression(QStringLiteral("^Users: "))).value(0);
+    for (const char* user : {"DS ", "KT "})
+        QVERIFY2(users.contains(QLatin1String(user)), qPrintable(install.out));
+    QVERIFY2(users.endsWith(QStringLiteral("(sign in with --user)")), qPrintable(users));
+    const QString types = lines.filter(QRegularExpression(QStringLiteral("^Mold-order types: "))).value(0);
+    for (const QString& type : {QStringLiteral("A1 "), QStringLiteral("A2 "), QStringLiteral("A3 ")})
+        QVERIFY2(types.contains(type), qPrintable(install.out));
+    // B1 is a purchase order type, not one of this program's.
+    QVERIFY2(!types.contains(QStringLiteral("B1")), qPrintable(types));
+}
+
+// An install whose database server cannot be reached leaves no half-made installation behind.
+void tst_FirstRun::aFailedInstallLeavesNoFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("new/inst"));
+    const CorvaneRun r = corvane({QStringLiteral("install"), folder, QStringLiteral("--database"),
+                                  QStringLiteral("postgresql://nobody@127.0.0.1:1/erp")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("corvane install: ")), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("new"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A query the server refuses for the size of its answer: the screen says why and what to change,
+// not only the alert log.
+void tst_FirstRun::aQueryTooLargeSaysSoOnTheScreen() {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("inst"));
+    QCOMPARE(
+        corvane({QStringLiteral("install"), root, QStringLiteral("--orders"), QStringLiteral("20")}).exitCode,
+        0);
+    QFile ini(root + QStringLiteral("/CorvaneS.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(ini.readAll());
+    ini.close();
+    text.replace(QStringLiteral("[Application Server]\n"),
+                 QStringLiteral("[Application Server]\nMaxAnswerSize=2000\n"));
+    QVERIFY(text.contains(QStringLiteral("MaxAnswerSize=2000")));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text.toUtf8());
+    ini.close();
+    const CorvaneRun r = corvane({QStringLiteral("export"), QStringLiteral("--type"), QStringLiteral("A1"),
+                                  QStringLiteral("--printed"), QStringLiteral("all"),
+                                  QStringLiteral("--prefix"), dir.filePath(QStringLiteral("out/p"))},
+                                 root + QStringLiteral("/registry.ini"));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(
+        r.err.contains(QStringLiteral("the query failed: The answer is larger than 2.0 kB")) &&
+            r.err.contains(QStringLiteral("narrow the conditions (MaxAnswerSize and MaxRows of [Application "
+                                          "Server] in CorvaneS.ini)")) &&
+            r.err.contains(QStringLiteral("(kept in %1/Log/Alert_Query_").arg(root)),
+        qPrintable(r.err));
+}
+
+// The program's private runtime folder goes with a run stopped by a signal; one killed outright
+// leaves it, and the next start removes it.
+void tst_FirstRun::anInterruptedRunLeavesNoRuntimeFolder_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("interrupted") << int(SIGINT);
+    QTest::newRow("hung up") << int(SIGHUP);
+    QTest::newRow("killed") << int(SIGKILL);
+}
+
+void tst_FirstRun::anInterruptedRunLeavesNoRuntimeFolder() {
+    QFETCH(int, signal);
+    QTemporaryDir temp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    const QDir folder(temp.path());
+    const QStringList pattern{QStringLiteral("corvane-runtime-*")};
+    QTemporaryDir installation;
+    const QString root = installation.filePath(QStringLiteral("inst"));
+    QCOMPARE(
+        runCorvane({QStringLiteral("install"), root, QStringLiteral("--orders"), QStringLiteral("1")}, env)
+            .exitCode,
+        0);
+    env.insert(QStringLiteral("CORVANE_REGISTRY"), root + QStringLiteral("/registry.ini"));
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    // The server runs until it is stopped.
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(
+        qEnvironmentVariable("CORVANE_BIN_DIR") + QStringLiteral("/corvane"),
+        {QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port)});
+    QVERIFY(run.waitForStarted());
+    QTRY_COMPARE(folder.entryList(pattern, QDir::Dirs).size(), 1);
+    ::kill(pid_t(run.processId()), signal);
+    QVERIFY(run.waitForFinished());
+    if (signal != SIGKILL)
+        QCOMPARE(folder.entryList(pattern, QDir::Dirs), QStringList());
+    const CorvaneRun next = runCorvane({QStringLiteral("--help")}, env);
+    QCOMPARE(next.exitCode, 0);
+    QCOMPARE(folder.entryList(pattern, QDir::Dirs), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_FirstRun)

@@ -4,6 +4,7 @@
 
 #include "host/delivery/DeliveryError.h"
 #include "host/delivery/DeliveryObjects.h"
+#include "host/delivery/FaxSubmission.h"
 #include "platform/automation/ProgIdRegistry.h"
 
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ private slots:
     void refusesAMalformedServerList_data();
     void refusesAMalformedServerList();
     void handsTheFaxToSendfaxAsAnArgumentList();
+    void handsTheFaxToTheProgramsDefaultServer();
     void connectsTheServerTheAddressNames_data();
     void connectsTheServerTheAddressNames();
     void doesNotConnectUnknownOrSilentServers();
@@ -140,7 +142,7 @@ void tst_FaxApplication::cleanup() {
 void tst_FaxApplication::listsTheConfiguredServers_data() {
     QTest::addColumn<QString>("servers");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("none: the spool") << "" << QStringList{"Spool(127.0.0.1)"};
+    QTest::newRow("none: the fax program's default") << "" << QStringList{"Default(127.0.0.1)"};
     QTest::newRow("two") << "Office(fax1.corvane.test);Branch(10.1.2.3:4560)"
                          << QStringList{"Office(fax1.corvane.test)", "Branch(10.1.2.3:4560)"};
     QTest::newRow("blanks and an empty entry")
@@ -199,6 +201,22 @@ void tst_FaxApplication::handsTheFaxToSendfaxAsAnArgumentList() {
     const QJsonArray files = calls[0][QStringLiteral("files")].toArray();
     QCOMPARE(files[0].toObject()[QStringLiteral("size")].toInt(), TiffPage1.size());
     QCOMPARE(files[1].toObject()[QStringLiteral("head")].toString(), QStringLiteral("49492a00"));
+}
+
+// Without a server list and without a spool the fax goes to the fax program's own default server:
+// no -h, and the job is handed over, not kept.
+void tst_FaxApplication::handsTheFaxToTheProgramsDefaultServer() {
+    const Variant app = newFaxApplication();
+    QCOMPARE(serverCaptions(app), QStringList{QStringLiteral("Default(127.0.0.1)")});
+    const Variant job = connectedJob(QStringLiteral("127.0.0.1"));
+    QCOMPARE(sendFax(job, QStringLiteral("0223456789")).toText(), QStringLiteral("42"));
+    QVERIFY(!job.toObject()->property(QStringLiteral("Queued")).toBool());
+    const QList<QJsonObject> calls = records();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0][QStringLiteral("args")].toArray().toVariantList(),
+             (QVariantList{"-n", "-m", "-o", "DS", "-i", "C001|SDTest|20240102|10:11:12", "-d", "0223456789",
+                           m_page1, m_page2}));
+    QVERIFY(!QFileInfo::exists(m_inst->path(QStringLiteral("C_DATA/FAXSPOOL"))));
 }
 
 void tst_FaxApplication::connectsTheServerTheAddressNames_data() {
@@ -356,11 +374,16 @@ void tst_FaxApplication::stopsASendfaxThatHangs() {
 }
 
 void tst_FaxApplication::spoolsTheJobWhenNoServerIsSet() {
+    m_inst->set(QStringLiteral("Fax"), QStringLiteral("Spool"), QStringLiteral("C_DATA\\FAXSPOOL"));
     const Variant app = newFaxApplication();
     QCOMPARE(serverCaptions(app), QStringList{QStringLiteral("Spool(127.0.0.1)")});
     const Variant job = connectedJob(QString());
+    job.toObject()->setProperty(QStringLiteral("Reference"), QStringLiteral("row=7"));
     const QString folder = sendFax(job, QStringLiteral("(02) 2345-6789"), QStringLiteral("C'001")).toText();
+    QVERIFY(job.toObject()->property(QStringLiteral("Queued")).toBool());
     platform::invoke(job, QStringLiteral("DisconnectFaxServer"));
+    QCOMPARE(QFile::permissions(folder) & 0x0777, QFileDevice::Permissions(0x0700));
+    QCOMPARE(delivery::readSpooledFaxJob(folder).reference, QStringLiteral("row=7"));
     QVERIFY(records().isEmpty());
 
     const QDir spool(m_inst->path(QStringLiteral("C_DATA/FAXSPOOL")));

@@ -4,6 +4,7 @@
 
 #include "host/delivery/DeliveryError.h"
 #include "host/delivery/DeliveryObjects.h"
+#include "host/delivery/Outbox.h"
 #include "platform/automation/ProgIdRegistry.h"
 
 #include <QTest>
@@ -27,7 +28,7 @@ struct Mail {
     QStringList attachments;
 };
 
-Variant send(const Mail& mail) {
+Variant newItem(const Mail& mail) {
     const Variant item = newMailItem();
     item.toObject()->setProperty(QStringLiteral("To"), mail.to);
     item.toObject()->setProperty(QStringLiteral("Subject"), mail.subject);
@@ -35,7 +36,11 @@ Variant send(const Mail& mail) {
     const Variant attachments = item.toObject()->property(QStringLiteral("Attachments"));
     for (const QString& file : mail.attachments)
         platform::invoke(attachments, QStringLiteral("Add"), {file});
-    return platform::invoke(item, QStringLiteral("Send"));
+    return item;
+}
+
+Variant send(const Mail& mail) {
+    return platform::invoke(newItem(mail), QStringLiteral("Send"));
 }
 
 QByteArray pictureBytes(int seed) {
@@ -80,6 +85,9 @@ private slots:
     void init();
     void sendsOneMimeMessagePerItem();
     void textsThatLookEncodedReadAsTyped();
+    void headerLinesStayWithinTheirLength_data();
+    void headerLinesStayWithinTheirLength();
+    void aDisplayNameWithACommaIsOneAddress();
     void serverRefusalFailsThatMailOnly_data();
     void serverRefusalFailsThatMailOnly();
     void refusesLineBreaksBeforeAnythingIsSent_data();
@@ -87,6 +95,8 @@ private slots:
     void refusesWhatIsNoAddress_data();
     void refusesWhatIsNoAddress();
     void writesTheOutboxWhenNoServerIsSet();
+    void handsTheMailToTheTransferAgent_data();
+    void handsTheMailToTheTransferAgent();
     void logsInWithoutRevealingTheSecret();
     void securityModes_data();
     void securityModes();
@@ -149,6 +159,57 @@ void tst_MailClient::sendsOneMimeMessagePerItem() {
              QVariantList{"other@customer.test"});
     QCOMPARE(attachmentNames(mails[1]), QStringList{QStringLiteral("ZEZE02_A1_0002_1.jpg")});
     QCOMPARE(attachmentData(mails[1], 0), pictureBytes(3));
+}
+
+// Encoded words of at most 75 characters and header lines of at most 76 (RFC 2047), the first line
+// of each header included, and the receiver reads the texts as typed.
+void tst_MailClient::headerLinesStayWithinTheirLength_data() {
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("senderName");
+    QTest::addColumn<QString>("to");
+    const QString chinese =
+        QStringLiteral("模具訂單憑證列印：示範公司寄給您的修模訂單與新模訂單，請查收並回覆確認");
+    QTest::newRow("a long Chinese subject") << chinese << QStringLiteral("業務部") << "buyer@customer.test";
+    QTest::newRow("a long ASCII subject")
+        << QStringLiteral("Mold orders A1-0001 to A1-0042 of the demo company, please confirm receipt")
+        << QStringLiteral("Sales") << "buyer@customer.test";
+    QTest::newRow("a long sender and receiver name")
+        << QStringLiteral("A1-0001") << chinese << QStringLiteral("%1 <buyer@customer.test>").arg(chinese);
+}
+
+void tst_MailClient::headerLinesStayWithinTheirLength() {
+    QFETCH(QString, subject);
+    QFETCH(QString, senderName);
+    QFETCH(QString, to);
+    SmtpTestServer server;
+    useServer(server);
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("SenderName"), senderName);
+    send({to, subject, Body, {}});
+    const QList<QByteArray> raw = server.receivedBytes();
+    QCOMPARE(raw.size(), 1);
+    const QByteArray head = raw[0].left(raw[0].indexOf("\r\n\r\n"));
+    for (const QByteArray& line : head.split('\n')) {
+        const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+        QVERIFY2(text.size() <= 76, text.constData());
+    }
+    const QJsonObject message = server.received()[0][QStringLiteral("message")].toObject();
+    QCOMPARE(message[QStringLiteral("subject")].toString(), subject);
+    // The reader of the test server keeps a blank between the encoded words of a display name.
+    QCOMPARE(message[QStringLiteral("from")].toString().remove(QLatin1Char(' ')),
+             QString(senderName + QStringLiteral("<orders@corvane.test>")).remove(QLatin1Char(' ')));
+}
+
+// A comma inside a quoted display name belongs to the name.
+void tst_MailClient::aDisplayNameWithACommaIsOneAddress() {
+    SmtpTestServer server;
+    useServer(server);
+    send({QStringLiteral("\"Evil, Inc\" <x@customer.test>; Other <y@customer.test>"), Subject, Body, {}});
+    const QList<QJsonObject> mails = server.received();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0][QStringLiteral("rcpt_tos")].toArray().toVariantList(),
+             (QVariantList{"x@customer.test", "y@customer.test"}));
+    QCOMPARE(mails[0][QStringLiteral("message")][QStringLiteral("to")].toString(),
+             QStringLiteral("\"Evil, Inc\" <x@customer.test>, Other <y@customer.test>"));
 }
 
 // Plain ASCII that a reader would take for an encoded word ("=?UTF-8?B?QQ==?=" reads "A") is itself
@@ -268,16 +329,24 @@ void tst_MailClient::refusesWhatIsNoAddress() {
 }
 
 void tst_MailClient::writesTheOutboxWhenNoServerIsSet() {
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("Outbox"), QStringLiteral("C_DATA\\OUTBOX"));
     m_inst->set(QStringLiteral("Mail"), QStringLiteral("Sender"), QStringLiteral("orders@corvane.test"));
     const QString picture = m_inst->writeFile(QStringLiteral("ZEZE02_A1_0001_1.jpg"), pictureBytes(6));
     const QString report = send({QStringLiteral("buyer@customer.test"), Subject, Body, {picture}}).toText();
     send({QStringLiteral("other@customer.test"), Subject, QString(), {}});
 
     const QDir outbox(m_inst->path(QStringLiteral("C_DATA/OUTBOX")));
-    const QStringList files = outbox.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList files = outbox.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(files.size(), 4); // each message with its envelope beside it
+    files = outbox.entryList({QStringLiteral("*.eml")}, QDir::Files | QDir::Hidden, QDir::Name);
     QCOMPARE(files.size(), 2);
-    for (const QString& f : files)
-        QVERIFY2(f.endsWith(QLatin1String(".eml")), qPrintable(f));
+    // Customer documents: the owner's alone.
+    QCOMPARE(QFile::permissions(outbox.path()) & 0x0777, QFileDevice::Permissions(0x0700));
+    for (const QString& f : outbox.entryList(QDir::Files))
+        QCOMPARE(QFile::permissions(outbox.filePath(f)) & 0x0777, QFileDevice::Permissions(0x0600));
+    const delivery::OutboxEnvelope envelope = delivery::readOutboxEnvelope(outbox.filePath(files[0]));
+    QCOMPARE(envelope.from, QStringLiteral("orders@corvane.test"));
+    QCOMPARE(envelope.to, QStringList{QStringLiteral("buyer@customer.test")});
     QVERIFY2(report.contains(QStringLiteral("outbox")) && report.contains(outbox.filePath(files[0])),
              qPrintable(report));
 
@@ -298,7 +367,52 @@ void tst_MailClient::writesTheOutboxWhenNoServerIsSet() {
     // A folder of the setting, relative to the installation.
     m_inst->set(QStringLiteral("Mail"), QStringLiteral("Outbox"), QStringLiteral("MAIL\\OUT"));
     send({QStringLiteral("buyer@customer.test"), Subject, Body, {}});
-    QCOMPARE(QDir(m_inst->path(QStringLiteral("MAIL/OUT"))).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(m_inst->path(QStringLiteral("MAIL/OUT")))
+                 .entryList({QStringLiteral("*.eml")}, QDir::Files)
+                 .size(),
+             1);
+}
+
+// Without an SMTP server and without an outbox the system's mail transfer agent takes the mail on
+// its input, and what it answers is the report; a refusal or a missing agent fails that mail.
+void tst_MailClient::handsTheMailToTheTransferAgent_data() {
+    QTest::addColumn<QString>("agent"); // FILE: where the stand-in keeps what it read
+    QTest::addColumn<QString>("said");  // in the report, or in the error when failed
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("taken") << "/bin/sh -c \"cat > 'FILE'; echo queued as 42\""
+                           << "queued as 42" << true;
+    QTest::newRow("taken without a word") << "/bin/sh -c \"cat > 'FILE'\""
+                                          << "taken, no answer" << true;
+    QTest::newRow("refused") << "/bin/sh -c \"cat > 'FILE'; echo no such user >&2; exit 67\""
+                             << "(exit 67): no such user" << false;
+    QTest::newRow("missing") << "/nonexistent/sendmail -t -i"
+                             << "cannot be started" << false;
+}
+
+void tst_MailClient::handsTheMailToTheTransferAgent() {
+    QFETCH(QString, agent);
+    QFETCH(QString, said);
+    QFETCH(bool, taken);
+    const QString file = m_inst->path(QStringLiteral("agent.eml"));
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("Sendmail"),
+                agent.replace(QStringLiteral("FILE"), file));
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("Sender"), QStringLiteral("orders@corvane.test"));
+    const Variant item = newItem({QStringLiteral("buyer@customer.test"), Subject, Body, {}});
+    try {
+        const QString report = platform::invoke(item, QStringLiteral("Send")).toText();
+        QVERIFY2(taken, qPrintable(report));
+        QVERIFY2(report.startsWith(QStringLiteral("Handed to the mail transfer agent /bin/sh")) &&
+                     report.contains(said),
+                 qPrintable(report));
+        QVERIFY(!item.toObject()->property(QStringLiteral("Queued")).toBool());
+        const QJsonObject mail = SmtpTestServer::decodeFile(file);
+        QCOMPARE(mail[QStringLiteral("to")].toString(), QStringLiteral("buyer@customer.test"));
+        QCOMPARE(mail[QStringLiteral("subject")].toString(), Subject);
+    } catch (const delivery::MailError& e) {
+        QVERIFY2(!taken, qPrintable(e.text()));
+        QVERIFY2(e.text().contains(said), qPrintable(e.text()));
+    }
+    QVERIFY(!QFileInfo::exists(m_inst->path(QStringLiteral("C_DATA/OUTBOX"))));
 }
 
 void tst_MailClient::logsInWithoutRevealingTheSecret() {
@@ -439,10 +553,16 @@ void tst_MailClient::refusesWhatTheObjectModelDoesNotHave() {
         platform::invoke(attachments, QStringLiteral("Add"), {m_inst->path(QStringLiteral("missing.jpg"))}));
     QCOMPARE(attachments.toObject()->property(QStringLiteral("Count")).toInteger(), 0);
 
+    m_inst->set(QStringLiteral("Mail"), QStringLiteral("Outbox"), QStringLiteral("C_DATA\\OUTBOX"));
     item.toObject()->setProperty(QStringLiteral("To"), QStringLiteral("buyer@customer.test"));
+    item.toObject()->setProperty(QStringLiteral("Reference"), QStringLiteral("row=1"));
     platform::invoke(item, QStringLiteral("Send")); // into the outbox
+    QVERIFY(item.toObject()->property(QStringLiteral("Queued")).toBool());
     QVERIFY_THROWS_EXCEPTION(delivery::MailError, platform::invoke(item, QStringLiteral("Send")));
-    QCOMPARE(QDir(m_inst->path(QStringLiteral("C_DATA/OUTBOX"))).entryList(QDir::Files).size(), 1);
+    const QDir outbox(m_inst->path(QStringLiteral("C_DATA/OUTBOX")));
+    const QStringList kept = outbox.entryList({QStringLiteral("*.eml")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(delivery::readOutboxEnvelope(outbox.filePath(kept[0])).reference, QStringLiteral("row=1"));
 }
 
 QTEST_GUILESS_MAIN(tst_MailClient)

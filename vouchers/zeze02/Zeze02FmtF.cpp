@@ -128,7 +128,14 @@ void TfrmZeze02Fmt::InitData() {
 }
 
 int TfrmZeze02Fmt::OpenReportData(const platform::Variant& params) {
-    return OpenRemoteData(ClientDataSet1, params);
+    const int opened = OpenRemoteData(ClientDataSet1, params);
+    if (opened == 1) {
+        // The second dialect's query does not select these; a style that shows them prints them empty.
+        for (platform::ReportDBText* text : {txtM_CREATOR, txtADMMF002, txtTA029C, txtMB022, txtAMF002})
+            if (ClientDataSet1->fieldIndex(text->dataField()) < 0)
+                text->setDataField(QString());
+    }
+    return opened;
 }
 
 int TfrmZeze02Fmt::sendWay() const {

@@ -43,6 +43,8 @@ private slots:
     void totalsAreMaskedBeforeTheLastPage();
     void anOrderWithoutStagesPrintsNoStageLine();
     void amountFieldsPrintNothingWithoutTheirDataField();
+    void fieldsTheDialectDoesNotSelectStayEmpty_data();
+    void fieldsTheDialectDoesNotSelectStayEmpty();
     void backgroundIsOneVectorPictureUnderEveryPage();
 };
 
@@ -301,6 +303,57 @@ void TestZeze02Layout::amountFieldsPrintNothingWithoutTheirDataField() {
         // The other figures still print.
         QCOMPARE(printedAt(page, RowTop, QRect(241, 2, 86, 14)), QStringLiteral("33330"));
     }
+}
+
+void TestZeze02Layout::fieldsTheDialectDoesNotSelectStayEmpty_data() {
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("bandTop");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    const struct {
+        const char* field;
+        int bandTop;
+        QRect place;
+        const char* text;
+    } fields[] = {
+        {"txtADMMF002", HeaderTop, QRect(635, 176, 60, 13), "陳大衛"},
+        {"txtTA029C", HeaderTop, QRect(597, 191, 36, 26), "Q1-Q1234"}, // wraps at the dash
+        {"txtMB022", HeaderTop, QRect(638, 192, 60, 13), "本廠自製"},
+        {"txtM_CREATOR", FootTop, QRect(496, 40, 50, 13), "KT"},
+        {"txtAMF002", FootTop, QRect(552, 40, 80, 13), "KT"},
+    };
+    for (const auto& f : fields) {
+        QTest::addRow("%s, dialect 0", f.field) << 0 << f.field << f.bandTop << f.place << f.text;
+        QTest::addRow("%s, dialect 1", f.field) << 1 << f.field << f.bandTop << f.place << "";
+    }
+}
+
+void TestZeze02Layout::fieldsTheDialectDoesNotSelectStayEmpty() {
+    QFETCH(int, dialect);
+    QFETCH(QString, field);
+    QFETCH(int, bandTop);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    Zeze02LayoutInstallation inst;
+    inst.addOrder({});
+    // A layout style that shows the field.
+    auto l = inst.layout(dialect, [&field](TfrmZeze02Fmt& layout) {
+        layout.findComponent(field)->setPropertyValue(QStringLiteral("Enabled"), true);
+    });
+    QVERIFY(l->GenerateReport());
+    QCOMPARE(l->QuickRep1->printer()->logicalPageCount(), 1);
+    const VoucherPage page = VoucherPage::of(*l->QuickRep1->printer(), 1);
+    QString printed = printedAt(page, bandTop, place);
+    if (field == QLatin1String("txtAMF002") && dialect == 0) {
+        // The creator's name, as the user table holds it.
+        text = inst.data.text(QStringLiteral("SELECT MF002 FROM ADMMF WHERE MF001='KT'"));
+        text.remove(QLatin1Char(' '));
+    }
+    QCOMPARE(printed, text);
+    // The rest of the voucher prints.
+    QCOMPARE(printedAt(page, HeaderTop, QRect(59, 98, 134, 13)), QStringLiteral("T0001"));
+    QVERIFY(inst.dialogs.isEmpty());
 }
 
 void TestZeze02Layout::backgroundIsOneVectorPictureUnderEveryPage() {

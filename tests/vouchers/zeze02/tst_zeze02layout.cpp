@@ -44,6 +44,8 @@ private slots:
     void anOrderWithoutStagesPrintsNoStageLine();
     void amountFieldsPrintNothingWithoutTheirDataField();
     void fieldsTheDialectDoesNotSelectStayEmpty_data();
+    void numbersPrintWholeFromTheirStart_data();
+    void numbersPrintWholeFromTheirStart();
     void fieldsTheDialectDoesNotSelectStayEmpty();
     void backgroundIsOneVectorPictureUnderEveryPage();
 };
@@ -354,6 +356,53 @@ void TestZeze02Layout::fieldsTheDialectDoesNotSelectStayEmpty() {
     // The rest of the voucher prints.
     QCOMPARE(printedAt(page, HeaderTop, QRect(59, 98, 134, 13)), QStringLiteral("T0001"));
     QVERIFY(inst.dialogs.isEmpty());
+}
+
+void TestZeze02Layout::numbersPrintWholeFromTheirStart_data() {
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<int>("bandTop");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fromTheLeft"); // starts at the place's left edge
+    QTest::newRow("order amount too wide") << "UPDATE MTMTA SET TA015=123456789012.345" << HeaderTop
+                                           << QRect(648, 142, 65, 13) << "123456789012.345" << true;
+    QTest::newRow("order amount right aligned")
+        << "UPDATE MTMTA SET TA015=100000" << HeaderTop << QRect(648, 142, 65, 13) << "100000" << false;
+    QTest::newRow("receivable right aligned")
+        << "UPDATE MTMTA SET TA021=105000" << HeaderTop << QRect(648, 158, 65, 13) << "105000" << false;
+    QTest::newRow("planned share right aligned")
+        << "UPDATE MTMTA SET TA019=75000" << HeaderTop << QRect(508, 173, 55, 13) << "75000" << false;
+    QTest::newRow("a tiny amount") << "UPDATE MTMTA SET TA015=0.0000001" << HeaderTop
+                                   << QRect(648, 142, 65, 13) << "0.0000001" << false;
+    QTest::newRow("a huge amount") << "UPDATE MTMTA SET TA015=1e15" << HeaderTop << QRect(648, 142, 65, 13)
+                                   << "1000000000000000" << true;
+    QTest::newRow("a third as the stage ratio")
+        << "UPDATE MTMTB SET TB005=1.0/3" << RowTop << QRect(150, 2, 84, 13) << "33.3333333333333%" << true;
+    QTest::newRow("a stage amount too wide") << "UPDATE MTMTB SET TB013=123456789012.345" << RowTop
+                                             << QRect(241, 2, 86, 14) << "123456789012.345" << true;
+}
+
+void TestZeze02Layout::numbersPrintWholeFromTheirStart() {
+    QFETCH(QString, update);
+    QFETCH(int, bandTop);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    QFETCH(bool, fromTheLeft);
+    Zeze02LayoutInstallation inst;
+    inst.addOrder({});
+    inst.data.run(update);
+    auto l = inst.layout();
+    QVERIFY(l->GenerateReport());
+    const VoucherPage page = VoucherPage::of(*l->QuickRep1->printer(), 1);
+    // The whole text starts inside its place: nothing is cut from its front.
+    QCOMPARE(printedAt(page, bandTop, place), text);
+    const TextHit* hit = textHit(page, text);
+    QVERIFY(hit);
+    const double left = VoucherPage::Margin + place.left();
+    if (fromTheLeft)
+        QVERIFY2(std::abs(hit->pos.x() - left) < 1.5, qPrintable(QString::number(hit->pos.x() - left)));
+    else
+        QVERIFY2(hit->pos.x() > left + 10, qPrintable(QString::number(hit->pos.x() - left)));
 }
 
 void TestZeze02Layout::backgroundIsOneVectorPictureUnderEveryPage() {

@@ -300,7 +300,17 @@ private slots:
         QTRY_VERIFY(!form->findComponent(QStringLiteral("frmOrderLinesFmt")));
     }
 
+    void aDesignSessionRunsFromTheForm_data() {
+        QTest::addColumn<QString>("how"); // how design ends
+        QTest::addColumn<int>("answer");  // to the question to save
+        QTest::newRow("Ctrl+F12, saved") << "hot key" << int(platform::mrYes);
+        QTest::newRow("the host ends design, saved") << "EndDesign" << int(platform::mrYes);
+        QTest::newRow("the host ends design, not saved") << "EndDesign" << int(platform::mrNo);
+        QTest::newRow("the layout window closed, saved") << "close" << int(platform::mrYes);
+    }
     void aDesignSessionRunsFromTheForm() {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
         QVERIFY(QDir().mkpath(m_inst->dir.filePath(QStringLiteral("C_DATA"))));
         TfrmOrderOpt* form = openForm();
         QVERIFY(form);
@@ -321,16 +331,23 @@ private slots:
         input.click(lines->lblOrder);
         input.drag(input.centre(lines->lblOrder), input.centre(lines->lblOrder) + QPoint(40, 0));
 
-        // Ctrl+F12 ends design; the question to save is answered Yes.
-        m_answer = platform::mrYes;
-        input.key(Qt::Key_F12, Qt::ControlModifier);
+        // However design ends, the changes are offered for saving.
+        m_answer = answer;
+        if (how == QLatin1String("hot key"))
+            input.key(Qt::Key_F12, Qt::ControlModifier);
+        else if (how == QLatin1String("EndDesign"))
+            form->EndDesign();
+        else
+            layout->widget()->close();
         QCOMPARE(dialogTexts(), QStringList{"你是否想要存檔呢?"});
         QVERIFY(form->enabled());
         QVERIFY(!form->DesignLayout());
         QTRY_VERIFY(layout.isNull());
-        QVERIFY(QFile::exists(m_inst->dir.filePath(QStringLiteral("C_DATA/TfrmOrderLinesFmt_Big.dat"))));
+        const bool saved = answer == platform::mrYes;
+        QCOMPARE(QFile::exists(m_inst->dir.filePath(QStringLiteral("C_DATA/TfrmOrderLinesFmt_Big.dat"))),
+                 saved);
         // The new style is in the list.
-        QCOMPARE(form->cboFormStyleName()->items(), QStringList{"Big"});
+        QCOMPARE(form->cboFormStyleName()->items(), saved ? QStringList{"Big"} : QStringList{});
     }
 
     void closingTheFormEndsItsDesign() {

@@ -33,7 +33,7 @@ void TfrmVRBaseOpt::cboFormStyleNameKeyPress(platform::Component*, QChar& key) {
 }
 
 void TfrmVRBaseOpt::StartDesign() {
-    if (d->DesignLayout || !styleNameAccepted())
+    if (d->DesignLayout || !styleNameAccepted(false))
         return;
     TfrmVRBaseFmt* layout = makeLayout(d->LayoutClass);
     d->DesignLayout = layout;

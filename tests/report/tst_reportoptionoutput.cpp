@@ -47,6 +47,14 @@ void clickButton(platform::Button* b) {
 
 } // namespace
 
+namespace {
+// An empty file in the folder, as a stored style that changes nothing.
+bool writeEmptyFile(const QString& folder, const QString& name) {
+    QFile f(folder + QLatin1Char('/') + name);
+    return QDir().mkpath(folder) && f.open(QIODevice::WriteOnly);
+}
+} // namespace
+
 class tst_ReportOptionOutput : public QObject {
     Q_OBJECT
 
@@ -188,33 +196,78 @@ private slots:
 
     void aRefusedStyleNameStopsTheOutput_data() {
         QTest::addColumn<QString>("style");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("separator") << "a/b"
-                                   << "it holds a path separator";
-        QTest::newRow("backslash") << "..\\x"
-                                   << "it holds a path separator";
-        QTest::newRow("parent folder") << ".."
-                                       << "it holds \"..\"";
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("designs"); // the designer may still begin a style of that name
+        const QString refused =
+            QStringLiteral("格式名稱無法使用: The layout style name \"%1\" cannot be used: %2.");
+        QTest::newRow("separator") << "a/b" << refused.arg("a/b", "it holds a path separator") << false;
+        QTest::newRow("backslash") << "..\\x" << refused.arg("..\\x", "it holds a path separator") << false;
+        // Stored styles: Big, x..y and the default one.
+        const QString unknown = QStringLiteral("列印格式 [%1] 不存在, 可使用的格式: (預設), Big, x..y");
+        QTest::newRow("no such style") << "Small" << unknown.arg("Small") << true;
+        QTest::newRow("parent folder, no such style") << ".." << unknown.arg("..") << true;
     }
     void aRefusedStyleNameStopsTheOutput() {
         QFETCH(QString, style);
-        QFETCH(QString, reason);
+        QFETCH(QString, message);
+        QFETCH(bool, designs);
+        for (const char* stored :
+             {"TfrmOrderLinesFmt.dat", "TfrmOrderLinesFmt_Big.dat", "TfrmOrderLinesFmt_x..y.dat"})
+            QVERIFY(writeEmptyFile(m_inst->dir.filePath(QStringLiteral("C_DATA")), QLatin1String(stored)));
         TfrmOrderOpt* form = openForm();
         QVERIFY(form);
         form->cboFormStyleName()->setText(style);
         PreviewWatcher watcher(form);
         QVERIFY(!form->PrintByConditions(true));
-        QCOMPARE(dialogTexts(),
-                 QStringList{
-                     QStringLiteral("The layout style name \"%1\" cannot be used: %2.").arg(style, reason)});
+        QCOMPARE(dialogTexts(), QStringList{message});
         QVERIFY(watcher.seen.isEmpty());
         QVERIFY(form->prepared.isEmpty());
-        // Nor does the design start.
+        // The design starts only for a name that may become a new style.
         m_dialogs.clear();
         clickButton(form->btnDesign());
-        QVERIFY(!form->DesignLayout());
-        QCOMPARE(m_dialogs.size(), 1);
-        QVERIFY(form->enabled());
+        QCOMPARE(bool(form->DesignLayout()), designs);
+        QCOMPARE(m_dialogs.size(), designs ? 0 : 1);
+        QCOMPARE(form->enabled(), !designs);
+        if (designs)
+            form->EndDesign();
+    }
+
+    void aStyleNameMeansTheStoredStyle_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("as stored") << "Big"
+                                   << "Big";
+        QTest::newRow("other case") << "big"
+                                    << "Big";
+        QTest::newRow("blanks around") << " BIG "
+                                       << "Big";
+        QTest::newRow("dots inside") << "x..y"
+                                     << "x..y";
+        QTest::newRow("the default") << ""
+                                     << "";
+    }
+    void aStyleNameMeansTheStoredStyle() {
+        QFETCH(QString, typed);
+        QFETCH(QString, used);
+        for (const char* stored : {"TfrmOrderLinesFmt_Big.dat", "TfrmOrderLinesFmt_x..y.dat"})
+            QVERIFY(writeEmptyFile(m_inst->dir.filePath(QStringLiteral("C_DATA")), QLatin1String(stored)));
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        form->cboFormStyleName()->setText(typed);
+        PreviewWatcher watcher(form);
+        QString styleOfLayout = QStringLiteral("(none)");
+        watcher.whileShown = [&styleOfLayout](TfrmVRPreview* p) {
+            for (platform::Component* c = p->owner(); c; c = c->owner())
+                if (auto* layout = dynamic_cast<TfrmVRBaseFmt*>(c)) {
+                    styleOfLayout = layout->StyleName;
+                    break;
+                }
+        };
+        QVERIFY(form->PrintByConditions(true));
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(styleOfLayout, used);
+        QCOMPARE(form->cboFormStyleName()->text(), used);
+        QVERIFY(m_dialogs.isEmpty());
     }
 
     void aPrinterChosenInThePreviewStaysChosen() {

@@ -166,6 +166,9 @@ bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
         layout->ShowPreview();
         if (!failure.isEmpty())
             throw report::LayoutError(failure);
+        // A report that could not be generated (or was cancelled) was never previewed.
+        const platform::ReportPrinter* printer = layout->QuickRep1->printer();
+        done = printer->finished() && !printer->cancelled();
     } else {
         layout->OutputMode = 1;
         if (!d->Host.printFile.isEmpty()) {

@@ -270,6 +270,29 @@ private slots:
         QVERIFY(m_dialogs.isEmpty());
     }
 
+    void aReportThatCannotBeGeneratedIsNoOutput_data() {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("preview") << true;
+        QTest::newRow("print") << false;
+    }
+    void aReportThatCannotBeGeneratedIsNoOutput() {
+        QFETCH(bool, preview);
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        // The second row fails while the report is laid out.
+        form->onPrepare = [](TfrmOrderLinesFmt* layout) {
+            layout->Detail->OnBeforePrint =
+                platform::BandBeforePrintEvent([layout](platform::ReportBand*, bool&) {
+                    if (layout->ClientDataSet1->recNo() == 2)
+                        throw std::runtime_error("the row cannot be read");
+                });
+        };
+        PreviewWatcher watcher(form);
+        QVERIFY(!form->PrintByConditions(preview));
+        QVERIFY(watcher.seen.isEmpty());
+        QCOMPARE(dialogTexts(), QStringList{"The report could not be generated: the row cannot be read"});
+    }
+
     void aPrinterChosenInThePreviewStaysChosen() {
         TfrmOrderOpt* form = openForm();
         QVERIFY(form);

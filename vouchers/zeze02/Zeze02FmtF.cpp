@@ -45,8 +45,10 @@ void TfrmZeze02Fmt::placeInheritedControls() {
     place(lblVoucherName, 112, 29, 516);
     place(lblCreateDate1, 57, 64, 49);
     lblCreateDate1->setAutoSize(true);
+    // The page number ends just before the "/" of the background and the count starts after it.
     place(lblPageNo, 670, 64, 25);
-    place(lblTotalPage, 700, 64, 19);
+    lblPageNo->setAlignment(platform::TextAlignment::RightJustify);
+    place(lblTotalPage, 703, 64, 19);
     place(lblSeq, -500, 5, lblSeq->width()); // off the page: the stages carry their own numbers
     place(lblNoData, 50, 6, lblNoData->width());
     const QList<ReportLabel*> notes{lblNote1, lblNote2, lblNote3};

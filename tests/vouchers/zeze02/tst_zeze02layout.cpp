@@ -45,6 +45,10 @@ private slots:
     void amountFieldsPrintNothingWithoutTheirDataField();
     void fieldsTheDialectDoesNotSelectStayEmpty_data();
     void numbersPrintWholeFromTheirStart_data();
+    void textsStandClearOfTheFrameRules_data();
+    void textsStandClearOfTheFrameRules();
+    void pageNumberAndCountStandEitherSideOfTheSlash_data();
+    void pageNumberAndCountStandEitherSideOfTheSlash();
     void numbersPrintWholeFromTheirStart();
     void fieldsTheDialectDoesNotSelectStayEmpty();
     void backgroundIsOneVectorPictureUnderEveryPage();
@@ -403,6 +407,96 @@ void TestZeze02Layout::numbersPrintWholeFromTheirStart() {
         QVERIFY2(std::abs(hit->pos.x() - left) < 1.5, qPrintable(QString::number(hit->pos.x() - left)));
     else
         QVERIFY2(hit->pos.x() > left + 10, qPrintable(QString::number(hit->pos.x() - left)));
+}
+
+void TestZeze02Layout::textsStandClearOfTheFrameRules_data() {
+    QTest::addColumn<int>("bandTop");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("company name") << HeaderTop << QRect(73, 0, 596, 26);
+    QTest::newRow("voucher name") << HeaderTop << QRect(112, 29, 516, 17);
+    QTest::newRow("page number") << HeaderTop << QRect(670, 64, 25, 13);
+    QTest::newRow("order number") << HeaderTop << QRect(59, 98, 134, 13);
+    QTest::newRow("receivable total") << FootTop << QRect(576, 18, 105, 13);
+    QTest::newRow("note 1") << FootTop << QRect(12, 36, 706, 13);
+    QTest::newRow("sign-in line 1") << FootTop << QRect(12, 84, 706, 13);
+}
+
+void TestZeze02Layout::textsStandClearOfTheFrameRules() {
+    QFETCH(int, bandTop);
+    QFETCH(QRect, place);
+    Zeze02LayoutInstallation inst;
+    inst.addOrder({});
+    auto l = inst.layout();
+    l->SetHeaderText(0, QStringLiteral("修模訂單"));
+    l->SetNotes({QStringLiteral("1. 本訂單經雙方簽認後生效。")});
+    l->SetSignInLines({QStringLiteral("總經理:   經理:")});
+    QVERIFY(l->GenerateReport());
+    const VoucherPage page = VoucherPage::of(*l->QuickRep1->printer(), 1);
+    const QImage& image = page.image;
+    const int left = qRound(VoucherPage::Margin);
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    // A rule of the frame: a row dark across most of the form's width.
+    const auto isRule = [&](int y) {
+        int n = 0;
+        for (int x = left; x < left + 723; ++x)
+            n += dark(x, y);
+        return n > 600;
+    };
+    const int top = qRound(page.imageTop) + bandTop + place.top();
+    // The text is there, and no rule runs through it or touches it.
+    int ink = 0;
+    for (int y = top; y < top + place.height(); ++y)
+        for (int x = left + place.left(); x < left + place.right(); ++x)
+            ink += dark(x, y);
+    QVERIFY(ink > 0);
+    for (int y = top - 1; y <= top + place.height(); ++y)
+        QVERIFY2(!isRule(y), qPrintable(QStringLiteral("a rule at %1, the text at %2..%3")
+                                            .arg(y - qRound(page.imageTop) - bandTop)
+                                            .arg(place.top())
+                                            .arg(place.bottom())));
+}
+
+void TestZeze02Layout::pageNumberAndCountStandEitherSideOfTheSlash_data() {
+    QTest::addColumn<int>("stages");
+    QTest::addColumn<int>("page");
+    QTest::newRow("page 1 of 4") << 7 << 1;
+    QTest::newRow("page 4 of 4") << 7 << 4;
+    QTest::newRow("page 1 of 1") << 1 << 1;
+}
+
+void TestZeze02Layout::pageNumberAndCountStandEitherSideOfTheSlash() {
+    QFETCH(int, stages);
+    QFETCH(int, page);
+    Zeze02LayoutInstallation inst;
+    Zeze02Order order;
+    order.stages = stages;
+    inst.addOrder(order);
+    auto l = inst.layout();
+    QVERIFY(l->GenerateReport());
+    const int pages = (stages + 1) / 2;
+    QCOMPARE(l->QuickRep1->printer()->logicalPageCount(), pages);
+    const VoucherPage sheet = VoucherPage::of(*l->QuickRep1->printer(), page);
+    // The line of the page numbers: what starts right of the caption 頁次, left to right.
+    QList<TextHit> line;
+    for (const TextHit& t : sheet.texts) {
+        const double y = t.pos.y() - VoucherPage::Margin;
+        if (y > 64 && y < 64 + 13 && t.pos.x() > VoucherPage::Margin + 666)
+            line << t;
+    }
+    std::sort(line.begin(), line.end(),
+              [](const TextHit& a, const TextHit& b) { return a.pos.x() < b.pos.x(); });
+    QStringList texts;
+    for (const TextHit& t : line)
+        texts << t.text;
+    QCOMPARE(texts, (QStringList{QString::number(page), "/", QString::number(pages)}));
+    const QFontMetricsF fm(
+        platform::printFont(platform::Font(QStringLiteral("細明體"), 9, platform::CHINESEBIG5_CHARSET)));
+    // Each text ends where the next begins, or a little before: "1/4", not "1 /4" or "1/4" run together.
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const double gap = line[i + 1].pos.x() - (line[i].pos.x() + fm.horizontalAdvance(line[i].text));
+        QVERIFY2(gap > -0.75 && gap < 3,
+                 qPrintable(QStringLiteral("%1 to %2: %3").arg(line[i].text, line[i + 1].text).arg(gap)));
+    }
 }
 
 void TestZeze02Layout::backgroundIsOneVectorPictureUnderEveryPage() {

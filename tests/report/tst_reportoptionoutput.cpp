@@ -45,6 +45,13 @@ void clickButton(platform::Button* b) {
     QTest::mouseClick(b->widget(), Qt::LeftButton, {}, b->widget()->rect().center());
 }
 
+// A click as the window system delivers it: a window that a modal one blocks does not get it.
+void clickThroughWindow(platform::Button* b) {
+    QWidget* top = b->widget()->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      b->widget()->mapTo(top, b->widget()->rect().center()));
+}
+
 } // namespace
 
 namespace {
@@ -267,6 +274,21 @@ private slots:
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(styleOfLayout, used);
         QCOMPARE(form->cboFormStyleName()->text(), used);
+        QVERIFY(m_dialogs.isEmpty());
+    }
+
+    void theFormAnswersAfterItsPreviewClosed() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        QVERIFY(formtest::showActive(form));
+        PreviewWatcher watcher(form);
+        clickThroughWindow(form->btnPreview());
+        QTRY_COMPARE(watcher.seen.size(), 1);
+        // The preview is gone: the form takes the next click, and the one after.
+        for (int next = 2; next <= 3; ++next) {
+            clickThroughWindow(form->btnPreview());
+            QTRY_COMPARE(watcher.seen.size(), next);
+        }
         QVERIFY(m_dialogs.isEmpty());
     }
 

@@ -71,9 +71,11 @@ void ReportText::print(QPainter& painter, const QPointF& origin, const PrintCont
     const QFontMetricsF fm(f);
     // A text too wide for its place (a word longer than the line, when wrapped) keeps its start: it
     // is cut at the right whatever the alignment, so no leading digit of an amount is lost.
-    const double across = m_wordWrap ? fm.boundingRect(rect, flags | Qt::TextWordWrap, text).width()
-                                     : fm.horizontalAdvance(text);
-    const bool fitsAcross = across <= rect.width() + 0.01;
+    bool fitsAcross = true;
+    if (!m_wordWrap)
+        fitsAcross = fm.horizontalAdvance(text) <= rect.width() + 0.01;
+    else if (m_alignment != TextAlignment::LeftJustify) // a left-aligned text keeps its start anyway
+        fitsAcross = fm.boundingRect(rect, flags | Qt::TextWordWrap, text).width() <= rect.width() + 0.01;
     if (!fitsAcross)
         flags = alignFlags(TextAlignment::LeftJustify);
     if (m_wordWrap)

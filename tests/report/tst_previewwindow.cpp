@@ -298,6 +298,28 @@ private slots:
             QVERIFY(messages.isEmpty());
     }
 
+    // The layout frees its preview (it was closed) while the print set-up of the preview is up.
+    void aPreviewFreedDuringItsPrintSetUpGoesAfterIt() {
+        ShownPreview shown(2);
+        int runs = 0;
+        const platform::ReportBeforePrintEvent own = shown.layout.QuickRep1->OnBeforePrint;
+        shown.layout.QuickRep1->OnBeforePrint =
+            platform::ReportBeforePrintEvent([&runs, own](platform::Report* r, bool& print) {
+                ++runs;
+                own(r, print);
+            });
+        bool setUpShown = false;
+        QTimer::singleShot(0, [&] {
+            setUpShown = qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr;
+            shown.preview->free();
+        });
+        shown.preview->btnPrint->click();
+        QVERIFY(setUpShown);
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(shown.preview.isNull());
+        QCOMPARE(runs, 0); // the set-up ended as cancelled: nothing printed
+    }
+
     void cancelButtonsStopTheLayoutThatOwnsTheWindow_data() {
         QTest::addColumn<QString>("window");
         QTest::newRow("picture progress") << "frmVRConvPic";

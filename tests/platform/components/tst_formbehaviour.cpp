@@ -1,4 +1,5 @@
 #include "platform/components/Button.h"
+#include "platform/components/CommonDialogs.h"
 #include "platform/components/Edit.h"
 #include "platform/components/Form.h"
 #include "platform/components/Label.h"
@@ -468,6 +469,8 @@ void tst_FormBehaviour::aFormIsFreedOnlyAfterItsNestedLoopReturns_data() {
     QTest::newRow("its message, released") << QStringLiteral("message") << QStringLiteral("release");
     QTest::newRow("a modal form it owns, freed") << QStringLiteral("owned") << QStringLiteral("free");
     QTest::newRow("itself modal, freed") << QStringLiteral("itself") << QStringLiteral("free");
+    QTest::newRow("its colour dialog, freed") << QStringLiteral("colour") << QStringLiteral("free");
+    QTest::newRow("its file dialog, closed") << QStringLiteral("file") << QStringLiteral("close");
 }
 
 void tst_FormBehaviour::aFormIsFreedOnlyAfterItsNestedLoopReturns() {
@@ -516,6 +519,10 @@ void tst_FormBehaviour::aFormIsFreedOnlyAfterItsNestedLoopReturns() {
         MessageDialogOptions o;
         o.parent = form->widget();
         answer = messageDialog(QStringLiteral("[選擇訂單單別] 欄位不可空白!"), mtWarning, mbOK, o);
+    } else if (loop == QLatin1String("colour")) {
+        answer = (new ColorDialog(form))->execute() ? int(mrOk) : int(mrCancel);
+    } else if (loop == QLatin1String("file")) {
+        answer = (new FileDialog(form, FileDialogKind::Open))->execute() ? int(mrOk) : int(mrCancel);
     } else if (loop == QLatin1String("owned")) {
         answer = owned->showModal();
     } else {
@@ -524,7 +531,7 @@ void tst_FormBehaviour::aFormIsFreedOnlyAfterItsNestedLoopReturns() {
     // The code that ran the loop still works on the form.
     QVERIFY(!freedUnderTheLoop);
     QVERIFY(guard);
-    stillWholeAfterLoop = edit->parentControl() == form && form->componentCount() == 2;
+    stillWholeAfterLoop = edit->parentControl() == form && form->componentCount() >= 2;
     QVERIFY(stillWholeAfterLoop);
     QCOMPARE(destroys, 0);
     QCOMPARE(answer, loop == QLatin1String("message") ? int(mrOk) : int(mrCancel));

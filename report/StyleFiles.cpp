@@ -42,8 +42,6 @@ QString CheckedStyleName(const QString& styleName) {
                                   QStringLiteral("it is longer than %1 characters").arg(MaxStyleNameLength)));
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         throw LayoutError(refused(name, QStringLiteral("it holds a path separator")));
-    if (name.contains(QStringLiteral("..")))
-        throw LayoutError(refused(name, QStringLiteral("it holds \"..\"")));
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             throw LayoutError(refused(name.simplified(), QStringLiteral("it holds a control character")));
@@ -65,6 +63,21 @@ QString StyleFileName(const QString& folder, const QString& className, bool simp
         throw LayoutError(
             refused(name, QStringLiteral("its file would lie outside the style folder %1").arg(folder)));
     return file;
+}
+
+std::optional<QString> MatchedStyleName(const QStringList& styles, const QString& typed) {
+    const QString name = typed.trimmed();
+    if (styles.contains(name))
+        return name;
+    std::optional<QString> found;
+    for (const QString& style : styles) {
+        if (style.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found)
+            return std::nullopt; // "Big" and "BIG" both stored: the letters must say which
+        found = style;
+    }
+    return found;
 }
 
 QString StyleFolder(const QString& configuredFolder, const QString& clientPath) {

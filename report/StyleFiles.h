@@ -3,14 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace report {
 
 // Where a layout class keeps its named styles, and the pictures that go with them. Paths are
 // Windows-style, as the installation stores them; map them with platform::nativePath().
 
 // A style name as it may become part of a file name: trimmed, at most 100 characters, no path
-// separator, no "..", no control character. Raises LayoutError with a message for the user
-// otherwise.
+// separator, no control character ("x..y" stays in the folder and is fine). Raises LayoutError
+// with a message for the user otherwise.
 QString CheckedStyleName(const QString& styleName);
 
 // folder + ("CHS_" when the interface shows Simplified Chinese) + class name + ("_" + the trimmed
@@ -18,6 +20,11 @@ QString CheckedStyleName(const QString& styleName);
 // to stay inside the folder once links are resolved.
 QString StyleFileName(const QString& folder, const QString& className, bool simplifiedChinese,
                       const QString& styleName);
+
+// The stored style a typed name means: the same name, else the one style that differs from it only
+// in the case of its letters (style names are file names, and the installation's file names do not
+// tell case apart); none when no style, or more than one, matches.
+std::optional<QString> MatchedStyleName(const QStringList& styles, const QString& typed);
 
 // The folder of a layout class's style files: the configured folder (RTBuilderDataPath) when it is
 // set, else clientPath + "C_DATA\". The option form lists and the layout form stores in this one

@@ -189,13 +189,26 @@ void TfrmVRBaseOpt::LoadDefaultStyle() {
     d->cboFormStyleName->setEnabled(report::RecordFlag(r, 13));
 }
 
+namespace {
+
+// A date as the date edit of the kind shows it: a year of more digits than the mask has keeps its
+// last ones (the Republic-of-China year 116 as "16" under a two-digit mask).
+QString dateForMask(int kind, const QString& separator, const QDate& date) {
+    const QString full = runtime::FormatDateByOrder(kind, separator, runtime::DateToDayNumber(date));
+    if (kind != runtime::dt_YYMMDD)
+        return full;
+    const QString year = QString::number(date.year() - 1911);
+    return full.mid(year.size() > 2 ? year.size() - 2 : 0);
+}
+
+} // namespace
+
 void TfrmVRBaseOpt::LoadSystemOptions() {
     TfrmBaseGene::LoadSystemOptions();
     AddServiceFlags(1 | 2 | 4);
     d->cboDateType->setItemIndex(DateKind() - 1);
     DateCheck(edPrintDate(), true);
-    edPrintDate()->setText(runtime::FormatDateByOrder(DateKind(), DateSeparator(),
-                                                      runtime::DateToDayNumber(QDate::currentDate())));
+    edPrintDate()->setText(dateForMask(DateKind(), DateSeparator(), QDate::currentDate()));
     if (GetSysInfoValue(QStringLiteral("Sys026")) == QLatin1String("2")) {
         const int chosen = d->cboDateType->itemIndex();
         QStringList items = d->cboDateType->items();

@@ -222,7 +222,9 @@ private:
     QString composedWhere(const QString& where, const QString& mainTable) const;
     void choosePrinter();
     void loadCompanyLines();
-    bool styleNameAccepted();
+    // Whether the typed style name may be used, taking the stored style it means; an output
+    // (mustExist) needs a stored style, the designer may begin a new one.
+    bool styleNameAccepted(bool mustExist);
     TfrmVRBaseFmt* makeLayout(const TVRLayoutClass& layoutClass);
     int runLayout(const TVRLayoutClass& layoutClass, int dataOperation, const QString& query, bool quiet,
                   TfrmVRBaseFmt*& layout);

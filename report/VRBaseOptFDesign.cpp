@@ -6,6 +6,7 @@
 #include "report/VRBaseFmtF.h"
 
 #include "platform/components/ComboBox.h"
+#include "platform/designer/RuntimeDesigner.h"
 
 void TfrmVRBaseOpt::SetLayoutClass(const TVRLayoutClass& layoutClass) {
     d->LayoutClass = layoutClass;
@@ -32,7 +33,7 @@ void TfrmVRBaseOpt::cboFormStyleNameKeyPress(platform::Component*, QChar& key) {
 }
 
 void TfrmVRBaseOpt::StartDesign() {
-    if (d->DesignLayout || !styleNameAccepted())
+    if (d->DesignLayout || !styleNameAccepted(false))
         return;
     TfrmVRBaseFmt* layout = makeLayout(d->LayoutClass);
     d->DesignLayout = layout;
@@ -45,6 +46,12 @@ void TfrmVRBaseOpt::EndDesign() {
     TfrmVRBaseFmt* layout = d->DesignLayout;
     if (!layout)
         return;
+    // The designer goes off first, offering unsaved changes for saving; going off reports the end
+    // of design again, which closes the layout. Changes that could not be saved keep it in design.
+    if (layout->DreamDesigner1->active()) {
+        layout->SetDesignMode(false);
+        return;
+    }
     // Forgotten first: closing switches the designer off, which reports the end of design again.
     d->DesignLayout = nullptr;
     setEnabled(true);

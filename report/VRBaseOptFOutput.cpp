@@ -27,15 +27,35 @@ LayoutFreed::~LayoutFreed() {
         m_layout->free();
 }
 
-bool TfrmVRBaseOpt::styleNameAccepted() {
+bool TfrmVRBaseOpt::styleNameAccepted(bool mustExist) {
+    QString name;
     try {
-        report::CheckedStyleName(d->cboFormStyleName->text());
-        return true;
+        name = report::CheckedStyleName(d->cboFormStyleName->text());
     } catch (const report::LayoutError& e) {
-        ShowMessageText(e.text(), platform::mtError, platform::mbOK);
+        ShowCodeMessage(QStringLiteral("E"), QStringLiteral("100321"), 0, {e.text()});
         d->cboFormStyleName->setFocus();
         return false;
     }
+    if (name.isEmpty() || !d->LayoutClass.isSet())
+        return true;
+    const QStringList styles = report::StyleNames(report::StyleFolder(d->RTBuilderDataPath, d->ClientPath),
+                                                  d->LayoutClass.name, KtConverter->UIConversion == 1);
+    if (const std::optional<QString> stored = report::MatchedStyleName(styles, name)) {
+        d->cboFormStyleName->setText(*stored);
+        return true;
+    }
+    // A new name is how a new style begins in the designer; an output needs a stored one.
+    if (!mustExist)
+        return true;
+    // The default style is always there, stored or not.
+    QStringList shown{QStringLiteral("(預設)")};
+    for (const QString& style : styles)
+        if (!style.isEmpty())
+            shown << style;
+    ShowCodeMessage(QStringLiteral("E"), QStringLiteral("100320"), 0,
+                    {name, shown.join(QStringLiteral(", "))});
+    d->cboFormStyleName->setFocus();
+    return false;
 }
 
 TfrmVRBaseFmt* TfrmVRBaseOpt::makeLayout(const TVRLayoutClass& layoutClass) {
@@ -56,7 +76,7 @@ int TfrmVRBaseOpt::CreateLayout(const QString& query, TfrmVRBaseFmt*& layout) {
 int TfrmVRBaseOpt::runLayout(const TVRLayoutClass& layoutClass, int dataOperation, const QString& query,
                              bool quiet, TfrmVRBaseFmt*& layout) {
     layout = nullptr;
-    if (!styleNameAccepted())
+    if (!styleNameAccepted(true))
         return -1;
     TfrmVRBaseFmt* made = nullptr;
     int result = -1;
@@ -146,6 +166,9 @@ bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
         layout->ShowPreview();
         if (!failure.isEmpty())
             throw report::LayoutError(failure);
+        // A report that could not be generated (or was cancelled) was never previewed.
+        const platform::ReportPrinter* printer = layout->QuickRep1->printer();
+        done = printer->finished() && !printer->cancelled();
     } else {
         layout->OutputMode = 1;
         layout->QuickRep1->printer()->setPrintOptions(
@@ -214,7 +237,7 @@ void TfrmVRBaseOpt::btnPrintSetupClick(platform::Component*) {
 }
 
 void TfrmVRBaseOpt::btnPaperSizeClick(platform::Component*) {
-    if (!styleNameAccepted())
+    if (!styleNameAccepted(true))
         return;
     reportingFailures([this] {
         if (!platform::IsNullValue(HostServices()))

@@ -20,6 +20,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolButton>
 
 #include <algorithm>
@@ -36,6 +38,16 @@ std::optional<int> typedNumber(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// Where the last preview of this run stood, so the next one opens as the user left it.
+struct KeptPlace {
+    QRect normal; // empty: no preview closed yet
+    bool maximized = true;
+};
+KeptPlace& keptPlace() {
+    static KeptPlace place;
+    return place;
 }
 
 } // namespace
@@ -203,7 +215,21 @@ void TfrmVRPreview::createStatusBar() {
 void TfrmVRPreview::FormCreate(platform::Component*) {
     SetZoom(DefaultZoom);
     GoToPage(0);
-    setWindowState(platform::WindowState::Maximized);
+    // Large enough to read a page even where the window system does not maximize it: most of the
+    // screen, or the size the last preview was left at.
+    const KeptPlace& kept = keptPlace();
+    QRect normal = kept.normal;
+    if (normal.isEmpty()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            normal = QRect(QPoint(), area.size() * 0.9);
+            normal.moveCenter(area.center());
+        }
+    }
+    if (!normal.isEmpty())
+        widget()->setGeometry(normal);
+    if (kept.maximized)
+        setWindowState(platform::WindowState::Maximized);
     ShowPaperInfo();
 }
 
@@ -221,7 +247,11 @@ void TfrmVRPreview::SetZoom(int zoom) {
 }
 
 void TfrmVRPreview::selectZoomItem(int zoom) {
-    cboZoom->setItemIndex(cboZoom->indexOf(QString::number(zoom)));
+    const int item = cboZoom->indexOf(QString::number(zoom));
+    cboZoom->setItemIndex(item);
+    // A zoom no item has still shows in the box.
+    if (item < 0)
+        cboZoom->setText(QString::number(zoom));
 }
 
 void TfrmVRPreview::GoToPage(int page) {
@@ -386,6 +416,11 @@ void TfrmVRPreview::FormClose(platform::Component*, platform::CloseAction& actio
 }
 
 void TfrmVRPreview::FormDestroy(platform::Component*) {
+    KeptPlace& kept = keptPlace();
+    kept.maximized = windowState() == platform::WindowState::Maximized;
+    const QRect normal = kept.maximized ? widget()->normalGeometry() : widget()->geometry();
+    if (!normal.isEmpty())
+        kept.normal = normal;
     DetachPrinter();
 }
 

@@ -1,8 +1,11 @@
 #include "platform/components/CommonDialogs.h"
 
+#include "platform/components/NestedLoop.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace platform {
 
@@ -32,9 +35,15 @@ bool ColorDialog::execute() {
     if (colorResponder()) {
         chosen = colorResponder()(*this);
     } else {
-        const QColor c = QColorDialog::getColor(toQColor(m_color));
-        if (c.isValid())
-            chosen = fromQColor(c);
+        QColorDialog dialog(toQColor(m_color));
+        QPointer<QColorDialog> guard(&dialog);
+        // The form this belongs to waits for the dialog before it is freed.
+        const NestedLoopScope scope(this, [guard] {
+            if (guard)
+                guard->reject();
+        });
+        if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid())
+            chosen = fromQColor(dialog.selectedColor());
     }
     if (!chosen)
         return false;
@@ -75,11 +84,17 @@ bool FileDialog::execute() {
     if (fileResponder()) {
         chosen = fileResponder()(*this);
     } else {
-        const QString name = m_kind == FileDialogKind::Open
-                                 ? QFileDialog::getOpenFileName(nullptr, m_title, m_fileName, qtFilter())
-                                 : QFileDialog::getSaveFileName(nullptr, m_title, m_fileName, qtFilter());
-        if (!name.isEmpty())
-            chosen = name;
+        QFileDialog dialog(nullptr, m_title, m_fileName, qtFilter());
+        const bool open = m_kind == FileDialogKind::Open;
+        dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QPointer<QFileDialog> guard(&dialog);
+        const NestedLoopScope scope(this, [guard] {
+            if (guard)
+                guard->reject();
+        });
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst();
     }
     if (!chosen || chosen->isEmpty())
         return false;

@@ -1,6 +1,7 @@
 #include "platform/components/Form.h"
 
 #include "platform/components/Button.h"
+#include "platform/components/NestedLoop.h"
 #include "platform/components/VirtualKeys.h"
 
 #include <QApplication>
@@ -22,6 +23,11 @@ public:
     WindowMessage message;
 };
 
+QList<QPointer<Form>>& formsWaitingToBeFreed() {
+    static QList<QPointer<Form>> forms;
+    return forms;
+}
+
 } // namespace
 
 // The form's top-level widget tells the form about show, hide and close requests.
@@ -31,6 +37,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
     void detach() { m_form = nullptr; }
+    Form* form() const { return m_form; }
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -73,7 +80,7 @@ private:
     Form* m_form;
 };
 
-Form::Form(Component* owner) : Control(owner, new FormWidget(this)) {
+Form::Form(Component* owner) : Control(owner, new FormWidget(this)), m_serial(nextCreationSerial()) {
     widget()->resize(320, 240);
     setColor(clBtnFace);
 }
@@ -156,10 +163,17 @@ int Form::showModal() {
     if (m_modalLoop || !widget())
         return mrCancel;
     m_modalResult = mrNone;
+    // Modality takes effect only on a hidden window.
+    if (widget()->isVisible())
+        widget()->hide();
     widget()->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     m_modalLoop = &loop;
     QPointer<Form> guard(this);
+    const NestedLoopScope scope(this, [guard] {
+        if (guard)
+            guard->setModalResult(mrCancel);
+    });
     show();
     // A click handler may put mrNone back after a button set a result: the form stays open then.
     while (guard && m_modalResult == mrNone)
@@ -168,8 +182,10 @@ int Form::showModal() {
         return mrCancel;
     m_modalLoop = nullptr;
     const int result = m_modalResult;
-    widget()->setWindowModality(Qt::NonModal);
+    // Hidden while still modal, so the other windows are unblocked; modality changes only take
+    // effect on a hidden window.
     hide();
+    widget()->setWindowModality(Qt::NonModal);
     return result;
 }
 
@@ -227,12 +243,42 @@ void Form::release() {
 void Form::free() {
     if (m_destroyFired)
         return;
+    if (nestedLoopHolds(this, m_serial)) {
+        if (!m_freePending) {
+            m_freePending = true;
+            formsWaitingToBeFreed().append(this);
+        }
+        endNestedLoopsHolding(this, m_serial);
+        return;
+    }
+    m_freePending = false;
     m_destroyFired = true;
     markDestroying();
     doDestroy();
     if (m_modalLoop)
         m_modalLoop->exit(mrCancel);
     delete this;
+}
+
+void freeFormsNoLongerHeld() {
+    QList<QPointer<Form>>& waiting = formsWaitingToBeFreed();
+    waiting.removeAll(nullptr);
+    for (const QPointer<Form>& f : std::as_const(waiting)) {
+        if (nestedLoopHolds(f, f->m_serial))
+            continue;
+        // Once the caller of the loop that held it has returned to the event loop.
+        QTimer::singleShot(0, f.data(), [f] {
+            if (f && f->m_freePending && !f->m_destroyFired)
+                f->free();
+        });
+    }
+}
+
+Form* Form::ofWidget(const QWidget* w) {
+    if (!w)
+        return nullptr;
+    auto* top = dynamic_cast<const FormWidget*>(w->window());
+    return top ? top->form() : nullptr;
 }
 
 WindowState Form::windowState() const {

@@ -62,7 +62,13 @@ public:
     bool isModal() const { return m_modalLoop != nullptr; }
     void close();
     void release(); // frees the form once the current event is done
-    void free();    // runs the destroy event, then deletes the form
+    // Runs the destroy event, then deletes the form. While a nested loop that works for the form
+    // runs (its own modal loop, its message, a modal form it owns), the loop is ended and the form
+    // is freed once it has returned.
+    void free();
+    bool isFreePending() const { return m_freePending; }
+    // The form whose window holds the widget, if any.
+    static Form* ofWidget(const QWidget* w);
 
     WindowState windowState() const;
     void setWindowState(WindowState s);
@@ -119,6 +125,7 @@ protected:
 private:
     friend class Control;
     friend class FormWidget;
+    friend void freeFormsNoLongerHeld();
     Control* activeControlRaw() const { return m_activeControl; }
     void noteActiveControl(Control* c) { m_activeControl = c; }
     // The control whose OnEnter ran last and whose OnExit is still to come.
@@ -133,6 +140,8 @@ private:
     QEventLoop* m_modalLoop = nullptr;
     bool m_keyPreview = false;
     bool m_destroyFired = false;
+    bool m_freePending = false;
+    quint64 m_serial = 0;
     bool m_placed = false;
     bool m_stayOnTop = false;
     FormPosition m_position = FormPosition::Designed;

@@ -1,14 +1,19 @@
 #include "platform/components/MessageDialog.h"
 
 #include "platform/components/Form.h"
+#include "platform/components/NestedLoop.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <memory>
 
 namespace platform {
 
@@ -101,7 +106,11 @@ int messageDialog(const QString& text, DialogType type, int buttons, const Messa
         return responder()(request);
     }
 
-    QDialog dialog(options.parent);
+    // The dialog is nobody's child: freeing the window it belongs to must not free it under its
+    // own loop. It stays in front of that window as its transient child.
+    auto owned = std::make_unique<QDialog>(nullptr, Qt::Dialog);
+    QDialog& dialog = *owned;
+    QPointer<QWidget> parent(options.parent);
     dialog.setObjectName(QStringLiteral("MessageDialog"));
     dialog.setWindowTitle(options.caption.isEmpty() ? typeTitle(type) : options.caption);
     dialog.setModal(true);
@@ -110,6 +119,8 @@ int messageDialog(const QString& text, DialogType type, int buttons, const Messa
     dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (options.font)
         dialog.setFont(options.font->toQFont());
+    else if (parent)
+        dialog.setFont(parent->font());
 
     auto* layout = new QVBoxLayout(&dialog);
     auto* row = new QHBoxLayout;
@@ -159,6 +170,19 @@ int messageDialog(const QString& text, DialogType type, int buttons, const Messa
     }
     layout->addLayout(buttonRow);
 
+    if (Form* form = Form::ofWidget(parent); form && (form->isFreePending() || form->isDestroying()))
+        return cancelResult;
+    if (parent && parent->window()->windowHandle()) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(parent->window()->windowHandle());
+        dialog.adjustSize();
+        dialog.move(parent->window()->geometry().center() - dialog.rect().center());
+    }
+    QPointer<QDialog> guard(&dialog);
+    const NestedLoopScope scope(parent.data(), [guard] {
+        if (guard)
+            guard->reject();
+    });
     const int r = dialog.exec();
     // Escape and the window's close button reject the dialog (0).
     return r == QDialog::Rejected ? cancelResult : r;

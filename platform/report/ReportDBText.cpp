@@ -9,6 +9,9 @@ ReportDBText::ReportDBText(Component* owner) : ReportText(owner) {}
 QString ReportDBText::textToPrint(const PrintContext&) const {
     if (!m_dataSet || m_dataField.isEmpty() || !m_dataSet->active())
         return QString();
+    const Variant value = m_dataSet->value(m_dataField).deref();
+    if (value.type() == Variant::Type::Float)
+        return PlainDecimalText(value.toFloat());
     return m_dataSet->displayText(m_dataField);
 }
 

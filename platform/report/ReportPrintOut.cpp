@@ -5,6 +5,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
 
+#include "platform/components/NestedLoop.h"
+
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -212,6 +214,8 @@ bool ReportPrintOut::printSetup(Report& report, QWidget* parent) {
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     const int pages = report.printer()->pageCount();
     dialog.setMinMax(1, pages > 0 ? pages : 9999);
+    // The window it belongs to is not freed under it: it is ended first.
+    const NestedLoopScope scope(parent, [&dialog] { dialog.reject(); });
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const PrintOptions chosen = PrintOptions::fromPrinter(qprinter);

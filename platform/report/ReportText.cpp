@@ -68,14 +68,20 @@ void ReportText::print(QPainter& painter, const QPointF& origin, const PrintCont
     if (painter.pen().color() != c || painter.pen().style() != Qt::SolidLine)
         painter.setPen(c);
     int flags = alignFlags(m_alignment);
-    if (m_wordWrap) {
+    const QFontMetricsF fm(f);
+    // A text too wide for its place (a word longer than the line, when wrapped) keeps its start: it
+    // is cut at the right whatever the alignment, so no leading digit of an amount is lost.
+    bool fitsAcross = true;
+    if (!m_wordWrap)
+        fitsAcross = fm.horizontalAdvance(text) <= rect.width() + 0.01;
+    else if (m_alignment != TextAlignment::LeftJustify) // a left-aligned text keeps its start anyway
+        fitsAcross = fm.boundingRect(rect, flags | Qt::TextWordWrap, text).width() <= rect.width() + 0.01;
+    if (!fitsAcross)
+        flags = alignFlags(TextAlignment::LeftJustify);
+    if (m_wordWrap)
         flags |= Qt::TextWordWrap;
-    } else {
-        // A text that fits needs no clipping; skipping it keeps page playback on the fast path.
-        const QFontMetricsF fm(f);
-        if (fm.horizontalAdvance(text) <= rect.width() && fm.height() <= rect.height() + 0.5)
-            flags |= Qt::TextDontClip;
-    }
+    else if (fitsAcross && fm.height() <= rect.height() + 0.5)
+        flags |= Qt::TextDontClip; // no clipping needed: page playback stays on the fast path
     painter.drawText(rect, flags, text);
 }
 
@@ -92,6 +98,23 @@ const PropertyTable& ReportText::staticProperties() {
         return t;
     }();
     return table;
+}
+
+QString PlainDecimalText(double value) {
+    if (!std::isfinite(value))
+        return QString();
+    QString text = QString::number(value, 'g', 15);
+    if (!text.contains(QLatin1Char('e')))
+        return text;
+    const int exponent = int(std::floor(std::log10(std::fabs(value))));
+    text = QString::number(value, 'f', std::max(0, 14 - exponent));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
 }
 
 ReportLabel::ReportLabel(Component* owner) : ReportText(owner) {}

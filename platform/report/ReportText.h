@@ -46,6 +46,10 @@ private:
     bool m_wordWrap = false;
 };
 
+// How a report prints a number: the shortest decimal form with up to 15 significant digits, never
+// in exponent form ("0.0000001", "1000000000000000"); empty for infinities and NaN.
+QString PlainDecimalText(double value);
+
 // A fixed caption.
 class ReportLabel : public ReportText {
     Q_OBJECT

@@ -82,6 +82,8 @@ private slots:
     void init();
     void cleanup();
     void panelShowsAndHides();
+    void theFormAnswersAfterTheNamingDialog_data();
+    void theFormAnswersAfterTheNamingDialog();
     void savedSetComesBackAfterRestart();
     void sameCodeOfAnotherOwner_data();
     void sameCodeOfAnotherOwner();
@@ -228,6 +230,30 @@ void tst_UserDefSets::panelShowsAndHides() {
     QCOMPARE(storedControls(*m_inst, QStringLiteral("KT"), QStringLiteral("F1")),
              (QStringList{"splDate", "edtTA001", "cboType", "splTA002", "splTA003", "cboKind", "chkPrinted",
                           "edPrintDate", "grdMolds"}));
+}
+
+void tst_UserDefSets::theFormAnswersAfterTheNamingDialog_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("saved") << false;
+}
+
+void tst_UserDefSets::theFormAnswersAfterTheNamingDialog() {
+    QFETCH(bool, cancel);
+    TfrmZezSets* f = openForm();
+    QVERIFY(showActive(f));
+    const int width = f->width();
+    QTest::mouseClick(f->USERBTN01()->widget(), Qt::LeftButton);
+    QCOMPARE(f->width(), width + 188);
+    DialogInput in{QStringLiteral("F2"), QStringLiteral("兩項")};
+    in.cancel = cancel;
+    saveThroughDialog(f, in);
+    // A click as the window system delivers it: the dialog is gone, so the form takes it.
+    QWidget* top = f->widget();
+    QWidget* hide = f->USERBTN02()->widget();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, hide->mapTo(top, hide->rect().center()));
+    QCOMPARE(f->width(), width);
+    QVERIFY(!f->setPanel()->visible());
 }
 
 void tst_UserDefSets::savedSetComesBackAfterRestart() {

@@ -87,7 +87,8 @@ public:
 
     QString orderType = QStringLiteral("A1");
     QString select = QStringLiteral("TA001, TA002, TA025");
-    QStringList prepared; // the data operation of each layout PrepareLayout saw
+    QStringList prepared;                              // the data operation of each layout PrepareLayout saw
+    std::function<void(TfrmOrderLinesFmt*)> onPrepare; // what a test does to each layout then
     QList<TVRLayoutClass> subLayouts;
 
     platform::Variant openParams(const QString& user = QStringLiteral("KT"),
@@ -154,6 +155,8 @@ protected:
     void PrepareLayout(TfrmVRBaseFmt* layout) override {
         TfrmVRBaseOpt::PrepareLayout(layout);
         prepared << QString::number(static_cast<TfrmOrderLinesFmt*>(layout)->dataOperation);
+        if (onPrepare)
+            onPrepare(static_cast<TfrmOrderLinesFmt*>(layout));
     }
 
 private:

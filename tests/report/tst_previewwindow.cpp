@@ -173,10 +173,37 @@ private slots:
         const int zoom = p->QRPreview->zoom();
         QVERIFY2(zoom != 100, qPrintable(QString::number(zoom)));
         QCOMPARE(p->cboZoom->itemIndex(), int(p->cboZoom->items().indexOf(QString::number(zoom))));
-        // The zoom of 88 that no item has leaves the box without a selection.
+        // The box shows the zoom the fit gave, item or not.
+        QCOMPARE(p->cboZoom->text(), QString::number(zoom));
+        QCOMPARE(p->cboZoom->comboBox()->currentText(), QString::number(zoom));
+        // The zoom of 88 that no item has leaves the box without a selection, showing 88.
         p->SetZoom(88);
         QCOMPARE(p->cboZoom->itemIndex(), -1);
+        QCOMPARE(p->cboZoom->text(), QStringLiteral("88"));
         QCOMPARE(p->QRPreview->zoom(), 88);
+    }
+
+    void thePreviewOpensLargeAndKeepsTheSizeItWasLeftAt() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QSize leftAt;
+        {
+            ShownPreview first(2);
+            const QSize opened = first.preview->widget()->frameGeometry().size();
+            QVERIFY2(opened.width() >= area.width() * 0.8 && opened.height() >= area.height() * 0.8,
+                     qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                    .arg(opened.width())
+                                    .arg(opened.height())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+            // The user makes it a window of its own size.
+            first.preview->setWindowState(platform::WindowState::Normal);
+            first.preview->widget()->resize(area.width() / 2, area.height() / 2);
+            QTRY_COMPARE(first.preview->widget()->size(), QSize(area.width() / 2, area.height() / 2));
+            leftAt = first.preview->widget()->size();
+        }
+        ShownPreview second(2);
+        QCOMPARE(second.preview->windowState(), platform::WindowState::Normal);
+        QCOMPARE(second.preview->widget()->size(), leftAt);
     }
 
     void thePaperPanelNamesThePaperAndItsSizeInItsUnits_data() {
@@ -269,6 +296,28 @@ private slots:
         QCOMPARE(shown.preview->QRPreview->pageCount(), 2);
         if (runs == 0)
             QVERIFY(messages.isEmpty());
+    }
+
+    // The layout frees its preview (it was closed) while the print set-up of the preview is up.
+    void aPreviewFreedDuringItsPrintSetUpGoesAfterIt() {
+        ShownPreview shown(2);
+        int runs = 0;
+        const platform::ReportBeforePrintEvent own = shown.layout.QuickRep1->OnBeforePrint;
+        shown.layout.QuickRep1->OnBeforePrint =
+            platform::ReportBeforePrintEvent([&runs, own](platform::Report* r, bool& print) {
+                ++runs;
+                own(r, print);
+            });
+        bool setUpShown = false;
+        QTimer::singleShot(0, [&] {
+            setUpShown = qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr;
+            shown.preview->free();
+        });
+        shown.preview->btnPrint->click();
+        QVERIFY(setUpShown);
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(shown.preview.isNull());
+        QCOMPARE(runs, 0); // the set-up ended as cancelled: nothing printed
     }
 
     void cancelButtonsStopTheLayoutThatOwnsTheWindow_data() {

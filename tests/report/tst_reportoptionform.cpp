@@ -250,14 +250,18 @@ private slots:
         QTest::addColumn<QString>("kind");     // Sys001
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("chosen");
-        QTest::addColumn<QString>("printDate"); // QDate format of today, empty: not checked
+        // QDate format of today, "ROC" plus the year digits for a Republic-of-China year, empty: not
+        // checked
+        QTest::addColumn<QString>("printDate");
         const QStringList all{"西元年 YYYYMMDD", "西元年 MMDDYYYY", "西元年 DDMMYYYY", "民國年 YYMMDD",
                               "民國年 YYYMMDD"};
         const QStringList western = all.mid(0, 3);
         QTest::newRow("both calendars, kind 1") << "1"
                                                 << "1" << all << 0 << "yyyy/MM/dd";
         QTest::newRow("both calendars, kind 4") << "1"
-                                                << "4" << all << 3 << "";
+                                                << "4" << all << 3 << "ROC2";
+        QTest::newRow("both calendars, kind 5") << "1"
+                                                << "5" << all << 4 << "ROC3";
         QTest::newRow("western only, kind 2") << "2"
                                               << "2" << western << 1 << "MM/dd/yyyy";
         QTest::newRow("western only, kind 3") << "2"
@@ -281,8 +285,17 @@ private slots:
             qobject_cast<platform::MaskEdit*>(form->findComponent(QStringLiteral("edPrintDate")));
         QVERIFY(printDateEdit);
         QVERIFY(!printDateEdit->editMask().isEmpty());
-        if (!printDate.isEmpty())
-            QCOMPARE(printDateEdit->text(), QDate::currentDate().toString(printDate));
+        const QDate today = QDate::currentDate();
+        if (printDate.startsWith(QLatin1String("ROC"))) {
+            // The year's last digits, as many as the mask has.
+            const int digits = printDate.mid(3).toInt();
+            const int year = (today.year() - 1911) % (digits == 2 ? 100 : 1000);
+            QCOMPARE(printDateEdit->text(), QStringLiteral("%1/%2")
+                                                .arg(year, digits, 10, QLatin1Char('0'))
+                                                .arg(today.toString(QStringLiteral("MM/dd"))));
+        } else if (!printDate.isEmpty()) {
+            QCOMPARE(printDateEdit->text(), today.toString(printDate));
+        }
     }
 
     void rightsEnableDesignAndOutput_data() {

@@ -45,6 +45,21 @@ void clickButton(platform::Button* b) {
     QTest::mouseClick(b->widget(), Qt::LeftButton, {}, b->widget()->rect().center());
 }
 
+// A click as the window system delivers it: a window that a modal one blocks does not get it.
+void clickThroughWindow(platform::Button* b) {
+    QWidget* top = b->widget()->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      b->widget()->mapTo(top, b->widget()->rect().center()));
+}
+
+} // namespace
+
+namespace {
+// An empty file in the folder, as a stored style that changes nothing.
+bool writeEmptyFile(const QString& folder, const QString& name) {
+    QFile f(folder + QLatin1Char('/') + name);
+    return QDir().mkpath(folder) && f.open(QIODevice::WriteOnly);
+}
 } // namespace
 
 class tst_ReportOptionOutput : public QObject {
@@ -188,33 +203,116 @@ private slots:
 
     void aRefusedStyleNameStopsTheOutput_data() {
         QTest::addColumn<QString>("style");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("separator") << "a/b"
-                                   << "it holds a path separator";
-        QTest::newRow("backslash") << "..\\x"
-                                   << "it holds a path separator";
-        QTest::newRow("parent folder") << ".."
-                                       << "it holds \"..\"";
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("designs"); // the designer may still begin a style of that name
+        const QString refused =
+            QStringLiteral("格式名稱無法使用: The layout style name \"%1\" cannot be used: %2.");
+        QTest::newRow("separator") << "a/b" << refused.arg("a/b", "it holds a path separator") << false;
+        QTest::newRow("backslash") << "..\\x" << refused.arg("..\\x", "it holds a path separator") << false;
+        // Stored styles: Big, x..y and the default one.
+        const QString unknown = QStringLiteral("列印格式 [%1] 不存在, 可使用的格式: (預設), Big, x..y");
+        QTest::newRow("no such style") << "Small" << unknown.arg("Small") << true;
+        QTest::newRow("parent folder, no such style") << ".." << unknown.arg("..") << true;
     }
     void aRefusedStyleNameStopsTheOutput() {
         QFETCH(QString, style);
-        QFETCH(QString, reason);
+        QFETCH(QString, message);
+        QFETCH(bool, designs);
+        for (const char* stored :
+             {"TfrmOrderLinesFmt.dat", "TfrmOrderLinesFmt_Big.dat", "TfrmOrderLinesFmt_x..y.dat"})
+            QVERIFY(writeEmptyFile(m_inst->dir.filePath(QStringLiteral("C_DATA")), QLatin1String(stored)));
         TfrmOrderOpt* form = openForm();
         QVERIFY(form);
         form->cboFormStyleName()->setText(style);
         PreviewWatcher watcher(form);
         QVERIFY(!form->PrintByConditions(true));
-        QCOMPARE(dialogTexts(),
-                 QStringList{
-                     QStringLiteral("The layout style name \"%1\" cannot be used: %2.").arg(style, reason)});
+        QCOMPARE(dialogTexts(), QStringList{message});
         QVERIFY(watcher.seen.isEmpty());
         QVERIFY(form->prepared.isEmpty());
-        // Nor does the design start.
+        // The design starts only for a name that may become a new style.
         m_dialogs.clear();
         clickButton(form->btnDesign());
-        QVERIFY(!form->DesignLayout());
-        QCOMPARE(m_dialogs.size(), 1);
-        QVERIFY(form->enabled());
+        QCOMPARE(bool(form->DesignLayout()), designs);
+        QCOMPARE(m_dialogs.size(), designs ? 0 : 1);
+        QCOMPARE(form->enabled(), !designs);
+        if (designs)
+            form->EndDesign();
+    }
+
+    void aStyleNameMeansTheStoredStyle_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("as stored") << "Big"
+                                   << "Big";
+        QTest::newRow("other case") << "big"
+                                    << "Big";
+        QTest::newRow("blanks around") << " BIG "
+                                       << "Big";
+        QTest::newRow("dots inside") << "x..y"
+                                     << "x..y";
+        QTest::newRow("the default") << ""
+                                     << "";
+    }
+    void aStyleNameMeansTheStoredStyle() {
+        QFETCH(QString, typed);
+        QFETCH(QString, used);
+        for (const char* stored : {"TfrmOrderLinesFmt_Big.dat", "TfrmOrderLinesFmt_x..y.dat"})
+            QVERIFY(writeEmptyFile(m_inst->dir.filePath(QStringLiteral("C_DATA")), QLatin1String(stored)));
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        form->cboFormStyleName()->setText(typed);
+        PreviewWatcher watcher(form);
+        QString styleOfLayout = QStringLiteral("(none)");
+        watcher.whileShown = [&styleOfLayout](TfrmVRPreview* p) {
+            for (platform::Component* c = p->owner(); c; c = c->owner())
+                if (auto* layout = dynamic_cast<TfrmVRBaseFmt*>(c)) {
+                    styleOfLayout = layout->StyleName;
+                    break;
+                }
+        };
+        QVERIFY(form->PrintByConditions(true));
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(styleOfLayout, used);
+        QCOMPARE(form->cboFormStyleName()->text(), used);
+        QVERIFY(m_dialogs.isEmpty());
+    }
+
+    void theFormAnswersAfterItsPreviewClosed() {
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        QVERIFY(formtest::showActive(form));
+        PreviewWatcher watcher(form);
+        clickThroughWindow(form->btnPreview());
+        QTRY_COMPARE(watcher.seen.size(), 1);
+        // The preview is gone: the form takes the next click, and the one after.
+        for (int next = 2; next <= 3; ++next) {
+            clickThroughWindow(form->btnPreview());
+            QTRY_COMPARE(watcher.seen.size(), next);
+        }
+        QVERIFY(m_dialogs.isEmpty());
+    }
+
+    void aReportThatCannotBeGeneratedIsNoOutput_data() {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("preview") << true;
+        QTest::newRow("print") << false;
+    }
+    void aReportThatCannotBeGeneratedIsNoOutput() {
+        QFETCH(bool, preview);
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        // The second row fails while the report is laid out.
+        form->onPrepare = [](TfrmOrderLinesFmt* layout) {
+            layout->Detail->OnBeforePrint =
+                platform::BandBeforePrintEvent([layout](platform::ReportBand*, bool&) {
+                    if (layout->ClientDataSet1->recNo() == 2)
+                        throw std::runtime_error("the row cannot be read");
+                });
+        };
+        PreviewWatcher watcher(form);
+        QVERIFY(!form->PrintByConditions(preview));
+        QVERIFY(watcher.seen.isEmpty());
+        QCOMPARE(dialogTexts(), QStringList{"The report could not be generated: the row cannot be read"});
     }
 
     void aPrinterChosenInThePreviewStaysChosen() {
@@ -300,7 +398,17 @@ private slots:
         QTRY_VERIFY(!form->findComponent(QStringLiteral("frmOrderLinesFmt")));
     }
 
+    void aDesignSessionRunsFromTheForm_data() {
+        QTest::addColumn<QString>("how"); // how design ends
+        QTest::addColumn<int>("answer");  // to the question to save
+        QTest::newRow("Ctrl+F12, saved") << "hot key" << int(platform::mrYes);
+        QTest::newRow("the host ends design, saved") << "EndDesign" << int(platform::mrYes);
+        QTest::newRow("the host ends design, not saved") << "EndDesign" << int(platform::mrNo);
+        QTest::newRow("the layout window closed, saved") << "close" << int(platform::mrYes);
+    }
     void aDesignSessionRunsFromTheForm() {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
         QVERIFY(QDir().mkpath(m_inst->dir.filePath(QStringLiteral("C_DATA"))));
         TfrmOrderOpt* form = openForm();
         QVERIFY(form);
@@ -321,16 +429,23 @@ private slots:
         input.click(lines->lblOrder);
         input.drag(input.centre(lines->lblOrder), input.centre(lines->lblOrder) + QPoint(40, 0));
 
-        // Ctrl+F12 ends design; the question to save is answered Yes.
-        m_answer = platform::mrYes;
-        input.key(Qt::Key_F12, Qt::ControlModifier);
+        // However design ends, the changes are offered for saving.
+        m_answer = answer;
+        if (how == QLatin1String("hot key"))
+            input.key(Qt::Key_F12, Qt::ControlModifier);
+        else if (how == QLatin1String("EndDesign"))
+            form->EndDesign();
+        else
+            layout->widget()->close();
         QCOMPARE(dialogTexts(), QStringList{"你是否想要存檔呢?"});
         QVERIFY(form->enabled());
         QVERIFY(!form->DesignLayout());
         QTRY_VERIFY(layout.isNull());
-        QVERIFY(QFile::exists(m_inst->dir.filePath(QStringLiteral("C_DATA/TfrmOrderLinesFmt_Big.dat"))));
+        const bool saved = answer == platform::mrYes;
+        QCOMPARE(QFile::exists(m_inst->dir.filePath(QStringLiteral("C_DATA/TfrmOrderLinesFmt_Big.dat"))),
+                 saved);
         // The new style is in the list.
-        QCOMPARE(form->cboFormStyleName()->items(), QStringList{"Big"});
+        QCOMPARE(form->cboFormStyleName()->items(), saved ? QStringList{"Big"} : QStringList{});
     }
 
     void closingTheFormEndsItsDesign() {

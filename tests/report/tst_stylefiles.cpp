@@ -29,6 +29,11 @@ private slots:
                                               << "C:\\ERP\\C_DATA\\CHS_TfrmZeze02Fmt.dat";
         QTest::newRow("Chinese name") << false << "大張"
                                       << "C:\\ERP\\C_DATA\\TfrmZeze02Fmt_大張.dat";
+        // Dots alone never leave the folder: no separator can follow them.
+        QTest::newRow("dots inside") << false << "x..y"
+                                     << "C:\\ERP\\C_DATA\\TfrmZeze02Fmt_x..y.dat";
+        QTest::newRow("two dots") << false << ".."
+                                  << "C:\\ERP\\C_DATA\\TfrmZeze02Fmt_...dat";
         QTest::newRow("100 characters")
             << false << QString(100, QLatin1Char('a'))
             << "C:\\ERP\\C_DATA\\TfrmZeze02Fmt_" + QString(100, QLatin1Char('a')) + ".dat";
@@ -50,10 +55,6 @@ private slots:
                                << "path separator";
         QTest::newRow("backslash") << "..\\..\\x"
                                    << "path separator";
-        QTest::newRow("parent") << ".."
-                                << "\"..\"";
-        QTest::newRow("dots inside") << "a..b"
-                                     << "\"..\"";
         QTest::newRow("tab") << "a\tb"
                              << "control character";
         QTest::newRow("line feed") << "a\nb"

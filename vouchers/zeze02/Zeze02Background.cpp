@@ -52,10 +52,15 @@ void heading(QPainter& p, const LayoutField& f) {
                f.caption.join(QString()));
 }
 
+// The frame holds the order's fields, from below the title lines (company, voucher name, telephone,
+// date, page) to below the amounts; the notes and sign-in lines stand under it, clear of its rules.
+constexpr double FrameTop = 78.5;
+constexpr double FrameBottom = FootTop + 32.5;
+
 void frame(QPainter& p) {
     p.setPen(QPen(Qt::black, 1));
-    p.drawRect(QRectF(0.5, 0.5, Width - 1, Height - 1));
-    for (const double y : {78.5, 205.5, 241.5, FootTop - 0.5, FootTop + 32.5})
+    p.drawRect(QRectF(0.5, FrameTop, Width - 1, FrameBottom - FrameTop));
+    for (const double y : {205.5, 241.5, FootTop - 0.5})
         p.drawLine(QPointF(0.5, y), QPointF(Width - 0.5, y));
     // The columns of the stage rows, from their headings down to the foot.
     for (const double x : {46.5, 146.5, 237.5, 329.5, 457.5})

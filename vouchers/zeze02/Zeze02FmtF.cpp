@@ -45,8 +45,10 @@ void TfrmZeze02Fmt::placeInheritedControls() {
     place(lblVoucherName, 112, 29, 516);
     place(lblCreateDate1, 57, 64, 49);
     lblCreateDate1->setAutoSize(true);
+    // The page number ends just before the "/" of the background and the count starts after it.
     place(lblPageNo, 670, 64, 25);
-    place(lblTotalPage, 700, 64, 19);
+    lblPageNo->setAlignment(platform::TextAlignment::RightJustify);
+    place(lblTotalPage, 703, 64, 19);
     place(lblSeq, -500, 5, lblSeq->width()); // off the page: the stages carry their own numbers
     place(lblNoData, 50, 6, lblNoData->width());
     const QList<ReportLabel*> notes{lblNote1, lblNote2, lblNote3};
@@ -128,7 +130,14 @@ void TfrmZeze02Fmt::InitData() {
 }
 
 int TfrmZeze02Fmt::OpenReportData(const platform::Variant& params) {
-    return OpenRemoteData(ClientDataSet1, params);
+    const int opened = OpenRemoteData(ClientDataSet1, params);
+    if (opened == 1) {
+        // The second dialect's query does not select these; a style that shows them prints them empty.
+        for (platform::ReportDBText* text : {txtM_CREATOR, txtADMMF002, txtTA029C, txtMB022, txtAMF002})
+            if (ClientDataSet1->fieldIndex(text->dataField()) < 0)
+                text->setDataField(QString());
+    }
+    return opened;
 }
 
 int TfrmZeze02Fmt::sendWay() const {

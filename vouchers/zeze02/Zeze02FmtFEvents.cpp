@@ -12,22 +12,6 @@
 
 namespace {
 
-// The shortest decimal form of the value with up to 15 significant digits, never in exponent form.
-QString shortestDecimal(double value) {
-    QString text = QString::number(value, 'g', 15);
-    if (!text.contains(QLatin1Char('e')))
-        return text;
-    const int exponent = int(std::floor(std::log10(std::fabs(value))));
-    text = QString::number(value, 'f', std::max(0, 14 - exponent));
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-
 const QString MaskedTotal = QStringLiteral("************.**");
 
 } // namespace
@@ -87,7 +71,8 @@ void TfrmZeze02Fmt::txtTA016Print(platform::ReportControl*, QString& text) {
     bool ok = false;
     const double ratio = text.trimmed().toDouble(&ok);
     // A ratio that is empty or no number prints nothing.
-    text = ok && std::isfinite(ratio) ? shortestDecimal(ratio * 100) + QLatin1Char('%') : QString();
+    text =
+        ok && std::isfinite(ratio) ? platform::PlainDecimalText(ratio * 100) + QLatin1Char('%') : QString();
 }
 
 void TfrmZeze02Fmt::txtTA031Print(platform::ReportControl*, QString& text) {

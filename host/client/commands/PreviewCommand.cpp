@@ -41,6 +41,9 @@ int preview(ModuleSession& session, const ParsedOptions& options, const Conditio
     if (!shown)
         return session.failed(QStringLiteral("the vouchers were not previewed"));
     const int pages = session.job().lastTotal(QStringLiteral("preview"));
+    // A preview that closes by itself tells its pages; none means nothing was shown.
+    if (closes && pages < 1)
+        return session.failed(QStringLiteral("nothing was generated to preview"));
     if (pictures)
         out(QStringLiteral("saved %1 preview pages: %2 .. %3")
                 .arg(pages)

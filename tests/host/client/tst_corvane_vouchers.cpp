@@ -61,6 +61,8 @@ private slots:
     void printsIntoAPdfAndCountsEachVoucherOnce();
     void previewSavesItsPagesAndCountsNothing_data();
     void previewSavesItsPagesAndCountsNothing();
+    void aPreviewOfNothingFails_data();
+    void aPreviewOfNothingFails();
     void exportWritesEveryPageAsAPicture_data();
     void exportWritesEveryPageAsAPicture();
     void queryWritesTheComposedText_data();
@@ -157,6 +159,49 @@ void tst_CorvaneVouchers::previewSavesItsPagesAndCountsNothing() {
         QCOMPARE(picture.size(), QSize(816, 1056));
     }
     QCOMPARE(inst.counts(QStringLiteral("TA025"), Type), before);
+}
+
+void tst_CorvaneVouchers::aPreviewOfNothingFails_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("last");
+    // A stored style that binds a field the query does not give: the report cannot be generated.
+    QTest::newRow("the report cannot be generated")
+        << "Bad"
+        << "message: The report could not be generated: ClientDataSet1: Field 'NOPE' not found"
+        << "corvane preview: the vouchers were not previewed";
+    QTest::newRow("the other case of a stored style") << "bad" << QString() << QString();
+    QTest::newRow("a style that is not stored") << "Big"
+                                                << "message: 列印格式 [Big] 不存在, 可使用的格式: (預設), Bad"
+                                                << "corvane preview: the vouchers were not previewed";
+}
+
+void tst_CorvaneVouchers::aPreviewOfNothingFails() {
+    QFETCH(QString, style);
+    QFETCH(QString, message);
+    QFETCH(QString, last);
+    VoucherInstallation inst(0, 5);
+    QVERIFY(inst.installed());
+    QFile bad(inst.root() + QStringLiteral("/C_DATA/TfrmZeze02Fmt_Bad.dat"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("[Layout Style]\nFormat=1\n[txtTA004]\nDataField=\"NOPE\"\n");
+    bad.close();
+    const QString prefix = inst.path(QStringLiteral("pages/p"));
+    const CorvaneRun r = inst.run({QStringLiteral("preview"), QStringLiteral("--type"), Type,
+                                   QStringLiteral("--printed"), QStringLiteral("all"),
+                                   QStringLiteral("--style"), style, QStringLiteral("--pages"), prefix});
+    if (message.isEmpty()) {
+        // The style is found whatever the case typed, and its report fails as above.
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Field 'NOPE' not found")), qPrintable(r.err));
+        return;
+    }
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    // One line says what was not done; nothing claims pages were saved.
+    QCOMPARE(r.err.trimmed().split(QLatin1Char('\n')).last(), last);
+    QVERIFY2(!r.out.contains(QStringLiteral("saved")), qPrintable(r.out));
+    QVERIFY(QDir(inst.path(QStringLiteral("pages"))).entryList(QDir::Files).isEmpty());
 }
 
 void tst_CorvaneVouchers::exportWritesEveryPageAsAPicture_data() {

@@ -1,8 +1,10 @@
 #include "platform/components/Button.h"
+#include "platform/components/CommonDialogs.h"
 #include "platform/components/Edit.h"
 #include "platform/components/Form.h"
 #include "platform/components/Label.h"
 #include "platform/components/Memo.h"
+#include "platform/components/MessageDialog.h"
 #include "platform/components/VirtualKeys.h"
 
 #include <QtTest>
@@ -77,6 +79,10 @@ private slots:
     void returnAndEscapeReachDialogButtons();
     void postedMessageArrivesThroughEventLoop();
     void releaseFreesLaterAndFiresDestroyOnce();
+    void othersAnswerAfterAModalWindowCloses_data();
+    void othersAnswerAfterAModalWindowCloses();
+    void aFormIsFreedOnlyAfterItsNestedLoopReturns_data();
+    void aFormIsFreedOnlyAfterItsNestedLoopReturns();
 };
 
 void tst_FormBehaviour::ownerFreesOwnedInOrder() {
@@ -383,6 +389,155 @@ void tst_FormBehaviour::releaseFreesLaterAndFiresDestroyOnce() {
     QVERIFY(!editGuard);
     QCOMPARE(destroys, 1);
     QVERIFY(sawWhole);
+}
+
+namespace {
+// Clicks a control through its window, as the window system delivers a click: a window blocked
+// by a modal one does not get it.
+void clickThroughWindow(Control* c) {
+    QWidget* top = c->widget()->window();
+    const QPoint at = c->widget()->mapTo(top, c->widget()->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+} // namespace
+
+void tst_FormBehaviour::othersAnswerAfterAModalWindowCloses_data() {
+    QTest::addColumn<QString>("howItEnds");
+    QTest::newRow("button with a result") << QStringLiteral("button");
+    QTest::newRow("window close button") << QStringLiteral("close");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+}
+
+void tst_FormBehaviour::othersAnswerAfterAModalWindowCloses() {
+    QFETCH(QString, howItEnds);
+    Form main;
+    main.setBounds(0, 0, 300, 200);
+    auto* mainButton = new Button(&main);
+    mainButton->setParentControl(&main);
+    mainButton->setBounds(10, 10, 80, 25);
+    int mainClicks = 0;
+    mainButton->OnClick = NotifyEvent([&mainClicks](Component*) { ++mainClicks; });
+    auto* edit = new Edit(&main);
+    edit->setParentControl(&main);
+    edit->setBounds(10, 50, 120, 22);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.widget()));
+
+    Form dialog;
+    dialog.setBounds(320, 0, 200, 100);
+    auto* ok = new Button(&dialog);
+    ok->setParentControl(&dialog);
+    ok->setModalResult(mrOk);
+    ok->setBounds(10, 10, 75, 25);
+    auto* cancel = new Button(&dialog);
+    cancel->setParentControl(&dialog);
+    cancel->setModalResult(mrCancel);
+    cancel->setCancel(true);
+    cancel->setBounds(100, 10, 75, 25);
+    bool mainBlocked = false;
+    QTimer::singleShot(0, this, [&] {
+        // While the dialog is up the main window takes no click.
+        clickThroughWindow(mainButton);
+        mainBlocked = mainClicks == 0;
+        if (howItEnds == QLatin1String("button")) {
+            clickThroughWindow(ok);
+        } else if (howItEnds == QLatin1String("close")) {
+            dialog.widget()->close();
+        } else {
+            QApplication::setActiveWindow(dialog.widget());
+            QTest::keyClick(dialog.widget()->windowHandle(), Qt::Key_Escape);
+        }
+    });
+    dialog.showModal();
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(mainBlocked);
+
+    clickThroughWindow(mainButton);
+    QCOMPARE(mainClicks, 1);
+    main.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main.widget()));
+    edit->setFocus();
+    QTest::keyClick(main.widget()->windowHandle(), Qt::Key_A);
+    QCOMPARE(edit->text(), QStringLiteral("a"));
+}
+
+void tst_FormBehaviour::aFormIsFreedOnlyAfterItsNestedLoopReturns_data() {
+    QTest::addColumn<QString>("loop");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("its message, freed by the host") << QStringLiteral("message") << QStringLiteral("free");
+    QTest::newRow("its message, closed to be freed") << QStringLiteral("message") << QStringLiteral("close");
+    QTest::newRow("its message, released") << QStringLiteral("message") << QStringLiteral("release");
+    QTest::newRow("a modal form it owns, freed") << QStringLiteral("owned") << QStringLiteral("free");
+    QTest::newRow("itself modal, freed") << QStringLiteral("itself") << QStringLiteral("free");
+    QTest::newRow("its colour dialog, freed") << QStringLiteral("colour") << QStringLiteral("free");
+    QTest::newRow("its file dialog, closed") << QStringLiteral("file") << QStringLiteral("close");
+}
+
+void tst_FormBehaviour::aFormIsFreedOnlyAfterItsNestedLoopReturns() {
+    QFETCH(QString, loop);
+    QFETCH(QString, how);
+    auto* form = new Form;
+    form->setBounds(0, 0, 300, 200);
+    QPointer<Form> guard(form);
+    auto* edit = new Edit(form);
+    edit->setParentControl(form);
+    int destroys = 0;
+    form->OnDestroy = NotifyEvent([&destroys](Component*) { ++destroys; });
+    form->OnClose = CloseEvent([](Component*, CloseAction& a) { a = CloseAction::Free; });
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->widget()));
+
+    auto* owned = new Form(form);
+    QPointer<Form> ownedGuard(owned);
+    bool stillWholeAfterLoop = false;
+    int answer = -1;
+    bool freedUnderTheLoop = false;
+    // Once the loop is up, the form is asked to go.
+    std::function<void()> whenUp = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            QTimer::singleShot(10, this, whenUp);
+            return;
+        }
+        if (how == QLatin1String("free"))
+            form->free();
+        else if (how == QLatin1String("close"))
+            form->close();
+        else
+            form->release();
+        QTimer::singleShot(50, this, [&] {
+            if (!guard) {
+                freedUnderTheLoop = true;
+                return;
+            }
+            if (QWidget* m = QApplication::activeModalWidget())
+                m->close();
+        });
+    };
+    QTimer::singleShot(0, this, whenUp);
+    if (loop == QLatin1String("message")) {
+        MessageDialogOptions o;
+        o.parent = form->widget();
+        answer = messageDialog(QStringLiteral("[選擇訂單單別] 欄位不可空白!"), mtWarning, mbOK, o);
+    } else if (loop == QLatin1String("colour")) {
+        answer = (new ColorDialog(form))->execute() ? int(mrOk) : int(mrCancel);
+    } else if (loop == QLatin1String("file")) {
+        answer = (new FileDialog(form, FileDialogKind::Open))->execute() ? int(mrOk) : int(mrCancel);
+    } else if (loop == QLatin1String("owned")) {
+        answer = owned->showModal();
+    } else {
+        answer = form->showModal();
+    }
+    // The code that ran the loop still works on the form.
+    QVERIFY(!freedUnderTheLoop);
+    QVERIFY(guard);
+    stillWholeAfterLoop = edit->parentControl() == form && form->componentCount() >= 2;
+    QVERIFY(stillWholeAfterLoop);
+    QCOMPARE(destroys, 0);
+    QCOMPARE(answer, loop == QLatin1String("message") ? int(mrOk) : int(mrCancel));
+    QTRY_VERIFY(!guard);
+    QVERIFY(!ownedGuard);
+    QCOMPARE(destroys, 1);
 }
 
 QTEST_MAIN(tst_FormBehaviour)

@@ -41,6 +41,10 @@ private slots:
     void codedTextPrintsItemText_data();
     void codedTextPrintsItemText();
     void printEventsReplaceTexts();
+    void textsTooWideKeepTheirStart_data();
+    void textsTooWideKeepTheirStart();
+    void numbersPrintAsPlainDecimals_data();
+    void numbersPrintAsPlainDecimals();
     void headerAndFooterOptions_data();
     void headerAndFooterOptions();
     void emptyDataSet_data();
@@ -283,6 +287,93 @@ void TestReportGenerator::printEventsReplaceTexts() {
     QVERIFY(texts.contains("2004/03/15"));
     QVERIFY(texts.contains("G:0001"));
     QCOMPARE(date->caption(), QStringLiteral("20040315")); // the event changes the print, not the caption
+}
+
+void TestReportGenerator::textsTooWideKeepTheirStart_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("where"); // "left", "right" or "centre" of the box
+    const int right = int(TextAlignment::RightJustify);
+    const int centre = int(TextAlignment::Center);
+    const int left = int(TextAlignment::LeftJustify);
+    QTest::newRow("right aligned, fits") << right << false << 300 << "right";
+    QTest::newRow("right aligned, too wide") << right << false << 40 << "left";
+    QTest::newRow("right aligned and wrapped, too wide") << right << true << 40 << "left";
+    QTest::newRow("right aligned and wrapped, fits") << right << true << 300 << "right";
+    QTest::newRow("centred, too wide") << centre << false << 40 << "left";
+    QTest::newRow("centred, fits") << centre << false << 300 << "centre";
+    QTest::newRow("left aligned, too wide") << left << false << 40 << "left";
+}
+
+void TestReportGenerator::textsTooWideKeepTheirStart() {
+    QFETCH(int, alignment);
+    QFETCH(bool, wordWrap);
+    QFETCH(int, width);
+    QFETCH(QString, where);
+    Component owner;
+    auto* ds = new ClientDataSet(&owner);
+    ds->setData({{"TA015", FieldType::String}}, {{QStringLiteral("123456789012.345")}});
+    auto* report = new Report(&owner);
+    report->setDataSet(ds);
+    auto* detail = new ReportBand(&owner, BandType::Detail, report);
+    auto* amount = new ReportDBText(&owner);
+    amount->setBand(detail);
+    amount->setDataSet(ds);
+    amount->setDataField("TA015");
+    amount->setAlignment(TextAlignment(alignment));
+    amount->setWordWrap(wordWrap);
+    amount->setBounds(100, 0, width, 20);
+    // The page's origin, from a text that starts where it is put.
+    auto* marker = new ReportLabel(&owner);
+    marker->setBand(detail);
+    marker->setCaption("|");
+    marker->setBounds(500, 0, 20, 20);
+    QVERIFY(report->generate());
+    const SheetRecord rec = recordSheet(*report->printer(), 1);
+    const TextHit* hit = rec.find(QStringLiteral("123456789012.345"));
+    QVERIFY2(hit, qPrintable(rec.textList().join(u',')));
+    const double boxLeft = rec.find(QStringLiteral("|"))->pos.x() - 500 + 100;
+    const double offset = hit->pos.x() - boxLeft;
+    if (where == QLatin1String("left"))
+        QVERIFY2(std::abs(offset) < 1, qPrintable(QString::number(offset)));
+    else if (where == QLatin1String("right"))
+        QVERIFY2(offset > width / 2, qPrintable(QString::number(offset)));
+    else
+        QVERIFY2(offset > 10 && offset < width / 2, qPrintable(QString::number(offset)));
+}
+
+void TestReportGenerator::numbersPrintAsPlainDecimals_data() {
+    QTest::addColumn<Variant>("value");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("a tenth of a millionth") << Variant(1e-7) << "0.0000001";
+    QTest::newRow("a thousand million million") << Variant(1e15) << "1000000000000000";
+    QTest::newRow("fifteen digits") << Variant(123456789012.345) << "123456789012.345";
+    QTest::newRow("a whole amount stored as a float") << Variant(100000.0) << "100000";
+    QTest::newRow("negative and small") << Variant(-0.000025) << "-0.000025";
+    QTest::newRow("an integer") << Variant(qint64(75000)) << "75000";
+    QTest::newRow("a text stays as it is") << Variant(QStringLiteral("1e-07")) << "1e-07";
+}
+
+void TestReportGenerator::numbersPrintAsPlainDecimals() {
+    QFETCH(Variant, value);
+    QFETCH(QString, printed);
+    Component owner;
+    auto* ds = new ClientDataSet(&owner);
+    const FieldType type = value.type() == Variant::Type::Float     ? FieldType::Float
+                           : value.type() == Variant::Type::Integer ? FieldType::Integer
+                                                                    : FieldType::String;
+    ds->setData({{"TA015", type}}, {{value}});
+    auto* report = new Report(&owner);
+    report->setDataSet(ds);
+    auto* detail = new ReportBand(&owner, BandType::Detail, report);
+    auto* amount = new ReportDBText(&owner);
+    amount->setBand(detail);
+    amount->setDataSet(ds);
+    amount->setDataField("TA015");
+    amount->setBounds(0, 0, 300, 20);
+    QVERIFY(report->generate());
+    QCOMPARE(recordSheet(*report->printer(), 1).textList().join(QString()), printed);
 }
 
 void TestReportGenerator::headerAndFooterOptions_data() {

@@ -30,6 +30,7 @@ public:
     using TfrmBaseGene::ConditionCount;
     using TfrmBaseGene::pgOption;
     using TfrmBaseGene::tsOption1;
+    using TfrmVRBaseOpt::btnPreview;
     using TfrmVRBaseOpt::ShippingMarks;
     using TfrmZeze02::BuildQuery;
     using TfrmZeze02::cboPrintSts;

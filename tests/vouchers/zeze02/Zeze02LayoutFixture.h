@@ -84,23 +84,31 @@ public:
         numbers << o.number;
     }
 
-    // The mold-order query of dialect 0 over the orders added, in number order.
-    QString query() const {
+    // The mold-order query of the dialect over the orders added, in number order.
+    QString query(int dialect = 0) const {
         QStringList quoted;
         for (QString n : numbers)
             quoted << QLatin1Char('\'') + n.replace(QLatin1Char('\''), QStringLiteral("''")) +
                           QLatin1Char('\'');
-        QString select = MoldOrderQuery::Select0;
+        QString select = dialect == 1 ? MoldOrderQuery::Select1 : MoldOrderQuery::Select0;
         select.replace(QStringLiteral("MA008 AS COPMA008,"),
                        QStringLiteral("MA008 AS COPMA008,MA009 AS COPMA009,"));
-        return select + MoldOrderQuery::From0 + QStringLiteral("WHERE TA001='A2' AND TA002 IN (") +
-               quoted.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY TA002, TB003");
+        const QString where =
+            dialect == 1 ? MoldOrderQuery::Where1 + QStringLiteral("AND ") : QStringLiteral("WHERE ");
+        return select + (dialect == 1 ? MoldOrderQuery::From1 : MoldOrderQuery::From0) + where +
+               QStringLiteral("TA001='A2' AND TA002 IN (") + quoted.join(QLatin1Char(',')) +
+               QStringLiteral(") ORDER BY TA002, TB003");
     }
 
-    std::unique_ptr<TfrmZeze02Fmt> layout() {
+    // A layout over the query of the dialect; before the rows open, `beforeOpen` may change it as a
+    // layout style does.
+    std::unique_ptr<TfrmZeze02Fmt> layout(int dialect = 0,
+                                          const std::function<void(TfrmZeze02Fmt&)>& beforeOpen = {}) {
         auto l = std::make_unique<TfrmZeze02Fmt>(&owner);
         l->setName(QStringLiteral("frmZeze02Fmt%1").arg(++m_made));
-        signInAndOpen(*l, query());
+        if (beforeOpen)
+            beforeOpen(*l);
+        signInAndOpen(*l, query(dialect));
         return l;
     }
 

@@ -43,6 +43,14 @@ private slots:
     void totalsAreMaskedBeforeTheLastPage();
     void anOrderWithoutStagesPrintsNoStageLine();
     void amountFieldsPrintNothingWithoutTheirDataField();
+    void fieldsTheDialectDoesNotSelectStayEmpty_data();
+    void numbersPrintWholeFromTheirStart_data();
+    void textsStandClearOfTheFrameRules_data();
+    void textsStandClearOfTheFrameRules();
+    void pageNumberAndCountStandEitherSideOfTheSlash_data();
+    void pageNumberAndCountStandEitherSideOfTheSlash();
+    void numbersPrintWholeFromTheirStart();
+    void fieldsTheDialectDoesNotSelectStayEmpty();
     void backgroundIsOneVectorPictureUnderEveryPage();
 };
 
@@ -300,6 +308,194 @@ void TestZeze02Layout::amountFieldsPrintNothingWithoutTheirDataField() {
             QCOMPARE(printedAt(page, top, place), QString());
         // The other figures still print.
         QCOMPARE(printedAt(page, RowTop, QRect(241, 2, 86, 14)), QStringLiteral("33330"));
+    }
+}
+
+void TestZeze02Layout::fieldsTheDialectDoesNotSelectStayEmpty_data() {
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("bandTop");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    const struct {
+        const char* field;
+        int bandTop;
+        QRect place;
+        const char* text;
+    } fields[] = {
+        {"txtADMMF002", HeaderTop, QRect(635, 176, 60, 13), "陳大衛"},
+        {"txtTA029C", HeaderTop, QRect(597, 191, 36, 26), "Q1-Q1234"}, // wraps at the dash
+        {"txtMB022", HeaderTop, QRect(638, 192, 60, 13), "本廠自製"},
+        {"txtM_CREATOR", FootTop, QRect(496, 40, 50, 13), "KT"},
+        {"txtAMF002", FootTop, QRect(552, 40, 80, 13), "KT"},
+    };
+    for (const auto& f : fields) {
+        QTest::addRow("%s, dialect 0", f.field) << 0 << f.field << f.bandTop << f.place << f.text;
+        QTest::addRow("%s, dialect 1", f.field) << 1 << f.field << f.bandTop << f.place << "";
+    }
+}
+
+void TestZeze02Layout::fieldsTheDialectDoesNotSelectStayEmpty() {
+    QFETCH(int, dialect);
+    QFETCH(QString, field);
+    QFETCH(int, bandTop);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    Zeze02LayoutInstallation inst;
+    inst.addOrder({});
+    // A layout style that shows the field.
+    auto l = inst.layout(dialect, [&field](TfrmZeze02Fmt& layout) {
+        layout.findComponent(field)->setPropertyValue(QStringLiteral("Enabled"), true);
+    });
+    QVERIFY(l->GenerateReport());
+    QCOMPARE(l->QuickRep1->printer()->logicalPageCount(), 1);
+    const VoucherPage page = VoucherPage::of(*l->QuickRep1->printer(), 1);
+    QString printed = printedAt(page, bandTop, place);
+    if (field == QLatin1String("txtAMF002") && dialect == 0) {
+        // The creator's name, as the user table holds it.
+        text = inst.data.text(QStringLiteral("SELECT MF002 FROM ADMMF WHERE MF001='KT'"));
+        text.remove(QLatin1Char(' '));
+    }
+    QCOMPARE(printed, text);
+    // The rest of the voucher prints.
+    QCOMPARE(printedAt(page, HeaderTop, QRect(59, 98, 134, 13)), QStringLiteral("T0001"));
+    QVERIFY(inst.dialogs.isEmpty());
+}
+
+void TestZeze02Layout::numbersPrintWholeFromTheirStart_data() {
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<int>("bandTop");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fromTheLeft"); // starts at the place's left edge
+    QTest::newRow("order amount too wide") << "UPDATE MTMTA SET TA015=123456789012.345" << HeaderTop
+                                           << QRect(648, 142, 65, 13) << "123456789012.345" << true;
+    QTest::newRow("order amount right aligned")
+        << "UPDATE MTMTA SET TA015=100000" << HeaderTop << QRect(648, 142, 65, 13) << "100000" << false;
+    QTest::newRow("receivable right aligned")
+        << "UPDATE MTMTA SET TA021=105000" << HeaderTop << QRect(648, 158, 65, 13) << "105000" << false;
+    QTest::newRow("planned share right aligned")
+        << "UPDATE MTMTA SET TA019=75000" << HeaderTop << QRect(508, 173, 55, 13) << "75000" << false;
+    QTest::newRow("a tiny amount") << "UPDATE MTMTA SET TA015=0.0000001" << HeaderTop
+                                   << QRect(648, 142, 65, 13) << "0.0000001" << false;
+    QTest::newRow("a huge amount") << "UPDATE MTMTA SET TA015=1e15" << HeaderTop << QRect(648, 142, 65, 13)
+                                   << "1000000000000000" << true;
+    QTest::newRow("a third as the stage ratio")
+        << "UPDATE MTMTB SET TB005=1.0/3" << RowTop << QRect(150, 2, 84, 13) << "33.3333333333333%" << true;
+    QTest::newRow("a stage amount too wide") << "UPDATE MTMTB SET TB013=123456789012.345" << RowTop
+                                             << QRect(241, 2, 86, 14) << "123456789012.345" << true;
+}
+
+void TestZeze02Layout::numbersPrintWholeFromTheirStart() {
+    QFETCH(QString, update);
+    QFETCH(int, bandTop);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    QFETCH(bool, fromTheLeft);
+    Zeze02LayoutInstallation inst;
+    inst.addOrder({});
+    inst.data.run(update);
+    auto l = inst.layout();
+    QVERIFY(l->GenerateReport());
+    const VoucherPage page = VoucherPage::of(*l->QuickRep1->printer(), 1);
+    // The whole text starts inside its place: nothing is cut from its front.
+    QCOMPARE(printedAt(page, bandTop, place), text);
+    const TextHit* hit = textHit(page, text);
+    QVERIFY(hit);
+    const double left = VoucherPage::Margin + place.left();
+    if (fromTheLeft)
+        QVERIFY2(std::abs(hit->pos.x() - left) < 1.5, qPrintable(QString::number(hit->pos.x() - left)));
+    else
+        QVERIFY2(hit->pos.x() > left + 10, qPrintable(QString::number(hit->pos.x() - left)));
+}
+
+void TestZeze02Layout::textsStandClearOfTheFrameRules_data() {
+    QTest::addColumn<int>("bandTop");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("company name") << HeaderTop << QRect(73, 0, 596, 26);
+    QTest::newRow("voucher name") << HeaderTop << QRect(112, 29, 516, 17);
+    QTest::newRow("page number") << HeaderTop << QRect(670, 64, 25, 13);
+    QTest::newRow("order number") << HeaderTop << QRect(59, 98, 134, 13);
+    QTest::newRow("receivable total") << FootTop << QRect(576, 18, 105, 13);
+    QTest::newRow("note 1") << FootTop << QRect(12, 36, 706, 13);
+    QTest::newRow("sign-in line 1") << FootTop << QRect(12, 84, 706, 13);
+}
+
+void TestZeze02Layout::textsStandClearOfTheFrameRules() {
+    QFETCH(int, bandTop);
+    QFETCH(QRect, place);
+    Zeze02LayoutInstallation inst;
+    inst.addOrder({});
+    auto l = inst.layout();
+    l->SetHeaderText(0, QStringLiteral("修模訂單"));
+    l->SetNotes({QStringLiteral("1. 本訂單經雙方簽認後生效。")});
+    l->SetSignInLines({QStringLiteral("總經理:   經理:")});
+    QVERIFY(l->GenerateReport());
+    const VoucherPage page = VoucherPage::of(*l->QuickRep1->printer(), 1);
+    const QImage& image = page.image;
+    const int left = qRound(VoucherPage::Margin);
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    // A rule of the frame: a row dark across most of the form's width.
+    const auto isRule = [&](int y) {
+        int n = 0;
+        for (int x = left; x < left + 723; ++x)
+            n += dark(x, y);
+        return n > 600;
+    };
+    const int top = qRound(page.imageTop) + bandTop + place.top();
+    // The text is there, and no rule runs through it or touches it.
+    int ink = 0;
+    for (int y = top; y < top + place.height(); ++y)
+        for (int x = left + place.left(); x < left + place.right(); ++x)
+            ink += dark(x, y);
+    QVERIFY(ink > 0);
+    for (int y = top - 1; y <= top + place.height(); ++y)
+        QVERIFY2(!isRule(y), qPrintable(QStringLiteral("a rule at %1, the text at %2..%3")
+                                            .arg(y - qRound(page.imageTop) - bandTop)
+                                            .arg(place.top())
+                                            .arg(place.bottom())));
+}
+
+void TestZeze02Layout::pageNumberAndCountStandEitherSideOfTheSlash_data() {
+    QTest::addColumn<int>("stages");
+    QTest::addColumn<int>("page");
+    QTest::newRow("page 1 of 4") << 7 << 1;
+    QTest::newRow("page 4 of 4") << 7 << 4;
+    QTest::newRow("page 1 of 1") << 1 << 1;
+}
+
+void TestZeze02Layout::pageNumberAndCountStandEitherSideOfTheSlash() {
+    QFETCH(int, stages);
+    QFETCH(int, page);
+    Zeze02LayoutInstallation inst;
+    Zeze02Order order;
+    order.stages = stages;
+    inst.addOrder(order);
+    auto l = inst.layout();
+    QVERIFY(l->GenerateReport());
+    const int pages = (stages + 1) / 2;
+    QCOMPARE(l->QuickRep1->printer()->logicalPageCount(), pages);
+    const VoucherPage sheet = VoucherPage::of(*l->QuickRep1->printer(), page);
+    // The line of the page numbers: what starts right of the caption 頁次, left to right.
+    QList<TextHit> line;
+    for (const TextHit& t : sheet.texts) {
+        const double y = t.pos.y() - VoucherPage::Margin;
+        if (y > 64 && y < 64 + 13 && t.pos.x() > VoucherPage::Margin + 666)
+            line << t;
+    }
+    std::sort(line.begin(), line.end(),
+              [](const TextHit& a, const TextHit& b) { return a.pos.x() < b.pos.x(); });
+    QStringList texts;
+    for (const TextHit& t : line)
+        texts << t.text;
+    QCOMPARE(texts, (QStringList{QString::number(page), "/", QString::number(pages)}));
+    const QFontMetricsF fm(
+        platform::printFont(platform::Font(QStringLiteral("細明體"), 9, platform::CHINESEBIG5_CHARSET)));
+    // Each text ends where the next begins, or a little before: "1/4", not "1 /4" or "1/4" run together.
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const double gap = line[i + 1].pos.x() - (line[i].pos.x() + fm.horizontalAdvance(line[i].text));
+        QVERIFY2(gap > -0.75 && gap < 3,
+                 qPrintable(QStringLiteral("%1 to %2: %3").arg(line[i].text, line[i + 1].text).arg(gap)));
     }
 }
 

@@ -3,6 +3,8 @@
 // the date lookups, and what the layout gets before output.
 #include "Zeze02Fixture.h"
 
+#include <QLabel>
+
 #include "host/services/CalendarDialog.h"
 #include "host/services/LookupDialog.h"
 #include "host/services/ServiceHooks.h"
@@ -249,6 +251,46 @@ private slots:
         QCOMPARE(form->pgOption()->activePage()->name(), page);
         QTRY_VERIFY(qobject_cast<platform::Control*>(form->findComponent(focused))->focused());
         QVERIFY(form->queries.isEmpty());
+    }
+
+    // 預覽 with no order type shows its message; the form is asked to go while the message is up.
+    void theFormGoesOnlyAfterItsMessageReturned_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the host frees it") << "free";
+        QTest::newRow("it is closed") << "close";
+    }
+    void theFormGoesOnlyAfterItsMessageReturned() {
+        QFETCH(QString, how);
+        m_dialogs.reset(); // the real message window
+        TfrmZeze02Probe* form = showForm();
+        QVERIFY(form);
+        QPointer<TfrmZeze02Probe> guard(form);
+        int destroys = 0;
+        const platform::NotifyEvent destroyed = form->OnDestroy;
+        form->OnDestroy = platform::NotifyEvent([&destroys, destroyed](platform::Component* c) {
+            ++destroys;
+            destroyed(c);
+        });
+        QString shownText;
+        std::function<void()> whenUp = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* label = modal ? modal->findChild<QLabel*>(QStringLiteral("Message")) : nullptr;
+            if (!label || !modal->isVisible()) {
+                QTimer::singleShot(10, this, whenUp);
+                return;
+            }
+            shownText = label->text();
+            if (how == QLatin1String("free"))
+                form->free();
+            else
+                form->close();
+        };
+        QTimer::singleShot(0, this, whenUp);
+        QTest::mouseClick(form->btnPreview()->widget(), Qt::LeftButton);
+        QCOMPARE(shownText, QStringLiteral("[選擇訂單單別] 欄位不可空白!"));
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(destroys, 1);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void theOrderTypeIsCheckedWhenLeft_data() {

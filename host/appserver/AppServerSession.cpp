@@ -1,5 +1,6 @@
 #include "host/appserver/AppServerSession.h"
 
+#include "host/appserver/QueryCursor.h"
 #include "host/appserver/SignOffHistory.h"
 #include "host/appserver/SignOffRequest.h"
 #include "host/appserver/SqlRunner.h"
@@ -33,6 +34,8 @@ template <typename F> auto guarded(F&& f) {
 AppServerSession::AppServerSession(AppServerSettings settings, AppServerOptions options)
     : m_settings(std::move(settings)), m_options(std::move(options)) {}
 
+AppServerSession::~AppServerSession() = default;
+
 void AppServerSession::requireConnected(const char* operation) const {
     if (!m_connected)
         throw AutomationError(
@@ -64,6 +67,7 @@ QString AppServerSession::targetFor(const QString& database) const {
 void AppServerSession::connect(const QString& programId, const QString& userId, const QString& companyId,
                                const QString& database, const QString& mainTable) {
     m_connected = false;
+    m_cursors.clear();
     m_adapter.reset();
     m_db.reset();
     if (userId.trimmed().isEmpty())
@@ -147,6 +151,39 @@ Variant AppServerSession::dataRequest(const QString& sql) {
         const SqlRunner runner(*m_db, {m_options.maxRows, m_options.maxAnswerSize});
         return runner.query(adaptSingle(sql, {QStringLiteral("SELECT")}).sql);
     });
+}
+
+Variant AppServerSession::dataRequest(const QString& provider, const QString& sql, qint64 packetRecords) {
+    requireConnected("AS_DataRequest");
+    const QString key = provider.toUpper();
+    m_cursors.erase(key);
+    return guarded([&] {
+        const QString adapted = adaptSingle(sql, {QStringLiteral("SELECT")}).sql;
+        auto cursor = std::make_unique<QueryCursor>(
+            m_db->openCursor(adapted, {}), SqlRunner::Limits{m_options.maxRows, m_options.maxAnswerSize});
+        Variant packet = cursor->nextPacket(packetRecords);
+        if (!cursor->atEnd())
+            m_cursors[key] = std::move(cursor);
+        return packet;
+    });
+}
+
+Variant AppServerSession::nextPacket(const QString& provider, qint64 count) {
+    requireConnected("AS_GetRecords");
+    const auto it = m_cursors.find(provider.toUpper());
+    if (it == m_cursors.end())
+        throw AutomationError(
+            QStringLiteral("AS_GetRecords: %1 has no query with rows left to read").arg(provider));
+    try {
+        Variant packet = guarded([&] { return it->second->nextPacket(count); });
+        if (it->second->atEnd())
+            m_cursors.erase(it);
+        return packet;
+    } catch (...) {
+        // A query that failed part way has nothing more to give.
+        m_cursors.erase(it);
+        throw;
+    }
 }
 
 qint64 AppServerSession::runFreeSql(const QString& sql) {

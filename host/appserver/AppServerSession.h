@@ -8,15 +8,19 @@
 
 #include "platform/variant/Variant.h"
 
+#include <map>
 #include <memory>
 
 namespace host {
 
 // The work behind the application server's operations, for one client connection. Every
 // operation but connect() raises AutomationError until connect() succeeded.
+class QueryCursor;
+
 class AppServerSession {
 public:
     explicit AppServerSession(AppServerSettings settings, AppServerOptions options = {});
+    ~AppServerSession();
 
     // Opens the database named by `database` (empty: the main one) and checks that the user exists and
     // belongs to the company. A failure leaves the session unconnected.
@@ -28,8 +32,14 @@ public:
     platform::Variant powerData();
     int sqlType() const { return m_settings.sqlType; }
 
-    // One SELECT, adapted; the rows as a data packet.
+    // One SELECT, adapted; all its rows as one data packet.
     platform::Variant dataRequest(const QString& sql);
+    // One SELECT, adapted, read packet by packet: the session keeps the query of `provider` (a
+    // new request replaces it) and answers its first packet of up to `packetRecords` rows (<= 0:
+    // as many as the limits allow). The limits bound each packet, not the result.
+    platform::Variant dataRequest(const QString& provider, const QString& sql, qint64 packetRecords);
+    // The next packet of the query `provider` keeps; raises when it keeps none.
+    platform::Variant nextPacket(const QString& provider, qint64 count);
     // One statement, adapted: the rows of a query, or the rows an insert into the send log (or
     // a change to a table the options name) changed.
     qint64 runFreeSql(const QString& sql);
@@ -61,6 +71,8 @@ private:
     bool m_connected = false;
     QString m_programId, m_userId, m_companyId, m_mainTable;
     QString m_userRole, m_userGroup, m_userName;
+    // Open queries by provider (upper case); they read through m_db, so they go first.
+    std::map<QString, std::unique_ptr<QueryCursor>> m_cursors;
 };
 
 } // namespace host

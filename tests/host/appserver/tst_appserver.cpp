@@ -172,13 +172,13 @@ private slots:
         QCOMPARE(packet.fields[1].type, platform::FieldType::Integer);
         QCOMPARE(packet.fields[2].type, platform::FieldType::Float);
         QCOMPARE(packet.fields[3].type, platform::FieldType::String);
-        QCOMPARE(packet.rows.size(),
-                 m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'")));
-        QVERIFY(packet.rows[0][3].toText().startsWith(QLatin1String("A1-")));
+        QCOMPARE(packet.rowCount, m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'")));
+        QVERIFY(!packet.more);
+        QVERIFY(packet.value(0, 3).toText().startsWith(QLatin1String("A1-")));
 
         const Variant empty = server->call(QStringLiteral("AS_DataRequest"),
                                            {"Provider2", "SELECT TA001 FROM $$MTMTA WHERE TA001='none'"});
-        QCOMPARE(platform::DataPacket::fromVariant(empty).rows.size(), 0);
+        QCOMPARE(platform::DataPacket::fromVariant(empty).rowCount, 0);
     }
 
     void dataRequestRefuses_data() {
@@ -350,7 +350,7 @@ private slots:
         // The same session answers the next request.
         const Variant answer =
             server->call(QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT MIN(TA001) FROM $$MTMTA"});
-        QCOMPARE(platform::DataPacket::fromVariant(answer).rows.value(0).value(0).toText(),
+        QCOMPARE(platform::DataPacket::fromVariant(answer).rows().value(0).value(0).toText(),
                  QStringLiteral("A1"));
     }
 

@@ -354,6 +354,119 @@ private slots:
                  QStringLiteral("A1"));
     }
 
+    // Packet by packet the rows of a query arrive whole and in order, each packet within the
+    // limits however large the result.
+    void packetsAreBoundedAndAllRowsArrive_data() {
+        QTest::addColumn<host::AppServerOptions>("options");
+        QTest::addColumn<int>("packetRecords");
+        QTest::addColumn<int>("most"); // rows a packet may hold; 0: no count, only bytes
+        QTest::newRow("packets of 7 rows") << host::AppServerOptions() << 7 << 7;
+        host::AppServerOptions rows;
+        rows.maxRows = 5;
+        QTest::newRow("the rows limit bounds each packet") << rows << -1 << 5;
+        QTest::newRow("more asked for than the rows limit") << rows << 50 << 5;
+        host::AppServerOptions bytes;
+        bytes.maxAnswerSize = 6000;
+        QTest::newRow("the bytes limit bounds each packet") << bytes << -1 << 0;
+    }
+    void packetsAreBoundedAndAllRowsArrive() {
+        QFETCH(host::AppServerOptions, options);
+        QFETCH(int, packetRecords);
+        QFETCH(int, most);
+        const QString sql = QStringLiteral(
+            "SELECT MTMTA.*, MTMTB.*, TA001+'-'+TA002 AS K FROM $$MTMTA MTMTA LEFT JOIN $$MTMTB MTMTB ON "
+            "TA001=TB001 AND TA002=TB002 ORDER BY TA001, TA002, TB003");
+        const platform::DataPacket whole = platform::DataPacket::fromVariant(
+            m_fx.connected()->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}));
+        QVERIFY(whole.rowCount > 300);
+
+        auto server = m_fx.connected(QStringLiteral("KT"), options);
+        // Asked for at once, the answer passes the limits.
+        if (options.maxRows < host::AppServerOptions().maxRows ||
+            options.maxAnswerSize < host::AppServerOptions().maxAnswerSize)
+            QVERIFY(!errorOf([&] {
+                         server->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql});
+                     }).isEmpty());
+        QList<QList<Variant>> rows;
+        int packets = 0;
+        platform::DataPacket p = platform::DataPacket::fromVariant(
+            server->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql, packetRecords}));
+        while (true) {
+            ++packets;
+            QCOMPARE(p.fields.size(), whole.fields.size());
+            for (int c = 0; c < p.fields.size(); ++c)
+                QCOMPARE(p.fields[c].type, whole.fields[c].type);
+            QVERIFY(p.rowCount > 0);
+            if (most > 0)
+                QVERIFY(p.rowCount <= most);
+            if (most > 0 && p.more)
+                QCOMPARE(p.rowCount, most);
+            rows += p.rows();
+            if (!p.more)
+                break;
+            p = platform::DataPacket::fromVariant(
+                server->call(QStringLiteral("AS_GetRecords"), {"Provider1", packetRecords}));
+        }
+        QVERIFY(packets > 1);
+        QCOMPARE(rows, whole.rows());
+        // The query is done: nothing more to ask for.
+        QVERIFY(errorOf([&] {
+                    server->call(QStringLiteral("AS_GetRecords"), {"Provider1", 5});
+                }).contains(QLatin1String("no query with rows left")));
+    }
+
+    void aRowPastTheBytesLimitIsRefused() {
+        host::AppServerOptions options;
+        options.maxAnswerSize = 200;
+        auto server = m_fx.connected(QStringLiteral("KT"), options);
+        const QString got = errorOf([&] {
+            server->call(QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT * FROM $$MTMTA", 10});
+        });
+        QVERIFY2(got.contains(QLatin1String("One row of the answer is larger than")), qPrintable(got));
+        QVERIFY(errorOf([&] {
+                    server->call(QStringLiteral("AS_GetRecords"), {"Provider1", 5});
+                }).contains(QLatin1String("no query with rows left")));
+    }
+
+    void eachProviderKeepsItsQuery() {
+        auto server = m_fx.connected();
+        const auto numbers = [](const Variant& answer) {
+            QStringList out;
+            const platform::DataPacket p = platform::DataPacket::fromVariant(answer);
+            for (int r = 0; r < p.rowCount; ++r)
+                out << p.value(r, 0).toText();
+            return out;
+        };
+        const QString ofA2 = QStringLiteral("SELECT TA002 FROM $$MTMTA WHERE TA001='A2' ORDER BY TA002");
+        const QString ofA3 = QStringLiteral("SELECT TA002 FROM $$MTMTA WHERE TA001='A3' ORDER BY TA002");
+        const QStringList allA2 =
+            numbers(server->call(QStringLiteral("AS_DataRequest"), {"Provider1", ofA2}));
+        const QStringList allA3 =
+            numbers(server->call(QStringLiteral("AS_DataRequest"), {"Provider2", ofA3}));
+        QVERIFY(allA2.size() > 6 && allA3.size() > 6);
+
+        QStringList got2 = numbers(server->call(QStringLiteral("AS_DataRequest"), {"Provider1", ofA2, 3}));
+        QStringList got3 = numbers(server->call(QStringLiteral("AS_DataRequest"), {"provider2", ofA3, 2}));
+        got2 += numbers(server->call(QStringLiteral("AS_GetRecords"), {"PROVIDER1", 3}));
+        got3 += numbers(server->call(QStringLiteral("AS_GetRecords"), {"Provider2", 2}));
+        QCOMPARE(got2, allA2.mid(0, 6));
+        QCOMPARE(got3, allA3.mid(0, 4));
+        // A new request of a provider starts its query over; the other keeps its place.
+        QCOMPARE(numbers(server->call(QStringLiteral("AS_DataRequest"), {"Provider1", ofA2, 1})),
+                 allA2.mid(0, 1));
+        QCOMPARE(numbers(server->call(QStringLiteral("AS_GetRecords"), {"Provider2", 1000})), allA3.mid(4));
+        QCOMPARE(numbers(server->call(QStringLiteral("AS_GetRecords"), {"Provider1", 1})), allA2.mid(1, 1));
+
+        QVERIFY(errorOf([&] {
+                    server->call(QStringLiteral("AS_GetRecords"), {"Provider1", "ten"});
+                }).contains(QLatin1String("whole number")));
+        // Connecting again lets every query go.
+        server->call(QStringLiteral("Connect"), {list({"ZEZE02", "KT", "SDTest", "SDTest", "MTMTA"})});
+        QVERIFY(errorOf([&] {
+                    server->call(QStringLiteral("AS_GetRecords"), {"Provider1", 1});
+                }).contains(QLatin1String("no query with rows left")));
+    }
+
     void updatePrintCount() {
         auto server = m_fx.connected();
         QHash<QString, qint64> before;

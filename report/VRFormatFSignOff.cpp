@@ -76,6 +76,8 @@ void TfrmVRFormat::FetchSignOffData() {
     platform::VariantArgs args{platform::Variant::reference(text)};
     try {
         m_signOffData = platform::invoke(server, QStringLiteral("GetTSData"), args);
+        // Over the network each step brings its signer's picture again; it is kept once.
+        report::ShareSignaturePictures(m_signOffData);
         m_signOffIndex = report::SignOffIndex(m_signOffData);
     } catch (const platform::AutomationError&) {
         warnSignOffUnavailable();

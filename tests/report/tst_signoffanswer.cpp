@@ -4,6 +4,7 @@
 #include "report/SignOffRequestText.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QtTest>
 
 #include <climits>
@@ -90,6 +91,7 @@ private slots:
     void whichEntriesBelongToTheVoucher_data();
     void whichEntriesBelongToTheVoucher();
     void incompleteRowsAreLoggedOnceWithTheKeys();
+    void picturesOfASignerAreHeldOnce();
 };
 
 void TestSignOffAnswer::keyFieldsOfAGroupExpression_data() {
@@ -306,6 +308,46 @@ void TestSignOffAnswer::incompleteRowsAreLoggedOnceWithTheKeys() {
     QCOMPARE(v.log, expected);
     for (const QImage& picture : v.pictures)
         QVERIFY(picture.isNull());
+}
+
+
+void TestSignOffAnswer::picturesOfASignerAreHeldOnce() {
+    // Every step of 30 vouchers with its own copy of the signer's picture, as the bytes arrive
+    // from the network; one step without a picture, one voucher without history.
+    QList<Variant> entries;
+    for (int v = 0; v < 30; ++v) {
+        QList<Step> steps;
+        for (const Step& s : Signers) {
+            Step copy = s;
+            copy.picture = QByteArray(s.picture.constData(), s.picture.size());
+            steps << copy;
+        }
+        if (v == 7)
+            steps[1].picture = QByteArray();
+        entries << entryOf({QStringLiteral("A1"), QStringLiteral("%1").arg(v, 4, 10, QChar('0'))},
+                           matrixOf(steps));
+    }
+    entries << entryOf({QStringLiteral("A1"), QStringLiteral("9999")}, Variant());
+    Variant answer = answerOf(entries);
+    const Variant before = answer;
+    QCOMPARE(report::ShareSignaturePictures(answer), 3);
+    QSet<const char*> buffers;
+    for (int v = 0; v < 30; ++v) {
+        const Variant& matrix = answer.at(v + 1).at(5);
+        for (int r = 0; r < Signers.size(); ++r) {
+            const Variant& cell = matrix.at(13, r);
+            QCOMPARE(cell, before.at(v + 1).at(5).at(13, r)); // the same pictures
+            if (cell.type() == Variant::Type::Bytes)
+                buffers.insert(cell.toBytes().constData());
+        }
+    }
+    QCOMPARE(buffers.size(), 3);
+    // What the voucher prints is what it printed before.
+    const report::SignOffVoucher voucher = report::SignOffIndex(answer).lookUp(
+        {QStringLiteral("A1"), QStringLiteral("0003")}, 1, QStringLiteral("/"), 950);
+    QVERIFY(voucher.found);
+    QCOMPARE(voucher.pictures[0].pixel(0, 0), qRgb(0, 0, 255));
+    QCOMPARE(voucher.pictures[2].pixel(0, 0), qRgb(255, 0, 0));
 }
 
 QTEST_GUILESS_MAIN(TestSignOffAnswer)

@@ -6,6 +6,7 @@
 #include "platform/system/RegistryStoreWriter.h"
 
 #include <QFile>
+#include <QSet>
 #include <QThread>
 
 #include <atomic>
@@ -621,6 +622,40 @@ private slots:
                 QCOMPARE(matrix.at(13, r).toBytes(), pictures[r]);
             }
         }
+    }
+
+    // However many vouchers a signer signed, the answer holds the signer's picture once.
+    void signaturePicturesHeldOncePerSigner() {
+        QString request = QStringLiteral("<FormSet> ");
+        int forms = 0;
+        {
+            host::Database db(m_fx.file);
+            host::Statement st = db.prepare(QStringLiteral("SELECT DISTINCT TS001, TS002 FROM ADMTS"));
+            while (st.step()) {
+                request += QStringLiteral(" <Form qmProgramID='' ") + QStringLiteral(" qmFormType='") +
+                           st.text(0) + QStringLiteral("' ") + QStringLiteral(" qmSheetNo ='") + st.text(1) +
+                           QStringLiteral("' ") + QStringLiteral(" qmParameter3='' ") +
+                           QStringLiteral(" qmParameter4='' ") + QStringLiteral("/> \r\n");
+                ++forms;
+            }
+        }
+        request += QStringLiteral("</FormSet> ");
+        QVERIFY(forms > 3);
+        const Variant answer = m_fx.connected()->call(QStringLiteral("GetTSData"), {request});
+        QHash<QString, QSet<const char*>> held;
+        int steps = 0;
+        for (int f = 1; f <= forms; ++f) {
+            const Variant matrix = answer.at(f).at(5);
+            for (int r = matrix.lowBound(2); r <= matrix.highBound(2); ++r) {
+                QCOMPARE(matrix.at(13, r).type(), Variant::Type::Bytes);
+                held[matrix.at(9, r).toText()].insert(matrix.at(13, r).toBytes().constData());
+                ++steps;
+            }
+        }
+        QVERIFY(steps > held.size());
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            QVERIFY2(it->size() == 1,
+                     qPrintable(QStringLiteral("%1 pictures of %2").arg(it->size()).arg(it.key())));
     }
 
     void signOffKeyWithDoubledQuote() {

@@ -159,21 +159,38 @@ bool TfrmVRBaseFmt::PrintReport() {
 void TfrmVRBaseFmt::raisePrintCounts(const QList<platform::Variant>& counts) {
     int failed = 0;
     QString why;
-    for (const platform::Variant& params : counts) {
+    const auto notCounted = [&](const platform::Variant& params, const QString& error) {
+        // The pages are printed: the alert log keeps which vouchers were not counted.
+        QStringList parts;
+        if (params.isArray() && params.dimensions() == 1)
+            for (const platform::Variant& v : params.elements())
+                parts << platform::ScalarText(v);
+        runtime::WriteAlertLog(PrintCountLog,
+                               QStringLiteral("The print count of %1 could not be raised: %2")
+                                   .arg(parts.join(QLatin1Char(' ')), error),
+                               QStringLiteral("D"));
+        if (failed++ == 0)
+            why = error;
+    };
+    const platform::Variant server = m_owner.appServer();
+    if (!counts.isEmpty() && server.isObject() &&
+        server.toObject()->hasMember(QStringLiteral("UpdatePrintCounts"))) {
+        // The run's counts in one call and one transaction on the server: all or none.
         try {
-            UpdatePrintCount(params);
+            platform::Variant list(counts);
+            platform::VariantArgs args{platform::Variant::reference(list)};
+            platform::invoke(server, QStringLiteral("UpdatePrintCounts"), args);
         } catch (const platform::AutomationError& e) {
-            // The pages are printed: the others still count, and the alert log keeps which did not.
-            QStringList parts;
-            if (params.isArray() && params.dimensions() == 1)
-                for (const platform::Variant& v : params.elements())
-                    parts << platform::ScalarText(v);
-            runtime::WriteAlertLog(PrintCountLog,
-                                   QStringLiteral("The print count of %1 could not be raised: %2")
-                                       .arg(parts.join(QLatin1Char(' ')), e.text()),
-                                   QStringLiteral("D"));
-            if (failed++ == 0)
-                why = e.text();
+            for (const platform::Variant& params : counts)
+                notCounted(params, e.text());
+        }
+    } else {
+        for (const platform::Variant& params : counts) {
+            try {
+                UpdatePrintCount(params);
+            } catch (const platform::AutomationError& e) {
+                notCounted(params, e.text());
+            }
         }
     }
     if (failed > 0)

@@ -81,6 +81,15 @@ AppServer::AppServer(AppServerSettings settings, AppServerOptions options)
         const QList<Variant> p = arrayArg(argAt(args, 0, op), 3, op);
         return Variant(m_session.updatePrintCount(textArg(p[0], op), textArg(p[1], op), textArg(p[2], op)));
     });
+    addMethod(QStringLiteral("UpdatePrintCounts"), [this](VariantArgs& args) {
+        const QString op = QStringLiteral("UpdatePrintCounts");
+        QList<AppServerSession::PrintCount> counts;
+        for (const Variant& one : arrayArg(argAt(args, 0, op), 0, op)) {
+            const QList<Variant> p = arrayArg(one, 3, op);
+            counts.append({textArg(p[0], op), textArg(p[1], op), textArg(p[2], op)});
+        }
+        return Variant(m_session.updatePrintCounts(counts));
+    });
     addMethod(QStringLiteral("GetTSData"), [this](VariantArgs& args) {
         return m_session.signOffData(
             textArg(argAt(args, 0, QStringLiteral("GetTSData")), QStringLiteral("GetTSData")));

@@ -200,42 +200,74 @@ qint64 AppServerSession::runFreeSql(const QString& sql) {
     });
 }
 
+QString AppServerSession::printCountStatement(const QString& table, const QString& field,
+                                              const QString& condition) const {
+    QString name = table.trimmed();
+    if (name.startsWith(QLatin1String("$$")))
+        name = name.mid(2);
+    const QString known = m_schema.tableName(name);
+    if (known.isEmpty())
+        throw SqlError(QStringLiteral("UpdatePrintCount: \"%1\" is no table of the database").arg(table));
+    const QString column = field.trimmed();
+    if (!m_schema.hasColumn(known, column) ||
+        m_schema.columnType(known, column) != SqlSchema::ColumnType::Numeric)
+        throw SqlError(
+            QStringLiteral("UpdatePrintCount: \"%1\" is no counter column of %2").arg(field, known));
+    const SqlTokens cond = compactTokens(tokenizeSql(condition));
+    if (cond.isEmpty())
+        throw SqlError(QStringLiteral("UpdatePrintCount: the condition is empty"));
+    int depth = 0;
+    for (const SqlToken& t : cond) {
+        if (t.isOperator(u";"))
+            throw SqlError(QStringLiteral("UpdatePrintCount: the condition must be one expression"),
+                           t.position);
+        if (t.isOperator(u"("))
+            ++depth;
+        else if (t.isOperator(u")") && --depth < 0)
+            break;
+    }
+    if (depth != 0)
+        throw SqlError(QStringLiteral("UpdatePrintCount: unbalanced parenthesis in the condition"));
+    StatementPolicy::refuseLargeValueFunctions(cond);
+    // Both names were checked against the schema, so only the condition comes from the caller. One
+    // UPDATE that reads and writes the counter: concurrent prints of a voucher all count.
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE (%3)")
+                            .arg(known, column.toUpper(), renderTokens(cond));
+    return m_adapter->adaptText(sql);
+}
+
 qint64 AppServerSession::updatePrintCount(const QString& table, const QString& field,
                                           const QString& condition) {
     requireConnected("UpdatePrintCount");
+    return guarded([&] { return SqlRunner(*m_db).execute(printCountStatement(table, field, condition)); });
+}
+
+qint64 AppServerSession::updatePrintCounts(const QList<PrintCount>& counts) {
+    requireConnected("UpdatePrintCounts");
     return guarded([&] {
-        QString name = table.trimmed();
-        if (name.startsWith(QLatin1String("$$")))
-            name = name.mid(2);
-        const QString known = m_schema.tableName(name);
-        if (known.isEmpty())
-            throw SqlError(QStringLiteral("UpdatePrintCount: \"%1\" is no table of the database").arg(table));
-        const QString column = field.trimmed();
-        if (!m_schema.hasColumn(known, column) ||
-            m_schema.columnType(known, column) != SqlSchema::ColumnType::Numeric)
-            throw SqlError(
-                QStringLiteral("UpdatePrintCount: \"%1\" is no counter column of %2").arg(field, known));
-        const SqlTokens cond = compactTokens(tokenizeSql(condition));
-        if (cond.isEmpty())
-            throw SqlError(QStringLiteral("UpdatePrintCount: the condition is empty"));
-        int depth = 0;
-        for (const SqlToken& t : cond) {
-            if (t.isOperator(u";"))
-                throw SqlError(QStringLiteral("UpdatePrintCount: the condition must be one expression"),
-                               t.position);
-            if (t.isOperator(u"("))
-                ++depth;
-            else if (t.isOperator(u")") && --depth < 0)
-                break;
+        // Every statement is checked before any runs; then all run in one transaction or none.
+        QStringList statements;
+        for (const PrintCount& c : counts)
+            statements << printCountStatement(c.table, c.field, c.condition);
+        if (statements.isEmpty())
+            return qint64(0);
+        const SqlRunner runner(*m_db);
+        m_db->exec(m_db->backend() == SqlConnection::Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                     : QStringLiteral("BEGIN"));
+        qint64 changed = 0;
+        try {
+            for (const QString& sql : statements)
+                changed += runner.execute(sql);
+            m_db->exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            try {
+                m_db->exec(QStringLiteral("ROLLBACK"));
+            } catch (const DatabaseError&) {
+                // A failed COMMIT may have ended the transaction already.
+            }
+            throw;
         }
-        if (depth != 0)
-            throw SqlError(QStringLiteral("UpdatePrintCount: unbalanced parenthesis in the condition"));
-        StatementPolicy::refuseLargeValueFunctions(cond);
-        // Both names were checked against the schema, so only the condition comes from the caller. One
-        // UPDATE that reads and writes the counter: concurrent prints of a voucher all count.
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE (%3)")
-                                .arg(known, column.toUpper(), renderTokens(cond));
-        return SqlRunner(*m_db).execute(m_adapter->adaptText(sql));
+        return changed;
     });
 }
 

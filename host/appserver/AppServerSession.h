@@ -45,6 +45,11 @@ public:
     qint64 runFreeSql(const QString& sql);
     // Raises the counter column `field` of `table` by one where `condition` holds, in one UPDATE.
     qint64 updatePrintCount(const QString& table, const QString& field, const QString& condition);
+    // The counts of a whole print run, in one transaction: all are raised or none.
+    struct PrintCount {
+        QString table, field, condition;
+    };
+    qint64 updatePrintCounts(const QList<PrintCount>& counts);
     platform::Variant signOffData(const QString& request);
     // A condition-set server function (GETUSERDEFOPTION, INSERTUSERDEFOPTION, DELUSERDEFOPTION) with
     // the rights of the connected user, whatever owner the parameters name.
@@ -58,6 +63,9 @@ public:
 
 private:
     void requireConnected(const char* operation) const;
+    // The checked UPDATE of one print count; raises SqlError for a table, a column or a
+    // condition the call may not name. Every print-count call goes through it.
+    QString printCountStatement(const QString& table, const QString& field, const QString& condition) const;
     // Tokenizes once and refuses anything but one statement of the kinds given.
     SqlDialectAdapter::Result adaptSingle(const QString& sql, QStringList kinds) const;
     // The connection target for a database name given at connect.

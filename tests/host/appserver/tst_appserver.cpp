@@ -502,6 +502,79 @@ private slots:
         QCOMPARE(changed, a3 + 1);
     }
 
+    // The counts of a print run in one call: every one raised, or, when one is refused by the
+    // checks or by the database part way, none.
+    void printCountsOfARunAllOrNone_data() {
+        QTest::addColumn<int>("bad");     // which count of three is spoiled; -1: none
+        QTest::addColumn<QString>("how"); // "field", "condition" or "database"
+        QTest::addColumn<QString>("error");
+        QTest::newRow("all three raised") << -1 << ""
+                                          << "";
+        QTest::newRow("a column that counts nothing") << 1 << "field"
+                                                      << "is no counter column";
+        QTest::newRow("a second statement in a condition") << 2 << "condition"
+                                                           << "must be one expression";
+        QTest::newRow("the database refuses the second") << 1 << "database"
+                                                         << "locked for the test";
+        QTest::newRow("the database refuses the last") << 2 << "database"
+                                                       << "locked for the test";
+    }
+    void printCountsOfARunAllOrNone() {
+        QFETCH(int, bad);
+        QFETCH(QString, how);
+        QFETCH(QString, error);
+        QStringList numbers;
+        {
+            host::Database db(m_fx.file);
+            host::Statement st =
+                db.prepare(QStringLiteral("SELECT TA002 FROM MTMTA WHERE TA001='A2' ORDER BY TA002 LIMIT 3"));
+            while (st.step())
+                numbers << st.text(0);
+        }
+        QCOMPARE(numbers.size(), 3);
+        const auto countOf = [&](const QString& n) {
+            return m_fx.scalar(
+                QStringLiteral("SELECT TA025 FROM MTMTA WHERE TA001='A2' AND TA002='%1'").arg(n));
+        };
+        QList<qint64> before;
+        QList<Variant> counts;
+        for (int i = 0; i < 3; ++i) {
+            before << countOf(numbers[i]);
+            QString field = QStringLiteral("TA025");
+            QString condition = QStringLiteral("TA001='A2' and TA002='%1'").arg(numbers[i]);
+            if (i == bad && how == QLatin1String("field"))
+                field = QStringLiteral("TA001");
+            if (i == bad && how == QLatin1String("condition"))
+                condition += QStringLiteral("; DELETE FROM MTMTA");
+            counts << list({"$$MTMTA", field, condition});
+        }
+        if (how == QLatin1String("database"))
+            host::Database(m_fx.file).exec(
+                QStringLiteral(
+                    "CREATE TRIGGER refuse_count BEFORE UPDATE OF TA025 ON MTMTA WHEN NEW.TA002 = '%1' "
+                    "BEGIN SELECT RAISE(ABORT, 'locked for the test'); END")
+                    .arg(numbers[bad]));
+        auto server = m_fx.connected();
+        const QString got = errorOf([&] {
+            QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {Variant(counts)}).toInteger(), 3);
+        });
+        if (how == QLatin1String("database"))
+            host::Database(m_fx.file).exec(QStringLiteral("DROP TRIGGER refuse_count"));
+        QVERIFY2(error.isEmpty() ? got.isEmpty() : got.contains(error), qPrintable(got));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(countOf(numbers[i]), before[i] + (bad < 0 ? 1 : 0));
+        // The single count refuses what the run's counts refuse.
+        if (how == QLatin1String("field") || how == QLatin1String("condition"))
+            QVERIFY(errorOf([&] {
+                        server->call(QStringLiteral("UpdatePrintCount"), {counts[bad]});
+                    }).contains(error));
+        // The session goes on: the next counts are raised.
+        QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {Variant(QList<Variant>{counts[0]})})
+                     .toInteger(),
+                 1);
+        QCOMPARE(countOf(numbers[0]), before[0] + (bad < 0 ? 2 : 1));
+    }
+
     void concurrentPrintsCountExactly() {
         // Sessions of many users print the same voucher at once; none may fail or lose a count.
         const QString number = m_firstNumber(QStringLiteral("A1"));

@@ -162,6 +162,9 @@ class TestRemoteServer : public QObject {
             {QStringLiteral("RunFreeSQL"), {"SELECT * FROM $$ADMMQ WHERE MQ002='A1'"}},
             {QStringLiteral("RunFreeSQL"), {sendLog}},
             {QStringLiteral("UpdatePrintCount"), {Variant(QList<Variant>{"$$MTMTA", "TA025", "TA001='A1'"})}},
+            {QStringLiteral("UpdatePrintCounts"),
+             {Variant(QList<Variant>{Variant(QList<Variant>{"$$MTMTA", "TA025", "TA001='A2'"}),
+                                     Variant(QList<Variant>{"$$MTMTA", "TA025", "TA001='A3'"})})}},
             {QStringLiteral("AS_DataRequest"),
              {"Provider1", "SELECT TA002, TA025 FROM $$MTMTA WHERE TA025 > 0"}},
             {QStringLiteral("GetTSData"),
@@ -248,7 +251,7 @@ private slots:
         remote->close();
         QCOMPARE(server.stop(), 0);
         QVERIFY(server.log().contains(QLatin1String("session 127.0.0.1:")));
-        QVERIFY2(server.log().contains(QLatin1String(" user AMY: 27 requests")), qPrintable(server.log()));
+        QVERIFY2(server.log().contains(QLatin1String(" user AMY: 28 requests")), qPrintable(server.log()));
         QVERIFY2(server.log().contains(QLatin1String("refused RunFreeSQL from 127.0.0.1")),
                  qPrintable(server.log()));
     }

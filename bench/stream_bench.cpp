@@ -4,8 +4,11 @@
 // bare limit of the data: a process that reads the same rows with one SQLite query, row by row,
 // and keeps nothing.
 
+#include "host/appserver/AppServer.h"
 #include "host/data/Database.h"
 #include "host/data/Statement.h"
+
+#include "platform/report/ClientDataSet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +36,9 @@ const char* const kUsage =
     "                      of a new one in a temporary folder\n"
     "\n"
     "Each run is one `corvane print --out` process; its peak memory is its own. The bare limit\n"
-    "reads the same rows with the query the module composes, straight from the SQLite file.\n";
+    "reads the same rows with the query the module composes, straight from the SQLite file; two\n"
+    "more processes read them through the in-process server into a client dataset, all held and\n"
+    "forward-only.\n";
 
 const QString Type = QStringLiteral("A1");
 
@@ -58,6 +63,7 @@ Run runChild(const QString& program, const QStringList& args, const QString& reg
     const QByteArray env = "CORVANE_REGISTRY=" + registry.toLocal8Bit();
     QElapsedTimer t;
     t.start();
+    std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
         FILE* out = std::freopen(log.constData(), "w", stdout);
@@ -96,6 +102,39 @@ int bareRead(const QString& database, const QString& sql) {
     return 0;
 }
 
+// The side process of the dataset alone: the rows through the in-process server into a client
+// dataset as the layout opens them (forward-only letting go of each voucher, or all held), every
+// value read once.
+int datasetAlone(const QString& database, const QString& sql, bool forwardOnly) {
+    host::AppServerSettings settings;
+    settings.databaseName = QStringLiteral("SDTest");
+    settings.databaseFile = database;
+    auto server = std::make_shared<host::AppServer>(settings);
+    server->call(QStringLiteral("Connect"),
+                 {platform::Variant(QList<platform::Variant>{"ZEZE02", "KT", "SDTest", "SDTest", "MTMTA"})});
+    platform::ClientDataSet ds;
+    ds.setRemoteServer(platform::Variant(platform::AutomationPtr(server)));
+    ds.setProviderName(QStringLiteral("Provider1"));
+    if (forwardOnly) {
+        ds.setUniDirectional(true);
+        ds.setPacketRecords(2000);
+    }
+    ds.dataRequest(sql);
+    ds.open();
+    qint64 cells = 0;
+    QString voucher;
+    for (; !ds.eof(); ds.next()) {
+        for (int c = 0; c < ds.fields().size(); ++c)
+            cells += ds.displayText(c).isEmpty() ? 0 : 1;
+        const QString key = ds.displayText(QStringLiteral("TA002"));
+        if (forwardOnly && key != voucher)
+            ds.releaseRowsBefore(ds.recNo());
+        voucher = key;
+    }
+    std::printf("rows %d cells %lld\n", ds.recordCount(), static_cast<long long>(cells));
+    return 0;
+}
+
 int pdfPages(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
@@ -113,6 +152,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QLatin1String("--side-bare"))
         return bareRead(args[1], args[2]);
+    if (args.size() == 4 && args[0] == QLatin1String("--side-dataset"))
+        return datasetAlone(args[1], args[2], args[3] == QLatin1String("forward"));
     int orders = 300000;
     QList<int> vouchers{1000, 10000, 100000};
     QString installation;
@@ -154,8 +195,8 @@ int main(int argc, char** argv) {
 
     std::printf("main job: corvane print --out of the first V orders of type %s, default settings\n",
                 qPrintable(Type));
-    std::printf("%9s %8s %7s %9s %9s %11s %s\n", "vouchers", "rows", "sheets", "seconds", "peak MB",
-                "bare MB", "here / bare");
+    std::printf("%9s %8s %7s %9s %9s %11s %12s %12s %s\n", "vouchers", "rows", "sheets", "seconds", "peak MB",
+                "bare MB", "rows held", "forward-only", "here / bare");
     for (int v : vouchers) {
         QString first, last;
         {
@@ -178,6 +219,13 @@ int main(int argc, char** argv) {
         const QString sql = query.output.trimmed().replace(QStringLiteral("$$"), QString());
         const Run bare = runChild(QCoreApplication::applicationFilePath(),
                                   {QStringLiteral("--side-bare"), database, sql}, registry);
+        const QString text = query.output.trimmed();
+        const Run held =
+            runChild(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--side-dataset"), database, text, QStringLiteral("all")}, registry);
+        const Run forward =
+            runChild(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--side-dataset"), database, text, QStringLiteral("forward")}, registry);
         const QString pdf = temp.filePath(QStringLiteral("vouchers.pdf"));
         const Run print = runChild(corvane,
                                    QStringList{QStringLiteral("print")} + conditions +
@@ -189,11 +237,16 @@ int main(int argc, char** argv) {
             std::printf("%9d  failed: %s\n", v, qPrintable(print.output.trimmed().split(u'\n').last()));
             continue;
         }
-        std::printf("%9d %8s %7d %9.1f %9.1f %11.1f %.1fx\n", v, qPrintable(rows.captured(1)), pdfPages(pdf),
-                    print.seconds, print.peakKb / 1024.0, bare.peakKb / 1024.0,
+        std::printf("%9d %8s %7d %9.1f %9.1f %11.1f %12.1f %12.1f %.1fx\n", v, qPrintable(rows.captured(1)),
+                    pdfPages(pdf), print.seconds, print.peakKb / 1024.0, bare.peakKb / 1024.0,
+                    held.peakKb / 1024.0, forward.peakKb / 1024.0,
                     double(print.peakKb) / std::max(1L, bare.peakKb));
         QFile::remove(pdf);
     }
+    std::printf(
+        "peak MB: the print; bare MB: the rows read straight from the file, nothing kept; rows held:\n"
+        "the rows into the client dataset as a preview holds them; forward-only: the same read packet by\n"
+        "packet, each finished voucher let go of\n");
     std::printf("targets: peak under 100 MB at 10,000 vouchers, under 150 MB at 100,000\n");
     return 0;
 }

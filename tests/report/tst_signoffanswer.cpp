@@ -310,7 +310,6 @@ void TestSignOffAnswer::incompleteRowsAreLoggedOnceWithTheKeys() {
         QVERIFY(picture.isNull());
 }
 
-
 void TestSignOffAnswer::picturesOfASignerAreHeldOnce() {
     // Every step of 30 vouchers with its own copy of the signer's picture, as the bytes arrive
     // from the network; one step without a picture, one voucher without history.

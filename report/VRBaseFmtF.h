@@ -3,6 +3,7 @@
 #include "conversion/KTForm.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/variant/Variant.h"
+#include "report/PrintCountList.h"
 #include "report/SendLog.h"
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
@@ -202,7 +203,7 @@ private:
     // whether the run goes on.
     std::optional<bool> settleUnfinished(const QString& receiver, report::SendChannel channel);
     void raiseSendCounts(const QList<report::SendPage>& pages);
-    void raisePrintCounts(const QList<platform::Variant>& counts);
+    void raisePrintCounts(const report::PrintCountList& counts);
     // Coded messages ("E;000061;...") in the host's message texts, through the converter's dialog.
     QString codedText(const QString& code);
     int showCoded(const QString& code, int dialogType, int buttons);
@@ -230,5 +231,5 @@ private:
     report::SendChannel m_pendingChannel = report::SendChannel::Mail;
     QStringList m_sendProblems; // coded messages for the end of the run
     bool m_collectPrintCounts = false;
-    QList<platform::Variant> m_printCounts;
+    report::PrintCountList m_printCounts;
 };

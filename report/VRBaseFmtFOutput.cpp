@@ -24,7 +24,6 @@ namespace {
 
 const QString FaxLog = QStringLiteral("SendToFax");
 const QString FaxMissing = QStringLiteral("Can not create application NrvFax!! Maybe have not registered!!");
-const QString PrintCountLog = QStringLiteral("PrintCount");
 
 // Gives the focus back to the window that had it when a task began.
 class ActiveWindowKept {
@@ -140,7 +139,7 @@ bool TfrmVRBaseFmt::PrintReport() {
     m_collectPrintCounts = true;
     const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget());
     m_collectPrintCounts = false;
-    const QList<platform::Variant> counts = std::exchange(m_printCounts, {});
+    const report::PrintCountList counts = std::exchange(m_printCounts, {});
     if (!generated) {
         const platform::ReportPrinter* printer = QuickRep1->printer();
         if (printer->status() == platform::PrinterStatus::Failed)
@@ -154,45 +153,4 @@ bool TfrmVRBaseFmt::PrintReport() {
     }
     raisePrintCounts(counts);
     return true;
-}
-
-void TfrmVRBaseFmt::raisePrintCounts(const QList<platform::Variant>& counts) {
-    int failed = 0;
-    QString why;
-    const auto notCounted = [&](const platform::Variant& params, const QString& error) {
-        // The pages are printed: the alert log keeps which vouchers were not counted.
-        QStringList parts;
-        if (params.isArray() && params.dimensions() == 1)
-            for (const platform::Variant& v : params.elements())
-                parts << platform::ScalarText(v);
-        runtime::WriteAlertLog(PrintCountLog,
-                               QStringLiteral("The print count of %1 could not be raised: %2")
-                                   .arg(parts.join(QLatin1Char(' ')), error),
-                               QStringLiteral("D"));
-        if (failed++ == 0)
-            why = error;
-    };
-    const platform::Variant server = m_owner.appServer();
-    if (!counts.isEmpty() && server.isObject() &&
-        server.toObject()->hasMember(QStringLiteral("UpdatePrintCounts"))) {
-        // The run's counts in one call and one transaction on the server: all or none.
-        try {
-            platform::Variant list(counts);
-            platform::VariantArgs args{platform::Variant::reference(list)};
-            platform::invoke(server, QStringLiteral("UpdatePrintCounts"), args);
-        } catch (const platform::AutomationError& e) {
-            for (const platform::Variant& params : counts)
-                notCounted(params, e.text());
-        }
-    } else {
-        for (const platform::Variant& params : counts) {
-            try {
-                UpdatePrintCount(params);
-            } catch (const platform::AutomationError& e) {
-                notCounted(params, e.text());
-            }
-        }
-    }
-    if (failed > 0)
-        showCoded(QStringLiteral("E;000061;%1;%2").arg(failed).arg(why), platform::mtError, platform::mbOK);
 }

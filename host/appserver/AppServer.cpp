@@ -84,9 +84,12 @@ AppServer::AppServer(AppServerSettings settings, AppServerOptions options)
     addMethod(QStringLiteral("UpdatePrintCounts"), [this](VariantArgs& args) {
         const QString op = QStringLiteral("UpdatePrintCounts");
         QList<AppServerSession::PrintCount> counts;
-        for (const Variant& one : arrayArg(argAt(args, 0, op), 0, op)) {
-            const QList<Variant> p = arrayArg(one, 3, op);
-            counts.append({textArg(p[0], op), textArg(p[1], op), textArg(p[2], op)});
+        // By table and counter column, the vouchers' conditions in a list.
+        for (const Variant& group : arrayArg(argAt(args, 0, op), 0, op)) {
+            const QList<Variant> p = arrayArg(group, 3, op);
+            const QString table = textArg(p[0], op), field = textArg(p[1], op);
+            for (const Variant& condition : arrayArg(p[2], 0, op))
+                counts.append({table, field, textArg(condition, op)});
         }
         return Variant(m_session.updatePrintCounts(counts));
     });

@@ -16,6 +16,22 @@ Variant list(const QList<Variant>& v) {
     return Variant(v);
 }
 
+// Counts [table, field, condition] as a run sends them: by table and column, conditions listed.
+Variant grouped(const QList<Variant>& counts) {
+    QList<Variant> groups;
+    QList<Variant> conditions;
+    for (int i = 0; i < counts.size(); ++i) {
+        conditions << counts[i].at(2);
+        const bool last = i + 1 == counts.size() || counts[i + 1].at(0) != counts[i].at(0) ||
+                          counts[i + 1].at(1) != counts[i].at(1);
+        if (last) {
+            groups << list({counts[i].at(0), counts[i].at(1), Variant(conditions)});
+            conditions.clear();
+        }
+    }
+    return Variant(groups);
+}
+
 } // namespace
 
 class TestAnswerPackets : public QObject {
@@ -193,7 +209,7 @@ private slots:
                     .arg(numbers[bad]));
         auto server = m_fx.connected();
         const QString got = errorOf([&] {
-            QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {Variant(counts)}).toInteger(), 3);
+            QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {grouped(counts)}).toInteger(), 3);
         });
         if (how == QLatin1String("database"))
             host::Database(m_fx.file).exec(QStringLiteral("DROP TRIGGER refuse_count"));
@@ -206,9 +222,7 @@ private slots:
                         server->call(QStringLiteral("UpdatePrintCount"), {counts[bad]});
                     }).contains(error));
         // The session goes on: the next counts are raised.
-        QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {Variant(QList<Variant>{counts[0]})})
-                     .toInteger(),
-                 1);
+        QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {grouped({counts[0]})}).toInteger(), 1);
         QCOMPARE(countOf(numbers[0]), before[0] + (bad < 0 ? 2 : 1));
     }
 };

@@ -173,6 +173,33 @@ int ShareSignaturePictures(Variant& answer) {
     return int(held.size());
 }
 
+int DropEntriesWithoutHistory(Variant& answer) {
+    if (!answer.isArray() || answer.dimensions() != 1 || answer.lowBound() > 0)
+        return 0;
+    // Read as the index reads it: element 0 counts the entries, else they run to the end.
+    int entries = answer.highBound();
+    const Variant& count = answer.at(answer.lowBound());
+    if (answer.lowBound() == 0 &&
+        (count.type() == Variant::Type::Integer || count.type() == Variant::Type::Float) &&
+        !std::isnan(count.toFloat()))
+        entries = int(std::clamp<double>(count.toFloat(), 0, entries));
+    QList<Variant> kept{Variant()};
+    for (int e = std::max(1, answer.lowBound()); e <= entries; ++e) {
+        const Variant& entry = answer.at(e);
+        if (!entry.isArray() || entry.dimensions() != 1)
+            continue;
+        for (const Variant& element : entry.elements()) {
+            if (element.isArray() && element.dimensions() == 2) {
+                kept << entry;
+                break;
+            }
+        }
+    }
+    kept[0] = Variant(int(kept.size()) - 1);
+    answer = Variant(kept);
+    return int(kept.size()) - 1;
+}
+
 SignOffIndex::SignOffIndex(const Variant& answer) : m_answer(answer) {
     if (!answer.isArray() || answer.dimensions() != 1)
         return;

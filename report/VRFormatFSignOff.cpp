@@ -92,6 +92,7 @@ bool TfrmVRFormat::askSignOff(const QString& request) {
         m_signOffData = platform::invoke(server, QStringLiteral("GetTSData"), args);
         // Over the network each step brings its signer's picture again; it is kept once.
         report::ShareSignaturePictures(m_signOffData);
+        report::DropEntriesWithoutHistory(m_signOffData);
         m_signOffIndex = report::SignOffIndex(m_signOffData);
         return true;
     } catch (const platform::AutomationError&) {

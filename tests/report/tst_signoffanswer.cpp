@@ -92,6 +92,7 @@ private slots:
     void whichEntriesBelongToTheVoucher();
     void incompleteRowsAreLoggedOnceWithTheKeys();
     void picturesOfASignerAreHeldOnce();
+    void entriesWithoutHistoryAreLeftOut();
 };
 
 void TestSignOffAnswer::keyFieldsOfAGroupExpression_data() {
@@ -347,6 +348,30 @@ void TestSignOffAnswer::picturesOfASignerAreHeldOnce() {
     QVERIFY(voucher.found);
     QCOMPARE(voucher.pictures[0].pixel(0, 0), qRgb(0, 0, 255));
     QCOMPARE(voucher.pictures[2].pixel(0, 0), qRgb(255, 0, 0));
+}
+
+void TestSignOffAnswer::entriesWithoutHistoryAreLeftOut() {
+    const Variant withHistory = entryOf({QStringLiteral("A1"), QStringLiteral("0002")}, matrixOf(Signers));
+    Variant answer = answerOf({entryOf({QStringLiteral("A1"), QStringLiteral("0001")}, Variant()),
+                               withHistory, Variant(QStringLiteral("not an entry")),
+                               entryOf({QStringLiteral("A1"), QStringLiteral("0003")}, Variant())});
+    const auto lookUp = [](const Variant& a, const QString& number) {
+        return report::SignOffIndex(a).lookUp({QStringLiteral("A1"), number}, 1, QStringLiteral("/"), 950);
+    };
+    const report::SignOffVoucher before = lookUp(answer, QStringLiteral("0002"));
+    QCOMPARE(report::DropEntriesWithoutHistory(answer), 1);
+    QCOMPARE(answer.count(), 2);
+    QCOMPARE(answer.at(0).toInt(), 1);
+    QCOMPARE(answer.at(1), withHistory);
+    // What every voucher prints is what it printed before.
+    const report::SignOffVoucher after = lookUp(answer, QStringLiteral("0002"));
+    QVERIFY(after.found);
+    QCOMPARE(after.lines, before.lines);
+    QVERIFY(!lookUp(answer, QStringLiteral("0001")).found);
+    // An entry past the count the answer gives is not one of it.
+    Variant counted = answerOf({withHistory, withHistory});
+    counted[0] = Variant(1);
+    QCOMPARE(report::DropEntriesWithoutHistory(counted), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSignOffAnswer)

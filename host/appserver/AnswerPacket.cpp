@@ -175,6 +175,29 @@ void AnswerPacket::dropLast() {
     m_lastBytes = 0;
 }
 
+bool AnswerPacket::onlyNumbers(const QList<Variant>& values) {
+    for (const Variant& v : values)
+        if (v.type() != Variant::Type::Float && v.type() != Variant::Type::Null)
+            return false;
+    return true;
+}
+
+QByteArray AnswerPacket::rawNumbers(const Column& c) const {
+    QByteArray out(qsizetype(m_rows) * 8, Qt::Uninitialized);
+    for (int r = 0; r < m_rows; ++r) {
+        quint32 code = 0;
+        std::memcpy(&code, c.codes.constData() + qsizetype(r) * c.width, size_t(c.width));
+        const Variant& v = c.values[qFromLittleEndian(code)];
+        quint64 bits = NullNumber;
+        if (v.type() == Variant::Type::Float) {
+            const double d = v.toFloat();
+            std::memcpy(&bits, &d, sizeof bits);
+        }
+        qToLittleEndian(bits, out.data() + qsizetype(r) * 8);
+    }
+    return out;
+}
+
 Variant AnswerPacket::take(bool more) {
     QList<Variant> names, types, columns;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
@@ -194,6 +217,13 @@ Variant AnswerPacket::take(bool more) {
         c.integers.clear();
         c.floats.clear();
         c.blobs.clear();
+        // Amounts that differ from row to row cost less as the numbers themselves.
+        if (m_types[i] == SqlFieldType::Float &&
+            qint64(c.values.size()) * 32 + qint64(m_rows) * c.width > qint64(m_rows) * 8 &&
+            onlyNumbers(c.values)) {
+            columns << Variant(QList<Variant>{Variant::null(), Variant(rawNumbers(c))});
+            continue;
+        }
         columns << Variant(QList<Variant>{Variant(std::move(c.values)), Variant(std::move(c.codes))});
     }
     Variant packet(

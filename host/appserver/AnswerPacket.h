@@ -12,8 +12,10 @@ namespace host {
 // reads (platform/report/DataPacket.h):
 //   [0] field names, [1] field type names, [2] one [values, codes] pair per column: the column's
 //   distinct values in this packet and a byte array of one code per row (1, 2 or 4 bytes
-//   little-endian, an index into values), [3] the number of rows, [4] true when the server holds
-//   more rows of the query (AS_GetRecords).
+//   little-endian, an index into values); or, for numbers that differ from row to row, [null,
+//   the numbers]: 8 bytes a row, a little-endian IEEE double or NullNumber for a null;
+//   [3] the number of rows, [4] true when the server holds more rows of the query
+//   (AS_GetRecords).
 // A text repeated down a column is held once; what a row adds is a few bytes of codes.
 class AnswerPacket {
 public:
@@ -34,6 +36,8 @@ public:
     // What a cell costs in memory on its way into the answer, roughly.
     static qint64 cellBytes(const platform::Variant& v);
     static QString typeName(SqlFieldType t);
+    // The bits that stand for a null among raw numbers: a NaN no arithmetic gives.
+    static constexpr quint64 NullNumber = 0x7ff4000000000001ull;
     static SqlFieldType widen(SqlFieldType f, platform::Variant::Type value);
 
 private:
@@ -52,6 +56,8 @@ private:
     static quint32 codeOf(Column& c, const platform::Variant& v, bool& added);
     static void putCode(Column& c, int row, quint32 code);
     static void forget(Column& c, const platform::Variant& v);
+    static bool onlyNumbers(const QList<platform::Variant>& values);
+    QByteArray rawNumbers(const Column& c) const;
 
     QStringList m_names;
     QList<SqlFieldType> m_types;

@@ -85,7 +85,15 @@ private:
 
 } // namespace
 
-const Variant& DataColumn::at(int row) const {
+Variant DataColumn::at(int row) const {
+    if (numbers) {
+        const quint64 bits = qFromLittleEndian<quint64>(codes.constData() + qsizetype(row) * 8);
+        if (bits == NullNumber)
+            return Variant::null();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return Variant(d);
+    }
     return values[qsizetype(codeAt(codes, width, row))];
 }
 
@@ -141,7 +149,9 @@ Variant DataPacket::toVariant() const {
     for (qsizetype c = 0; c < fields.size(); ++c) {
         names << fields[c].name;
         types << fieldTypeName(fields[c].type);
-        cols << Variant(QList<Variant>{Variant(columns[c].values), Variant(columns[c].codes)});
+        const DataColumn& column = columns[c];
+        cols << Variant(
+            QList<Variant>{column.numbers ? Variant::null() : Variant(column.values), Variant(column.codes)});
     }
     return VarArrayOf({Variant(names), Variant(types), Variant(cols), Variant(rowCount), Variant(more)});
 }
@@ -215,8 +225,20 @@ DataPacket readColumnForm(const QList<Variant>& parts) {
         if (pair.size() != 2 || pair[1].deref().type() != Variant::Type::Bytes)
             throw DataSetError(QStringLiteral("Data packet: column %1 must be [values, codes]").arg(c));
         DataColumn column;
-        column.values = oneDimensional(pair[0], "the values of a column");
         column.codes = pair[1].deref().toBytes();
+        if (pair[0].deref().isNull()) {
+            column.numbers = true;
+            column.width = 8;
+            if (column.codes.size() != qsizetype(out.rowCount) * 8)
+                throw DataSetError(
+                    QStringLiteral("Data packet: column %1 has %2 bytes of numbers for %3 rows")
+                        .arg(c)
+                        .arg(column.codes.size())
+                        .arg(out.rowCount));
+            out.columns << column;
+            continue;
+        }
+        column.values = oneDimensional(pair[0], "the values of a column");
         const qsizetype bytes = column.codes.size();
         if (out.rowCount == 0 ? bytes != 0 : bytes % out.rowCount != 0)
             throw DataSetError(QStringLiteral("Data packet: column %1 has %2 bytes of codes for %3 rows")

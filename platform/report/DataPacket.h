@@ -31,13 +31,18 @@ struct DataField {
     FieldType type = FieldType::String;
 };
 
-// One column of a packet: its distinct values and, for each row, the index of its value.
+// One column of a packet: its distinct values and, for each row, the index of its value; or, for
+// numbers that differ from row to row, the numbers themselves.
 struct DataColumn {
+    // Among raw numbers, the bits of a null (a NaN no arithmetic gives).
+    static constexpr quint64 NullNumber = 0x7ff4000000000001ull;
+
     QList<Variant> values;
     QByteArray codes; // `width` bytes a row, little-endian
     int width = 1;
+    bool numbers = false; // codes holds a little-endian double a row (width 8), values nothing
 
-    const Variant& at(int row) const;
+    Variant at(int row) const;
 };
 
 // The rows a provider answers, held by column: a value repeated down a column is held once and a
@@ -56,7 +61,8 @@ struct DataColumn {
 //         "Boolean", "DateTime", "Memo" or "Blob"
 //     [2] columns: one-dimensional array, one [values, codes] pair a field: values a
 //         one-dimensional array of the column's distinct values, codes a byte array of one code
-//         per row, 1, 2 or 4 bytes each, little-endian, the index of the row's value in values
+//         per row, 1, 2 or 4 bytes each, little-endian, the index of the row's value in values;
+//         or [null, numbers]: 8 bytes a row, a little-endian IEEE double, NullNumber for null
 //     [3] the number of rows
 //     [4] true when the server holds more rows of the query
 // A server may also answer all rows in the older form of three, [names, types, rows] with rows a
@@ -68,7 +74,7 @@ struct DataPacket {
     int rowCount = 0;
     bool more = false;
 
-    const Variant& value(int row, int column) const { return columns[column].at(row); }
+    Variant value(int row, int column) const { return columns[column].at(row); }
     QList<Variant> row(int r) const;
     QList<QList<Variant>> rows() const;
 

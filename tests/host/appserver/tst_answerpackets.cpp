@@ -103,6 +103,36 @@ private slots:
                 }).contains(QLatin1String("no query with rows left")));
     }
 
+    // Amounts that differ from row to row travel as the numbers, texts and repeated values as
+    // codes into the column's values; both read back as the database holds them.
+    void rowByRowNumbersTravelAsNumbers() {
+        const QString sql = QStringLiteral("SELECT TB001, CASE WHEN TB003 = '0001' THEN NULL ELSE TB006 + "
+                                           "TB003 * 0.001 END AS X, TB005 FROM "
+                                           "$$MTMTB ORDER BY TB001, TB002, TB003");
+        const Variant answer =
+            m_fx.connected()->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql, -1});
+        QVERIFY(answer.at(2).at(1).at(0).isNull()); // X: one number a row
+        QCOMPARE(answer.at(2).at(1).at(1).toBytes().size(), answer.at(3).toInt() * 8);
+        QVERIFY(answer.at(2).at(0).at(0).isArray()); // TB001: a few texts
+        const platform::DataPacket p = platform::DataPacket::fromVariant(answer);
+        QCOMPARE(p.fields[1].type, platform::FieldType::Float);
+        host::Database db(m_fx.file);
+        host::Statement st = db.prepare(QString(sql).replace(QStringLiteral("$$"), QString()));
+        int r = 0, nulls = 0;
+        for (; st.step(); ++r) {
+            QCOMPARE(p.value(r, 0).toText(), st.text(0));
+            if (st.isNull(1)) {
+                QVERIFY(p.value(r, 1).isNull());
+                ++nulls;
+            } else {
+                QCOMPARE(p.value(r, 1).type(), Variant::Type::Float);
+                QCOMPARE(p.value(r, 1).toFloat(), st.real(1));
+            }
+        }
+        QCOMPARE(r, p.rowCount);
+        QVERIFY(nulls > 0 && nulls < r);
+    }
+
     void aRowPastTheBytesLimitIsRefused() {
         host::AppServerOptions options;
         options.maxAnswerSize = 200;

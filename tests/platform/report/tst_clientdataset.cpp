@@ -2,7 +2,10 @@
 #include "platform/report/ClientDataSet.h"
 #include "platform/report/GroupExpression.h"
 
+#include <QtEndian>
 #include <QtTest>
+
+#include <cstring>
 
 using namespace platform;
 
@@ -97,6 +100,7 @@ private slots:
     void packetsArriveUntilTheLast();
     void forwardOnlyFetchesAsItGoesAndLetsGo();
     void rowsAreReadFromWhatArrived();
+    void numbersOfEachRowAreRead();
     void malformedPacketsAreRejected_data();
     void malformedPacketsAreRejected();
     void groupExpressionValues_data();
@@ -371,10 +375,35 @@ void TestClientDataSet::malformedPacketsAreRejected_data() {
     QTest::newRow("codes not bytes") << VarArrayOf({texts({"A"}), texts({"String"}),
                                                     VarArrayOf({VarArrayOf({ab, "00"})}), 2, false})
                                      << "must be [values, codes]";
+    QTest::newRow("numbers short of a row")
+        << packet(Variant::null(), QByteArray(12, '\0'), 2, false) << "12 bytes of numbers for 2 rows";
     QTest::newRow("a column missing")
         << VarArrayOf({texts({"A", "B"}), texts({"String", "String"}),
                        VarArrayOf({VarArrayOf({ab, Variant(QByteArray(1, '\0'))})}), 1, false})
         << "1 columns for 2 fields";
+}
+
+void TestClientDataSet::numbersOfEachRowAreRead() {
+    QByteArray numbers;
+    const QList<Variant> want{Variant(1.5), Variant::null(), Variant(-2e9), Variant(0.0)};
+    for (const Variant& v : want) {
+        quint64 bits = DataColumn::NullNumber;
+        if (!v.isNull()) {
+            const double d = v.toFloat();
+            std::memcpy(&bits, &d, sizeof bits);
+        }
+        char le[8];
+        qToLittleEndian(bits, le);
+        numbers.append(le, 8);
+    }
+    const Variant answer =
+        VarArrayOf({texts({"TB006"}), texts({"Float"}),
+                    VarArrayOf({VarArrayOf({Variant::null(), Variant(numbers)})}), 4, false});
+    const DataPacket p = DataPacket::fromVariant(answer);
+    QCOMPARE(p.rows(), (QList<QList<Variant>>{{want[0]}, {want[1]}, {want[2]}, {want[3]}}));
+    // Written again, the column stays numbers.
+    QCOMPARE(DataPacket::fromVariant(p.toVariant()).rows(), p.rows());
+    QVERIFY(p.toVariant().at(2).at(0).at(0).isNull());
 }
 
 void TestClientDataSet::malformedPacketsAreRejected() {

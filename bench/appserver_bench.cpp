@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     t.restart();
     const platform::Variant packet = session.dataRequest(month);
     const double packetMs = ms(t.nsecsElapsed());
-    const int packetRows = packet.at(2).bounds(1).count();
+    const int packetRows = packet.at(3).toInt(); // the row count of the packet
     std::printf("data request (answer built), one month of A2: %d rows in %.1f ms, %.0f rows per second\n",
                 packetRows, packetMs, packetRows / (packetMs / 1000.0));
     return 0;

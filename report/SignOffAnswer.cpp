@@ -140,6 +140,66 @@ QString SignOffDate(const QString& time, int dateKind, const QString& separator,
     return fixedPlaceDate(time, dateKind, separator);
 }
 
+int ShareSignaturePictures(Variant& answer) {
+    if (!answer.isArray() || answer.dimensions() != 1)
+        return 0;
+    QHash<QByteArray, QByteArray> held;
+    for (int e = answer.lowBound(); e <= answer.highBound(); ++e) {
+        if (!answer.at(e).isArray() || answer.at(e).dimensions() != 1)
+            continue;
+        Variant& entry = answer[e];
+        for (int i = entry.lowBound(); i <= entry.highBound(); ++i) {
+            const Variant& element = entry.at(i);
+            if (!element.isArray() || element.dimensions() != 2)
+                continue;
+            const platform::ArrayBounds columns = element.bounds(1);
+            if (PictureColumn < columns.low || PictureColumn > columns.high)
+                continue;
+            Variant& matrix = entry[i];
+            const platform::ArrayBounds rows = matrix.bounds(2);
+            for (int r = rows.low; r <= rows.high; ++r) {
+                const Variant& cell = matrix.at(PictureColumn, r);
+                if (cell.type() != Variant::Type::Bytes)
+                    continue;
+                const QByteArray bytes = cell.toBytes();
+                const auto it = held.constFind(bytes);
+                if (it == held.cend())
+                    held.insert(bytes, bytes);
+                else if (it->constData() != bytes.constData())
+                    matrix.element(PictureColumn, r) = Variant(*it);
+            }
+        }
+    }
+    return int(held.size());
+}
+
+int DropEntriesWithoutHistory(Variant& answer) {
+    if (!answer.isArray() || answer.dimensions() != 1 || answer.lowBound() > 0)
+        return 0;
+    // Read as the index reads it: element 0 counts the entries, else they run to the end.
+    int entries = answer.highBound();
+    const Variant& count = answer.at(answer.lowBound());
+    if (answer.lowBound() == 0 &&
+        (count.type() == Variant::Type::Integer || count.type() == Variant::Type::Float) &&
+        !std::isnan(count.toFloat()))
+        entries = int(std::clamp<double>(count.toFloat(), 0, entries));
+    QList<Variant> kept{Variant()};
+    for (int e = std::max(1, answer.lowBound()); e <= entries; ++e) {
+        const Variant& entry = answer.at(e);
+        if (!entry.isArray() || entry.dimensions() != 1)
+            continue;
+        for (const Variant& element : entry.elements()) {
+            if (element.isArray() && element.dimensions() == 2) {
+                kept << entry;
+                break;
+            }
+        }
+    }
+    kept[0] = Variant(int(kept.size()) - 1);
+    answer = Variant(kept);
+    return int(kept.size()) - 1;
+}
+
 SignOffIndex::SignOffIndex(const Variant& answer) : m_answer(answer) {
     if (!answer.isArray() || answer.dimensions() != 1)
         return;

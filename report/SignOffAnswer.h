@@ -32,6 +32,16 @@ struct SignOffVoucher {
 SignOffVoucher LookUpSignOff(const platform::Variant& answer, const QStringList& keys, int dateKind,
                              const QString& separator, int codePage);
 
+// Makes every signature picture of the answer that has the same bytes as another share them, so
+// an answer that arrived with a copy of a signer's picture for each step holds it once. Answers
+// the pictures left.
+int ShareSignaturePictures(platform::Variant& answer);
+
+// Leaves out the entries that hold no sign-off matrix (vouchers without history, which print the
+// typed lines either way) and counts the others in element 0, so a long run keeps only what it
+// prints. Answers the entries kept.
+int DropEntriesWithoutHistory(platform::Variant& answer);
+
 // The sign-off answer indexed once by its vouchers' keys, for a report that looks up every voucher
 // of a long answer; the answer and the pictures decoded from it are kept. Looks up as
 // LookUpSignOff does.

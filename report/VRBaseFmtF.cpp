@@ -209,7 +209,7 @@ int TfrmVRBaseFmt::UpdatePrintCount(const platform::Variant& params) {
     if (OutputMode == 0)
         return 0;
     if (m_collectPrintCounts && OutputMode == 1) {
-        m_printCounts << params.deref();
+        m_printCounts.add(params);
         return 0;
     }
     const platform::Variant server = m_owner.appServer();

@@ -4,6 +4,7 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/variant/Variant.h"
 #include "report/PrintOutcome.h"
+#include "report/PrintCountList.h"
 #include "report/SendLog.h"
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
@@ -211,7 +212,7 @@ private:
     std::optional<bool> settleUnfinished(const QString& receiver, report::SendChannel channel);
     void raiseSendCounts(const QList<report::SendPage>& pages);
     // Answers how many counts were not raised.
-    int raisePrintCounts(const QList<platform::Variant>& counts);
+    int raisePrintCounts(const report::PrintCountList& counts);
     // Coded messages ("E;000061;...") in the host's message texts, through the converter's dialog.
     QString codedText(const QString& code);
     int showCoded(const QString& code, int dialogType, int buttons);
@@ -248,6 +249,6 @@ private:
     report::SendChannel m_pendingChannel = report::SendChannel::Mail;
     QStringList m_sendProblems; // coded messages for the end of the run
     bool m_collectPrintCounts = false;
-    QList<platform::Variant> m_printCounts;
+    report::PrintCountList m_printCounts;
     report::TPrintOutcome m_lastPrint;
 };

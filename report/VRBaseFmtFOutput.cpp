@@ -24,7 +24,6 @@ namespace {
 
 const QString FaxLog = QStringLiteral("SendToFax");
 const QString FaxMissing = QStringLiteral("Can not create application NrvFax!! Maybe have not registered!!");
-const QString PrintCountLog = QStringLiteral("PrintCount");
 
 // Gives the focus back to the window that had it when a task began.
 class ActiveWindowKept {
@@ -141,7 +140,7 @@ bool TfrmVRBaseFmt::PrintReport() {
     m_collectPrintCounts = true;
     const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget());
     m_collectPrintCounts = false;
-    const QList<platform::Variant> counts = std::exchange(m_printCounts, {});
+    const report::PrintCountList counts = std::exchange(m_printCounts, {});
     if (!generated) {
         const platform::ReportPrinter* printer = QuickRep1->printer();
         if (printer->status() == platform::PrinterStatus::Failed)
@@ -151,7 +150,7 @@ bool TfrmVRBaseFmt::PrintReport() {
     const platform::ReportPrinter* printer = QuickRep1->printer();
     platform::PrintDelivery delivery;
     delivery.user = UserID;
-    delivery.title = report::PrintJobTitle(QuickRep1->reportTitle(), report::PrintedVouchers(counts));
+    delivery.title = report::PrintJobTitle(QuickRep1->reportTitle(), report::PrintedVouchers(counts.each()));
     QString error;
     if (!platform::ReportPrintOut::printToSystem(*QuickRep1, &error, &delivery)) {
         showError(error);
@@ -167,29 +166,4 @@ bool TfrmVRBaseFmt::PrintReport() {
     m_lastPrint.jobId = delivery.jobId;
     m_lastPrint.countsFailed = raisePrintCounts(counts);
     return true;
-}
-
-int TfrmVRBaseFmt::raisePrintCounts(const QList<platform::Variant>& counts) {
-    int failed = 0;
-    QString why;
-    for (const platform::Variant& params : counts) {
-        try {
-            UpdatePrintCount(params);
-        } catch (const platform::AutomationError& e) {
-            // The pages are printed: the others still count, and the alert log keeps which did not.
-            QStringList parts;
-            if (params.isArray() && params.dimensions() == 1)
-                for (const platform::Variant& v : params.elements())
-                    parts << platform::ScalarText(v);
-            runtime::WriteAlertLog(PrintCountLog,
-                                   QStringLiteral("The print count of %1 could not be raised: %2")
-                                       .arg(parts.join(QLatin1Char(' ')), e.text()),
-                                   QStringLiteral("D"));
-            if (failed++ == 0)
-                why = e.text();
-        }
-    }
-    if (failed > 0)
-        showCoded(QStringLiteral("E;000061;%1;%2").arg(failed).arg(why), platform::mtError, platform::mbOK);
-    return failed;
 }

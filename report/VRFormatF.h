@@ -142,6 +142,10 @@ private:
     bool voucherTypeSignsOff();
     void loadSignOffLines();
     void warnSignOffUnavailable();
+    // Asks the server for the sign-off of the request; false (after the warning) when it fails.
+    bool askSignOff(const QString& request);
+    // Forward-only rows: the sign-off of the vouchers from the current record to the last held.
+    void fetchSignOffAhead();
 
     report::TVRLayoutOwner m_ownerForm;
     bool m_designedSignIn[3] = {true, true, true};
@@ -162,4 +166,7 @@ private:
     report::SignOffIndex m_signOffIndex; // of m_signOffData
     bool m_signOffEnabled = false;
     bool m_signOffAllowed = true;
+    // Rows that arrive packet by packet are asked for as the run reaches them, a packet at a time.
+    bool m_signOffAhead = false;
+    int m_signOffAskedTo = 0; // the last record whose voucher was asked for
 };

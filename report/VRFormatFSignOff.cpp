@@ -41,8 +41,18 @@ void TfrmVRFormat::FetchSignOffData() {
         return;
     const int parts = int(report::GroupKeyFields(QRGroup->expressionText()).size());
     platform::ClientDataSet* ds = ClientDataSet1;
+    m_signOffAhead = false;
+    m_signOffAskedTo = 0;
     if (parts < 2 || !ds->active() || ds->isEmpty())
         return;
+    if (ds->uniDirectional()) {
+        // Walking to the end would fetch and hold every row: the vouchers are asked for as the
+        // run reaches them.
+        m_signOffData = platform::Variant();
+        m_signOffIndex = report::SignOffIndex();
+        m_signOffAhead = true;
+        return;
+    }
 
     // One element per voucher, written at its last record: where the next record's keys differ.
     QString request = report::SignOffRequestOpening;
@@ -67,19 +77,58 @@ void TfrmVRFormat::FetchSignOffData() {
     if (vouchers == 0)
         return;
 
+    askSignOff(request);
+}
+
+bool TfrmVRFormat::askSignOff(const QString& request) {
     const platform::Variant server = Owner().appServer();
     if (!server.isObject()) {
         warnSignOffUnavailable();
-        return;
+        return false;
     }
     platform::Variant text(request);
     platform::VariantArgs args{platform::Variant::reference(text)};
     try {
         m_signOffData = platform::invoke(server, QStringLiteral("GetTSData"), args);
+        // Over the network each step brings its signer's picture again; it is kept once.
+        report::ShareSignaturePictures(m_signOffData);
+        report::DropEntriesWithoutHistory(m_signOffData);
         m_signOffIndex = report::SignOffIndex(m_signOffData);
+        return true;
     } catch (const platform::AutomationError&) {
         warnSignOffUnavailable();
+        return false;
     }
+}
+
+void TfrmVRFormat::fetchSignOffAhead() {
+    platform::ClientDataSet* ds = ClientDataSet1;
+    const int current = ds->recNo();
+    if (current <= m_signOffAskedTo)
+        return;
+    // One element per voucher that begins among the rows held, in data order; the answer of
+    // the vouchers before them is let go of.
+    const int held = ds->recordCount();
+    QString request = report::SignOffRequestOpening;
+    int vouchers = 0;
+    QStringList previous;
+    for (int r = current; r <= held; ++r) {
+        ds->setRecNo(r);
+        const QStringList keys = CurrentKeyValues();
+        if (keys != previous && !keys[0].isEmpty() && !keys[1].isEmpty()) {
+            request += report::SignOffFormElement(keys);
+            ++vouchers;
+        }
+        previous = keys;
+    }
+    request += report::SignOffRequestClosing;
+    ds->setRecNo(current);
+    m_signOffAskedTo = held;
+    m_signOffData = platform::Variant();
+    m_signOffIndex = report::SignOffIndex();
+    // A server that cannot answer is told once; the run goes on with the typed lines.
+    if (vouchers > 0 && !askSignOff(request))
+        m_signOffAhead = false;
 }
 
 void TfrmVRFormat::warnSignOffUnavailable() {
@@ -93,6 +142,8 @@ void TfrmVRFormat::warnSignOffUnavailable() {
 }
 
 void TfrmVRFormat::loadSignOffLines() {
+    if (m_signOffAhead)
+        fetchSignOffAhead();
     const QStringList keys = CurrentKeyValues();
     if (keys.size() > 1) {
         const report::SignOffVoucher voucher =

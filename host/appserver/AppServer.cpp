@@ -19,6 +19,14 @@ QString textArg(const Variant& v, const QString& operation) {
     }
 }
 
+// A number of rows; anything but a whole number is refused.
+qint64 countArg(const Variant& v, const QString& operation) {
+    const Variant& n = v.deref();
+    if (n.type() != Variant::Type::Integer)
+        throw AutomationError(QStringLiteral("%1: the number of rows must be a whole number").arg(operation));
+    return n.toInteger();
+}
+
 // The elements of a one-dimensional array argument, from its low bound.
 QList<Variant> arrayArg(const Variant& v, int minimum, const QString& operation) {
     const Variant& a = v.deref();
@@ -55,8 +63,15 @@ AppServer::AppServer(AppServerSettings settings, AppServerOptions options, QStri
         if (provider.compare(QLatin1String("Provider1"), Qt::CaseInsensitive) != 0 &&
             provider.compare(QLatin1String("Provider2"), Qt::CaseInsensitive) != 0)
             throw AutomationError(QStringLiteral("AS_DataRequest: unknown provider \"%1\"").arg(provider));
-        return m_session.dataRequest(
-            textArg(argAt(args, 1, QStringLiteral("AS_DataRequest")), QStringLiteral("AS_DataRequest")));
+        const QString sql =
+            textArg(argAt(args, 1, QStringLiteral("AS_DataRequest")), QStringLiteral("AS_DataRequest"));
+        if (args.size() < 3)
+            return m_session.dataRequest(sql);
+        return m_session.dataRequest(provider, sql, countArg(args[2], QStringLiteral("AS_DataRequest")));
+    });
+    addMethod(QStringLiteral("AS_GetRecords"), [this](VariantArgs& args) {
+        const QString op = QStringLiteral("AS_GetRecords");
+        return m_session.nextPacket(textArg(argAt(args, 0, op), op), countArg(argAt(args, 1, op), op));
     });
     addMethod(QStringLiteral("RunFreeSQL"), [this](VariantArgs& args) {
         return Variant(m_session.runFreeSql(
@@ -66,6 +81,18 @@ AppServer::AppServer(AppServerSettings settings, AppServerOptions options, QStri
         const QString op = QStringLiteral("UpdatePrintCount");
         const QList<Variant> p = arrayArg(argAt(args, 0, op), 3, op);
         return Variant(m_session.updatePrintCount(textArg(p[0], op), textArg(p[1], op), textArg(p[2], op)));
+    });
+    addMethod(QStringLiteral("UpdatePrintCounts"), [this](VariantArgs& args) {
+        const QString op = QStringLiteral("UpdatePrintCounts");
+        QList<AppServerSession::PrintCount> counts;
+        // By table and counter column, the vouchers' conditions in a list.
+        for (const Variant& group : arrayArg(argAt(args, 0, op), 0, op)) {
+            const QList<Variant> p = arrayArg(group, 3, op);
+            const QString table = textArg(p[0], op), field = textArg(p[1], op);
+            for (const Variant& condition : arrayArg(p[2], 0, op))
+                counts.append({table, field, textArg(condition, op)});
+        }
+        return Variant(m_session.updatePrintCounts(counts));
     });
     addMethod(QStringLiteral("GetTSData"), [this](VariantArgs& args) {
         return m_session.signOffData(

@@ -22,8 +22,9 @@ namespace host {
 //   MaxConnections=256          sessions served at once; more are turned away (a client holds
 //                               two: its host services and its form)
 //   StatementTimeout=60000      ms one SQL statement may run
-//   MaxRows=200000              rows of one answer
-//   MaxAnswerSize=50331648      bytes of one answer, counted as the server holds it
+//   MaxRows=200000              rows of one answer (of one packet, for a query read in packets)
+//   MaxAnswerSize=50331648      bytes of one answer (of one packet), counted as the server holds
+//                               it; a query read in packets may have any number of rows
 //   MaxValueSize=16777216       bytes of one text or binary value a statement may build
 //   FreeSQLTables=              tables RunFreeSQL may also insert into, update and delete from
 //   MaxHelloSize=4096           bytes of the first message, before the peer is signed in

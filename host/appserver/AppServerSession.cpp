@@ -1,6 +1,7 @@
 #include "host/appserver/AppServerSession.h"
 
 #include "host/appserver/PrintCountPolicy.h"
+#include "host/appserver/QueryCursor.h"
 #include "host/appserver/SignOffHistory.h"
 #include "host/appserver/SignOffRequest.h"
 #include "host/appserver/SqlRunner.h"
@@ -35,6 +36,8 @@ AppServerSession::AppServerSession(AppServerSettings settings, AppServerOptions 
     : m_settings(std::move(settings)), m_options(std::move(options)),
       m_signedInUser(std::move(signedInUser)) {}
 
+AppServerSession::~AppServerSession() = default;
+
 void AppServerSession::requireConnected(const char* operation) const {
     if (!m_connected)
         throw AutomationError(
@@ -66,6 +69,7 @@ QString AppServerSession::targetFor(const QString& database) const {
 void AppServerSession::connect(const QString& programId, const QString& userId, const QString& companyId,
                                const QString& database, const QString& mainTable) {
     m_connected = false;
+    m_cursors.clear();
     m_adapter.reset();
     m_db.reset();
     if (userId.trimmed().isEmpty())
@@ -167,6 +171,39 @@ Variant AppServerSession::dataRequest(const QString& sql) {
     });
 }
 
+Variant AppServerSession::dataRequest(const QString& provider, const QString& sql, qint64 packetRecords) {
+    requireConnected("AS_DataRequest");
+    const QString key = provider.toUpper();
+    m_cursors.erase(key);
+    return guarded([&] {
+        const QString adapted = adaptSingle(sql, {QStringLiteral("SELECT")}).sql;
+        auto cursor = std::make_unique<QueryCursor>(
+            m_db->openCursor(adapted, {}), SqlRunner::Limits{m_options.maxRows, m_options.maxAnswerSize});
+        Variant packet = cursor->nextPacket(packetRecords);
+        if (!cursor->atEnd())
+            m_cursors[key] = std::move(cursor);
+        return packet;
+    });
+}
+
+Variant AppServerSession::nextPacket(const QString& provider, qint64 count) {
+    requireConnected("AS_GetRecords");
+    const auto it = m_cursors.find(provider.toUpper());
+    if (it == m_cursors.end())
+        throw AutomationError(
+            QStringLiteral("AS_GetRecords: %1 has no query with rows left to read").arg(provider));
+    try {
+        Variant packet = guarded([&] { return it->second->nextPacket(count); });
+        if (it->second->atEnd())
+            m_cursors.erase(it);
+        return packet;
+    } catch (...) {
+        // A query that failed part way has nothing more to give.
+        m_cursors.erase(it);
+        throw;
+    }
+}
+
 qint64 AppServerSession::runFreeSql(const QString& sql) {
     requireConnected("RunFreeSQL");
     return guarded([&] {
@@ -181,14 +218,45 @@ qint64 AppServerSession::runFreeSql(const QString& sql) {
     });
 }
 
+QString AppServerSession::printCountStatement(const QString& table, const QString& field,
+                                              const QString& condition) const {
+    const PrintCountUpdate u = checkPrintCount(m_schema, m_options.printCountColumns, table, field, condition);
+    // A user raises the counts of the rows they may see, no others.
+    return printCountSql(u, m_rights.rowCondition(u.table));
+}
+
 qint64 AppServerSession::updatePrintCount(const QString& table, const QString& field,
                                           const QString& condition) {
     requireConnected("UpdatePrintCount");
+    return guarded([&] { return SqlRunner(*m_db).execute(printCountStatement(table, field, condition)); });
+}
+
+qint64 AppServerSession::updatePrintCounts(const QList<PrintCount>& counts) {
+    requireConnected("UpdatePrintCounts");
     return guarded([&] {
-        const PrintCountUpdate u =
-            checkPrintCount(m_schema, m_options.printCountColumns, table, field, condition);
-        // A user raises the counts of the rows they may see, no others.
-        return SqlRunner(*m_db).execute(printCountSql(u, m_rights.rowCondition(u.table)));
+        // Every statement is checked before any runs; then all run in one transaction or none.
+        QStringList statements;
+        for (const PrintCount& c : counts)
+            statements << printCountStatement(c.table, c.field, c.condition);
+        if (statements.isEmpty())
+            return qint64(0);
+        const SqlRunner runner(*m_db);
+        m_db->exec(m_db->backend() == SqlConnection::Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                     : QStringLiteral("BEGIN"));
+        qint64 changed = 0;
+        try {
+            for (const QString& sql : statements)
+                changed += runner.execute(sql);
+            m_db->exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            try {
+                m_db->exec(QStringLiteral("ROLLBACK"));
+            } catch (const DatabaseError&) {
+                // A failed COMMIT may have ended the transaction already.
+            }
+            throw;
+        }
+        return changed;
     });
 }
 

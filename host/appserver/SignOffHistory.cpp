@@ -2,13 +2,16 @@
 
 #include "host/data/SqlConnection.h"
 
+#include <QHash>
+
 namespace host {
 
 using platform::Variant;
 
 namespace {
 constexpr int TextColumns = 13; // TS006 .. TS018
-}
+constexpr int SignerColumn = 9; // TS015, the signer whose picture SP003 is
+} // namespace
 
 Variant signOffAnswer(SqlConnection& db, const QList<SignOffForm>& forms) {
     const QString sql =
@@ -18,6 +21,8 @@ Variant signOffAnswer(SqlConnection& db, const QList<SignOffForm>& forms) {
                        "WHERE TS001 = ?1 AND TS002 = ?2 AND TS003 = ?3 AND TS004 = ?4 ORDER BY TS005");
     Variant answer = Variant::array(0, int(forms.size()));
     answer[0] = Variant(int(forms.size()));
+    // A signer signs many vouchers with one picture: the answer holds it once.
+    QHash<QString, Variant> pictures;
     for (int f = 0; f < forms.size(); ++f) {
         const SignOffForm& form = forms[f];
         QList<QList<Variant>> rows;
@@ -26,9 +31,15 @@ Variant signOffAnswer(SqlConnection& db, const QList<SignOffForm>& forms) {
                      QList<Variant> row;
                      for (int c = 0; c < TextColumns; ++c)
                          row.append(Variant(platform::ScalarText(cells[c])));
-                     row.append(platform::IsNullValue(cells[TextColumns])
-                                    ? Variant::null()
-                                    : Variant(cells[TextColumns].toBytes()));
+                     const Variant& bytes = cells[TextColumns];
+                     if (platform::IsNullValue(bytes)) {
+                         row.append(Variant::null());
+                     } else {
+                         auto it = pictures.find(row[SignerColumn].toText());
+                         if (it == pictures.end() || it->toBytes() != bytes.toBytes())
+                             it = pictures.insert(row[SignerColumn].toText(), Variant(bytes.toBytes()));
+                         row.append(*it);
+                     }
                      rows.append(row);
                  });
         QList<Variant> entry = {form.programId, form.formType, form.sheetNo, form.parameter3,

@@ -18,9 +18,9 @@ public:
     explicit SqlRunner(SqlConnection& db) : m_db(db) {}
     SqlRunner(SqlConnection& db, Limits limits) : m_db(db), m_limits(limits) {}
 
-    // Runs a query and answers its rows as a data packet: [field names, field type names,
-    // rows [row, column]]. Raises SqlError when the answer passes a limit, DatabaseError when the
-    // database refuses the statement (or it could change data).
+    // Runs a query and answers all its rows as one data packet (AnswerPacket.h). Raises SqlError
+    // when the answer passes a limit, DatabaseError when the database refuses the statement (or
+    // it could change data).
     platform::Variant query(const QString& sql) const;
     // Runs a query and answers how many rows it gave.
     qint64 countRows(const QString& sql) const;

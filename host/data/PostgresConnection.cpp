@@ -287,6 +287,101 @@ QList<SqlColumn> PostgresConnection::query(const QString& sql, const QList<QVari
     return columns;
 }
 
+// Reads the rows of a held cursor in batches; the last batch closes it.
+class PostgresCursor : public SqlCursor {
+public:
+    static constexpr int Batch = 500;
+
+    PostgresCursor(PostgresConnection& db, QString name) : m_db(db), m_name(std::move(name)) { fetch(); }
+    ~PostgresCursor() override { close(); }
+    const QList<SqlColumn>& columns() const override { return m_columns; }
+    bool next(QList<Variant>& cells) override {
+        if (!m_open)
+            return false;
+        if (m_index >= PQntuples(m_batch.get())) {
+            if (m_last) {
+                close();
+                return false;
+            }
+            fetch();
+            if (PQntuples(m_batch.get()) == 0) {
+                close();
+                return false;
+            }
+        }
+        cells.resize(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c)
+            cells[c] = cellOf(m_batch.get(), m_index, c, m_columns[c].type, m_oids[c]);
+        ++m_index;
+        return true;
+    }
+
+private:
+    void fetch() {
+        const QByteArray text = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(Batch).arg(m_name).toUtf8();
+        m_batch.reset(PQexec(m_db.m_conn, text.constData()));
+        m_index = 0;
+        if (PQresultStatus(m_batch.get()) != PGRES_TUPLES_OK) {
+            const QString why = QString::fromUtf8(PQresultErrorMessage(m_batch.get())).trimmed();
+            m_batch.reset();
+            close();
+            throw DatabaseError(QStringLiteral("SQL error: %1 (reading the rows of a query)").arg(why));
+        }
+        m_last = PQntuples(m_batch.get()) < Batch;
+        if (m_columns.isEmpty()) {
+            for (int c = 0; c < PQnfields(m_batch.get()); ++c) {
+                m_oids.append(PQftype(m_batch.get(), c));
+                m_columns.append(
+                    {columnName(PQfname(m_batch.get(), c)), fieldOfType(m_oids.last()), QString()});
+            }
+        }
+    }
+    void close() {
+        if (!m_open)
+            return;
+        m_open = false;
+        m_batch.reset();
+        Result(PQexec(m_db.m_conn, QStringLiteral("CLOSE %1").arg(m_name).toUtf8().constData()));
+    }
+
+    PostgresConnection& m_db;
+    QString m_name;
+    QList<SqlColumn> m_columns;
+    QList<Oid> m_oids;
+    Result m_batch;
+    int m_index = 0;
+    bool m_last = false;
+    bool m_open = true;
+};
+
+SqlCursorPtr PostgresConnection::openCursor(const QString& sql, const QList<QVariant>& params) {
+    const QString name = QStringLiteral("corvane_cursor_%1").arg(++m_cursors);
+    const bool ownTransaction = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+    // Read only while it is declared and, held, materialised at the commit.
+    if (ownTransaction)
+        exec(QStringLiteral("BEGIN READ ONLY"));
+    const Parameters p(params);
+    const QByteArray text = (QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(name) +
+                             (params.isEmpty() ? sql : numberedPlaceholders(sql)))
+                                .toUtf8();
+    Result r(PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, p.pointers.constData(),
+                          p.lengths.constData(), p.formats.constData(), 0));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        const QString why = QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed();
+        if (ownTransaction)
+            Result(PQexec(m_conn, "ROLLBACK"));
+        throw DatabaseError(QStringLiteral("SQL error: %1 (in \"%2\")").arg(why, sql.simplified().left(200)));
+    }
+    if (ownTransaction) {
+        Result commit(PQexec(m_conn, "COMMIT"));
+        if (PQresultStatus(commit.get()) != PGRES_COMMAND_OK)
+            throw DatabaseError(QStringLiteral("SQL error: %1 (in \"%2\")")
+                                    .arg(QString::fromUtf8(PQresultErrorMessage(commit.get())).trimmed(),
+                                         sql.simplified().left(200)));
+    }
+    return std::make_unique<PostgresCursor>(*this, name);
+}
+
 qint64 PostgresConnection::execute(const QString& sql, const QList<QVariant>& params) {
     const Parameters p(params);
     const QByteArray text = (params.isEmpty() ? sql : numberedPlaceholders(sql)).toUtf8();

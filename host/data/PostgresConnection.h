@@ -19,6 +19,9 @@ public:
     Backend backend() const override { return Backend::Postgres; }
     QString description() const override { return m_description; }
     QList<SqlColumn> query(const QString& sql, const QList<QVariant>& params, const Row& row) override;
+    // A cursor held over commits: the rows stay on the server between packets, and the session
+    // may write (print counts, the send log) while a cursor is open.
+    SqlCursorPtr openCursor(const QString& sql, const QList<QVariant>& params) override;
     qint64 execute(const QString& sql, const QList<QVariant>& params = {}) override;
     void exec(const QString& script) override;
     QList<SqlTableInfo> tables() override;
@@ -32,10 +35,12 @@ public:
     static QString redactedUrl(const QString& url);
 
 private:
+    friend class PostgresCursor;
     [[noreturn]] void fail(const QString& what);
     void drain();
 
     pg_conn* m_conn = nullptr;
+    int m_cursors = 0;
     QString m_description;
 };
 

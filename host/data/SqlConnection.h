@@ -27,6 +27,21 @@ struct SqlTableInfo {
     QList<SqlColumn> columns;
 };
 
+// The rows of one query, read one at a time while the caller wants them: an answer sent in
+// packets reads a packet's rows and leaves the rest in the database. Columns are known before
+// the first row. The statement stays open on its connection until the end or the cursor goes.
+class SqlCursor {
+public:
+    virtual ~SqlCursor() = default;
+    virtual const QList<SqlColumn>& columns() const = 0;
+    // The next row into `cells` (resized to the columns); false at the end.
+    virtual bool next(QList<platform::Variant>& cells) = 0;
+    // A new packet starts: the statement timeout counts from here, not from the first row.
+    virtual void resume() {}
+};
+
+using SqlCursorPtr = std::unique_ptr<SqlCursor>;
+
 // One connection to the ERP database, SQLite or PostgreSQL. Statements are single statements;
 // parameters are written ?1, ?2 ... and bound by position. Every failure raises DatabaseError with
 // the database's own message.
@@ -43,6 +58,8 @@ public:
     // Runs one statement that only reads, calling `row` for each row as it arrives; an exception
     // from `row` stops the query. Refuses a statement that could change data.
     virtual QList<SqlColumn> query(const QString& sql, const QList<QVariant>& params, const Row& row) = 0;
+    // Opens a cursor on one statement that only reads; refused as query() refuses.
+    virtual SqlCursorPtr openCursor(const QString& sql, const QList<QVariant>& params) = 0;
     // Runs one INSERT, UPDATE or DELETE; answers the rows it changed.
     virtual qint64 execute(const QString& sql, const QList<QVariant>& params = {}) = 0;
     // Runs a script of statements without parameters (schema, transactions).

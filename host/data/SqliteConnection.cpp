@@ -64,6 +64,53 @@ QList<SqlColumn> SqliteConnection::query(const QString& sql, const QList<QVarian
     return columns;
 }
 
+namespace {
+
+class SqliteCursor : public SqlCursor {
+public:
+    SqliteCursor(Statement st, QList<SqlColumn> columns)
+        : m_st(std::move(st)), m_columns(std::move(columns)) {}
+    const QList<SqlColumn>& columns() const override { return m_columns; }
+    bool next(QList<Variant>& cells) override {
+        if (m_done)
+            return false;
+        if (!m_st.step()) {
+            // Finished: the read transaction ends now, not when the cursor goes.
+            m_st = Statement();
+            m_done = true;
+            return false;
+        }
+        const int n = int(m_columns.size());
+        cells.resize(n);
+        for (int c = 0; c < n; ++c)
+            cells[c] = SqliteConnection::cell(m_st, c);
+        return true;
+    }
+    void resume() override {
+        if (!m_done)
+            m_st.restartTimeout();
+    }
+
+private:
+    Statement m_st;
+    QList<SqlColumn> m_columns;
+    bool m_done = false;
+};
+
+} // namespace
+
+SqlCursorPtr SqliteConnection::openCursor(const QString& sql, const QList<QVariant>& params) {
+    Statement st = prepareSingle(sql, params);
+    if (!st.isReadOnly() || st.columnCount() == 0)
+        throw DatabaseError(QStringLiteral("Only a query is accepted here"));
+    QList<SqlColumn> columns;
+    for (int c = 0; c < st.columnCount(); ++c) {
+        const QString declared = st.declaredType(c);
+        columns.append({st.columnName(c), fieldTypeOfDeclaration(declared), declared});
+    }
+    return std::make_unique<SqliteCursor>(std::move(st), std::move(columns));
+}
+
 qint64 SqliteConnection::execute(const QString& sql, const QList<QVariant>& params) {
     Statement st = prepareSingle(sql, params);
     if (st.isReadOnly())

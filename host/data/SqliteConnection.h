@@ -14,6 +14,7 @@ public:
     Backend backend() const override { return Backend::Sqlite; }
     QString description() const override;
     QList<SqlColumn> query(const QString& sql, const QList<QVariant>& params, const Row& row) override;
+    SqlCursorPtr openCursor(const QString& sql, const QList<QVariant>& params) override;
     qint64 execute(const QString& sql, const QList<QVariant>& params = {}) override;
     void exec(const QString& script) override;
     QList<SqlTableInfo> tables() override;

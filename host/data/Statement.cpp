@@ -127,6 +127,12 @@ void Statement::run() {
     reset();
 }
 
+void Statement::restartTimeout() {
+    if (m_db)
+        m_db->startStatement();
+    m_started = true;
+}
+
 void Statement::reset() {
     sqlite3_reset(m_stmt);
     m_started = false;

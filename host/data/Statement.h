@@ -38,6 +38,8 @@ public:
     // Runs a statement that returns no rows.
     void run();
     void reset(); // ready to run again; keeps the bindings
+    // The statement timeout starts again, for a statement read in parts over a long time.
+    void restartTimeout();
     void clearBindings();
 
     // True when the text held more than one statement (only the first was prepared).

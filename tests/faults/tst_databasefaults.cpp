@@ -91,8 +91,9 @@ private slots:
     void aPrintRunFailingAtEachWrite_data() { addFaultRows(); }
     void aPrintRunFailingAtEachWrite() {
         QFETCH(Fault, fault);
+        // The counts of the run are written in one transaction: a few writes, whatever the vouchers.
         const int events = printRunEvents(fault);
-        QVERIFY2(events >= 3, qPrintable(QString::number(events)));
+        QVERIFY2(events >= 1, qPrintable(QString::number(events)));
         for (int n = 1; n <= events; ++n) {
             const QString at = where(fault, n, events);
             FaultInstallation inst;
@@ -123,7 +124,8 @@ private slots:
                                                            .arg(told)));
                 missing += told;
             }
-            QVERIFY2(missing > 0, qPrintable(at));
+            // The run's counts are one transaction: none is raised.
+            QVERIFY2(missing == inst.orders.size(), qPrintable(at));
             QCOMPARE(dialogs.texts.size(), 1);
             QVERIFY2(dialogs.texts[0].startsWith(inst.messageOpening(
                          QStringLiteral("E"), QStringLiteral("000061"), {QString::number(missing)})),

@@ -22,12 +22,19 @@ private slots:
         QVERIFY(QDir().mkpath(inst.path(QStringLiteral("out"))));
         const QString pdf = inst.path(QStringLiteral("out/killed.pdf"));
         const QStringList args{"print", "--type", type, "--printed", "all", "--out", pdf};
+        // A run left alone says how many counts a whole run raises: the vouchers it printed.
+        const QMap<QString, int> first = inst.counts(QStringLiteral("TA025"), type);
         QElapsedTimer clock;
         clock.start();
         const CorvaneRun lone = inst.run(args);
         QVERIFY2(lone.exitCode == 0, qPrintable(lone.err));
         const qint64 duration = std::max<qint64>(clock.elapsed(), 200);
         QFile::remove(pdf);
+        const QMap<QString, int> printed = inst.counts(QStringLiteral("TA025"), type);
+        int perRun = 0;
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            perRun += printed.value(it.key()) - it.value();
+        QVERIFY(perRun > 0);
 
         QRandomGenerator random(29);
         int whole = 0;
@@ -49,12 +56,12 @@ private slots:
             int raised = 0;
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 raised += after.value(it.key()) - it.value();
-            const bool all = raised == int(before.size());
+            const bool all = raised == perRun;
             QVERIFY2(raised == 0 || all,
                      qPrintable(QStringLiteral("killed after %1 ms: %2 of %3 counts raised")
                                     .arg(at)
                                     .arg(raised)
-                                    .arg(before.size())));
+                                    .arg(perRun)));
             if (QFileInfo::exists(pdf))
                 QVERIFY2(pdfPageCount(pdf) > 0,
                          qPrintable(QStringLiteral("a broken PDF after %1 ms").arg(at)));

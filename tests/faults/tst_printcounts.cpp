@@ -154,28 +154,47 @@ private slots:
         QCOMPARE(m_inst->printCounts(), (QList<qint64>{0, 0, 0}));
     }
 
-    // The database refuses the count of one voucher: the others count, the user reads the coded
-    // message, and the alert log keeps the voucher that was printed but not counted.
-    void aCountTheDatabaseRefusesIsToldAndTheOthersCount() {
-        m_inst->data.text(QStringLiteral(
-            "CREATE TRIGGER refuse_0002 BEFORE UPDATE OF TA025 ON MTMTA WHEN NEW.TA002 = '0002' "
-            "BEGIN SELECT RAISE(ABORT, 'voucher 0002 is locked'); END"));
+    // The database refuses the count of one voucher, first, in the middle or last: the run's counts
+    // go in one transaction, so none is raised; the user reads the coded message, and the alert
+    // log keeps every voucher that was printed but not counted.
+    void aCountTheDatabaseRefusesRaisesNone_data() {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("the first voucher") << "0001";
+        QTest::newRow("the second voucher") << "0002";
+        QTest::newRow("the last voucher") << "0003";
+    }
+    void aCountTheDatabaseRefusesRaisesNone() {
+        QFETCH(QString, refused);
+        m_inst->data.text(
+            QStringLiteral("CREATE TRIGGER refuse_one BEFORE UPDATE OF TA025 ON MTMTA WHEN NEW.TA002 = '%1' "
+                           "BEGIN SELECT RAISE(ABORT, 'voucher %1 is locked'); END")
+                .arg(refused));
         auto layout = m_inst->layout(SendWay::MailToCustomer);
         ShownDialogs dialogs;
         const QString pdf = m_out.filePath(QStringLiteral("refused.pdf"));
         QVERIFY(FaultInstallation::printTo(*layout, pdf));
         QCOMPARE(pdfPageCount(pdf), 4);
-        QCOMPARE(m_inst->printCounts(), (QList<qint64>{1, 0, 1}));
+        QCOMPARE(m_inst->printCounts(), (QList<qint64>{0, 0, 0}));
         QCOMPARE(dialogs.texts.size(), 1);
         QVERIFY2(dialogs.texts[0].startsWith(
-                     m_inst->messageOpening(QStringLiteral("E"), QStringLiteral("000061"), {"1"})) &&
-                     dialogs.texts[0].contains(QStringLiteral("voucher 0002 is locked")),
+                     m_inst->messageOpening(QStringLiteral("E"), QStringLiteral("000061"), {"3"})) &&
+                     dialogs.texts[0].contains(QStringLiteral("voucher %1 is locked").arg(refused)),
                  qPrintable(dialogs.texts[0]));
         const QStringList alerts = SendInstallation::alertLines(QStringLiteral("PrintCount"));
-        QCOMPARE(alerts.size(), 1);
-        QVERIFY2(alerts[0].startsWith(QStringLiteral(
-                     "The print count of $$MTMTA TA025 TA001='A1' and TA002='0002' could not be raised: ")),
-                 qPrintable(alerts[0]));
+        QCOMPARE(alerts.size(), 3);
+        for (const QString number : {"0001", "0002", "0003"})
+            QVERIFY2(std::count_if(alerts.cbegin(), alerts.cend(),
+                                   [&](const QString& line) {
+                                       return line.startsWith(
+                                           QStringLiteral("The print count of $$MTMTA TA025 TA001='A1' and "
+                                                          "TA002='%1' could not be raised: ")
+                                               .arg(number));
+                                   }) == 1,
+                     qPrintable(alerts.join(QLatin1Char('\n'))));
+        // Printed again once the database takes the counts, every voucher counts once.
+        m_inst->data.text(QStringLiteral("DROP TRIGGER refuse_one"));
+        QVERIFY(FaultInstallation::printTo(*layout, pdf));
+        QCOMPARE(m_inst->printCounts(), (QList<qint64>{1, 1, 1}));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "report/SignOffRequestText.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QtTest>
 
 #include <climits>
@@ -90,6 +91,8 @@ private slots:
     void whichEntriesBelongToTheVoucher_data();
     void whichEntriesBelongToTheVoucher();
     void incompleteRowsAreLoggedOnceWithTheKeys();
+    void picturesOfASignerAreHeldOnce();
+    void entriesWithoutHistoryAreLeftOut();
 };
 
 void TestSignOffAnswer::keyFieldsOfAGroupExpression_data() {
@@ -306,6 +309,69 @@ void TestSignOffAnswer::incompleteRowsAreLoggedOnceWithTheKeys() {
     QCOMPARE(v.log, expected);
     for (const QImage& picture : v.pictures)
         QVERIFY(picture.isNull());
+}
+
+void TestSignOffAnswer::picturesOfASignerAreHeldOnce() {
+    // Every step of 30 vouchers with its own copy of the signer's picture, as the bytes arrive
+    // from the network; one step without a picture, one voucher without history.
+    QList<Variant> entries;
+    for (int v = 0; v < 30; ++v) {
+        QList<Step> steps;
+        for (const Step& s : Signers) {
+            Step copy = s;
+            copy.picture = QByteArray(s.picture.constData(), s.picture.size());
+            steps << copy;
+        }
+        if (v == 7)
+            steps[1].picture = QByteArray();
+        entries << entryOf({QStringLiteral("A1"), QStringLiteral("%1").arg(v, 4, 10, QChar('0'))},
+                           matrixOf(steps));
+    }
+    entries << entryOf({QStringLiteral("A1"), QStringLiteral("9999")}, Variant());
+    Variant answer = answerOf(entries);
+    const Variant before = answer;
+    QCOMPARE(report::ShareSignaturePictures(answer), 3);
+    QSet<const char*> buffers;
+    for (int v = 0; v < 30; ++v) {
+        const Variant& matrix = answer.at(v + 1).at(5);
+        for (int r = 0; r < Signers.size(); ++r) {
+            const Variant& cell = matrix.at(13, r);
+            QCOMPARE(cell, before.at(v + 1).at(5).at(13, r)); // the same pictures
+            if (cell.type() == Variant::Type::Bytes)
+                buffers.insert(cell.toBytes().constData());
+        }
+    }
+    QCOMPARE(buffers.size(), 3);
+    // What the voucher prints is what it printed before.
+    const report::SignOffVoucher voucher = report::SignOffIndex(answer).lookUp(
+        {QStringLiteral("A1"), QStringLiteral("0003")}, 1, QStringLiteral("/"), 950);
+    QVERIFY(voucher.found);
+    QCOMPARE(voucher.pictures[0].pixel(0, 0), qRgb(0, 0, 255));
+    QCOMPARE(voucher.pictures[2].pixel(0, 0), qRgb(255, 0, 0));
+}
+
+void TestSignOffAnswer::entriesWithoutHistoryAreLeftOut() {
+    const Variant withHistory = entryOf({QStringLiteral("A1"), QStringLiteral("0002")}, matrixOf(Signers));
+    Variant answer = answerOf({entryOf({QStringLiteral("A1"), QStringLiteral("0001")}, Variant()),
+                               withHistory, Variant(QStringLiteral("not an entry")),
+                               entryOf({QStringLiteral("A1"), QStringLiteral("0003")}, Variant())});
+    const auto lookUp = [](const Variant& a, const QString& number) {
+        return report::SignOffIndex(a).lookUp({QStringLiteral("A1"), number}, 1, QStringLiteral("/"), 950);
+    };
+    const report::SignOffVoucher before = lookUp(answer, QStringLiteral("0002"));
+    QCOMPARE(report::DropEntriesWithoutHistory(answer), 1);
+    QCOMPARE(answer.count(), 2);
+    QCOMPARE(answer.at(0).toInt(), 1);
+    QCOMPARE(answer.at(1), withHistory);
+    // What every voucher prints is what it printed before.
+    const report::SignOffVoucher after = lookUp(answer, QStringLiteral("0002"));
+    QVERIFY(after.found);
+    QCOMPARE(after.lines, before.lines);
+    QVERIFY(!lookUp(answer, QStringLiteral("0001")).found);
+    // An entry past the count the answer gives is not one of it.
+    Variant counted = answerOf({withHistory, withHistory});
+    counted[0] = Variant(1);
+    QCOMPARE(report::DropEntriesWithoutHistory(counted), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSignOffAnswer)

@@ -38,6 +38,7 @@ private slots:
     void sendListCarriesTheVoucherKeys();
     void aSecondRunStartsFromTheBeginning();
     void simplifiedChineseBackgroundStaysAVectorPicture();
+    void rowsArriveInPacketsOrTheOpeningFails();
 };
 
 void TestVoucherLayout::pagesOfAVoucherAreNumberedWithinIt() {
@@ -295,6 +296,29 @@ void TestVoucherLayout::simplifiedChineseBackgroundStaysAVectorPicture() {
     QCoreApplication::processEvents();
     QVERIFY(broken->QuickRep1->backgroundPicture().isNull());
     QVERIFY(!broken->DesignedNextPage());
+}
+
+// The layout's rows come packet by packet, every one of them before the report runs; a packet
+// the server cannot give fails the opening, however many rows had come.
+void TestVoucherLayout::rowsArriveInPacketsOrTheOpeningFails() {
+    VoucherInstallation inst;
+    inst.addOrder(QStringLiteral("A2"), QStringLiteral("T0001"), 4);
+    inst.addOrder(QStringLiteral("A2"), QStringLiteral("T0002"), 3);
+    auto l = inst.layout();
+    l->ClientDataSet1->setPacketRecords(2);
+    QCOMPARE(l->OpenReportData(platform::Variant(inst.query())), 1);
+    QCOMPARE(l->ClientDataSet1->recordCount(), 7);
+    QCOMPARE(inst.recorder->calls.count(QStringLiteral("AS_GetRecords")), 3);
+    QVERIFY(l->GenerateReport());
+    QCOMPARE(l->GroupRowCounts(), QStringList({"A2T0001=4", "A2T0002=3"}));
+
+    inst.recorder->failing << QStringLiteral("AS_GetRecords");
+    QCOMPARE(l->OpenReportData(platform::Variant(inst.query())), -1);
+    const QStringList alerts = VoucherInstallation::alertLines(QStringLiteral("Query"));
+    QVERIFY(!alerts.isEmpty());
+    QVERIFY2(
+        alerts.last().contains(QStringLiteral("The query could not be run: AS_GetRecords is not offered")),
+        qPrintable(alerts.last()));
 }
 
 QTEST_MAIN(TestVoucherLayout)

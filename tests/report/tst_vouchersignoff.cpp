@@ -87,6 +87,7 @@ private slots:
     void anIncompleteStepIsLoggedWhole();
     void aServerWithoutSignOffWarnsAndTypedLinesPrint();
     void aVoucherWithoutHistoryPrintsTheTypedLines();
+    void rowsArrivingForwardOnlyAskAsTheyCome();
 };
 
 void TestVoucherSignOff::requestNamesEveryVoucherInDataOrder_data() {
@@ -277,6 +278,41 @@ void TestVoucherSignOff::aVoucherWithoutHistoryPrintsTheTypedLines() {
     QVERIFY(quiet->GenerateReport());
     QCOMPARE(VoucherPage::of(*quiet->QuickRep1->printer(), 1).textAt(quiet->lblSignIn2, ChildTop),
              QStringLiteral("客戶簽認:"));
+}
+
+// Rows that arrive packet by packet are not all fetched to write the request: each voucher is
+// asked for once, when the run reaches rows held, and prints its own signers.
+void TestVoucherSignOff::rowsArrivingForwardOnlyAskAsTheyCome() {
+    VoucherInstallation inst;
+    inst.addOrder(QStringLiteral("A1"), QStringLiteral("T0001"), 2);
+    inst.addOrder(QStringLiteral("A1"), QStringLiteral("T0002"), 1);
+    inst.addOrder(QStringLiteral("A1"), QStringLiteral("T0003"), 2);
+    inst.addSignOff(QStringLiteral("A1"), QStringLiteral("T0001"), ThreeSigners);
+    inst.addSignOff(QStringLiteral("A1"), QStringLiteral("T0003"), ThreeSigners.mid(0, 2));
+    auto l = inst.layout();
+    l->ClientDataSet1->setUniDirectional(true);
+    l->ClientDataSet1->setPacketRecords(2);
+    QCOMPARE(l->OpenReportData(platform::Variant(inst.query())), 1);
+    l->FetchSignOffData();
+    QVERIFY(inst.recorder->requests.isEmpty());
+    QCOMPARE(l->ClientDataSet1->recordCount(), 2); // still the first packet only
+    QVERIFY(l->ClientDataSet1->moreRows());
+    QVERIFY(l->SignOffEnabled());
+
+    QVERIFY(l->GenerateReport());
+    QStringList asked;
+    for (const QString& r : inst.recorder->requests)
+        for (const QString& n : {QStringLiteral("T0001"), QStringLiteral("T0002"), QStringLiteral("T0003")})
+            if (r.contains(QStringLiteral("qmSheetNo ='%1'").arg(n)))
+                asked << n;
+    asked.sort();
+    QCOMPARE(asked, (QStringList{"T0001", "T0002", "T0003"}));
+    const auto names = [&](int page) {
+        return VoucherPage::of(*l->QuickRep1->printer(), page).textAt(l->lblSignIn2, ChildTop);
+    };
+    QCOMPARE(names(1), QStringLiteral("王志明陳大衛林美玲"));
+    QCOMPARE(names(2), QStringLiteral("客戶簽認:"));
+    QCOMPARE(names(3), QStringLiteral("陳大衛林美玲"));
 }
 
 QTEST_MAIN(TestVoucherSignOff)

@@ -93,6 +93,8 @@ QString queryProblem(qint64 from) {
     if (reason.startsWith(QLatin1String("The answer is larger than")) ||
         reason.startsWith(QLatin1String("The answer holds more than")))
         reason += QStringLiteral(" (MaxAnswerSize and MaxRows of [Application Server] in CorvaneS.ini)");
+    else if (reason.startsWith(QLatin1String("One row of the answer is larger than")))
+        reason += QStringLiteral(" (MaxAnswerSize of [Application Server] in CorvaneS.ini)");
     return QStringLiteral("%1 (kept in %2)").arg(reason, QDir::toNativeSeparators(log.fileName()));
 }
 

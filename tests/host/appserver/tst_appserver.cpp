@@ -6,6 +6,7 @@
 #include "platform/system/RegistryStoreWriter.h"
 
 #include <QFile>
+#include <QSet>
 #include <QThread>
 
 #include <atomic>
@@ -172,13 +173,13 @@ private slots:
         QCOMPARE(packet.fields[1].type, platform::FieldType::Integer);
         QCOMPARE(packet.fields[2].type, platform::FieldType::Float);
         QCOMPARE(packet.fields[3].type, platform::FieldType::String);
-        QCOMPARE(packet.rows.size(),
-                 m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'")));
-        QVERIFY(packet.rows[0][3].toText().startsWith(QLatin1String("A1-")));
+        QCOMPARE(packet.rowCount, m_fx.scalar(QStringLiteral("SELECT COUNT(*) FROM MTMTA WHERE TA001='A1'")));
+        QVERIFY(!packet.more);
+        QVERIFY(packet.value(0, 3).toText().startsWith(QLatin1String("A1-")));
 
         const Variant empty = server->call(QStringLiteral("AS_DataRequest"),
                                            {"Provider2", "SELECT TA001 FROM $$MTMTA WHERE TA001='none'"});
-        QCOMPARE(platform::DataPacket::fromVariant(empty).rows.size(), 0);
+        QCOMPARE(platform::DataPacket::fromVariant(empty).rowCount, 0);
     }
 
     void dataRequestRefuses_data() {
@@ -377,7 +378,7 @@ private slots:
         // The same session answers the next request.
         const Variant answer =
             server->call(QStringLiteral("AS_DataRequest"), {"Provider1", "SELECT MIN(TA001) FROM $$MTMTA"});
-        QCOMPARE(platform::DataPacket::fromVariant(answer).rows.value(0).value(0).toText(),
+        QCOMPARE(platform::DataPacket::fromVariant(answer).rows().value(0).value(0).toText(),
                  QStringLiteral("A1"));
     }
 
@@ -499,7 +500,8 @@ private slots:
             expected.startsWith(QLatin1String("SELECT")) ? m_fx.scalar(expected) : expected.toLongLong();
         auto server = m_fx.connected(user);
         QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {sql}).toInteger(), want);
-        QCOMPARE(server->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}).at(2).bounds(1).count(),
+        QCOMPARE(platform::DataPacket::fromVariant(server->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}))
+                     .rowCount,
                  int(want));
         if (user == QLatin1String("KT"))
             QVERIFY(want > 0);
@@ -616,6 +618,40 @@ private slots:
                 QCOMPARE(matrix.at(13, r).toBytes(), pictures[r]);
             }
         }
+    }
+
+    // However many vouchers a signer signed, the answer holds the signer's picture once.
+    void signaturePicturesHeldOncePerSigner() {
+        QString request = QStringLiteral("<FormSet> ");
+        int forms = 0;
+        {
+            host::Database db(m_fx.file);
+            host::Statement st = db.prepare(QStringLiteral("SELECT DISTINCT TS001, TS002 FROM ADMTS"));
+            while (st.step()) {
+                request += QStringLiteral(" <Form qmProgramID='' ") + QStringLiteral(" qmFormType='") +
+                           st.text(0) + QStringLiteral("' ") + QStringLiteral(" qmSheetNo ='") + st.text(1) +
+                           QStringLiteral("' ") + QStringLiteral(" qmParameter3='' ") +
+                           QStringLiteral(" qmParameter4='' ") + QStringLiteral("/> \r\n");
+                ++forms;
+            }
+        }
+        request += QStringLiteral("</FormSet> ");
+        QVERIFY(forms > 3);
+        const Variant answer = m_fx.connected()->call(QStringLiteral("GetTSData"), {request});
+        QHash<QString, QSet<const char*>> held;
+        int steps = 0;
+        for (int f = 1; f <= forms; ++f) {
+            const Variant matrix = answer.at(f).at(5);
+            for (int r = matrix.lowBound(2); r <= matrix.highBound(2); ++r) {
+                QCOMPARE(matrix.at(13, r).type(), Variant::Type::Bytes);
+                held[matrix.at(9, r).toText()].insert(matrix.at(13, r).toBytes().constData());
+                ++steps;
+            }
+        }
+        QVERIFY(steps > held.size());
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            QVERIFY2(it->size() == 1,
+                     qPrintable(QStringLiteral("%1 pictures of %2").arg(it->size()).arg(it.key())));
     }
 
     void signOffKeyWithDoubledQuote() {

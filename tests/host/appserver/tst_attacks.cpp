@@ -7,6 +7,7 @@
 #include "host/data/SqlConnection.h"
 #include "platform/network/NetworkError.h"
 #include "platform/network/VariantCodec.h"
+#include "platform/report/DataPacket.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -95,7 +96,7 @@ QString mustRefuse(platform::AutomationObject& server, const QString& name, cons
 
 // Rows of an answer of AS_DataRequest.
 int rowsOf(const Variant& packet) {
-    return packet.at(2).bounds(1).count();
+    return platform::DataPacket::fromVariant(packet).rowCount;
 }
 
 QString signInRefused(const platform::RemoteEndpoint& e) {
@@ -170,17 +171,16 @@ private slots:
                                          "SELECT TA001 FROM $$MTMTA UNION SELECT TA001 FROM MTMTA"}) {
                      const Variant packet =
                          amy->call(QStringLiteral("AS_DataRequest"), {"Provider1", QString::fromLatin1(sql)});
-                     const Variant& rows = packet.at(2);
-                     for (int r = rows.lowBound(1); rowsOf(packet) > 0 && r <= rows.highBound(1); ++r)
-                         if (platform::ScalarText(rows.at(r, rows.lowBound(2))) != QLatin1String("A1")) {
+                     for (const QList<Variant>& row : platform::DataPacket::fromVariant(packet).rows())
+                         if (platform::ScalarText(row.value(0)) != QLatin1String("A1")) {
                              leaks << QString::fromLatin1(sql);
                              break;
                          }
                  }
                  const Variant amounts = amy->call(QStringLiteral("AS_DataRequest"),
                                                    {"Provider1", "SELECT TA015, TA021 FROM $$MTMTA"});
-                 for (int r = amounts.at(2).lowBound(1); r <= amounts.at(2).highBound(1); ++r)
-                     if (!platform::IsNullValue(amounts.at(2).at(r, 0)))
+                 for (const QList<Variant>& row : platform::DataPacket::fromVariant(amounts).rows())
+                     if (!platform::IsNullValue(row.value(0)) || !platform::IsNullValue(row.value(1)))
                          leaks << QStringLiteral("an amount");
                  if (rowsOf(amounts) == 0)
                      leaks << QStringLiteral("none of AMY's own orders");

@@ -61,9 +61,15 @@ class TestMoldQuery : public QObject {
     AppServerFixture m_fx;
     QStringList m_a2Numbers;
 
-    platform::DataPacket request(const QString& sql) {
-        return platform::DataPacket::fromVariant(
+    // The answer's fields and its rows, read as the client dataset reads them.
+    struct Answer {
+        QList<platform::DataField> fields;
+        QList<QList<platform::Variant>> rows;
+    };
+    Answer request(const QString& sql) {
+        const platform::DataPacket p = platform::DataPacket::fromVariant(
             m_fx.connected()->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}));
+        return {p.fields, p.rows()};
     }
 
 private slots:
@@ -108,8 +114,8 @@ private slots:
     void bothDialectsGiveTheSameRows() {
         QFETCH(Conditions, conditions);
         QFETCH(QString, oracleWhere);
-        const platform::DataPacket d0 = request(moldQuery(0, conditions));
-        const platform::DataPacket d1 = request(moldQuery(1, conditions));
+        const Answer d0 = request(moldQuery(0, conditions));
+        const Answer d1 = request(moldQuery(1, conditions));
 
         // One row per payment stage, and one for an order without stages.
         const qint64 expected = m_fx.scalar(QStringLiteral("SELECT COALESCE(SUM(MAX(1, (SELECT COUNT(*) FROM "
@@ -142,7 +148,7 @@ private slots:
 
     void ordersWithoutStagesAreKept() {
         for (int dialect : {0, 1}) {
-            const platform::DataPacket d = request(moldQuery(dialect, Conditions{"A2", {}, {}, {}, {}, {}}));
+            const Answer d = request(moldQuery(dialect, Conditions{"A2", {}, {}, {}, {}, {}}));
             int tb003 = 0;
             while (d.fields[tb003].name != QLatin1String("TB003"))
                 ++tb003;
@@ -163,7 +169,7 @@ private slots:
     void computedColumns() {
         QFETCH(int, dialect);
         Conditions c{"A1", range("ZZ0001", "ZZ0001"), {}, {}, {}, {}};
-        const platform::DataPacket d = request(moldQuery(dialect, c));
+        const Answer d = request(moldQuery(dialect, c));
         QCOMPARE(d.rows.size(), 1);
         auto field = [&](const char* name) {
             for (int i = 0; i < d.fields.size(); ++i)
@@ -186,7 +192,7 @@ private slots:
                 settlement.insert(st.text(0) + QLatin1Char('/') + st.text(1) + QLatin1Char('/') + st.text(2),
                                   st.text(3) + QLatin1Char('-') + st.text(4) + QLatin1Char('-') + st.text(5));
         }
-        const platform::DataPacket all = request(moldQuery(dialect, Conditions{"A2", {}, {}, {}, {}, {}}));
+        const Answer all = request(moldQuery(dialect, Conditions{"A2", {}, {}, {}, {}, {}}));
         QHash<QString, int> at;
         for (int i = 0; i < all.fields.size(); ++i)
             if (!at.contains(all.fields[i].name))

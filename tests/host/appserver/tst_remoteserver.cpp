@@ -10,6 +10,7 @@
 #include "platform/network/NetworkError.h"
 #include "platform/network/RemoteProtocol.h"
 #include "platform/network/VariantCodec.h"
+#include "platform/report/DataPacket.h"
 
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -33,29 +34,34 @@ struct Call {
 // An answer as comparable text: data packets with their rows sorted, since the two databases
 // may give rows of a query without ORDER BY in different orders.
 QString comparable(const Variant& v) {
-    if (v.isArray() && v.dimensions() == 1 && v.count() == 3 && v.at(2).isArray() &&
-        v.at(2).dimensions() == 2) {
+    const bool rowsForm = v.isArray() && v.dimensions() == 1 && v.count() == 3 && v.at(2).isArray() &&
+                          v.at(2).dimensions() == 2;
+    const bool columnForm =
+        v.isArray() && v.dimensions() == 1 && v.count() == 5 && v.at(4).type() == Variant::Type::Boolean;
+    if (rowsForm || columnForm) {
+        const platform::DataPacket packet = platform::DataPacket::fromVariant(v);
         QStringList rows;
-        const Variant& data = v.at(2);
-        for (int r = data.lowBound(1); r <= data.highBound(1); ++r) {
+        for (int r = 0; r < packet.rowCount; ++r) {
             QStringList cells;
-            for (int c = data.lowBound(2); c <= data.highBound(2); ++c)
-                cells << data.at(r, c).typeName() + QLatin1Char(':') + platform::ScalarText(data.at(r, c));
+            for (const Variant& cell : packet.row(r))
+                cells << cell.typeName() + QLatin1Char(':') + platform::ScalarText(cell);
             rows << cells.join(QLatin1Char('|'));
         }
         std::sort(rows.begin(), rows.end());
         // A column without a single value has no type to agree on: the databases name it as
         // their expressions do (a sum of empty amounts).
         Variant types = v.at(1);
-        for (int c = data.lowBound(2); c <= data.highBound(2); ++c) {
-            bool empty = true;
-            for (int r = data.lowBound(1); r <= data.highBound(1) && empty; ++r)
-                empty = platform::IsNullValue(data.at(r, c));
-            if (empty && data.count() > 0)
-                types[types.lowBound() + c - data.lowBound(2)] = Variant(QStringLiteral("(no values)"));
+        if (packet.rowCount > 0) {
+            for (int c = 0; c < types.count(); ++c) {
+                bool empty = true;
+                for (int r = 0; r < packet.rowCount && empty; ++r)
+                    empty = platform::IsNullValue(packet.row(r).at(c));
+                if (empty)
+                    types[types.lowBound() + c] = Variant(QStringLiteral("(no values)"));
+            }
         }
         return comparable(v.at(0)) + QLatin1Char('\n') + comparable(types) + QLatin1Char('\n') +
-               rows.join(QLatin1Char('\n'));
+               rows.join(QLatin1Char('\n')) + (packet.more ? QStringLiteral("\nmore") : QString());
     }
     if (v.isArray()) {
         QStringList parts;
@@ -160,9 +166,18 @@ class TestRemoteServer : public QObject {
              {"Provider1",
               "SELECT TA001, TA025, TA031, CASE WHEN TA027='Y' THEN TA001 ELSE 'n' END+'-'+TA002 AS K "
               "FROM $$MTMTA ORDER BY TA002"}},
+            // Packet by packet: 7 rows, the 7 more that are left; then the query is done.
+            {QStringLiteral("AS_DataRequest"),
+             {"Provider1", "SELECT TA001, TA002, TA025, TA023 FROM $$MTMTA ORDER BY TA001, TA002", 7}},
+            {QStringLiteral("AS_GetRecords"), {"Provider1", 7}},
+            {QStringLiteral("AS_GetRecords"), {"Provider1", 1000}},
+            {QStringLiteral("AS_GetRecords"), {"Provider1", 5}},
             {QStringLiteral("RunFreeSQL"), {"SELECT * FROM $$ADMMQ WHERE MQ002='A1'"}},
             {QStringLiteral("RunFreeSQL"), {sendLog}},
             {QStringLiteral("UpdatePrintCount"), {Variant(QList<Variant>{"$$MTMTA", "TA025", "TA001='A1'"})}},
+            {QStringLiteral("UpdatePrintCounts"),
+             {Variant(QList<Variant>{Variant(
+                 QList<Variant>{"$$MTMTA", "TA025", Variant(QList<Variant>{"TA001='A2'", "TA001='A3'"})})})}},
             {QStringLiteral("AS_DataRequest"),
              {"Provider1", "SELECT TA002, TA025 FROM $$MTMTA WHERE TA025 > 0"}},
             {QStringLiteral("GetTSData"),
@@ -236,7 +251,9 @@ private slots:
                                                  .arg(c.name, want.left(600), got.left(600))));
             errors += want.startsWith(QLatin1String("error: "));
         }
-        QCOMPARE(errors, 6);
+        // AMY sees the A1 orders alone: her query is read out by the second packet, so both
+        // later reads are refused.
+        QCOMPARE(errors, 8);
         // What the print run wrote is in the remote server's database.
         QCOMPARE(scalar(target, QStringLiteral("SELECT count(*) FROM ADMTA WHERE TA002 = 'A1-x'")), 1);
         QCOMPARE(
@@ -250,7 +267,7 @@ private slots:
         remote->close();
         QCOMPARE(server.stop(), 0);
         QVERIFY(server.log().contains(QLatin1String("session 127.0.0.1:")));
-        QVERIFY2(server.log().contains(QLatin1String(" user AMY: 23 requests")), qPrintable(server.log()));
+        QVERIFY2(server.log().contains(QLatin1String(" user AMY: 28 requests")), qPrintable(server.log()));
         QVERIFY2(server.log().contains(QLatin1String("refused RunFreeSQL from 127.0.0.1")),
                  qPrintable(server.log()));
     }
@@ -268,7 +285,7 @@ private slots:
         using namespace MoldOrderQuery;
         const Variant one =
             remote->call(QStringLiteral("AS_DataRequest"), {"Provider1", Select1 + From1 + Where1});
-        QCOMPARE(one.at(2).bounds(1).count(),
+        QCOMPARE(platform::DataPacket::fromVariant(one).rowCount,
                  int(scalar(inst.database,
                             QStringLiteral("SELECT count(*) FROM MTMTA LEFT JOIN MTMTB ON TA001=TB001 "
                                            "AND TA002=TB002"))));

@@ -313,10 +313,11 @@ private slots:
         QVERIFY2(r.out.contains(QStringLiteral("%1 into %2")
                                     .arg(printedLine(int(printed.size()), pages, sheetsOf(pages)), pdf)),
                  qPrintable(r.out));
-        QVERIFY2(r.err.contains(
-                     QStringLiteral("corvane print: the print counts of 1 of %1 vouchers were not raised")
-                         .arg(printed.size())),
+        // The counts of a run are raised together: one refused, none raised.
+        QVERIFY2(r.err.contains(QStringLiteral("corvane print: the print counts of %1 of %1 vouchers were not raised")
+                                    .arg(printed.size())),
                  qPrintable(r.err));
+        QCOMPARE(inst.unprintedConfirmed(Type), printed);
     }
 
     void badPrinterOptionsAreRefused_data() {

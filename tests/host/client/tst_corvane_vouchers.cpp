@@ -76,14 +76,29 @@ private slots:
 
 void tst_CorvaneVouchers::printsIntoAPdfAndCountsEachVoucherOnce_data() {
     QTest::addColumn<int>("dialect");
-    QTest::newRow("dialect 0") << 0;
-    QTest::newRow("dialect 1") << 1;
+    QTest::addColumn<int>("answerLimit");
+    QTest::newRow("dialect 0") << 0 << 0;
+    QTest::newRow("dialect 1") << 1 << 0;
+    // A server that sends a few rows at a time: the rows come in many packets, all of them.
+    QTest::newRow("answers of 20000 bytes") << 0 << 20000;
 }
 
 void tst_CorvaneVouchers::printsIntoAPdfAndCountsEachVoucherOnce() {
     QFETCH(int, dialect);
+    QFETCH(int, answerLimit);
     VoucherInstallation inst(dialect);
     QVERIFY(inst.installed());
+    if (answerLimit > 0) {
+        QFile ini(inst.root() + QStringLiteral("/CorvaneS.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QByteArray settings = ini.readAll();
+        ini.close();
+        QVERIFY(settings.contains("[Application Server]\n"));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(settings.replace("[Application Server]\n", "[Application Server]\nMaxAnswerSize=" +
+                                                                 QByteArray::number(answerLimit) + "\n"));
+        ini.close();
+    }
     const QStringList printed = inst.unprintedConfirmed(Type);
     QVERIFY(printed.size() >= 3);
     const QMap<QString, int> before = inst.counts(QStringLiteral("TA025"), Type);
@@ -386,7 +401,7 @@ void tst_CorvaneVouchers::failuresSayWhy() {
              qPrintable(empty.err));
     QVERIFY(QDir(inst.path(QStringLiteral("x"))).isEmpty());
 
-    // A server that refuses to answer so many rows: the coded message names the server, and the
+    // A server whose answers cannot hold one row: the coded message names the server, and the
     // query's alert log keeps the server's reason.
     QFile ini(inst.root() + QStringLiteral("/CorvaneS.ini"));
     QVERIFY(ini.open(QIODevice::ReadOnly));
@@ -408,8 +423,9 @@ void tst_CorvaneVouchers::failuresSayWhy() {
     QFile log(inst.root() + QStringLiteral("/Log/") + logs.first());
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
-    QVERIFY2(logged.contains(QStringLiteral("The query could not be run: The answer is larger than")),
-             qPrintable(logged));
+    QVERIFY2(
+        logged.contains(QStringLiteral("The query could not be run: One row of the answer is larger than")),
+        qPrintable(logged));
     QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(settings.replace("MaxAnswerSize=2000\n", ""));
     ini.close();

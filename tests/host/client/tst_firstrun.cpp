@@ -331,15 +331,15 @@ void tst_FirstRun::aQueryTooLargeSaysSoOnTheScreen() {
     QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(text.toUtf8());
     ini.close();
+    // The limit bounds one packet of rows: a query fails when one row alone is larger.
     const CorvaneRun r = corvane({QStringLiteral("export"), QStringLiteral("--type"), QStringLiteral("A1"),
                                   QStringLiteral("--printed"), QStringLiteral("all"),
                                   QStringLiteral("--prefix"), dir.filePath(QStringLiteral("out/p"))},
                                  root + QStringLiteral("/registry.ini"));
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(
-        r.err.contains(QStringLiteral("the query failed: The answer is larger than 2.0 kB")) &&
-            r.err.contains(QStringLiteral("narrow the conditions (MaxAnswerSize and MaxRows of [Application "
-                                          "Server] in CorvaneS.ini)")) &&
+        r.err.contains(QStringLiteral("the query failed: One row of the answer is larger than 2.0 kB")) &&
+            r.err.contains(QStringLiteral("(MaxAnswerSize of [Application Server] in CorvaneS.ini)")) &&
             r.err.contains(QStringLiteral("(kept in %1/Log/Alert_Query_").arg(root)),
         qPrintable(r.err));
 }

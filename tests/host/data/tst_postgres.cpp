@@ -166,6 +166,56 @@ private slots:
                      qPrintable(error));
     }
 
+    // A query read in parts over a long time, as packets are: the connection writes between the
+    // parts, and the rows go on where they stopped.
+    void cursorsReadInPartsWhileTheConnectionWrites_data() {
+        QTest::addColumn<bool>("postgres");
+        QTest::newRow("SQLite") << false;
+        QTest::newRow("PostgreSQL") << true;
+    }
+    void cursorsReadInPartsWhileTheConnectionWrites() {
+        QFETCH(bool, postgres);
+        std::unique_ptr<host::SqlConnection> db;
+        if (postgres)
+            db = std::make_unique<PostgresConnection>(m_url);
+        else
+            db = std::make_unique<host::SqliteConnection>(m_sqlite);
+        const QString series = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c "
+                                              "WHERE x < 1234) SELECT x, 'n' || x FROM c");
+        const QString counted =
+            QStringLiteral("SELECT TA025 FROM MTMTA WHERE TA002 = (SELECT MIN(TA002) FROM MTMTA)");
+        const qint64 before = host::queryScalar(*db, counted);
+        host::SqlCursorPtr cursor = db->openCursor(series, {});
+        QCOMPARE(cursor->columns().size(), 2);
+        QList<Variant> cells;
+        int n = 0;
+        while (n < 700 && cursor->next(cells)) {
+            ++n;
+            QCOMPARE(cells[0].toInteger(), qint64(n));
+        }
+        QCOMPARE(db->execute(QStringLiteral(
+                     "UPDATE MTMTA SET TA025 = TA025 + 1 WHERE TA002 = (SELECT MIN(TA002) FROM MTMTA)")),
+                 1);
+        cursor->resume();
+        while (cursor->next(cells)) {
+            ++n;
+            QCOMPARE(cells[0].toInteger(), qint64(n));
+            QCOMPARE(cells[1].toText(), QStringLiteral("n%1").arg(n));
+        }
+        QCOMPARE(n, 1234);
+        QVERIFY(!cursor->next(cells)); // at the end it stays there
+        QCOMPARE(host::queryScalar(*db, counted), before + 1);
+
+        // A cursor let go of half way leaves the connection fit for the next statement.
+        cursor = db->openCursor(series, {});
+        QVERIFY(cursor->next(cells) && cursor->next(cells));
+        cursor.reset();
+        QCOMPARE(host::queryScalar(*db, QStringLiteral("SELECT count(*) FROM MTMTA")), 40);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 db->openCursor(QStringLiteral("UPDATE MTMTA SET TA025 = 5"), {}));
+        QCOMPARE(host::queryScalar(*db, counted), before + 1);
+    }
+
     void queriesRunReadOnlyAndStream() {
         PostgresConnection db(m_url);
         try {

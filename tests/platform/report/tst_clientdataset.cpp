@@ -2,7 +2,10 @@
 #include "platform/report/ClientDataSet.h"
 #include "platform/report/GroupExpression.h"
 
+#include <QtEndian>
 #include <QtTest>
+
+#include <cstring>
 
 using namespace platform;
 
@@ -23,6 +26,45 @@ public:
     QList<QStringList> calls;
     Variant answer;
     QString failWith;
+};
+
+// Stands in for a server that keeps the query and hands its rows on in packets: of the size the
+// dataset asks for, or of `ownSize` when it leaves the size to the server.
+class PagingServer : public DispatchObject {
+public:
+    explicit PagingServer(int rows, int ownSize = 4)
+        : DispatchObject(QStringLiteral("TestServer")), m_own(ownSize) {
+        for (int r = 0; r < rows; ++r)
+            m_rows << QList<Variant>{QStringLiteral("A%1").arg(r / 3),
+                                     QStringLiteral("%1").arg(r, 4, 10, QChar('0')),
+                                     r % 2 ? Variant(r * 1.5) : Variant::null()};
+        addMethod(QStringLiteral("AS_DataRequest"), [this](VariantArgs& args) {
+            requests << QStringLiteral("request %1").arg(argAt(args, 2, "AS_DataRequest").toInt());
+            m_next = 0;
+            return packet(argAt(args, 2, "AS_DataRequest").toInt());
+        });
+        addMethod(QStringLiteral("AS_GetRecords"), [this](VariantArgs& args) {
+            requests << QStringLiteral("next %1").arg(argAt(args, 1, "AS_GetRecords").toInt());
+            if (m_next >= m_rows.size())
+                throw AutomationError(QStringLiteral("no query left"));
+            return packet(argAt(args, 1, "AS_GetRecords").toInt());
+        });
+    }
+    QStringList requests;
+    QList<QList<Variant>> m_rows;
+
+private:
+    Variant packet(int count) {
+        const int size = count > 0 ? count : m_own;
+        DataPacket p = DataPacket::fromRows(
+            {{"TA001", FieldType::String}, {"TA002", FieldType::String}, {"TA015", FieldType::Float}},
+            m_rows.mid(m_next, size));
+        m_next = std::min<int>(m_next + size, int(m_rows.size()));
+        p.more = m_next < m_rows.size();
+        return p.toVariant();
+    }
+    int m_own;
+    int m_next = 0;
 };
 
 Variant texts(const QStringList& list) {
@@ -54,6 +96,13 @@ private slots:
     void malformedAnswersAreRejected_data();
     void malformedAnswersAreRejected();
     void errorsNameTheProblem();
+    void packetsArriveUntilTheLast_data();
+    void packetsArriveUntilTheLast();
+    void forwardOnlyFetchesAsItGoesAndLetsGo();
+    void rowsAreReadFromWhatArrived();
+    void numbersOfEachRowAreRead();
+    void malformedPacketsAreRejected_data();
+    void malformedPacketsAreRejected();
     void groupExpressionValues_data();
     void groupExpressionValues();
     void groupExpressionErrors_data();
@@ -174,6 +223,198 @@ void TestClientDataSet::errorsNameTheProblem() {
     ds.setProviderName("Provider1");
     QVERIFY_THROWS_EXCEPTION(AutomationError, ds.dataRequest("select"));
     QCOMPARE(ds.displayText("TA001"), QStringLiteral("A1")); // a failed request keeps the rows
+}
+
+void TestClientDataSet::packetsArriveUntilTheLast_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("packetRecords");
+    QTest::addColumn<QStringList>("requests");
+    QTest::newRow("packets of the server's size")
+        << 10 << -1 << QStringList{"request -1", "next -1", "next -1"};
+    QTest::newRow("packets of three") << 7 << 3 << QStringList{"request 3", "next 3", "next 3"};
+    QTest::newRow("the last packet full") << 6 << 3 << QStringList{"request 3", "next 3"};
+    QTest::newRow("one packet holds all") << 2 << 5 << QStringList{"request 5"};
+    QTest::newRow("no rows") << 0 << 5 << QStringList{"request 5"};
+}
+
+void TestClientDataSet::packetsArriveUntilTheLast() {
+    QFETCH(int, rows);
+    QFETCH(int, packetRecords);
+    QFETCH(QStringList, requests);
+    auto server = std::make_shared<PagingServer>(rows);
+    ClientDataSet ds;
+    ds.setRemoteServer(Variant(AutomationPtr(server)));
+    ds.setProviderName("Provider1");
+    ds.setPacketRecords(packetRecords);
+    ds.dataRequest("select");
+    QCOMPARE(server->requests, requests);
+    QVERIFY(!ds.moreRows());
+    ds.open();
+    QCOMPARE(ds.recordCount(), rows);
+    QList<QList<Variant>> walked;
+    for (ds.first(); !ds.eof(); ds.next())
+        walked << QList<Variant>{ds.value(0), ds.value(1), ds.value(2)};
+    QCOMPARE(walked, server->m_rows);
+    // Rows of every packet are reached directly, backwards too.
+    if (rows > 0) {
+        ds.setRecNo(rows);
+        QCOMPARE(ds.displayText("TA002"), QStringLiteral("%1").arg(rows - 1, 4, 10, QChar('0')));
+        ds.setRecNo(1);
+        QCOMPARE(ds.displayText("TA002"), QStringLiteral("0000"));
+    }
+    QCOMPARE(server->requests, requests); // nothing fetched twice
+}
+
+void TestClientDataSet::forwardOnlyFetchesAsItGoesAndLetsGo() {
+    auto server = std::make_shared<PagingServer>(10);
+    ClientDataSet ds;
+    ds.setName("ClientDataSet1");
+    ds.setRemoteServer(Variant(AutomationPtr(server)));
+    ds.setProviderName("Provider1");
+    ds.setPacketRecords(3);
+    ds.setUniDirectional(true);
+    ds.dataRequest("select");
+    ds.open();
+    QCOMPARE(server->requests, QStringList{"request 3"});
+    QCOMPARE(ds.recordCount(), 3);
+    QVERIFY(ds.moreRows());
+    ds.setRecNo(3);
+    QCOMPARE(server->requests.size(), 1);
+    ds.next(); // past the rows held: the next packet comes
+    QCOMPARE(server->requests, (QStringList{"request 3", "next 3"}));
+    QCOMPARE(ds.recNo(), 4);
+    QCOMPARE(ds.displayText("TA002"), QStringLiteral("0003"));
+    ds.prior(); // back among the rows held
+    QCOMPARE(ds.displayText("TA002"), QStringLiteral("0002"));
+    ds.next();
+
+    ds.releaseRowsBefore(4);
+    QCOMPARE(ds.firstHeldRecNo(), 4);
+    QCOMPARE(ds.displayText("TA002"), QStringLiteral("0003"));
+    for (const auto& act :
+         QList<std::function<void()>>{[&] { ds.first(); }, [&] { ds.prior(); }, [&] { ds.setRecNo(2); },
+                                      [&] { ds.gotoBookmark(0); }}) {
+        try {
+            act();
+            QFAIL("a released row was reached");
+        } catch (const DataSetError& e) {
+            QVERIFY2(e.text().contains(QLatin1String("the rows held start at record 4")),
+                     qPrintable(e.text()));
+        }
+    }
+    QCOMPARE(ds.recNo(), 4); // a refused move leaves the cursor where it was
+    QVERIFY_THROWS_EXCEPTION(DataSetError, ds.releaseRowsBefore(6)); // past the current row
+
+    QStringList rest;
+    for (; !ds.eof(); ds.next())
+        rest << ds.displayText("TA002");
+    QCOMPARE(rest, (QStringList{"0003", "0004", "0005", "0006", "0007", "0008", "0009"}));
+    QCOMPARE(server->requests, (QStringList{"request 3", "next 3", "next 3", "next 3"}));
+    QCOMPARE(ds.recordCount(), 10);
+    QVERIFY(!ds.moreRows());
+
+    // A new request starts over, all rows held again.
+    ds.dataRequest("select");
+    QCOMPARE(ds.firstHeldRecNo(), 1);
+    QCOMPARE(ds.displayText("TA002"), QStringLiteral("0000"));
+}
+
+void TestClientDataSet::rowsAreReadFromWhatArrived() {
+    // 600 rows of four texts and a number: a column of one repeated text holds it once.
+    QList<QList<Variant>> rows;
+    for (int r = 0; r < 600; ++r)
+        rows << QList<Variant>{QStringLiteral("SDTest"), QStringLiteral("%1").arg(r),
+                               QStringLiteral("K%1").arg(r % 7), Variant(qint64(r)), Variant::null()};
+    const QList<DataField> fields{{"COMPANY", FieldType::String},
+                                  {"TA002", FieldType::String},
+                                  {"TA007", FieldType::String},
+                                  {"TA025", FieldType::Integer},
+                                  {"TA023", FieldType::String}};
+    const DataPacket built = DataPacket::fromRows(fields, rows);
+    QCOMPARE(built.columns[0].values.size(), 1);
+    QCOMPARE(built.columns[2].values.size(), 7);
+    QCOMPARE(built.columns[4].values.size(), 1);
+    QCOMPARE(built.columns[1].width, 2); // 600 distinct values need two bytes a row
+    QCOMPARE(built.rows(), rows);
+
+    auto server = std::make_shared<RecordingServer>();
+    server->answer = built.toVariant();
+    ClientDataSet ds;
+    ds.setRemoteServer(Variant(AutomationPtr(server)));
+    ds.setProviderName("Provider1");
+    ds.dataRequest("select");
+    ds.open();
+    ds.setRecNo(512);
+    QCOMPARE(ds.displayText("TA002"), QStringLiteral("511"));
+    QCOMPARE(ds.value("TA025"), Variant(qint64(511)));
+    // The text read is the one that arrived, not a copy of it.
+    const Variant& arrived = server->answer.at(2).at(2).at(0).at(0);
+    QCOMPARE(arrived.toText(), QStringLiteral("K0"));
+    ds.setRecNo(8);
+    QCOMPARE(ds.value("TA007").toText().constData(), arrived.toText().constData());
+}
+
+void TestClientDataSet::malformedPacketsAreRejected_data() {
+    QTest::addColumn<Variant>("answer");
+    QTest::addColumn<QString>("message");
+    const auto packet = [](const Variant& values, const QByteArray& codes, const Variant& count,
+                           const Variant& more) {
+        return VarArrayOf({texts({"A"}), texts({"String"}),
+                           VarArrayOf({VarArrayOf({values, Variant(codes)})}), count, more});
+    };
+    const Variant ab = texts({"a", "b"});
+    QTest::newRow("a code naming no value")
+        << packet(ab, QByteArray("\x00\x02", 2), 2, false) << "row 1 of column 0 names no value";
+    QTest::newRow("codes of three bytes") << packet(ab, QByteArray(6, '\0'), 2, false) << "codes of 3 bytes";
+    QTest::newRow("codes not a whole row each")
+        << packet(ab, QByteArray(3, '\0'), 2, false) << "3 bytes of codes for 2 rows";
+    QTest::newRow("codes of no rows")
+        << packet(ab, QByteArray(1, '\0'), 0, false) << "1 bytes of codes for 0 rows";
+    QTest::newRow("a negative row count") << packet(ab, QByteArray(), -1, false) << "number of rows";
+    QTest::newRow("more not a flag") << packet(ab, QByteArray(1, '\0'), 1, "yes") << "true or false";
+    QTest::newRow("codes not bytes") << VarArrayOf({texts({"A"}), texts({"String"}),
+                                                    VarArrayOf({VarArrayOf({ab, "00"})}), 2, false})
+                                     << "must be [values, codes]";
+    QTest::newRow("numbers short of a row")
+        << packet(Variant::null(), QByteArray(12, '\0'), 2, false) << "12 bytes of numbers for 2 rows";
+    QTest::newRow("a column missing")
+        << VarArrayOf({texts({"A", "B"}), texts({"String", "String"}),
+                       VarArrayOf({VarArrayOf({ab, Variant(QByteArray(1, '\0'))})}), 1, false})
+        << "1 columns for 2 fields";
+}
+
+void TestClientDataSet::numbersOfEachRowAreRead() {
+    QByteArray numbers;
+    const QList<Variant> want{Variant(1.5), Variant::null(), Variant(-2e9), Variant(0.0)};
+    for (const Variant& v : want) {
+        quint64 bits = DataColumn::NullNumber;
+        if (!v.isNull()) {
+            const double d = v.toFloat();
+            std::memcpy(&bits, &d, sizeof bits);
+        }
+        char le[8];
+        qToLittleEndian(bits, le);
+        numbers.append(le, 8);
+    }
+    const Variant answer =
+        VarArrayOf({texts({"TB006"}), texts({"Float"}),
+                    VarArrayOf({VarArrayOf({Variant::null(), Variant(numbers)})}), 4, false});
+    const DataPacket p = DataPacket::fromVariant(answer);
+    QCOMPARE(p.rows(), (QList<QList<Variant>>{{want[0]}, {want[1]}, {want[2]}, {want[3]}}));
+    // Written again, the column stays numbers.
+    QCOMPARE(DataPacket::fromVariant(p.toVariant()).rows(), p.rows());
+    QVERIFY(p.toVariant().at(2).at(0).at(0).isNull());
+}
+
+void TestClientDataSet::malformedPacketsAreRejected() {
+    QFETCH(Variant, answer);
+    QFETCH(QString, message);
+    try {
+        DataPacket::fromVariant(answer);
+        QFAIL("a malformed packet was accepted");
+    } catch (const DataSetError& e) {
+        QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+    }
 }
 
 void TestClientDataSet::groupExpressionValues_data() {

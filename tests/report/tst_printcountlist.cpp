@@ -1,0 +1,69 @@
+// The print counts a run collects and the shape they go to the server in.
+#include "report/PrintCountList.h"
+
+#include <QtTest>
+
+using platform::Variant;
+
+namespace {
+
+Variant count(const QString& field, const QString& number) {
+    return Variant(QList<Variant>{"$$MTMTA", field, QStringLiteral("TA001='A1' and TA002='%1'").arg(number)});
+}
+
+// [[table, field, [conditions]], ...] as text: "table field: condition | condition; ...".
+QString shapeOf(const Variant& groups) {
+    QStringList out;
+    for (const Variant& g : groups.elements()) {
+        QStringList conditions;
+        for (const Variant& c : g.at(2).elements())
+            conditions << c.toText();
+        out << g.at(0).toText() + QLatin1Char(' ') + g.at(1).toText() + QStringLiteral(": ") +
+                   conditions.join(QStringLiteral(" | "));
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestPrintCountList : public QObject {
+    Q_OBJECT
+private slots:
+    void groupedByTableAndColumnInOrder_data() {
+        QTest::addColumn<QList<Variant>>("counts");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("one column") << QList<Variant>{count("TA025", "1"), count("TA025", "2"),
+                                                      count("TA025", "3")}
+                                    << "$$MTMTA TA025: TA001='A1' and TA002='1' | TA001='A1' and TA002='2' | "
+                                       "TA001='A1' and TA002='3'";
+        QTest::newRow("columns taking turns")
+            << QList<Variant>{count("TA025", "1"), count("TA024", "1"), count("TA025", "2")}
+            << "$$MTMTA TA025: TA001='A1' and TA002='1'; $$MTMTA TA024: TA001='A1' and TA002='1'; $$MTMTA "
+               "TA025: "
+               "TA001='A1' and TA002='2'";
+        // Sent with empty names, so the server refuses the run rather than a count going missing.
+        QTest::newRow("a count of another shape") << QList<Variant>{count("TA025", "1"), Variant("TA025")}
+                                                  << "$$MTMTA TA025: TA001='A1' and TA002='1';  : ";
+    }
+    void groupedByTableAndColumnInOrder() {
+        QFETCH(QList<Variant>, counts);
+        QFETCH(QString, shape);
+        report::PrintCountList list;
+        QVERIFY(list.isEmpty());
+        for (const Variant& c : counts)
+            list.add(Variant::reference(const_cast<Variant&>(c)));
+        QCOMPARE(list.size(), counts.size());
+        QCOMPARE(shapeOf(list.toVariant()), shape);
+        const QList<Variant> each = list.each();
+        QCOMPARE(each.size(), counts.size());
+        for (int i = 0; i < counts.size(); ++i)
+            if (counts[i].isArray())
+                QCOMPARE(each[i], counts[i]);
+        list.clear();
+        QVERIFY(list.isEmpty());
+        QCOMPARE(list.toVariant().count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrintCountList)
+#include "tst_printcountlist.moc"

@@ -112,8 +112,9 @@ public:
     bool GenerateReport();
     void ShowPreview();
     // Generates and prints. The print counts the run asks for are raised once the printer took
-    // the pages; a run that fails or is cancelled before counts nothing.
-    bool PrintReport();
+    // the pages; a run that fails or is cancelled before counts nothing. The pages are painted
+    // straight onto the printer unless keepPages (a preview goes on showing them).
+    bool PrintReport(bool keepPages = false);
     void SetDesignMode(bool active);
     bool ExportPages(const QString& prefix, int converterMode, TExportRun* run = nullptr);
     bool RenderPage(QString& fileName, int converterMode, int page, bool rotate);

@@ -134,21 +134,27 @@ void TfrmVRBaseFmt::fillFaxMenu(TfrmVRPreview* preview) {
     }
 }
 
-bool TfrmVRBaseFmt::PrintReport() {
+bool TfrmVRBaseFmt::PrintReport(bool keepPages) {
     // A voucher counts as printed once the printer took its pages, not while they are generated.
     m_printCounts.clear();
-    m_collectPrintCounts = true;
-    const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget());
-    m_collectPrintCounts = false;
+    QString error;
+    const platform::PrintOutcome outcome = platform::ReportPrintOut::generateAndPrint(
+        *QuickRep1,
+        [this](platform::SheetSink* sink) {
+            m_collectPrintCounts = true;
+            const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget(), sink);
+            m_collectPrintCounts = false;
+            return generated;
+        },
+        &error, keepPages);
     const QList<platform::Variant> counts = std::exchange(m_printCounts, {});
-    if (!generated) {
+    if (outcome == platform::PrintOutcome::NotGenerated) {
         const platform::ReportPrinter* printer = QuickRep1->printer();
         if (printer->status() == platform::PrinterStatus::Failed)
             showError(QStringLiteral("The report could not be generated: ") + printer->errorText());
         return false;
     }
-    QString error;
-    if (!platform::ReportPrintOut::printToSystem(*QuickRep1, &error)) {
+    if (outcome == platform::PrintOutcome::Failed) {
         showError(error);
         return false;
     }

@@ -1,8 +1,11 @@
 #include "platform/report/ReportPrintOut.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PrintJob.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/report/SheetSink.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,17 +18,65 @@ namespace platform {
 
 namespace {
 
+// The paper of the set-up, else the given one (tenths of a millimetre); full page, no margins.
+void setPaper(QPrinter& qprinter, const PrintOptions& options, int width, int length) {
+    qprinter.setFullPage(true);
+    if (options.pageSize.isValid()) {
+        qprinter.setPageLayout(QPageLayout(options.pageSize, options.orientation, QMarginsF()));
+        return;
+    }
+    const double w = width / 10.0;
+    const double l = length / 10.0;
+    const bool landscape = w > l;
+    const QPageSize size(landscape ? QSizeF(l, w) : QSizeF(w, l), QPageSize::Millimeter);
+    qprinter.setPageLayout(
+        QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+}
+
 // The printer the set-up chose, else the one of the report's index; the paper and the choices.
-void prepare(QPrinter& qprinter, const Report& report) {
+// The paper is the report's own before a run and the last run's after it.
+void prepare(QPrinter& qprinter, const Report& report, bool beforeRun = false) {
     const PrintOptions options = report.printer()->printOptions();
     const QStringList names = ReportPrintOut::systemPrinters();
     const int index = report.printerIndex();
     if (options.printerName.isEmpty() && index >= 0 && index < names.size())
         qprinter.setPrinterName(names[index]);
     qprinter.setDocName(report.reportTitle());
-    ReportPrintOut::configure(qprinter, *report.printer());
+    if (beforeRun)
+        setPaper(qprinter, options, report.page().width(), report.page().length());
+    else
+        ReportPrintOut::configure(qprinter, *report.printer());
     options.applyTo(qprinter);
 }
+
+bool noPrinter(const QPrinter& qprinter, QString* error) {
+    if (qprinter.outputFormat() == QPrinter::NativeFormat && qprinter.printerName().isEmpty() &&
+        ReportPrintOut::systemPrinters().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No printer is installed");
+        return true;
+    }
+    return false;
+}
+
+// Sheets painted straight into a print job as they are laid out.
+class JobSheets : public DeviceSheets {
+public:
+    JobSheets(const ReportPrinter& printer, PrintJob& job)
+        : DeviceSheets(printer, job.scale(), false), m_job(job) {}
+
+protected:
+    QPainter& openSheet(int sheet) override {
+        QString error;
+        if (sheet > 1 && !m_job.newSheet(sheet - 1, &error))
+            throw ReportError(error);
+        return m_job.painter();
+    }
+    void closeSheet(int) override {}
+
+private:
+    PrintJob& m_job;
+};
 
 } // namespace
 
@@ -34,18 +85,7 @@ QStringList ReportPrintOut::systemPrinters() {
 }
 
 void ReportPrintOut::configure(QPrinter& qprinter, const ReportPrinter& printer) {
-    const PrintOptions options = printer.printOptions();
-    qprinter.setFullPage(true);
-    if (options.pageSize.isValid()) {
-        qprinter.setPageLayout(QPageLayout(options.pageSize, options.orientation, QMarginsF()));
-        return;
-    }
-    const double w = printer.paperWidth() / 10.0;
-    const double l = printer.paperLength() / 10.0;
-    const bool landscape = w > l;
-    const QPageSize size(landscape ? QSizeF(l, w) : QSizeF(w, l), QPageSize::Millimeter);
-    qprinter.setPageLayout(
-        QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    setPaper(qprinter, printer.printOptions(), printer.paperWidth(), printer.paperLength());
 }
 
 bool ReportPrintOut::print(const ReportPrinter& printer, QPrinter& qprinter, int from, int to,
@@ -68,31 +108,16 @@ bool ReportPrintOut::print(const ReportPrinter& printer, QPrinter& qprinter, int
                 sheets << s;
         }
     }
-    QPainter p;
-    if (!p.begin(&qprinter)) {
-        if (error)
-            *error = QStringLiteral("Cannot open the printer \"%1\"")
-                         .arg(qprinter.printerName().isEmpty() ? qprinter.outputFileName()
-                                                               : qprinter.printerName());
+    PrintJob job(qprinter);
+    if (!job.open(error))
         return false;
-    }
-    const double scale = qprinter.resolution() / 96.0;
-    const QSizeF paper = printer.paperPixels() * scale;
+    const QSizeF paper = printer.paperPixels() * job.scale();
     for (int i = 0; i < sheets.size(); ++i) {
-        if (i > 0 && !qprinter.newPage()) {
-            p.end();
-            if (error)
-                *error = QStringLiteral("The printer stopped after %1 pages").arg(i);
+        if (i > 0 && !job.newSheet(i, error))
             return false;
-        }
-        drawSheet(p, printer, sheets[i], QRectF(QPointF(0, 0), paper));
+        drawSheet(job.painter(), printer, sheets[i], QRectF(QPointF(0, 0), paper));
     }
-    if (!p.end()) {
-        if (error)
-            *error = QStringLiteral("Cannot finish the print job");
-        return false;
-    }
-    return true;
+    return job.close(error);
 }
 
 bool ReportPrintOut::writePdf(const ReportPrinter& printer, const QString& path, const QString& title,
@@ -108,16 +133,44 @@ bool ReportPrintOut::writePdf(const ReportPrinter& printer, const QString& path,
     return print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error);
 }
 
+PrintOutcome ReportPrintOut::generateAndPrint(Report& report, const std::function<bool(SheetSink*)>& generate,
+                                              QString* error, bool keepSheets) {
+    const PrintOptions options = report.printer()->printOptions();
+    QPrinter qprinter(QPrinter::HighResolution);
+    prepare(qprinter, report, true);
+    // Copies the device cannot make and a range of sheets need the sheets kept.
+    const bool direct =
+        !keepSheets && options.allPages() && (qprinter.supportsMultipleCopies() || qprinter.copyCount() <= 1);
+    if (!direct) {
+        if (!generate(nullptr))
+            return PrintOutcome::NotGenerated;
+        return printToSystem(report, error) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    }
+    if (noPrinter(qprinter, error))
+        return PrintOutcome::Failed;
+    PrintJob job(qprinter);
+    if (!job.open(error))
+        return PrintOutcome::Failed;
+    JobSheets sheets(*report.printer(), job);
+    if (!generate(&sheets)) {
+        job.abandon();
+        return PrintOutcome::NotGenerated;
+    }
+    if (sheets.sheets() == 0) {
+        job.abandon();
+        if (error)
+            *error = QStringLiteral("There are no pages to print");
+        return PrintOutcome::Failed;
+    }
+    return job.close(error) ? PrintOutcome::Printed : PrintOutcome::Failed;
+}
+
 bool ReportPrintOut::printToSystem(const Report& report, QString* error) {
     const PrintOptions options = report.printer()->printOptions();
     QPrinter qprinter(QPrinter::HighResolution);
     prepare(qprinter, report);
-    if (qprinter.outputFormat() == QPrinter::NativeFormat && qprinter.printerName().isEmpty() &&
-        systemPrinters().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No printer is installed");
+    if (noPrinter(qprinter, error))
         return false;
-    }
     const ReportPrinter& printer = *report.printer();
     return print(printer, qprinter, options.firstSheet(), options.lastSheet(printer.pageCount()), error);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -10,6 +12,9 @@ namespace platform {
 
 class Report;
 class ReportPrinter;
+class SheetSink;
+
+enum class PrintOutcome { Printed, NotGenerated, Failed };
 
 // Sending generated sheets to a QPrinter: a system printer or a PDF file. Printing and PDF
 // output honour the choices of the last print set-up kept in the report's printer object
@@ -31,6 +36,14 @@ struct ReportPrintOut {
     // Prints the report's generated sheets as the set-up chose: on its printer (else the printer
     // of the report's printer index, else the default printer) or into its PDF file.
     static bool printToSystem(const Report& report, QString* error = nullptr);
+    // Generates and prints in one: generate runs the report with the sink it is given. Where
+    // nothing needs the sheets again (every sheet, copies the device makes itself) they are
+    // painted straight onto the opened device as they are laid out; otherwise generate gets no
+    // sink, the sheets are kept and then printed. NotGenerated when generate answered false (the
+    // report's printer says why); a job that did not finish leaves no file. keepSheets keeps
+    // them in any case (a preview still shows them).
+    static PrintOutcome generateAndPrint(Report& report, const std::function<bool(SheetSink*)>& generate,
+                                         QString* error = nullptr, bool keepSheets = false);
 
     // The print set-up dialog, opened with the choices kept so far; on OK every choice is kept in
     // the report's printer object and the report takes the chosen printer's index. Returns

@@ -145,7 +145,18 @@ void TfrmVRBaseFmt::hookPrintConversion() {
 }
 
 void TfrmVRBaseFmt::ConvertPrintedText(platform::ReportControl*, QString& text) {
-    text = KtConverter->FromDatabase(text).toText();
+    // A run repeats few distinct texts (codes, names, states): each is converted once.
+    constexpr qsizetype MaxKept = 65536;
+    const auto kept = m_convertedTexts.constFind(text);
+    if (kept != m_convertedTexts.cend()) {
+        text = kept.value();
+        return;
+    }
+    const QString converted = KtConverter->FromDatabase(text).toText();
+    if (m_convertedTexts.size() >= MaxKept)
+        m_convertedTexts.clear();
+    m_convertedTexts.insert(text, converted);
+    text = converted;
 }
 
 int TfrmVRBaseFmt::OpenReportData(const platform::Variant&) {
@@ -199,6 +210,7 @@ void TfrmVRBaseFmt::AddSendPage(const QString& table, const QString& field, cons
 void TfrmVRBaseFmt::QuickRep1BeforePrint(platform::Report*, bool&) {
     m_sendList.clear();
     m_pageCounter = 0;
+    m_convertedTexts.clear();
 }
 
 void TfrmVRBaseFmt::QuickRep1StartPage(platform::Report*) {

@@ -7,6 +7,7 @@
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -231,5 +232,6 @@ private:
     report::SendChannel m_pendingChannel = report::SendChannel::Mail;
     QStringList m_sendProblems; // coded messages for the end of the run
     bool m_collectPrintCounts = false;
+    QHash<QString, QString> m_convertedTexts; // ConvertPrintedText's, for the run
     QList<platform::Variant> m_printCounts;
 };

@@ -7,9 +7,11 @@ namespace platform {
 ReportDBText::ReportDBText(Component* owner) : ReportText(owner) {}
 
 QString ReportDBText::textToPrint(const PrintContext&) const {
-    if (!m_dataSet || m_dataField.isEmpty() || !m_dataSet->active())
+    if (!m_dataSet || m_dataField.name().isEmpty() || !m_dataSet->active())
         return QString();
-    return m_dataSet->displayText(m_dataField);
+    const int index = m_dataField.index(*m_dataSet);
+    // An unknown field raises as the dataset says it.
+    return index < 0 ? m_dataSet->displayText(m_dataField.name()) : m_dataSet->displayText(index);
 }
 
 const PropertyTable& ReportDBText::staticProperties() {
@@ -33,8 +35,19 @@ QString ReportCodedText::decode(const QStringList& items, const QString& value) 
     return value;
 }
 
+void ReportCodedText::setItems(const QStringList& items) {
+    m_items = items;
+    m_texts.clear();
+    for (const QString& item : items) {
+        const qsizetype eq = item.indexOf(u'=');
+        if (eq >= 0 && !m_texts.contains(item.left(eq)))
+            m_texts.insert(item.left(eq), item.mid(eq + 1));
+    }
+}
+
 QString ReportCodedText::textToPrint(const PrintContext& context) const {
-    return decode(m_items, ReportDBText::textToPrint(context));
+    const QString value = ReportDBText::textToPrint(context);
+    return m_texts.value(value, value);
 }
 
 const PropertyTable& ReportCodedText::staticProperties() {

@@ -1,5 +1,6 @@
 #include "report/VRBaseFmtF.h"
 
+#include "report/ExportSettings.h"
 #include "report/SendAlert.h"
 #include "report/SendList.h"
 #include "report/VRPreviewF.h"
@@ -36,6 +37,7 @@ TfrmVRBaseFmt::TfrmVRBaseFmt(platform::Component* owner) : conversion::TKTForm(o
     }
     ClientDataSet1->close();
     m_clientPath = runtime::TCorvaneIniC().ClientPath;
+    ExportMemoryBudget = report::ReadExportMemoryBudget();
 }
 
 TfrmVRBaseFmt::~TfrmVRBaseFmt() {

@@ -80,6 +80,9 @@ public:
     bool NoMarginY = true;
     bool ExportMode = false;
     bool Cancelled = false; // set by the Cancel button of a progress window
+    // Bytes the pictures of an export may hold at once (down to one page at a time); from the
+    // installation's [Export] MemoryBudget (megabytes), 512 MB unless it says otherwise.
+    qint64 ExportMemoryBudget = 0;
 
     // The option form's lists, read where it keeps them
     QStringList SysInfo() const { return m_owner.sysInfo(); }

@@ -149,6 +149,9 @@ bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExpor
     options.digits = digits;
     options.image = pageImageOptions(1, false);
     options.memoryBudget = ExportMemoryBudget;
+    // The pictures are written one after the other here; two threads render ahead of that.
+    options.threads = 2;
+    options.window = 4;
     options.write = [&](int page, const QImage& picture, QString* error) {
         window->ProgressBar->setPosition(page);
         window->lblState->setCaption(QString::asprintf("%d/%d", page, m_pageCounter));

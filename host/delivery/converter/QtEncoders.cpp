@@ -12,7 +12,11 @@ QByteArray encodePng(const BitmapView& bitmap) {
     const QImage image = bitmap.toImage();
     QByteArray out;
     QBuffer buffer(&out);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    // The fastest deflate level: the calls come one after the other on the caller's thread, and
+    // a page of text and lines packs nearly as small at it.
+    constexpr int FastestCompression = 80;
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) ||
+        !image.save(&buffer, "PNG", FastestCompression))
         return {};
     return out;
 }

@@ -1,5 +1,6 @@
 #include "report/VRBaseFmtF.h"
 
+#include "report/ExportSettings.h"
 #include "report/SendAlert.h"
 #include "report/SendList.h"
 #include "report/VRPreviewF.h"
@@ -36,6 +37,7 @@ TfrmVRBaseFmt::TfrmVRBaseFmt(platform::Component* owner) : conversion::TKTForm(o
     }
     ClientDataSet1->close();
     m_clientPath = runtime::TCorvaneIniC().ClientPath;
+    ExportMemoryBudget = report::ReadExportMemoryBudget();
 }
 
 TfrmVRBaseFmt::~TfrmVRBaseFmt() {
@@ -145,7 +147,18 @@ void TfrmVRBaseFmt::hookPrintConversion() {
 }
 
 void TfrmVRBaseFmt::ConvertPrintedText(platform::ReportControl*, QString& text) {
-    text = KtConverter->FromDatabase(text).toText();
+    // A run repeats few distinct texts (codes, names, states): each is converted once.
+    constexpr qsizetype MaxKept = 65536;
+    const auto kept = m_convertedTexts.constFind(text);
+    if (kept != m_convertedTexts.cend()) {
+        text = kept.value();
+        return;
+    }
+    const QString converted = KtConverter->FromDatabase(text).toText();
+    if (m_convertedTexts.size() >= MaxKept)
+        m_convertedTexts.clear();
+    m_convertedTexts.insert(text, converted);
+    text = converted;
 }
 
 int TfrmVRBaseFmt::OpenReportData(const platform::Variant&) {
@@ -199,6 +212,7 @@ void TfrmVRBaseFmt::AddSendPage(const QString& table, const QString& field, cons
 void TfrmVRBaseFmt::QuickRep1BeforePrint(platform::Report*, bool&) {
     m_sendList.clear();
     m_pageCounter = 0;
+    m_convertedTexts.clear();
 }
 
 void TfrmVRBaseFmt::QuickRep1StartPage(platform::Report*) {

@@ -9,6 +9,7 @@
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -83,6 +84,9 @@ public:
     bool NoMarginY = true;
     bool ExportMode = false;
     bool Cancelled = false; // set by the Cancel button of a progress window
+    // Bytes the pictures of an export may hold at once (down to one page at a time); from the
+    // installation's [Export] MemoryBudget (megabytes), 512 MB unless it says otherwise.
+    qint64 ExportMemoryBudget = 0;
 
     // The option form's lists, read where it keeps them
     QStringList SysInfo() const { return m_owner.sysInfo(); }
@@ -117,8 +121,10 @@ public:
     void ShowPreview();
     // Generates and prints. The print counts the run asks for are raised once the printer took
     // the pages (the PDF file is whole, or the print system accepted the job); a run that fails
-    // or is cancelled before counts nothing. LastPrint says what the last run printed and where.
-    bool PrintReport();
+    // or is cancelled before counts nothing. The pages are painted straight into the job as they
+    // are laid out unless keepPages (a preview goes on showing them). LastPrint says what the
+    // last run printed and where.
+    bool PrintReport(bool keepPages = false);
     const report::TPrintOutcome& LastPrint() const { return m_lastPrint; }
     void SetDesignMode(bool active);
     bool ExportPages(const QString& prefix, int converterMode, TExportRun* run = nullptr);
@@ -249,6 +255,7 @@ private:
     report::SendChannel m_pendingChannel = report::SendChannel::Mail;
     QStringList m_sendProblems; // coded messages for the end of the run
     bool m_collectPrintCounts = false;
+    QHash<QString, QString> m_convertedTexts; // ConvertPrintedText's, for the run
     report::PrintCountList m_printCounts;
     report::TPrintOutcome m_lastPrint;
 };

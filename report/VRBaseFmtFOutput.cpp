@@ -133,29 +133,37 @@ void TfrmVRBaseFmt::fillFaxMenu(TfrmVRPreview* preview) {
     }
 }
 
-bool TfrmVRBaseFmt::PrintReport() {
+bool TfrmVRBaseFmt::PrintReport(bool keepPages) {
     // A voucher counts as printed once the printer took its pages, not while they are generated.
     m_printCounts.clear();
     m_lastPrint = {};
-    m_collectPrintCounts = true;
-    const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget());
-    m_collectPrintCounts = false;
+    platform::PrintDelivery delivery;
+    delivery.user = UserID;
+    QString error;
+    const platform::PrintOutcome outcome = platform::ReportPrintOut::generateAndPrint(
+        *QuickRep1,
+        [this, &delivery](platform::SheetSink* sink) {
+            m_collectPrintCounts = true;
+            const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget(), sink);
+            m_collectPrintCounts = false;
+            // The job is named after the vouchers it holds, known once they are laid out.
+            delivery.title =
+                report::PrintJobTitle(QuickRep1->reportTitle(), report::PrintedVouchers(m_printCounts.each()));
+            return generated;
+        },
+        &error, keepPages, &delivery);
     const report::PrintCountList counts = std::exchange(m_printCounts, {});
-    if (!generated) {
+    if (outcome == platform::PrintOutcome::NotGenerated) {
         const platform::ReportPrinter* printer = QuickRep1->printer();
         if (printer->status() == platform::PrinterStatus::Failed)
             showError(QStringLiteral("The report could not be generated: ") + printer->errorText());
         return false;
     }
-    const platform::ReportPrinter* printer = QuickRep1->printer();
-    platform::PrintDelivery delivery;
-    delivery.user = UserID;
-    delivery.title = report::PrintJobTitle(QuickRep1->reportTitle(), report::PrintedVouchers(counts.each()));
-    QString error;
-    if (!platform::ReportPrintOut::printToSystem(*QuickRep1, &error, &delivery)) {
+    if (outcome == platform::PrintOutcome::Failed) {
         showError(error);
         return false;
     }
+    const platform::ReportPrinter* printer = QuickRep1->printer();
     const platform::PrintOptions options = printer->printOptions();
     m_lastPrint.printed = true;
     m_lastPrint.vouchers = int(counts.size());

@@ -8,6 +8,7 @@
 
 #include "platform/components/Label.h"
 #include "platform/components/ProgressBar.h"
+#include "platform/report/PageExport.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
@@ -81,7 +82,9 @@ bool TfrmVRBaseFmt::savePicture(QImage picture, int dotsPerInch, QString& fileNa
     // Written beside the target and renamed over it, so a failed write leaves no partial picture.
     // (No flush to the disk per page: that would make the export disk-bound.)
     const QString target = platform::nativePath(fileName);
-    const QString part = target + QStringLiteral(".part");
+    // A short hidden name, so a file name at the length limit still has room for it.
+    const QString part = QFileInfo(target).dir().filePath(
+        QStringLiteral(".cv%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     if (!QImageWriter(&encoded, "BMP").write(picture))
@@ -100,96 +103,6 @@ bool TfrmVRBaseFmt::savePicture(QImage picture, int dotsPerInch, QString& fileNa
     return true;
 }
 
-namespace {
-
-// A page of an all-or-nothing run waits under a hidden name beside its file until every page is
-// made, so the files of an earlier export stay as they were until the new run is whole.
-QString stagingName(const QString& fileName) {
-    const QFileInfo info(platform::nativePath(fileName));
-    return info.dir().filePath(
-        QLatin1Char('.') + info.fileName() +
-        QStringLiteral(".%1.part").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-}
-
-} // namespace
-
-namespace {
-
-// One page's picture made on a worker thread under a hidden name, waiting to be put in place.
-struct MadePicture {
-    bool ok = false;
-    QString file;       // as written, with the extension the writer added
-    QStringList errors; // the converter's messages, shown when the page's turn comes
-};
-
-// Makes the pictures of pages 1..pages on several threads, at most `window` pages ahead of the
-// first one not yet taken, and hands them over in page order on the calling thread.
-class PicturePipeline {
-public:
-    using Make = std::function<MadePicture(int page)>;
-    PicturePipeline(int pages, const Make& make) : m_pages(pages), m_make(make) {
-        const int threads = std::clamp(QThread::idealThreadCount(), 1, std::max(1, pages));
-        m_window = 2 * threads;
-        for (int i = 0; i < threads; ++i)
-            m_workers.emplace_back([this] { work(); });
-    }
-    ~PicturePipeline() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        for (std::thread& w : m_workers)
-            w.join();
-        // Pictures made ahead of a run that stopped are not kept.
-        for (const auto& [page, made] : m_made) {
-            if (!made.file.isEmpty())
-                QFile::remove(platform::nativePath(made.file));
-        }
-    }
-    PicturePipeline(const PicturePipeline&) = delete;
-    PicturePipeline& operator=(const PicturePipeline&) = delete;
-
-    MadePicture take(int page) {
-        std::unique_lock lock(m_mutex);
-        m_taken = page;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_made.count(page) > 0; });
-        MadePicture made = std::move(m_made[page]);
-        m_made.erase(page);
-        return made;
-    }
-
-private:
-    void work() {
-        std::unique_lock lock(m_mutex);
-        while (true) {
-            m_changed.wait(lock, [&] { return m_stop || m_next > m_pages || m_next <= m_taken + m_window; });
-            if (m_stop || m_next > m_pages)
-                return;
-            const int page = m_next++;
-            lock.unlock();
-            MadePicture made = m_make(page);
-            lock.lock();
-            m_made.emplace(page, std::move(made));
-            m_changed.notify_all();
-        }
-    }
-
-    const int m_pages;
-    const Make m_make;
-    int m_window = 2;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_next = 1;
-    int m_taken = 0;
-    bool m_stop = false;
-    std::map<int, MadePicture> m_made;
-    std::vector<std::thread> m_workers;
-};
-
-} // namespace
-
 bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExportRun* run) {
     Cancelled = false;
     const bool staged = run && run->allOrNothing;
@@ -204,84 +117,98 @@ bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExpor
     const auto target = [&](int page) {
         return prefix + QString::number(page).rightJustified(digits, QLatin1Char('0'));
     };
-    const platform::ReportPrinter& printer = *QuickRep1->printer();
-    // Pictures are made on all cores under hidden names; each is put in place (or, staged,
-    // waits) in page order here, so the files are always pages 1..k of the run.
-    const PicturePipeline::Make make = [&](int page) {
-        MadePicture made;
-        const platform::PageImageOptions options = pageImageOptions(page, false);
-        QImage picture = platform::renderPageImage(printer, options);
-        if (picture.isNull())
-            return made;
-        QString fileName = stagingName(target(page));
-        const QString asked = fileName;
-        try {
-            made.ok = savePicture(std::move(picture), options.resolution, fileName, converterMode,
-                                  [&made](const QString& text) { made.errors << text; });
-        } catch (const std::exception&) {
-            made.ok = false;
+    // An all-or-nothing run writes into a hidden folder beside the files and moves them out once
+    // every page is made, so the files of an earlier export stay as they were until then.
+    const QString folder = QFileInfo(platform::nativePath(target(1))).absolutePath();
+    QString stage;
+    if (staged && m_pageCounter > 0 && QFileInfo(folder).isDir()) {
+        for (int attempt = 0; attempt < 100 && stage.isEmpty(); ++attempt) {
+            const QString name = QStringLiteral(".cx%1").arg(
+                QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
+            if (QDir(folder).mkdir(name))
+                stage = QDir(folder).filePath(name);
         }
-        if (made.ok)
-            made.file = fileName;
-        else if (fileName != asked)
-            QFile::remove(platform::nativePath(fileName));
-        return made;
+        if (stage.isEmpty())
+            return false;
+    }
+    const auto asked = [&](int page) {
+        return stage.isEmpty()
+                   ? target(page)
+                   : stage + QLatin1Char('/') + QFileInfo(platform::nativePath(target(page))).fileName();
     };
 
-    QStringList finished;
-    QList<std::pair<QString, QString>> waiting; // staged file, its final name
+    // Pictures are rendered on all cores, as many at once as the memory budget holds; each is
+    // written here, on this thread, in page order: the converter library is called with the
+    // page's own name and says which file it made.
     bool result = false;
-    {
-        std::optional<PicturePipeline> pipeline;
-        if (m_pageCounter > 0)
-            pipeline.emplace(m_pageCounter, make);
-        for (int i = 1; i <= m_pageCounter; ++i) {
-            window->ProgressBar->setPosition(i);
-            window->lblState->setCaption(QString::asprintf("%d/%d", i, m_pageCounter));
-            window->widget()->repaint();
-            MadePicture made = pipeline->take(i);
-            for (const QString& text : made.errors)
-                showError(text);
-            result = made.ok;
-            if (!result)
-                break;
-            // The writer adds the extension of what it wrote to the hidden name it was given.
-            const qsizetype extension = made.file.lastIndexOf(QStringLiteral(".part")) + 5;
-            const QString name = target(i) + made.file.mid(extension);
-            if (staged) {
-                waiting.append({made.file, name});
-            } else if (std::rename(QFile::encodeName(platform::nativePath(made.file)).constData(),
-                                   QFile::encodeName(platform::nativePath(name)).constData()) == 0) {
+    QStringList made;
+    platform::PageExportOptions options;
+    options.prefix = platform::nativePath(prefix);
+    options.firstPage = 1;
+    options.lastPage = m_pageCounter;
+    options.digits = digits;
+    options.image = pageImageOptions(1, false);
+    options.memoryBudget = ExportMemoryBudget;
+    // The pictures are written one after the other here; two threads render ahead of that.
+    options.threads = 2;
+    options.window = 4;
+    options.write = [&](int page, const QImage& picture, QString* error) {
+        window->ProgressBar->setPosition(page);
+        window->lblState->setCaption(QString::asprintf("%d/%d", page, m_pageCounter));
+        window->widget()->repaint();
+        QString fileName = asked(page);
+        QStringList errors;
+        try {
+            result = savePicture(picture, options.image.resolution, fileName, converterMode,
+                                 [&errors](const QString& text) { errors << text; });
+        } catch (const std::exception&) {
+            result = false;
+        }
+        for (const QString& text : errors)
+            showError(text);
+        if (!result) {
+            // Nothing is removed here: a file of the page's name may be an earlier export's.
+            *error = QStringLiteral("Page %1 could not be written").arg(page);
+            return QString();
+        }
+        made << fileName;
+        if (run && run->progress)
+            run->progress(page, m_pageCounter);
+        return fileName;
+    };
+    options.progress = [](int, int) { QCoreApplication::processEvents(); };
+    options.cancelled = [this] {
+        QCoreApplication::processEvents();
+        return Cancelled;
+    };
+    const platform::PageExportResult exported = platform::exportPages(*QuickRep1->printer(), options);
+    if (exported.unrenderable) {
+        result = false;
+        showError(exported.error);
+    }
+    if (!exported.ok && !exported.cancelled)
+        result = false;
+
+    QStringList finished;
+    if (staged) {
+        bool placed = result && !Cancelled;
+        for (const QString& file : made) {
+            const QString name = QDir(folder).filePath(QFileInfo(file).fileName());
+            if (placed && std::rename(QFile::encodeName(platform::nativePath(file)).constData(),
+                                      QFile::encodeName(name).constData()) == 0) {
                 finished << name;
-            } else {
-                QFile::remove(platform::nativePath(made.file));
-                result = false;
-                break;
+                continue;
             }
-            if (run && run->progress)
-                run->progress(i, m_pageCounter);
-            QCoreApplication::processEvents();
-            if (Cancelled)
-                break;
+            placed = false;
+            QFile::remove(platform::nativePath(file));
         }
+        QDir(stage).removeRecursively();
+        result = result && !Cancelled && placed;
+    } else {
+        finished = made;
     }
-    if (run) {
-        const bool complete = result && !Cancelled;
-        if (staged) {
-            bool placed = complete;
-            for (const auto& [file, name] : waiting) {
-                if (placed && std::rename(QFile::encodeName(file).constData(),
-                                          QFile::encodeName(platform::nativePath(name)).constData()) == 0) {
-                    finished << name;
-                    continue;
-                }
-                placed = false;
-                QFile::remove(file);
-            }
-            result = complete && placed;
-        }
+    if (run)
         run->files = finished;
-    }
     return result;
 }
 

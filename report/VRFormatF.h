@@ -76,7 +76,8 @@ public:
     // The state of the run
     const QStringList& SignInLines() const { return m_signInLines; }
     const QStringList& NoteLines() const { return m_noteLines; }
-    const QStringList& GroupRowCounts() const { return m_groupRowCounts; } // key=rows per voucher
+    // key=rows of each voucher of the run so far, counted as the voucher begins
+    const QStringList& GroupRowCounts() const { return m_groupRowCounts; }
     QString CurrentGroup() const { return m_currentGroup; }
     int PageInVoucher() const { return m_pageInVoucher; }
     int ItemNo() const { return m_itemNo; }
@@ -136,8 +137,7 @@ private:
     QList<platform::ReportLabel*> noteLabels() const { return {lblNote1, lblNote2, lblNote3}; }
     QList<platform::ReportImage*> signPictures() const;
     void takeDesignedStates();
-    void countGroupRows();
-    int rowsOfGroup(const QString& value);
+    int countVoucherRows(const QString& value);
     bool signOffApplies() const;
     bool voucherTypeSignsOff();
     void loadSignOffLines();
@@ -155,7 +155,6 @@ private:
     QStringList m_signInLines;
     QStringList m_noteLines;
     QStringList m_groupRowCounts;
-    int m_groupIndex = 0;   // entry of m_groupRowCounts the next voucher is expected at
     bool m_inGroup = false; // a voucher has begun in this run
     QString m_currentGroup;
     int m_pageInVoucher = 0;

@@ -15,62 +15,36 @@ void TfrmVRFormat::QuickRep1BeforePrint(platform::Report* sender, bool& print) {
     // Every run starts a new send list and page count: a report printed from its preview runs
     // again, and its pages must not be listed twice.
     TfrmVRBaseFmt::QuickRep1BeforePrint(sender, print);
-    countGroupRows();
+    m_groupRowCounts.clear();
+    if (ClientDataSet1->active() && !ClientDataSet1->isEmpty())
+        ClientDataSet1->first();
     const int detail = QRDetailBand->height();
     const int footer = QRGroupFooter->height();
     m_rowsPerPage = detail > 0 && footer > 0 ? footer / detail + 1 : 1;
     m_currentGroup.clear();
     m_inGroup = false;
-    m_groupIndex = 0;
     lblCreateDate2->setCaption(lblCreateDate1->caption());
 }
 
 // The group header counts the pages of a voucher instead.
 void TfrmVRFormat::QuickRep1StartPage(platform::Report*) {}
 
-void TfrmVRFormat::countGroupRows() {
-    m_groupRowCounts.clear();
+int TfrmVRFormat::countVoucherRows(const QString& value) {
+    // The rows of the voucher that begins at the current record, counted forward from it; the
+    // cursor comes back to where it was, within the voucher. Nothing before the voucher is read
+    // again, so the rows of finished vouchers may be let go.
     platform::ClientDataSet* ds = ClientDataSet1;
     if (!ds->active() || ds->isEmpty())
-        return;
-    ds->first();
-    QString previous;
+        return 0;
+    const platform::ClientDataSet::Bookmark start = ds->bookmark();
     int rows = 0;
-    while (!ds->eof()) {
-        const QString value = QRGroup->expression().evaluateText(*ds);
-        if (rows > 0 && value != previous) {
-            m_groupRowCounts << previous + QLatin1Char('=') + QString::number(rows);
-            rows = 0;
-        }
-        previous = value;
+    while (!ds->eof() && QRGroup->expression().evaluateText(*ds) == value) {
         ++rows;
         ds->next();
     }
-    m_groupRowCounts << previous + QLatin1Char('=') + QString::number(rows);
-    ds->first();
-}
-
-int TfrmVRFormat::rowsOfGroup(const QString& value) {
-    // Vouchers come in the order they were counted; a key that comes back later in the data
-    // (rows not sorted by voucher) still finds its own count.
-    const auto entryAt = [this, &value](int i) {
-        const QString& entry = m_groupRowCounts[i];
-        const qsizetype eq = entry.lastIndexOf(QLatin1Char('='));
-        return entry.left(eq) == value ? entry.mid(eq + 1).toInt() : -1;
-    };
-    for (int i = m_groupIndex; i < m_groupRowCounts.size(); ++i) {
-        const int rows = entryAt(i);
-        if (rows >= 0) {
-            m_groupIndex = i + 1;
-            return rows;
-        }
-    }
-    for (int i = 0; i < m_groupIndex && i < m_groupRowCounts.size(); ++i) {
-        const int rows = entryAt(i);
-        if (rows >= 0)
-            return rows;
-    }
-    return 0;
+    ds->gotoBookmark(start);
+    m_groupRowCounts << value + QLatin1Char('=') + QString::number(rows);
+    return rows;
 }
 
 void TfrmVRFormat::QRGroupBeforePrint(platform::ReportBand*, bool&) {
@@ -80,7 +54,7 @@ void TfrmVRFormat::QRGroupBeforePrint(platform::ReportBand*, bool&) {
         m_itemNo = 0;
         m_pageInVoucher = 1;
         m_currentGroup = value;
-        m_voucherPages = (rowsOfGroup(value) + m_rowsPerPage - 1) / m_rowsPerPage;
+        m_voucherPages = (countVoucherRows(value) + m_rowsPerPage - 1) / m_rowsPerPage;
         lblTotalPage->setCaption(QString::number(m_voucherPages));
     } else {
         ++m_pageInVoucher;

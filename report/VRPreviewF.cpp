@@ -377,8 +377,9 @@ void TfrmVRPreview::btnPrintClick(platform::Component*) {
     if (!platform::ReportPrintOut::printSetup(*Report, widget()) || Report->tag() != 0)
         return;
     if (layout) {
-        // Printed as a new run of the layout, so the vouchers count as printed.
-        layout->PrintReport();
+        // Printed as a new run of the layout, so the vouchers count as printed; the preview goes on
+        // showing its pages.
+        layout->PrintReport(true);
         return;
     }
     QString error;

@@ -81,6 +81,7 @@ void GroupExpression::parse() {
                 t.name = s.mid(start, i - start);
             }
             t.kind = Term::Field;
+            t.field.setName(t.name);
         } else {
             fail(QStringLiteral("unexpected \"%1\"").arg(c));
         }
@@ -112,7 +113,7 @@ Variant GroupExpression::evaluate(const ClientDataSet& dataSet) const {
             if (!t.qualifier.isEmpty() && t.qualifier.compare(dataSet.name(), Qt::CaseInsensitive) != 0)
                 throw ExpressionError(
                     QStringLiteral("Expression \"%1\": unknown dataset \"%2\"").arg(m_text, t.qualifier));
-            const int index = dataSet.fieldIndex(t.name);
+            const int index = t.field.index(dataSet);
             if (index < 0)
                 throw ExpressionError(
                     QStringLiteral("Expression \"%1\": unknown field \"%2\"").arg(m_text, t.name));

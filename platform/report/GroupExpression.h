@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/FieldBinding.h"
+
 #include "platform/variant/Variant.h"
 
 #include <QList>
@@ -45,6 +47,7 @@ private:
         QString qualifier;
         QString name;
         Variant literal;
+        FieldBinding field; // of name
     };
     void parse();
 

@@ -11,7 +11,9 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -25,17 +27,50 @@ namespace {
 
 struct Finished {
     QString temporary; // written and closed
+    QImage picture;    // rendered, for the caller's writer
     QString error;     // or why not
+    bool unrenderable = false;
 };
+
+// One page's picture, or why it cannot be made.
+QImage pagePicture(const ReportPrinter& printer, const PageExportOptions& o, int page, QString* error,
+                   bool* unrenderable) {
+    PageImageOptions image = o.image;
+    image.page = page;
+    const qint64 bytes = pagePictureBytes(printer, image);
+    const int r = image.resolution < 1 ? 96 : image.resolution;
+    if (bytes <= 0) {
+        *error = QStringLiteral("Page %1 does not exist").arg(page);
+        return {};
+    }
+    if (bytes > kMaxPictureBytes) {
+        *unrenderable = true;
+        *error = QStringLiteral("Page %1 cannot be made into a picture at %2 dpi: it would take %3 MB")
+                     .arg(page)
+                     .arg(r)
+                     .arg(bytes / (1024 * 1024));
+        return {};
+    }
+    QImage img = renderPageImage(printer, image);
+    if (img.isNull() || img.width() <= 0 || img.height() <= 0) {
+        *unrenderable = true;
+        *error = QStringLiteral("Page %1 cannot be made into a picture at %2 dpi: there is not enough memory")
+                     .arg(page)
+                     .arg(r);
+    }
+    return img;
+}
 
 // Renders one page and writes it under a fresh hidden name beside its final one.
 Finished writePage(const ReportPrinter& printer, const PageExportOptions& o, int page,
                    const QString& target) {
-    PageImageOptions image = o.image;
-    image.page = page;
-    const QImage img = renderPageImage(printer, image);
-    if (img.isNull())
-        return {{}, QStringLiteral("Page %1 does not exist").arg(page)};
+    QString why;
+    bool unrenderable = false;
+    const QImage img = pagePicture(printer, o, page, &why, &unrenderable);
+    if (!why.isEmpty())
+        return {{}, {}, why, unrenderable};
+    if (o.write)
+        return {{}, img, {}};
     const QFileInfo info(target);
     QFile file;
     for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
@@ -47,12 +82,11 @@ Finished writePage(const ReportPrinter& printer, const PageExportOptions& o, int
             break;
     }
     if (!file.isOpen())
-        return {{}, QStringLiteral("Cannot write \"%1\": %2").arg(target, file.errorString())};
+        return {{}, {}, QStringLiteral("Cannot write \"%1\": %2").arg(target, file.errorString())};
     // Encoded whole first and written byte by byte, so a full disk is seen and said as it is.
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, o.format.toLatin1());
-    QString why;
     bool written = writer.write(img);
     if (!written)
         why = writer.errorString();
@@ -61,12 +95,33 @@ Finished writePage(const ReportPrinter& printer, const PageExportOptions& o, int
     file.close();
     if (!written) {
         file.remove();
-        return {{}, QStringLiteral("Cannot write \"%1\": %2").arg(target, why)};
+        return {{}, {}, QStringLiteral("Cannot write \"%1\": %2").arg(target, why)};
     }
-    return {file.fileName(), {}};
+    return {file.fileName(), {}, {}};
 }
 
 } // namespace
+
+qint64 pagePictureBytes(const ReportPrinter& printer, const PageImageOptions& o) {
+    const int r = o.resolution < 1 ? 96 : o.resolution;
+    const qint64 w = std::llround(printer.paperWidth() / 254.0 * r);
+    qint64 h = std::llround(printer.paperLength() / 254.0 * r);
+    if (printer.halfPage())
+        h /= 2;
+    const int sheet = printer.halfPage() ? (o.page + 1) / 2 : o.page;
+    if (o.page < 1 || sheet > printer.pageCount() || w <= 0 || h <= 0)
+        return 0;
+    const qint64 bytesPerPixel = o.monochrome ? 1 : 3;
+    return w * h * bytesPerPixel;
+}
+
+int pagesInBudget(qint64 pictureBytes, qint64 budget) {
+    if (pictureBytes <= 0)
+        return 1;
+    // The cached paper under the pictures (one for each half of a sheet) counts as two more.
+    const qint64 fit = budget / pictureBytes - 2;
+    return int(std::clamp<qint64>(fit, 1, 1 << 20));
+}
 
 QString pageFileName(const QString& prefix, int page, int pageCount, const QString& extension, int digits) {
     const int width = digits > 0 ? digits : int(QString::number(std::max(1, pageCount)).size());
@@ -82,7 +137,7 @@ PageExportResult exportPages(const ReportPrinter& printer, const PageExportOptio
         result.error = QStringLiteral("There are no pages to export");
         return result;
     }
-    if (!QImageWriter::supportedImageFormats().contains(o.format.toLower().toLatin1())) {
+    if (!o.write && !QImageWriter::supportedImageFormats().contains(o.format.toLower().toLatin1())) {
         result.error = QStringLiteral("Pictures cannot be written as \"%1\"").arg(o.format);
         return result;
     }
@@ -94,8 +149,12 @@ PageExportResult exportPages(const ReportPrinter& printer, const PageExportOptio
     auto target = [&](int page) { return pageFileName(o.prefix, page, count, o.format.toLower(), o.digits); };
 
     const int total = last - first + 1;
-    const int threads = std::clamp(o.threads > 0 ? o.threads : QThread::idealThreadCount(), 1, total);
-    const int window = o.window > 0 ? o.window : 2 * threads;
+    PageImageOptions firstImage = o.image;
+    firstImage.page = first;
+    const int budget = pagesInBudget(pagePictureBytes(printer, firstImage), o.memoryBudget);
+    const int threads =
+        std::clamp(o.threads > 0 ? o.threads : QThread::idealThreadCount(), 1, std::min(total, budget));
+    const int window = std::min(o.window > 0 ? o.window : 2 * threads, budget);
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -131,9 +190,14 @@ PageExportResult exportPages(const ReportPrinter& printer, const PageExportOptio
             Finished page = std::move(it->second);
             finished.erase(it);
             lock.unlock();
-            const QString name = target(committed + 1);
-            if (page.error.isEmpty() && std::rename(QFile::encodeName(page.temporary).constData(),
-                                                    QFile::encodeName(name).constData()) != 0) {
+            QString name = target(committed + 1);
+            if (page.error.isEmpty() && o.write) {
+                name = o.write(committed + 1, page.picture, &page.error);
+                page.picture = QImage();
+                if (name.isEmpty() && page.error.isEmpty())
+                    page.error = QStringLiteral("Page %1 was not written").arg(committed + 1);
+            } else if (page.error.isEmpty() && std::rename(QFile::encodeName(page.temporary).constData(),
+                                                           QFile::encodeName(name).constData()) != 0) {
                 page.error = QStringLiteral("Cannot write \"%1\": %2")
                                  .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
                 QFile::remove(page.temporary);
@@ -141,6 +205,7 @@ PageExportResult exportPages(const ReportPrinter& printer, const PageExportOptio
             lock.lock();
             if (!page.error.isEmpty()) {
                 result.error = page.error;
+                result.unrenderable = page.unrenderable;
                 stop = true;
             } else {
                 ++committed;

@@ -70,6 +70,7 @@ void Report::clearBackground() {
     m_backgroundImage = QImage();
     m_backgroundSize = QSize();
     m_backgroundPicture = QPicture();
+    m_backgroundPainter = {};
 }
 
 QSizeF Report::backgroundSizePixels() const {

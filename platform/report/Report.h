@@ -26,9 +26,13 @@ enum class PageStyle { None, FullPage, HalfPage };
 using ReportBeforePrintEvent = Event<Report*, bool& /*print*/>;
 using ReportNotifyEvent = Event<Report*>;
 
+class SheetSink;
+
 struct GenerateOptions {
     // Called after every finished sheet with the sheets so far; may cancel through the printer.
     std::function<void(int sheets)> progress;
+    // Where the sheets go; none keeps them as metafiles in the report's printer.
+    SheetSink* sink = nullptr;
 };
 
 // The report component: paper, options, bands, the dataset it runs over and the printer object
@@ -68,8 +72,15 @@ public:
     void setBackgroundImage(const QImage& image, const QSize& sizeTenthsMm = {});
     bool loadBackgroundImage(const QString& path, const QSize& sizeTenthsMm = {});
     // A vector background in 96-dpi pixels from the printable area's top left; used when set.
+    // With a painter function the background is drawn by it on every page instead of replayed
+    // (the function must be safe on any thread); the picture stays for whoever reads it.
+    using BackgroundPainter = std::function<void(QPainter&)>;
     QPicture backgroundPicture() const { return m_backgroundPicture; }
-    void setBackgroundPicture(const QPicture& picture) { m_backgroundPicture = picture; }
+    BackgroundPainter backgroundPainter() const { return m_backgroundPainter; }
+    void setBackgroundPicture(const QPicture& picture, const BackgroundPainter& painter = {}) {
+        m_backgroundPicture = picture;
+        m_backgroundPainter = picture.isNull() ? BackgroundPainter() : painter;
+    }
     // A background from a file: an EMF picture stays a vector picture (see EmfPicture.h), any
     // other file is decoded as an image. Raises ReportError, leaving the background as it was,
     // when the file cannot be read.
@@ -125,6 +136,7 @@ private:
     QImage m_backgroundImage;
     QSize m_backgroundSize;
     QPicture m_backgroundPicture;
+    BackgroundPainter m_backgroundPainter;
     bool m_printBackground = true;
     PageStyle m_pageStyle = PageStyle::None;
     QPointer<ReportBand> m_pageStart;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/report/ClientDataSet.h"
+#include "platform/report/FieldBinding.h"
 #include "platform/report/ReportText.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -16,8 +18,8 @@ public:
 
     ClientDataSet* dataSet() const { return m_dataSet; }
     void setDataSet(ClientDataSet* ds) { m_dataSet = ds; }
-    QString dataField() const { return m_dataField; }
-    void setDataField(const QString& f) { m_dataField = f; }
+    QString dataField() const { return m_dataField.name(); }
+    void setDataField(const QString& f) { m_dataField.setName(f); }
 
     // Empty when no dataset or field is set; an unknown field raises DataSetError.
     QString textToPrint(const PrintContext& context) const override;
@@ -27,7 +29,7 @@ public:
 
 private:
     QPointer<ClientDataSet> m_dataSet;
-    QString m_dataField;
+    FieldBinding m_dataField;
 };
 
 // A data-bound text with items "code=text": prints the text of the item whose code equals the
@@ -38,7 +40,7 @@ public:
     explicit ReportCodedText(Component* owner = nullptr);
 
     QStringList items() const { return m_items; }
-    void setItems(const QStringList& items) { m_items = items; }
+    void setItems(const QStringList& items);
     static QString decode(const QStringList& items, const QString& value);
 
     QString textToPrint(const PrintContext& context) const override;
@@ -48,6 +50,7 @@ public:
 
 private:
     QStringList m_items;
+    QHash<QString, QString> m_texts; // code -> text, the first item of a code
 };
 
 } // namespace platform

@@ -3,17 +3,27 @@
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/report/ReportText.h"
+#include "platform/report/SheetSink.h"
+
+#include <QPainterPath>
 
 #include <exception>
 
 namespace platform {
 
 ReportGenerator::ReportGenerator(Report& report, const GenerateOptions& options)
-    : m_report(report), m_options(options), m_printer(*report.printer()) {}
+    : m_report(report), m_options(options), m_printer(*report.printer()), m_sink(options.sink) {}
 
 ReportGenerator::~ReportGenerator() {
+    endSheetPainter();
+}
+
+void ReportGenerator::endSheetPainter() {
+    // A device sink's painter belongs to its device, which the caller closes or abandons.
     if (m_painter.isActive())
         m_painter.end();
+    m_sheetOpen = false;
 }
 
 bool ReportGenerator::run() {
@@ -31,18 +41,17 @@ bool ReportGenerator::run() {
     if (m_halfPage)
         m_backgroundPlaces << QRectF(QPointF(m_left, m_paper.height() / 2), bg);
     if (m_report.printBackground())
-        m_printer.setBackground(m_report.backgroundImage(), m_report.backgroundPicture(), m_backgroundPlaces);
+        m_printer.setBackground(m_report.backgroundImage(), m_report.backgroundPicture(), m_backgroundPlaces,
+                                m_report.backgroundPainter());
 
     try {
         runBody();
     } catch (const Cancelled&) {
-        if (m_painter.isActive())
-            m_painter.end();
+        endSheetPainter();
         m_printer.end(PrinterStatus::Cancelled);
         return false;
     } catch (const std::exception& e) {
-        if (m_painter.isActive())
-            m_painter.end();
+        endSheetPainter();
         m_printer.end(PrinterStatus::Failed, QString::fromStdString(e.what()));
         return false;
     }
@@ -209,23 +218,62 @@ bool drawnLastOnBand(const QList<ReportControl*>& controls, qsizetype index) {
 } // namespace
 
 void ReportGenerator::drawBand(ReportBand* band) {
-    const auto place = [this](QPainter& painter, const QRectF& target, const QImage& image,
-                              const QRectF& source) {
-        return m_printer.placeImage(painter, target, image, source);
-    };
     PrintContext ctx{&m_report, m_logicalPage, {}};
     const QPointF origin(m_left, m_y);
+    QPainter& painter = *m_p;
+
+    // Texts are prepared in order (their print events run as before); the opaque fills of a run
+    // of them go into one path, drawn before their texts. A fill that would cover a text of the
+    // run ends the run first, so what shows stays the same.
+    struct Pending {
+        ReportText* text;
+        ReportText::Prepared prepared;
+    };
+    QList<Pending> run;
+    QPainterPath fills;
+    QColor fillColor;
+    const auto flush = [&] {
+        if (!fills.isEmpty())
+            painter.fillPath(fills, fillColor);
+        fills = QPainterPath();
+        for (const Pending& p : run)
+            p.text->paintText(painter, origin, p.prepared);
+        run.clear();
+    };
+
     const QList<ReportControl*>& controls = band->controls();
     for (qsizetype i = 0; i < controls.size(); ++i) {
         ReportControl* c = controls[i];
         if (!c->enabled())
             continue;
+        if (auto* text = qobject_cast<ReportText*>(c)) {
+            ReportText::Prepared prepared = text->prepare(ctx);
+            if (!text->transparent()) {
+                const QRectF fill = prepared.rect.translated(origin);
+                const QColor color = toQColor(text->color());
+                bool covers = !run.isEmpty() && color != fillColor;
+                for (qsizetype k = 0; k < run.size() && !covers; ++k)
+                    covers = !run[k].prepared.text.isEmpty() &&
+                             fill.intersects(run[k].prepared.rect.translated(origin));
+                if (covers)
+                    flush();
+                fillColor = color;
+                fills.addRect(fill);
+            }
+            run.append(Pending{text, std::move(prepared)});
+            continue;
+        }
+        flush();
         const bool picture = qobject_cast<ReportImage*>(c) != nullptr;
-        if (picture && drawnLastOnBand(controls, i))
-            ctx.placeImage = place;
-        c->print(m_painter, origin, ctx);
+        if (picture && !m_sink && drawnLastOnBand(controls, i))
+            ctx.placeImage = [this](QPainter& p, const QRectF& target, const QImage& image,
+                                    const QRectF& source) {
+                return m_printer.placeImage(p, target, image, source);
+            };
+        c->print(painter, origin, ctx);
         ctx.placeImage = nullptr;
     }
+    flush();
     m_y += band->height();
 }
 
@@ -239,14 +287,21 @@ void ReportGenerator::openPage() {
     const ReportPage& page = m_report.page();
     const bool lowerHalf = m_halfPage && m_logicalPage % 2 == 0;
     if (!m_sheetOpen) {
-        m_sheet = QPicture();
-        m_sheet.setBoundingRect(QRect(QPoint(0, 0), m_paper.toSize()));
-        if (!m_painter.begin(&m_sheet))
-            throw std::runtime_error("cannot record a page metafile");
+        if (m_sink) {
+            m_p = &m_sink->beginSheet();
+        } else {
+            m_sheet = QPicture();
+            m_sheet.setBoundingRect(QRect(QPoint(0, 0), m_paper.toSize()));
+            if (!m_painter.begin(&m_sheet))
+                throw std::runtime_error("cannot record a page metafile");
+            m_p = &m_painter;
+        }
         m_sheetOpen = true;
         m_pagesOnSheet = 0;
     }
     ++m_pagesOnSheet;
+    if (m_sink && m_report.printBackground())
+        m_sink->beginPage(m_pagesOnSheet - 1);
     if (m_halfPage) {
         const double half = m_paper.height() / 2;
         m_pageTop = lowerHalf ? half : tenthsMmToPixels(page.value(PageValue::TopMargin));
@@ -369,9 +424,14 @@ double ReportGenerator::flowLimit() const {
 void ReportGenerator::finishSheet() {
     if (!m_sheetOpen)
         return;
-    m_painter.end();
     m_sheetOpen = false;
-    m_printer.addSheet(m_sheet, m_logicalPage, m_pagesOnSheet);
+    if (m_sink) {
+        m_sink->endSheet();
+        m_printer.countSheet(m_logicalPage, m_pagesOnSheet);
+    } else {
+        m_painter.end();
+        m_printer.addSheet(m_sheet, m_logicalPage, m_pagesOnSheet);
+    }
     if (m_options.progress)
         m_options.progress(m_printer.pageCount());
 }

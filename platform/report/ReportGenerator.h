@@ -45,6 +45,7 @@ private:
     double rowRoom() const;
     int rowsPerPage() const;
     void drawBand(ReportBand* band);
+    void endSheetPainter();
     void ensurePage();
     void openPage();
     void closePage(bool last);
@@ -66,8 +67,10 @@ private:
     bool m_pageBands = false; // full- or half-page style with page bands
     bool m_halfPage = false;
 
+    SheetSink* m_sink = nullptr; // null: sheets recorded into the printer
     QPicture m_sheet;
     QPainter m_painter;
+    QPainter* m_p = &m_painter; // where the sheet being laid out is drawn
     bool m_sheetOpen = false;
     int m_pagesOnSheet = 0;
     bool m_pageOpen = false;

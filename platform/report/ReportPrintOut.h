@@ -5,6 +5,8 @@
 
 #include "platform/report/PrintOptions.h"
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -13,6 +15,9 @@ namespace platform {
 class AtomicPdf;
 class Report;
 class ReportPrinter;
+class SheetSink;
+
+enum class PrintOutcome { Printed, NotGenerated, Failed };
 
 // Where a print went, and who it was for: the caller names the job's title and user (empty: the
 // report's title, the user of this process); the print says which file it wrote or which queue
@@ -54,6 +59,16 @@ struct ReportPrintOut {
     static QString chosenPrinter(const Report& report);
     // The paper as the print system names it: "A4", "Letter", or "Custom.WxHmm".
     static QString mediaName(const ReportPrinter& printer);
+    // Generates and prints in one: generate runs the report with the sink it is given. Where
+    // nothing needs the sheets again (every sheet; copies a PDF file needs are the sheets again)
+    // they are painted straight into the job's PDF as they are laid out, which then becomes the
+    // set-up's file or goes to its printer as printToSystem's does; otherwise generate gets no
+    // sink, the sheets are kept and then printed. NotGenerated when generate answered false (the
+    // report's printer says why); a job that did not finish leaves no file. keepSheets keeps
+    // them in any case (a preview still shows them).
+    static PrintOutcome generateAndPrint(Report& report, const std::function<bool(SheetSink*)>& generate,
+                                         QString* error = nullptr, bool keepSheets = false,
+                                         PrintDelivery* delivery = nullptr);
 
     // The print set-up dialog, opened with the choices kept so far; on OK every choice is kept in
     // the report's printer object and the report takes the chosen printer's index. Returns

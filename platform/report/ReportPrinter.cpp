@@ -77,6 +77,7 @@ void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage) {
     m_store.clear();
     m_pagesOnSheet.clear();
     m_logicalPages = 0;
+    m_sheetCount = 0;
     m_paperWidth = paperWidth;
     m_paperLength = paperLength;
     m_halfPage = halfPage;
@@ -91,8 +92,9 @@ void ReportPrinter::begin(int paperWidth, int paperLength, bool halfPage) {
     m_pendingImages.clear();
 }
 
-void ReportPrinter::setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places) {
-    m_background.set(image, picture, places);
+void ReportPrinter::setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places,
+                                  const SheetBackground::Painter& painter) {
+    m_background.set(image, picture, places, painter);
 }
 
 void ReportPrinter::addSheet(const QPicture& sheet, int logicalPages, int onSheet) {
@@ -103,7 +105,15 @@ void ReportPrinter::addSheet(const QPicture& sheet, int logicalPages, int onShee
         m_sheetImages.push_back(std::exchange(m_pendingImages, {}));
     }
     m_logicalPages = logicalPages;
-    emit pageAdded(m_store.count());
+    ++m_sheetCount;
+    emit pageAdded(m_sheetCount);
+}
+
+void ReportPrinter::countSheet(int logicalPages, int onSheet) {
+    m_pagesOnSheet.push_back(quint8(onSheet));
+    m_logicalPages = logicalPages;
+    ++m_sheetCount;
+    emit pageAdded(m_sheetCount);
 }
 
 void ReportPrinter::end(PrinterStatus status, const QString& error) {

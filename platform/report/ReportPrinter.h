@@ -44,7 +44,10 @@ class ReportPrinter : public QObject {
 public:
     explicit ReportPrinter(QObject* parent = nullptr);
 
-    int pageCount() const { return m_store.count(); } // printed sheets
+    int pageCount() const { return m_sheetCount; } // sheets of the last run
+    // Whether the last run kept its sheets (page, pageData and the renderers read them); a run
+    // onto a device sink paints them once and keeps none.
+    bool pagesKept() const { return m_store.count() == m_sheetCount; }
     int logicalPageCount() const { return m_logicalPages; }
     bool halfPage() const { return m_halfPage; }
     // A sheet's metafile (1-based), a copy of its own for the caller to play.
@@ -91,10 +94,13 @@ public:
 
     // Used by the generator.
     void begin(int paperWidth, int paperLength, bool halfPage);
-    void setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places);
+    void setBackground(const QImage& image, const QPicture& picture, const QList<QRectF>& places,
+                       const SheetBackground::Painter& painter = {});
     // logicalPages: the report's logical pages so far; onSheet: how many of them this sheet holds.
     // Raises ReportError when the page store cannot keep the sheet.
     void addSheet(const QPicture& sheet, int logicalPages, int onSheet = 1);
+    // A sheet painted onto a device and not kept.
+    void countSheet(int logicalPages, int onSheet = 1);
     void setLogicalPageCount(int n) { m_logicalPages = n; }
     void end(PrinterStatus status, const QString& error = {});
 
@@ -106,6 +112,7 @@ private:
     PageStore m_store;
     std::vector<quint8> m_pagesOnSheet; // logical pages drawn on each sheet (1 or 2)
     int m_logicalPages = 0;
+    int m_sheetCount = 0;
     bool m_halfPage = false;
     PrinterStatus m_status = PrinterStatus::Ready;
     QString m_error;

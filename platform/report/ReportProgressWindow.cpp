@@ -28,12 +28,13 @@ ReportProgressWindow::ReportProgressWindow(ReportPrinter* printer, QWidget* pare
     setProgress(0);
 }
 
-bool ReportProgressWindow::generate(Report& report, QWidget* parent) {
+bool ReportProgressWindow::generate(Report& report, QWidget* parent, SheetSink* sink) {
     ReportProgressWindow window(report.printer(), parent);
     window.setWindowModality(Qt::ApplicationModal);
     window.show();
     GenerateOptions options;
     options.progress = [&window](int sheets) { window.setProgress(sheets); };
+    options.sink = sink;
     const bool done = report.generate(options);
     window.hide();
     return done;

@@ -11,6 +11,7 @@ namespace platform {
 
 class Report;
 class ReportPrinter;
+class SheetSink;
 
 // A small window shown while a report generates: the pages so far and a Cancel button that asks
 // the printer to stop. Generation keeps working without it.
@@ -23,8 +24,9 @@ public:
     void setProgress(int pages, int rows = 0, int rowCount = 0);
     QPushButton* cancelButton() const { return m_cancel; }
 
-    // Generates the report with this window shown over parent; true when it finished.
-    static bool generate(Report& report, QWidget* parent = nullptr);
+    // Generates the report with this window shown over parent, into sink when one is given;
+    // true when it finished.
+    static bool generate(Report& report, QWidget* parent = nullptr, SheetSink* sink = nullptr);
 
 private:
     QPointer<ReportPrinter> m_printer;

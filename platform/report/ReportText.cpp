@@ -54,10 +54,21 @@ QRectF ReportText::textRect(const QString& text) const {
 }
 
 void ReportText::print(QPainter& painter, const QPointF& origin, const PrintContext& context) {
+    const Prepared prepared = prepare(context);
+    fillBackground(painter, prepared.rect.translated(origin));
+    paintText(painter, origin, prepared);
+}
+
+ReportText::Prepared ReportText::prepare(const PrintContext& context) {
     QString text = textToPrint(context);
     OnPrint(this, text);
-    const QRectF rect = textRect(text).translated(origin);
-    fillBackground(painter, rect);
+    const QRectF rect = textRect(text);
+    return {std::move(text), rect};
+}
+
+void ReportText::paintText(QPainter& painter, const QPointF& origin, const Prepared& prepared) const {
+    const QString& text = prepared.text;
+    const QRectF rect = prepared.rect.translated(origin);
     if (text.isEmpty())
         return;
     // Only real changes, so a page metafile records each font once rather than per text.

@@ -32,6 +32,16 @@ public:
 
     void print(QPainter& painter, const QPointF& origin, const PrintContext& context) override;
 
+    // print in two steps, so that a band can fill the rectangles of several texts at once: the
+    // text after the print event and its rectangle (relative to the band), then the text alone
+    // without its fill.
+    struct Prepared {
+        QString text;
+        QRectF rect;
+    };
+    Prepared prepare(const PrintContext& context);
+    void paintText(QPainter& painter, const QPointF& origin, const Prepared& prepared) const;
+
     TextPrintEvent OnPrint;
 
     static const PropertyTable& staticProperties();

@@ -7,16 +7,50 @@
 
 namespace platform {
 
-void SheetBackground::set(const QImage& image, const QPicture& picture, const QList<QRectF>& places) {
+void SheetBackground::set(const QImage& image, const QPicture& picture, const QList<QRectF>& places,
+                          const Painter& painter) {
     std::lock_guard lock(m_mutex);
-    m_image = picture.isNull() ? image : QImage();
-    m_picture = picture.isNull() ? QByteArray() : QByteArray(picture.data(), picture.size());
-    m_places = (m_image.isNull() && m_picture.isEmpty()) ? QList<QRectF>() : places;
+    m_painter = painter;
+    m_image = painter || !picture.isNull() ? QImage() : image;
+    m_picture = painter || picture.isNull() ? QByteArray() : QByteArray(picture.data(), picture.size());
+    m_places = (!m_painter && m_image.isNull() && m_picture.isEmpty()) ? QList<QRectF>() : places;
     m_layers.clear();
 }
 
 void SheetBackground::clear() {
     set(QImage(), QPicture(), {});
+}
+
+void SheetBackground::drawAt(QPainter& painter, const QRectF& place, const Painter& draw, const QImage& image,
+                             QPicture* picture) {
+    if (draw) {
+        painter.save();
+        painter.translate(place.topLeft());
+        draw(painter);
+        painter.restore();
+    } else if (picture) {
+        playPicture(painter, place.topLeft(), *picture);
+    } else {
+        painter.drawImage(place, image);
+    }
+}
+
+void SheetBackground::paintPage(QPainter& painter, int index) const {
+    QPicture own;
+    Painter draw;
+    QImage image;
+    QRectF place;
+    {
+        std::lock_guard lock(m_mutex);
+        if (index < 0 || index >= m_places.size())
+            return;
+        place = m_places[index];
+        draw = m_painter;
+        image = m_image;
+        if (!m_picture.isEmpty())
+            own.setData(m_picture.constData(), uint(m_picture.size()));
+    }
+    drawAt(painter, place, draw, image, own.isNull() ? nullptr : &own);
 }
 
 bool SheetBackground::isEmpty() const {
@@ -25,26 +59,8 @@ bool SheetBackground::isEmpty() const {
 }
 
 void SheetBackground::paint(QPainter& painter, int pages) const {
-    QImage image;
-    QByteArray picture;
-    QList<QRectF> places;
-    {
-        std::lock_guard lock(m_mutex);
-        image = m_image;
-        picture = m_picture;
-        places = m_places;
-    }
-    if (places.isEmpty())
-        return;
-    QPicture own;
-    if (!picture.isEmpty())
-        own.setData(picture.constData(), uint(picture.size()));
-    for (int i = 0; i < places.size() && i < pages; ++i) {
-        if (!picture.isEmpty())
-            playPicture(painter, places[i].topLeft(), own);
-        else
-            painter.drawImage(places[i], image);
-    }
+    for (int i = 0; i < pages && i < 2; ++i)
+        paintPage(painter, i);
 }
 
 QImage SheetBackground::layer(const QSize& size, QImage::Format format, const QTransform& sheetToImage,
@@ -69,12 +85,8 @@ QImage SheetBackground::layer(const QSize& size, QImage::Format format, const QT
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setTransform(sheetToImage);
-        for (int i = 0; i < m_places.size() && i < pages; ++i) {
-            if (!m_picture.isEmpty())
-                playPicture(p, m_places[i].topLeft(), own);
-            else
-                p.drawImage(m_places[i], m_image);
-        }
+        for (int i = 0; i < m_places.size() && i < pages; ++i)
+            drawAt(p, m_places[i], m_painter, m_image, m_picture.isEmpty() ? nullptr : &own);
     }
     m_layers.prepend(Layer{size, format, sheetToImage, pages, image});
     while (m_layers.size() > kCachedLayers)

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <functional>
 #include <mutex>
 
 class QPainter;
@@ -25,19 +26,28 @@ public:
     SheetBackground(const SheetBackground&) = delete;
     SheetBackground& operator=(const SheetBackground&) = delete;
 
-    // picture, when not null, wins over image; places are 96-dpi sheet rectangles.
-    void set(const QImage& image, const QPicture& picture, const QList<QRectF>& places);
+    // A background drawn by a function in its own 96-dpi coordinates, on any thread.
+    using Painter = std::function<void(QPainter&)>;
+
+    // painter, when set, wins over picture, and picture, when not null, over image; places are
+    // 96-dpi sheet rectangles.
+    void set(const QImage& image, const QPicture& picture, const QList<QRectF>& places,
+             const Painter& painter = {});
     void clear();
     bool isEmpty() const;
 
     // Draws the backgrounds of a sheet holding `pages` logical pages, in 96-dpi sheet coordinates.
     void paint(QPainter& painter, int pages) const;
+    // The background of one logical page of a sheet (index 0 upper, 1 lower).
+    void paintPage(QPainter& painter, int index) const;
 
     // White paper with the backgrounds, as an image of `size` in `format` onto which the 96-dpi
     // sheet is mapped by `sheetToImage`. Drawn on first use and shared afterwards.
     QImage layer(const QSize& size, QImage::Format format, const QTransform& sheetToImage, int pages) const;
 
 private:
+    static void drawAt(QPainter& painter, const QRectF& place, const Painter& draw, const QImage& image,
+                       QPicture* picture);
     struct Layer {
         QSize size;
         QImage::Format format;
@@ -50,6 +60,7 @@ private:
     mutable std::mutex m_mutex;
     QImage m_image;
     QByteArray m_picture; // the vector picture's data; played from a fresh copy each time
+    Painter m_painter;
     QList<QRectF> m_places;
     mutable QList<Layer> m_layers; // most recently used first
 };

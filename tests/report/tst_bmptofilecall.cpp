@@ -134,6 +134,48 @@ private slots:
         QVERIFY(QFile::exists(name));
     }
 
+    void exportCallsTheLibraryWithEachPagesNameOnOneThread_data() {
+        QTest::addColumn<int>("nameLength"); // of prefix + page, as the library is handed it
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("added"); // what the library puts in front of the file's name
+        QTest::newRow("a short name") << 40 << 1 << "";
+        QTest::newRow("236 characters") << 236 << 1 << "";
+        QTest::newRow("243 characters") << 243 << 1 << "";
+        QTest::newRow("250 characters") << 250 << 1 << "";
+        QTest::newRow("a library that names the files itself") << 60 << 7 << "conv_";
+        QTest::newRow("named by the library, 245 characters") << 245 << 7 << "conv_";
+    }
+    void exportCallsTheLibraryWithEachPagesNameOnOneThread() {
+        QFETCH(int, nameLength);
+        QFETCH(int, mode);
+        QFETCH(QString, added);
+        installLibrary(QStringLiteral(CONVERTER_LIBRARY));
+        TfrmTestFmt layout(nullptr, 12);
+        QVERIFY(layout.GenerateReport());
+        const QString base = m_out->path() + QLatin1Char('/');
+        const QString stem = QString(nameLength - base.size() - 2, QLatin1Char('n')); // two digits a page
+        TExportRun run;
+        QVERIFY(layout.ExportPages(base + stem, mode, &run));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QStringList expected;
+        for (int page = 1; page <= 12; ++page)
+            expected << added + stem + QStringLiteral("%1.ppm").arg(page, 2, 10, QLatin1Char('0'));
+        QCOMPARE(outFiles(), expected);
+        QStringList listed;
+        for (const QString& file : run.files)
+            listed << QFileInfo(file).fileName();
+        QCOMPARE(listed, expected);
+        // Every call came on the thread that runs the export.
+        for (const QString& name : expected) {
+            QFile file(m_out->filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            file.readLine();
+            file.readLine();
+            QCOMPARE(file.readLine().trimmed(),
+                     QStringLiteral("# thread=%1").arg(QCoreApplication::applicationPid()).toLatin1());
+        }
+    }
+
     void theLibraryIsFoundWhateverTheCaseOfItsName() {
         QDir().mkpath(binFolder());
         QVERIFY(

@@ -5,10 +5,12 @@
 #include "report/VRConvPicF.h"
 
 #include "platform/components/Button.h"
+#include "platform/components/MessageDialog.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QTimer>
 
 #include <cmath>
@@ -217,6 +219,47 @@ private slots:
         QString name = prefix();
         QVERIFY(!layout.RenderPage(name, 0, page, false));
         QVERIFY(filesIn(m_out->path()).isEmpty());
+    }
+
+    void aPageThatCannotBeMadeIsAnError_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<qint64>("budget"); // megabytes
+        QTest::addColumn<bool>("made");
+        QTest::newRow("600 dpi, one page at a time") << 600 << qint64(1) << true;
+        QTest::newRow("5000 dpi") << 5000 << qint64(512) << false;
+        QTest::newRow("20000 dpi") << 20000 << qint64(512) << false;
+    }
+    void aPageThatCannotBeMadeIsAnError() {
+        QFETCH(int, dpi);
+        QFETCH(qint64, budget);
+        QFETCH(bool, made);
+        QStringList messages;
+        platform::setMessageDialogResponder([&messages](const platform::MessageDialogRequest& r) {
+            messages << r.text;
+            return int(platform::mrOk);
+        });
+        TfrmTestFmt layout(nullptr, 2);
+        QVERIFY(layout.GenerateReport());
+        layout.Resolution = dpi;
+        layout.ExportMemoryBudget = budget * 1024 * 1024;
+        TExportRun run;
+        const bool result = layout.ExportPages(prefix(), 0, &run);
+        platform::setMessageDialogResponder({});
+        QCOMPARE(result, made);
+        if (made) {
+            QCOMPARE(filesIn(m_out->path()),
+                     (QStringList{QStringLiteral("page1.bmp"), QStringLiteral("page2.bmp")}));
+            QCOMPARE(QImageReader(run.files.last()).size().width(), int(std::lround(2159 / 254.0 * dpi)));
+            QVERIFY(messages.isEmpty());
+        } else {
+            // Said, and no picture at all, not an empty one counted as a page.
+            QVERIFY(filesIn(m_out->path()).isEmpty());
+            QVERIFY(run.files.isEmpty());
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(
+                messages.first().contains(QStringLiteral("cannot be made into a picture at %1 dpi").arg(dpi)),
+                qPrintable(messages.first()));
+        }
     }
 
     void anExportOfNoPagesIsFalse() {

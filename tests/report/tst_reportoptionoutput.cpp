@@ -8,6 +8,8 @@
 #include "platform/components/Button.h"
 #include "platform/components/ComboBox.h"
 #include "platform/designer/RuntimeDesigner.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using platform::Variant;
@@ -302,7 +305,13 @@ private slots:
         TfrmOrderOpt* form = openForm();
         QVERIFY(form);
         // The second row fails while the report is laid out.
-        form->onPrepare = [](TfrmOrderLinesFmt* layout) {
+        // A print goes into a PDF file, so that no printer is needed to lay the vouchers out.
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("none.pdf"));
+        form->onPrepare = [pdf](TfrmOrderLinesFmt* layout) {
+            platform::PrintOptions options = layout->QuickRep1->printer()->printOptions();
+            options.outputFileName = pdf;
+            layout->QuickRep1->printer()->setPrintOptions(options);
             layout->Detail->OnBeforePrint =
                 platform::BandBeforePrintEvent([layout](platform::ReportBand*, bool&) {
                     if (layout->ClientDataSet1->recNo() == 2)
@@ -312,6 +321,7 @@ private slots:
         PreviewWatcher watcher(form);
         QVERIFY(!form->PrintByConditions(preview));
         QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(!QFileInfo::exists(pdf));
         QCOMPARE(dialogTexts(), QStringList{"The report could not be generated: the row cannot be read"});
     }
 

@@ -22,7 +22,8 @@ constexpr int SecondHeadingTop = 225;
 constexpr int SecondRowTop = 17;
 
 void caption(QPainter& p, const QString& text, double right, double top) {
-    p.drawText(QRectF(right - 200, top, 200, CaptionHeight), Qt::AlignRight | Qt::AlignTop, text);
+    p.drawText(QRectF(right - 200, top, 200, CaptionHeight), Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip,
+               text);
 }
 
 void fieldCaption(QPainter& p, const LayoutField& f) {
@@ -35,8 +36,8 @@ void fieldCaption(QPainter& p, const LayoutField& f) {
         break;
     case CaptionStyle::SpacedApart:
         // Over the room of three characters, the first at its start and the second at its end.
-        p.drawText(QRectF(right - 3 * cell, top, cell, CaptionHeight), Qt::AlignLeft | Qt::AlignTop,
-                   f.caption[0]);
+        p.drawText(QRectF(right - 3 * cell, top, cell, CaptionHeight),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, f.caption[0]);
         caption(p, f.caption.value(1), right, top);
         break;
     case CaptionStyle::SideBySide:
@@ -48,7 +49,7 @@ void fieldCaption(QPainter& p, const LayoutField& f) {
 
 void heading(QPainter& p, const LayoutField& f) {
     const double top = f.top >= SecondRowTop ? SecondHeadingTop : HeadingTop;
-    p.drawText(QRectF(f.left, top, 200, CaptionHeight), Qt::AlignLeft | Qt::AlignTop,
+    p.drawText(QRectF(f.left, top, 200, CaptionHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                f.caption.join(QString()));
 }
 
@@ -67,10 +68,10 @@ void frame(QPainter& p) {
         p.drawLine(QPointF(x, 205.5), QPointF(x, FootTop - 0.5));
 }
 
-QPicture draw() {
-    QPicture picture;
-    picture.setBoundingRect(QRect(0, 0, Width, Height));
-    QPainter p(&picture);
+} // namespace
+
+void PaintZeze02Background(QPainter& p) {
+    p.save();
     frame(p);
     p.setFont(
         platform::printFont(platform::Font(QStringLiteral("細明體"), 9, platform::CHINESEBIG5_CHARSET)));
@@ -84,7 +85,18 @@ QPicture draw() {
             fieldCaption(p, f);
     }
     for (const FixedCaption& c : FixedCaptions())
-        p.drawText(QRectF(c.left, c.top, 200, CaptionHeight), Qt::AlignLeft | Qt::AlignTop, c.text);
+        p.drawText(QRectF(c.left, c.top, 200, CaptionHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                   c.text);
+    p.restore();
+}
+
+namespace {
+
+QPicture draw() {
+    QPicture picture;
+    picture.setBoundingRect(QRect(0, 0, Width, Height));
+    QPainter p(&picture);
+    PaintZeze02Background(p);
     p.end();
     return picture;
 }

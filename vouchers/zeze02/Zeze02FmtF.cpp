@@ -33,7 +33,8 @@ TfrmZeze02Fmt::TfrmZeze02Fmt(platform::Component* owner) : TfrmVRFormat(owner) {
     QRDetailBand->setHeight(zeze02::DetailHeight);
     QRGroupFooter->setHeight(zeze02::FooterHeight);
     GroupFooterChildBand->setHeight(zeze02::FootHeight);
-    QuickRep1->setBackgroundPicture(zeze02::Zeze02Background());
+    // Drawn on every page rather than replayed; the picture is what a reader of the report sees.
+    QuickRep1->setBackgroundPicture(zeze02::Zeze02Background(), zeze02::PaintZeze02Background);
     placeInheritedControls();
     createFields();
 }

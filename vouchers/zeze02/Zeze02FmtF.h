@@ -3,6 +3,7 @@
 #include "report/VRFormatF.h"
 
 namespace platform {
+class FieldBinding;
 class ReportDBText;
 } // namespace platform
 
@@ -102,5 +103,5 @@ private:
     void placeInheritedControls();
     void createFields();
     int sendWay() const;
-    QString fieldText(const QString& field) const;
+    QString fieldText(const platform::FieldBinding& field) const;
 };

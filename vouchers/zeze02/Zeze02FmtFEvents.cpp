@@ -5,6 +5,7 @@
 #include "runtime/DateFormats.h"
 
 #include "platform/report/ClientDataSet.h"
+#include "platform/report/FieldBinding.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportText.h"
 
@@ -16,14 +17,26 @@ const QString MaskedTotal = QStringLiteral("************.**");
 
 } // namespace
 
-QString TfrmZeze02Fmt::fieldText(const QString& field) const {
-    return ClientDataSet1->displayText(field);
+namespace {
+
+// The fields the events read, each found once in the rows rather than by name on every page.
+platform::FieldBinding TA001(QStringLiteral("TA001"));
+platform::FieldBinding TA002(QStringLiteral("TA002"));
+platform::FieldBinding TA007(QStringLiteral("TA007"));
+platform::FieldBinding COPMA008(QStringLiteral("COPMA008"));
+platform::FieldBinding COPMA009(QStringLiteral("COPMA009"));
+platform::FieldBinding TB003(QStringLiteral("TB003"));
+
+} // namespace
+
+QString TfrmZeze02Fmt::fieldText(const platform::FieldBinding& field) const {
+    const int index = field.index(*ClientDataSet1);
+    return index < 0 ? ClientDataSet1->displayText(field.name()) : ClientDataSet1->displayText(index);
 }
 
 void TfrmZeze02Fmt::QRGroupBeforePrint(platform::ReportBand* sender, bool& print) {
     TfrmVRFormat::QRGroupBeforePrint(sender, print);
-    const QString condition =
-        MoldOrderKeyCondition(fieldText(QStringLiteral("TA001")), fieldText(QStringLiteral("TA002")));
+    const QString condition = MoldOrderKeyCondition(fieldText(TA001), fieldText(TA002));
     // Asked on a voucher's first page only; kept by the server only when the report is printed.
     if (PageInVoucher() == 1)
         UpdatePrintCount(platform::Variant(
@@ -34,12 +47,12 @@ void TfrmZeze02Fmt::QRGroupBeforePrint(platform::ReportBand* sender, bool& print
     const int way = sendWay();
     switch (way) {
     case 0:
-        receiver = fieldText(QStringLiteral("TA007"));
-        address = fieldText(QStringLiteral("COPMA008"));
+        receiver = fieldText(TA007);
+        address = fieldText(COPMA008);
         break;
     case 1:
-        receiver = fieldText(QStringLiteral("TA007"));
-        address = fieldText(QStringLiteral("COPMA009"));
+        receiver = fieldText(TA007);
+        address = fieldText(COPMA009);
         break;
     case 2:
     case 3:
@@ -59,7 +72,7 @@ void TfrmZeze02Fmt::QRDetailBandBeforePrint(platform::ReportBand* sender, bool& 
     TfrmVRFormat::QRDetailBandBeforePrint(sender, print);
     // An order without stages comes as one row with empty stage columns: no stage line for it.
     // The foot stands at its place on the page all the same.
-    if (fieldText(QStringLiteral("TB003")).isEmpty())
+    if (fieldText(TB003).isEmpty())
         print = false;
 }
 

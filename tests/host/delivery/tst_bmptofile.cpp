@@ -182,6 +182,9 @@ void tst_BmpToFile::writesPngPixelForPixel() {
     for (const QPoint p : {QPoint(99, 200), QPoint(300, 399), QPoint(849, 1099), QPoint(849, 0)})
         QCOMPARE(png.pixel(p), qRgb(255, 255, 255));
     QCOMPARE(png.pixel(600, 700), bitsPerPixel == 24 ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
+    // The picture keeps its resolution.
+    QCOMPARE(png.dotsPerMeterX(), 3780);
+    QCOMPARE(png.dotsPerMeterY(), 3780);
 }
 
 void tst_BmpToFile::writesTiffOneBitG4AtTheBitmapsResolution_data() {

@@ -55,6 +55,11 @@ QImage decoded(const QString& path) {
 class TestPageExport : public QObject {
     Q_OBJECT
 private slots:
+    void picturesInFlightFollowTheBudget_data();
+    void picturesInFlightFollowTheBudget();
+    void aPageTooLargeToMakeIsAnErrorNotAFile_data();
+    void aPageTooLargeToMakeIsAnErrorNotAFile();
+    void aWriterOfTheCallerWritesOnTheCallingThreadInPageOrder();
     void fileNames_data();
     void fileNames();
     void filesHoldTheirPages_data();
@@ -156,6 +161,93 @@ void TestPageExport::rangeOfHalfPages() {
     // Pages 3 and 4 are the two halves of sheet 2.
     QCOMPARE(decoded(dir.filePath("half3.bmp")).size(), QSize(816, 528 - 38));
     QCOMPARE(decoded(dir.filePath("half4.bmp")).size(), QSize(816, 528));
+}
+
+void TestPageExport::picturesInFlightFollowTheBudget_data() {
+    QTest::addColumn<qint64>("pictureBytes");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<int>("pages");
+    constexpr qint64 MB = 1024 * 1024;
+    // A half Letter page: 96 dpi 1.2 MB, 1200 dpi 202 MB, 2400 dpi 808 MB.
+    QTest::newRow("96 dpi in 512 MB: many") << qint64(1293000) << 512 * MB << 413;
+    QTest::newRow("1200 dpi in 512 MB: none ahead") << qint64(201960000) << 512 * MB << 1;
+    QTest::newRow("1200 dpi in 2 GB: eight") << qint64(201960000) << 2048 * MB << 8;
+    QTest::newRow("2400 dpi in 512 MB: one at a time") << qint64(807840000) << 512 * MB << 1;
+    QTest::newRow("no picture: one") << qint64(0) << 512 * MB << 1;
+}
+
+void TestPageExport::picturesInFlightFollowTheBudget() {
+    QFETCH(qint64, pictureBytes);
+    QFETCH(qint64, budget);
+    QFETCH(int, pages);
+    QCOMPARE(pagesInBudget(pictureBytes, budget), pages);
+}
+
+void TestPageExport::aPageTooLargeToMakeIsAnErrorNotAFile_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("200 dpi") << 200 << true;
+    QTest::newRow("8000 dpi: over 2 GB a page") << 8000 << false;
+    QTest::newRow("60000 dpi") << 60000 << false;
+}
+
+void TestPageExport::aPageTooLargeToMakeIsAnErrorNotAFile() {
+    QFETCH(int, dpi);
+    QFETCH(bool, fits);
+    ReportFixture f({{"A1", "0001", 3}});
+    QVERIFY(f.report->generate());
+    QTemporaryDir dir;
+    PageExportOptions o;
+    o.prefix = dir.filePath("h");
+    o.image.resolution = dpi;
+    o.threads = 2;
+    int written = 0;
+    // Nothing reaches the writer for a page that cannot be made.
+    o.write = [&](int page, const QImage& picture, QString*) {
+        ++written;
+        return picture.isNull() ? QString() : dir.filePath(QStringLiteral("h%1").arg(page));
+    };
+    const PageExportResult r = exportPages(*f.report->printer(), o);
+    QCOMPARE(r.ok, fits);
+    QCOMPARE(r.unrenderable, !fits);
+    QCOMPARE(written, fits ? 1 : 0);
+    if (!fits) {
+        QVERIFY2(
+            r.error.startsWith(QStringLiteral("Page 1 cannot be made into a picture at %1 dpi").arg(dpi)),
+            qPrintable(r.error));
+        QVERIFY(r.files.isEmpty());
+    }
+    QVERIFY(entries(dir.path()).isEmpty());
+}
+
+void TestPageExport::aWriterOfTheCallerWritesOnTheCallingThreadInPageOrder() {
+    ReportFixture f({{"A1", "0001", 90}});
+    QVERIFY(f.report->generate());
+    const int pages = f.report->printer()->logicalPageCount();
+    QVERIFY(pages > 8);
+    QTemporaryDir dir;
+    PageExportOptions o;
+    o.prefix = dir.filePath("w");
+    o.threads = 4;
+    QList<int> order;
+    bool otherThread = false;
+    const auto caller = std::this_thread::get_id();
+    o.write = [&](int page, const QImage& picture, QString*) {
+        otherThread = otherThread || std::this_thread::get_id() != caller;
+        order << page;
+        const QString name = dir.filePath(QStringLiteral("own-%1.png").arg(page));
+        return picture.save(name, "PNG") ? name : QString();
+    };
+    const PageExportResult r = exportPages(*f.report->printer(), o);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(!otherThread);
+    QList<int> expected;
+    for (int p = 1; p <= pages; ++p)
+        expected << p;
+    QCOMPARE(order, expected);
+    QCOMPARE(r.files.size(), pages);
+    QCOMPARE(r.files.first(), dir.filePath("own-1.png"));
+    QCOMPARE(decoded(r.files.last()).size(), QSize(816, 1056));
 }
 
 void TestPageExport::cancelLeavesWholeLeadingPages() {

@@ -52,6 +52,7 @@ private slots:
     void eventsRunInOrder();
     void cancelStopsGeneration();
     void unknownFieldFailsWithItsName();
+    void boundFieldsFollowNewData();
     void backgroundIsTheSameImageOnEveryPage();
 };
 
@@ -242,6 +243,8 @@ void TestReportGenerator::codedTextPrintsItemText_data() {
                                          << "one";
     QTest::newRow("empty value matches empty code") << QStringList{"=none", "Y=yes"} << ""
                                                     << "none";
+    QTest::newRow("a code listed twice prints its first item") << QStringList{"1=first", "1=second"} << "1"
+                                                               << "first";
 }
 
 void TestReportGenerator::codedTextPrintsItemText() {
@@ -486,6 +489,39 @@ void TestReportGenerator::unknownFieldFailsWithItsName() {
     f.detailText->setDataField("TB999");
     QVERIFY(!f.report->generate());
     QVERIFY(f.report->printer()->errorText().contains("TB999"));
+}
+
+void TestReportGenerator::boundFieldsFollowNewData() {
+    // A field found once is found again when the rows change under it: other columns, another order.
+    Component owner;
+    auto* ds = new ClientDataSet(&owner);
+    ds->setName("ClientDataSet1");
+    auto* report = new Report(&owner);
+    report->setDataSet(ds);
+    auto* detail = new ReportBand(&owner, BandType::Detail, report);
+    auto* text = new ReportDBText(&owner);
+    text->setBand(detail);
+    text->setDataSet(ds);
+    text->setDataField("tb002");
+    text->setBounds(0, 0, 300, 20);
+    const QList<std::pair<QList<DataField>, QList<QList<Variant>>>> runs{
+        {{{"TB001", FieldType::String}, {"TB002", FieldType::String}}, {{"a", "first"}}},
+        {{{"TB002", FieldType::String}, {"TB001", FieldType::String}}, {{"second", "b"}}},
+        {{{"X", FieldType::String}, {"Y", FieldType::String}, {"TB002", FieldType::String}},
+         {{"x", "y", "third"}}},
+    };
+    for (const auto& [fields, rows] : runs) {
+        ds->setData(fields, rows);
+        QVERIFY(report->generate());
+        QCOMPARE(recordSheet(*report->printer(), 1).textList().join(QString()),
+                 rows.first()[fields.size() == 3          ? 2
+                              : fields[0].name == "TB002" ? 0
+                                                          : 1]
+                     .toText());
+    }
+    ds->setData({{"TB001", FieldType::String}}, {{"a"}});
+    QVERIFY(!report->generate());
+    QVERIFY2(report->printer()->errorText().contains("tb002"), qPrintable(report->printer()->errorText()));
 }
 
 void TestReportGenerator::backgroundIsTheSameImageOnEveryPage() {

@@ -58,6 +58,13 @@ bool TfrmVRBaseOpt::styleNameAccepted(bool mustExist) {
     return false;
 }
 
+namespace {
+
+// Rows a forward-only run asks for at a time: memory follows the packet, not the result.
+constexpr int ForwardOnlyPacketRecords = 500;
+
+} // namespace
+
 TfrmVRBaseFmt* TfrmVRBaseOpt::makeLayout(const TVRLayoutClass& layoutClass) {
     if (!layoutClass.isSet())
         throw report::LayoutError(
@@ -98,6 +105,9 @@ int TfrmVRBaseOpt::runLayout(const TVRLayoutClass& layoutClass, int dataOperatio
         made->QuickRep1->setReportTitle(company + program);
         made->QuickRep1->setPrinterIndex(d->PrinterIndex);
         made->QuickRep1->printer()->setPrintOptions(d->PrintSetup);
+        made->ClientDataSet1->setUniDirectional(d->ForwardOnlyRun);
+        if (d->ForwardOnlyRun)
+            made->ClientDataSet1->setPacketRecords(ForwardOnlyPacketRecords);
 
         made->InitData();
         const Variant params(query);
@@ -191,7 +201,10 @@ bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
 
 bool TfrmVRBaseOpt::PreviewOrPrint(const QString& query, bool preview) {
     TfrmVRBaseFmt* layout = nullptr;
-    if (CreateLayout(query, layout) != 1)
+    d->ForwardOnlyRun = !preview;
+    const int made = CreateLayout(query, layout);
+    d->ForwardOnlyRun = false;
+    if (made != 1)
         return false;
     return output(layout, preview);
 }

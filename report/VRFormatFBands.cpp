@@ -54,6 +54,9 @@ void TfrmVRFormat::QRGroupBeforePrint(platform::ReportBand*, bool&) {
         m_itemNo = 0;
         m_pageInVoucher = 1;
         m_currentGroup = value;
+        // A run that only goes forward holds the rows of this voucher and those after it.
+        if (ClientDataSet1->uniDirectional())
+            ClientDataSet1->releaseRowsBefore(ClientDataSet1->recNo());
         m_voucherPages = (countVoucherRows(value) + m_rowsPerPage - 1) / m_rowsPerPage;
         lblTotalPage->setCaption(QString::number(m_voucherPages));
     } else {

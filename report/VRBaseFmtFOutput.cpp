@@ -147,8 +147,8 @@ bool TfrmVRBaseFmt::PrintReport(bool keepPages) {
             const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget(), sink);
             m_collectPrintCounts = false;
             // The job is named after the vouchers it holds, known once they are laid out.
-            delivery.title =
-                report::PrintJobTitle(QuickRep1->reportTitle(), report::PrintedVouchers(m_printCounts.each()));
+            delivery.title = report::PrintJobTitle(QuickRep1->reportTitle(),
+                                                   report::PrintedVouchers(m_printCounts.each()));
             return generated;
         },
         &error, keepPages, &delivery);

@@ -220,7 +220,8 @@ qint64 AppServerSession::runFreeSql(const QString& sql) {
 
 QString AppServerSession::printCountStatement(const QString& table, const QString& field,
                                               const QString& condition) const {
-    const PrintCountUpdate u = checkPrintCount(m_schema, m_options.printCountColumns, table, field, condition);
+    const PrintCountUpdate u =
+        checkPrintCount(m_schema, m_options.printCountColumns, table, field, condition);
     // A user raises the counts of the rows they may see, no others.
     return printCountSql(u, m_rights.rowCondition(u.table));
 }

@@ -88,15 +88,16 @@ bool noPrinter(QString* error) {
     QString unanswered;
     platform::printQueues(&unanswered);
     if (error)
-        *error = unanswered.isEmpty()
-                     ? QStringLiteral("no printer: name one with --printer or set a default with lpoptions -d")
-                     : QStringLiteral("no printer: %1").arg(unanswered);
+        *error =
+            unanswered.isEmpty()
+                ? QStringLiteral("no printer: name one with --printer or set a default with lpoptions -d")
+                : QStringLiteral("no printer: %1").arg(unanswered);
     return false;
 }
 
 // Hands a whole PDF of the job's sheets to the queue with the set-up's copies, sides and paper.
-bool submit(const QString& queue, const QString& file, const PrintOptions& options, const ReportPrinter& printer,
-            const QString& title, PrintDelivery* delivery, QString* error) {
+bool submit(const QString& queue, const QString& file, const PrintOptions& options,
+            const ReportPrinter& printer, const QString& title, PrintDelivery* delivery, QString* error) {
     PrintJobRequest job;
     job.queue = queue;
     job.file = file;
@@ -292,8 +293,8 @@ PrintOutcome ReportPrintOut::generateAndPrint(Report& report, const std::functio
             delivery->file = options.outputFileName;
         return PrintOutcome::Printed;
     }
-    return submit(queue, target.temporaryPath(), options, *report.printer(), jobTitle(report, delivery), delivery,
-                  error)
+    return submit(queue, target.temporaryPath(), options, *report.printer(), jobTitle(report, delivery),
+                  delivery, error)
                ? PrintOutcome::Printed
                : PrintOutcome::Failed;
 }

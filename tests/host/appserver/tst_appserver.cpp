@@ -500,7 +500,8 @@ private slots:
             expected.startsWith(QLatin1String("SELECT")) ? m_fx.scalar(expected) : expected.toLongLong();
         auto server = m_fx.connected(user);
         QCOMPARE(server->call(QStringLiteral("RunFreeSQL"), {sql}).toInteger(), want);
-        QCOMPARE(platform::DataPacket::fromVariant(server->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}))
+        QCOMPARE(platform::DataPacket::fromVariant(
+                     server->call(QStringLiteral("AS_DataRequest"), {"Provider1", sql}))
                      .rowCount,
                  int(want));
         if (user == QLatin1String("KT"))

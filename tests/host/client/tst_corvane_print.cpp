@@ -316,8 +316,9 @@ private slots:
                                     .arg(printedLine(int(printed.size()), pages, sheetsOf(pages)), pdf)),
                  qPrintable(r.out));
         // The counts of a run are raised together: one refused, none raised.
-        QVERIFY2(r.err.contains(QStringLiteral("corvane print: the print counts of %1 of %1 vouchers were not raised")
-                                    .arg(printed.size())),
+        QVERIFY2(r.err.contains(
+                     QStringLiteral("corvane print: the print counts of %1 of %1 vouchers were not raised")
+                         .arg(printed.size())),
                  qPrintable(r.err));
         QCOMPARE(inst.unprintedConfirmed(Type), printed);
     }

@@ -53,6 +53,7 @@ private slots:
     void aPdfPrintHasTheSheetsOfTheKeptPages_data();
     void aPdfPrintHasTheSheetsOfTheKeptPages();
     void aCancelledPrintLeavesNoFileAndCountsNothing();
+    void aForwardOnlyPrintLetsGoOfFinishedVouchers();
 };
 
 void TestZeze02Painting::paintedOnceAsKeptPagesShowThem_data() {
@@ -165,4 +166,39 @@ void TestZeze02Painting::aCancelledPrintLeavesNoFileAndCountsNothing() {
 }
 
 QTEST_MAIN(TestZeze02Painting)
+// A print that only goes forward gets its rows a few at a time and holds, at each voucher, only
+// that voucher's rows and those after it; its PDF is the one of a run that held every row.
+void TestZeze02Painting::aForwardOnlyPrintLetsGoOfFinishedVouchers() {
+    Zeze02LayoutInstallation inst;
+    addOrders(inst, {3, 1, 2, 4});
+    QTemporaryDir dir;
+    const auto print = [&](const QString& name, bool forward, QList<int>* held) {
+        auto l = inst.layout(0, [forward](TfrmZeze02Fmt& layout) {
+            layout.ClientDataSet1->setUniDirectional(forward);
+            layout.ClientDataSet1->setPacketRecords(forward ? 2 : -1);
+        });
+        platform::PrintOptions options;
+        options.outputFileName = dir.filePath(name);
+        l->QuickRep1->printer()->setPrintOptions(options);
+        l->OutputMode = 1;
+        TfrmZeze02Fmt* layout = l.get();
+        QObject::connect(l->QuickRep1->printer(), &platform::ReportPrinter::pageAdded,
+                         l->QuickRep1->printer(),
+                         [layout, held](int) { *held << layout->ClientDataSet1->firstHeldRecNo(); });
+        return l->PrintReport();
+    };
+    QList<int> forwardHeld, allHeld;
+    QVERIFY(print(QStringLiteral("forward.pdf"), true, &forwardHeld));
+    QVERIFY(print(QStringLiteral("all.pdf"), false, &allHeld));
+    QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("forward.pdf"))),
+             pdfPageCount(dir.filePath(QStringLiteral("all.pdf"))));
+    // Ten rows of four vouchers: by the last sheet the rows of the first vouchers are gone.
+    QStringList seen;
+    for (int first : forwardHeld)
+        seen << QString::number(first);
+    QVERIFY2(!forwardHeld.isEmpty() && forwardHeld.last() > 4,
+             qPrintable(QStringLiteral("first row held per sheet: ") + seen.join(QLatin1Char(' '))));
+    QVERIFY(std::all_of(allHeld.cbegin(), allHeld.cend(), [](int first) { return first == 1; }));
+}
+
 #include "tst_zeze02painting.moc"

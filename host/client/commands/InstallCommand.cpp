@@ -19,11 +19,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -137,10 +135,9 @@ QList<std::pair<QString, QString>> setDemoPasswords(const QString& dbPath) {
 
 // A file only its owner reads, whole or not at all.
 bool writePrivateFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0 ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        err(QStringLiteral("corvane install: cannot write %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!platform::writeFileAtomically(path, bytes, &why, platform::FileAccess::Private)) {
+        err(QStringLiteral("corvane install: cannot write %1: %2").arg(path, why));
         return false;
     }
     return true;

@@ -108,29 +108,35 @@ QString unwrittenReason(const QString& folder, qint64 size) {
 }
 
 bool pdfIsWhole(const QString& path, QString* why) {
+    // Read in pieces, never as a whole: the check of a large print must not hold its file.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return notWhole(why, file.errorString());
     const qint64 size = file.size();
     if (size < 32)
         return notWhole(why, QStringLiteral("the file is empty"));
-    uchar* mapped = file.map(0, size);
-    if (!mapped)
-        return notWhole(why, file.errorString());
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
-    if (!data.startsWith("%PDF-"))
+    const auto readAt = [&file](qint64 at, qint64 length) {
+        return file.seek(at) ? file.read(length) : QByteArray();
+    };
+    if (!readAt(0, 5).startsWith("%PDF-"))
         return notWhole(why, QStringLiteral("it has no PDF header"));
+    const qint64 tailAt = std::max<qint64>(0, size - 1024);
+    const QByteArray tail = readAt(tailAt, size - tailAt);
     // The writer ends the file with the marker and one line end.
-    if (!data.endsWith("%%EOF\n") && !data.endsWith("%%EOF\r\n"))
+    if (!tail.endsWith("%%EOF\n") && !tail.endsWith("%%EOF\r\n"))
         return notWhole(why, QStringLiteral("it has no end"));
-    const qsizetype startxref = data.lastIndexOf("startxref");
-    if (startxref < 0)
+    const qsizetype inTail = tail.lastIndexOf("startxref");
+    if (inTail < 0)
         return notWhole(why, QStringLiteral("it has no cross-reference table"));
-    qsizetype pos = startxref + 9;
-    const qint64 xref = numberAt(data, pos);
-    if (xref < 0 || xref >= startxref || !data.mid(xref, 4).startsWith("xref"))
+    const qint64 startxref = tailAt + inTail;
+    qsizetype pos = inTail + 9;
+    const qint64 xref = numberAt(tail, pos);
+    if (xref < 0 || xref >= startxref)
         return notWhole(why, QStringLiteral("its cross-reference table is not where it says"));
-    pos = qsizetype(xref) + 4;
+    const QByteArray data = readAt(xref, startxref - xref);
+    if (data.size() != startxref - xref || !data.startsWith("xref"))
+        return notWhole(why, QStringLiteral("its cross-reference table is not where it says"));
+    pos = 4;
     // Subsections of "first count" and 20-byte entries, up to the trailer.
     for (;;) {
         qsizetype probe = pos;
@@ -145,14 +151,14 @@ bool pdfIsWhole(const QString& path, QString* why) {
         while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\r' || data[pos] == '\n'))
             ++pos;
         for (qint64 i = 0; i < count; ++i, pos += 20) {
-            if (pos + 20 > startxref)
+            if (pos + 20 > data.size())
                 return notWhole(why, QStringLiteral("its cross-reference table is cut short"));
             const QByteArray entry = data.mid(pos, 20);
             if (entry[17] != 'n')
                 continue;
             const qint64 offset = entry.left(10).toLongLong();
             const QByteArray head = QByteArray::number(first + i) + ' ';
-            if (offset <= 0 || offset >= xref || data.mid(offset, head.size()) != head)
+            if (offset <= 0 || offset >= xref || readAt(offset, head.size()) != head)
                 return notWhole(why, QStringLiteral("object %1 is not where the table says").arg(first + i));
         }
     }

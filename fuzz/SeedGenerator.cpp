@@ -19,6 +19,7 @@
 #include "platform/components/MaskEdit.h"
 #include "platform/components/StringGrid.h"
 #include "platform/network/VariantCodec.h"
+#include "platform/report/DataPacket.h"
 
 #include <QApplication>
 #include <QDir>
@@ -254,6 +255,17 @@ void pictureSeeds() {
     seed("signoffanswer", "no-history",
          big5 + Codec::encode(list({1, entry({"A1", "0003", "", ""}, Variant())})));
 
+    // Query packets in both forms: rows by column with codes and numbers, and the older rows form.
+    {
+        const QList<platform::DataField> fields{{QStringLiteral("TA001"), platform::FieldType::String},
+                                                {QStringLiteral("TA015"), platform::FieldType::Float}};
+        const platform::DataPacket packet =
+            platform::DataPacket::fromRows(fields, {{Variant(QStringLiteral("A1")), Variant(12.5)},
+                                                    {Variant(QStringLiteral("A1")), Variant()},
+                                                    {Variant(QStringLiteral("A2")), Variant(3.0)}});
+        seed("datapacket", "columns", Codec::encode(packet.toVariant()));
+        seed("datapacket", "no-rows", Codec::encode(platform::DataPacket::fromRows(fields, {}).toVariant()));
+    }
     EmfBuilder form;
     form.brush(1, qRgb(255, 0, 0)).rectangle(QRect(QPoint(100, 50), QPoint(300, 150)));
     form.font(2, -20, QStringLiteral("AR PL UMing TW")).text(20, 160, QStringLiteral("客戶名稱"));

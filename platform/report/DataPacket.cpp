@@ -264,10 +264,16 @@ DataPacket readColumnForm(const QList<Variant>& parts) {
 
 DataPacket DataPacket::fromVariant(const Variant& packet) {
     const QList<Variant> parts = oneDimensional(packet, "the answer");
-    if (parts.size() == 3)
-        return readRowsForm(parts);
-    if (parts.size() == 5)
-        return readColumnForm(parts);
+    try {
+        if (parts.size() == 3)
+            return readRowsForm(parts);
+        if (parts.size() == 5)
+            return readColumnForm(parts);
+    } catch (const VariantError& e) {
+        // A value of another kind than its place holds (an array for a field name): the answer
+        // is malformed, as any other fault of its shape.
+        throw DataSetError(QStringLiteral("Data packet: %1").arg(e.text()));
+    }
     throw DataSetError(
         QStringLiteral(
             "Data packet: expected [names, types, rows] or [names, types, columns, rows, more], got %1 "

@@ -381,6 +381,13 @@ void TestClientDataSet::malformedPacketsAreRejected_data() {
         << VarArrayOf({texts({"A", "B"}), texts({"String", "String"}),
                        VarArrayOf({VarArrayOf({ab, Variant(QByteArray(1, '\0'))})}), 1, false})
         << "1 columns for 2 fields";
+    // A finding of the fuzzer: an array in the place of a field name.
+    QTest::newRow("a field name that is an array")
+        << VarArrayOf({VarArrayOf({texts({"A"})}), texts({"String"}),
+                       VarArrayOf({VarArrayOf({ab, Variant(QByteArray(1, '\0'))})}), 1, false})
+        << "Data packet: ";
+    QTest::newRow("a field type that is an array")
+        << VarArrayOf({texts({"A"}), VarArrayOf({texts({"Float"})}), Variant::null()}) << "Data packet: ";
 }
 
 void TestClientDataSet::numbersOfEachRowAreRead() {

@@ -53,6 +53,27 @@ QString decodedText(const QByteArray& value) {
     return out + QString::fromUtf8(run);
 }
 
+// The addresses of a header, split at the commas that stand outside a quoted display name.
+QList<QByteArray> splitAddresses(const QByteArray& value) {
+    QList<QByteArray> parts{QByteArray()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (quoted && c == '\\' && i + 1 < value.size()) {
+            parts.last() += c;
+            parts.last() += value[++i];
+            continue;
+        }
+        if (c == '"')
+            quoted = !quoted;
+        if (c == ',' && !quoted)
+            parts << QByteArray();
+        else
+            parts.last() += c;
+    }
+    return parts;
+}
+
 MailAddress readAddress(const QByteArray& text) {
     MailAddress a;
     const qsizetype open = text.lastIndexOf('<');
@@ -161,7 +182,7 @@ void read(const QByteArray& message, const MailContent& sent) {
     fuzz::checkEqual(names.join(','), QByteArray("From,To,Subject,Date,Message-ID,MIME-Version,Content-Type"),
                      "the headers are not the ones written");
     checkAddress(readAddress(headers[0].value), sent.from, "the sender reads back differently");
-    const QList<QByteArray> to = headers[1].value.split(',');
+    const QList<QByteArray> to = splitAddresses(headers[1].value);
     fuzz::check(to.size() == sent.to.size(), "the receivers are not all there");
     for (int r = 0; r < to.size(); ++r)
         checkAddress(readAddress(r == 0 ? to[r] : to[r].mid(1)), sent.to[r],

@@ -118,7 +118,7 @@ bool TfrmVRBaseFmt::ExportPages(const QString& prefix, int converterMode, TExpor
         return prefix + QString::number(page).rightJustified(digits, QLatin1Char('0'));
     };
     // An all-or-nothing run writes into a hidden folder beside the files and moves them out once
-    // every page is made, so the files of an earlier export stay as they were until then.
+    // every page is made: a run that fails leaves the files of an earlier export as they were.
     const QString folder = QFileInfo(platform::nativePath(target(1))).absolutePath();
     QString stage;
     if (staged && m_pageCounter > 0 && QFileInfo(folder).isDir()) {

@@ -2,6 +2,8 @@
 // selection panel adds them), and all rows in one update, beside the bare cost of sorting the
 // captions and handing the rows to the tree widget.
 //   listview_bench [--rows N]   (default 20000)
+#include "BenchClock.h"
+
 #include "platform/components/Form.h"
 #include "platform/components/ListView.h"
 
@@ -15,13 +17,6 @@
 #include <functional>
 
 namespace {
-
-double millisecondsOf(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 void usage(FILE* to) {
     std::fputs("usage: listview_bench [--rows N]\n"

@@ -1,6 +1,8 @@
 // Loading a shipping mark: the editor reading drawings of growing size, beside the bare cost of
 // parsing the same bytes and of placing as many mark shapes on a panel.
 //   marks_bench [--entities N]   (default: 250, 500, 1000 and 2000)
+#include "BenchClock.h"
+
 #include "marks/CanvasPanel.h"
 #include "marks/KtEpsF_01.h"
 #include "marks/MyEntity.h"
@@ -19,13 +21,6 @@
 #include <functional>
 
 namespace {
-
-double millisecondsOf(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 void usage(FILE* to) {
     std::fputs("usage: marks_bench [--entities N]\n"

@@ -1,6 +1,8 @@
 // Reading settings files with many sections: the registry store and ini parsers beside the bare
 // cost of reading the file and splitting it into lines.
 //   settings_bench [--sections N]   (default 40000)
+#include "BenchClock.h"
+
 #include "platform/system/IniFile.h"
 #include "platform/system/RegistryStore.h"
 #include "platform/system/SettingsFile.h"
@@ -15,13 +17,6 @@
 #include <functional>
 
 namespace {
-
-double millisecondsOf(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 void usage(FILE* to) {
     std::fputs("usage: settings_bench [--sections N]\n"

@@ -100,19 +100,28 @@ QString QueuedText(SendChannel channel) {
                                         : QStringLiteral("Send Fax written to the spool !");
 }
 
+namespace {
+
+// The one pending row a run wrote for this receiver before its hand-over.
+QString pendingRow(const SendLogAuthor& author, SendChannel channel, const SendLogMessage& pending) {
+    return equalities({{"COMPANY", author.companyId},
+                       {"CREATOR", author.userId},
+                       {"TA001", author.programId},
+                       {"TA002", pending.receiver},
+                       {"TA003", Pending},
+                       {"TA004", PendingText(channel)},
+                       {"TA005", pending.time},
+                       {"TA006", pending.date}},
+                      QStringLiteral(" AND "));
+}
+
+} // namespace
+
 QString SendLogQueued(const SendLogAuthor& author, SendChannel channel, const SendLogMessage& pending) {
     const QString set =
         equalities({{"TA003", QStringLiteral("O")}, {"TA004", QueuedText(channel)}}, QStringLiteral(", "));
-    const QString where = equalities({{"COMPANY", author.companyId},
-                                      {"CREATOR", author.userId},
-                                      {"TA001", author.programId},
-                                      {"TA002", pending.receiver},
-                                      {"TA003", Pending},
-                                      {"TA004", PendingText(channel)},
-                                      {"TA005", pending.time},
-                                      {"TA006", pending.date}},
-                                     QStringLiteral(" AND "));
-    return QStringLiteral("UPDATE $$ADMTA SET ") + set + QStringLiteral(" WHERE ") + where;
+    return QStringLiteral("UPDATE $$ADMTA SET ") + set + QStringLiteral(" WHERE ") +
+           pendingRow(author, channel, pending);
 }
 
 QString QueuedReference(const SendLogAuthor& author, SendChannel channel, const SendLogMessage& pending,
@@ -141,16 +150,8 @@ QString SendLogCompletion(const SendLogAuthor& author, SendChannel channel, cons
                                     {"TA005", outcome.time},
                                     {"TA006", outcome.date}},
                                    QStringLiteral(", "));
-    const QString where = equalities({{"COMPANY", author.companyId},
-                                      {"CREATOR", author.userId},
-                                      {"TA001", author.programId},
-                                      {"TA002", pending.receiver},
-                                      {"TA003", Pending},
-                                      {"TA004", PendingText(channel)},
-                                      {"TA005", pending.time},
-                                      {"TA006", pending.date}},
-                                     QStringLiteral(" AND "));
-    return QStringLiteral("UPDATE $$ADMTA SET ") + set + QStringLiteral(" WHERE ") + where;
+    return QStringLiteral("UPDATE $$ADMTA SET ") + set + QStringLiteral(" WHERE ") +
+           pendingRow(author, channel, pending);
 }
 
 QString UnfinishedSendsQuery(const SendLogAuthor& author, SendChannel channel, const QString& receiver) {

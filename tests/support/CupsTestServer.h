@@ -194,6 +194,14 @@ public:
         return admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}) && addQueue(name);
     }
 
+    // The jobs all three queues printed so far.
+    int jobsInAllQueues() const {
+        int n = 0;
+        for (const char* queue : {"pdf", "stopped", "closed"})
+            n += int(jobs(QString::fromLatin1(queue)).size());
+        return n;
+    }
+
     // The jobs a queue printed so far, by job ID: what the backend recorded, with "file" the PDF.
     QList<QJsonObject> jobs(const QString& queue) const {
         QList<QJsonObject> list;

@@ -44,13 +44,6 @@ QString printedLine(int vouchers, int pages, int sheets) {
         .arg(sheets == 1 ? "" : "s");
 }
 
-int jobsEverywhere() {
-    int n = 0;
-    for (const char* q : {"pdf", "stopped", "closed"})
-        n += int(cups->jobs(QString::fromLatin1(q)).size());
-    return n;
-}
-
 } // namespace
 
 class tst_CorvanePrint : public QObject {
@@ -154,7 +147,7 @@ private slots:
         VoucherInstallation inst(0, 4);
         QVERIFY(inst.installed());
         const QMap<QString, int> before = inst.counts(QStringLiteral("TA025"), Type);
-        const int jobsBefore = jobsEverywhere();
+        const int jobsBefore = cups->jobsInAllQueues();
         const CorvaneRun r =
             inst.run({"print", "--type", Type, "--printed", "all", "--printer", queue}, cups->environment());
         QCOMPARE(r.exitCode, 1);
@@ -164,7 +157,7 @@ private slots:
                  qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
         QTest::qWait(300);
-        QCOMPARE(jobsEverywhere(), jobsBefore);
+        QCOMPARE(cups->jobsInAllQueues(), jobsBefore);
         QCOMPARE(inst.counts(QStringLiteral("TA025"), Type), before);
     }
 

@@ -45,13 +45,6 @@ bool writeBytes(const QString& path, const QByteArray& data) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
 
-int jobsEverywhere() {
-    int n = 0;
-    for (const char* q : {"pdf", "stopped", "closed"})
-        n += int(cups->jobs(QString::fromLatin1(q)).size());
-    return n;
-}
-
 } // namespace
 
 class TestPrintDevices : public QObject {
@@ -185,7 +178,7 @@ private slots:
         PrintOptions o;
         o.printerName = queue;
         f.report->printer()->setPrintOptions(o);
-        const int before = jobsEverywhere();
+        const int before = cups->jobsInAllQueues();
         PrintDelivery delivery;
         QString error;
         QVERIFY(!ReportPrintOut::printToSystem(*f.report, &error, &delivery));
@@ -193,7 +186,7 @@ private slots:
             QVERIFY2(error.contains(s), qPrintable(error));
         QCOMPARE(delivery.jobId, 0);
         QTest::qWait(500);
-        QCOMPARE(jobsEverywhere(), before);
+        QCOMPARE(cups->jobsInAllQueues(), before);
         QVERIFY2(!cups->lpstat({QStringLiteral("-o"), queue}).contains(queue + QLatin1Char('-')),
                  "no job waits in the queue");
     }

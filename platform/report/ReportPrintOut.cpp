@@ -2,6 +2,7 @@
 
 #include "platform/report/AtomicPdf.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PipelinedSheets.h"
 #include "platform/report/PrintDevice.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -270,17 +271,35 @@ PrintOutcome ReportPrintOut::generateAndPrint(Report& report, const std::functio
     if (!job.open(error))
         return PrintOutcome::Failed;
     JobSheets sheets(*report.printer(), job);
-    if (!generate(&sheets)) {
-        job.abandon();
+    // The device is painted on a thread of its own while the next sheets are laid out; it is
+    // closed there too.
+    PipelinedSheets pipeline(sheets, qprinter, job.scale());
+    if (!generate(&pipeline)) {
+        pipeline.abandon([&job](bool) { job.abandon(); });
         return PrintOutcome::NotGenerated;
     }
+    bool closed = false;
+    QString closeError;
+    try {
+        pipeline.finish([&](bool failed) {
+            if (failed)
+                job.abandon();
+            else
+                closed = job.close(&closeError);
+        });
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
+        return PrintOutcome::Failed;
+    }
     if (sheets.sheets() == 0) {
-        job.abandon();
         if (error)
             *error = QStringLiteral("There are no pages to print");
         return PrintOutcome::Failed;
     }
-    if (!job.close(error) || !target.check(error)) {
+    if (!closed || !target.check(error)) {
+        if (!closed && error)
+            *error = closeError;
         // The user knows the file by its name, not by the temporary one.
         if (error)
             error->replace(target.temporaryPath(), target.targetPath());

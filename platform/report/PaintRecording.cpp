@@ -1,0 +1,307 @@
+#include "platform/report/PaintRecording.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+
+#include <variant>
+
+namespace platform {
+
+namespace {
+
+struct SetPen {
+    QPen pen;
+};
+struct SetBrush {
+    QBrush brush;
+};
+struct SetBrushOrigin {
+    QPointF origin;
+};
+struct SetFont {
+    QFont font;
+};
+struct SetBackground {
+    QBrush brush;
+};
+struct SetBackgroundMode {
+    Qt::BGMode mode;
+};
+struct SetTransform {
+    QTransform transform;
+};
+struct SetClipEnabled {
+    bool on;
+};
+struct SetClipRegion {
+    QRegion region;
+    Qt::ClipOperation operation;
+};
+struct SetClipPath {
+    QPainterPath path;
+    Qt::ClipOperation operation;
+};
+struct SetHints {
+    QPainter::RenderHints hints;
+};
+struct SetComposition {
+    QPainter::CompositionMode mode;
+};
+struct SetOpacity {
+    qreal opacity;
+};
+struct DrawRects {
+    std::vector<QRectF> rects;
+};
+struct DrawLines {
+    std::vector<QLineF> lines;
+};
+struct DrawEllipse {
+    QRectF rect;
+};
+struct DrawPath {
+    QPainterPath path;
+};
+struct DrawPoints {
+    std::vector<QPointF> points;
+};
+struct DrawPolygon {
+    QPolygonF polygon;
+    QPaintEngine::PolygonDrawMode mode;
+};
+struct DrawImage {
+    QRectF target;
+    QImage image;
+    QRectF source;
+    Qt::ImageConversionFlags flags;
+};
+struct DrawTiled {
+    QRectF target;
+    QImage image;
+    QPointF offset;
+};
+struct DrawText {
+    QPointF baseline;
+    QFont font;
+    QString text;
+};
+
+} // namespace
+
+struct PaintRecording::Operation {
+    std::variant<SetPen, SetBrush, SetBrushOrigin, SetFont, SetBackground, SetBackgroundMode, SetTransform,
+                 SetClipEnabled, SetClipRegion, SetClipPath, SetHints, SetComposition, SetOpacity, DrawRects,
+                 DrawLines, DrawEllipse, DrawPath, DrawPoints, DrawPolygon, DrawImage, DrawTiled, DrawText>
+        what;
+};
+
+class PaintRecording::Engine : public QPaintEngine {
+public:
+    explicit Engine(std::vector<Operation>& operations) : QPaintEngine(AllFeatures), m_ops(operations) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& state) override {
+        // In the order a painter's state is set up: the clip is given under the transform.
+        const DirtyFlags flags = state.state();
+        if (flags & DirtyPen)
+            add(SetPen{state.pen()});
+        if (flags & DirtyBrush)
+            add(SetBrush{state.brush()});
+        if (flags & DirtyBrushOrigin)
+            add(SetBrushOrigin{state.brushOrigin()});
+        if (flags & DirtyFont)
+            add(SetFont{state.font()});
+        if (flags & DirtyBackground)
+            add(SetBackground{state.backgroundBrush()});
+        if (flags & DirtyBackgroundMode)
+            add(SetBackgroundMode{state.backgroundMode()});
+        if (flags & DirtyTransform)
+            add(SetTransform{state.transform()});
+        if (flags & DirtyClipEnabled)
+            add(SetClipEnabled{state.isClipEnabled()});
+        if (flags & DirtyClipRegion)
+            add(SetClipRegion{state.clipRegion(), state.clipOperation()});
+        if (flags & DirtyClipPath)
+            add(SetClipPath{state.clipPath(), state.clipOperation()});
+        if (flags & DirtyHints)
+            add(SetHints{state.renderHints()});
+        if (flags & DirtyCompositionMode)
+            add(SetComposition{state.compositionMode()});
+        if (flags & DirtyOpacity)
+            add(SetOpacity{state.opacity()});
+    }
+
+    void drawRects(const QRect* rects, int count) override {
+        add(DrawRects{std::vector<QRectF>(rects, rects + count)});
+    }
+    void drawRects(const QRectF* rects, int count) override {
+        add(DrawRects{std::vector<QRectF>(rects, rects + count)});
+    }
+    void drawLines(const QLine* lines, int count) override {
+        add(DrawLines{std::vector<QLineF>(lines, lines + count)});
+    }
+    void drawLines(const QLineF* lines, int count) override {
+        add(DrawLines{std::vector<QLineF>(lines, lines + count)});
+    }
+    void drawEllipse(const QRectF& r) override { add(DrawEllipse{r}); }
+    void drawEllipse(const QRect& r) override { add(DrawEllipse{QRectF(r)}); }
+    void drawPath(const QPainterPath& path) override { add(DrawPath{path}); }
+    void drawPoints(const QPointF* points, int count) override {
+        add(DrawPoints{std::vector<QPointF>(points, points + count)});
+    }
+    void drawPoints(const QPoint* points, int count) override {
+        add(DrawPoints{std::vector<QPointF>(points, points + count)});
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        add(DrawPolygon{QPolygonF(QList<QPointF>(points, points + count)), mode});
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
+        QPolygonF polygon;
+        polygon.reserve(count);
+        for (int i = 0; i < count; ++i)
+            polygon << QPointF(points[i]);
+        add(DrawPolygon{polygon, mode});
+    }
+    // A pixmap belongs to the thread that made it: it is kept as an image.
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
+        add(DrawImage{r, pm.toImage(), sr, Qt::AutoColor});
+    }
+    void drawTiledPixmap(const QRectF& r, const QPixmap& pm, const QPointF& s) override {
+        add(DrawTiled{r, pm.toImage(), s});
+    }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr,
+                   Qt::ImageConversionFlags flags) override {
+        add(DrawImage{r, image, sr, flags});
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        // Underlines and strike-outs reach the engine as lines of their own.
+        QFont font = item.font();
+        font.setUnderline(false);
+        font.setOverline(false);
+        font.setStrikeOut(false);
+        add(DrawText{p, font, item.text()});
+    }
+
+private:
+    template <typename T> void add(T&& op) { m_ops.push_back(Operation{std::forward<T>(op)}); }
+    std::vector<Operation>& m_ops;
+};
+
+PaintRecording::PaintRecording(const QPaintDevice& like)
+    : m_width(like.width()), m_height(like.height()), m_widthMM(like.widthMM()), m_heightMM(like.heightMM()),
+      m_colors(like.colorCount()), m_depth(like.depth()), m_dpiX(like.logicalDpiX()),
+      m_dpiY(like.logicalDpiY()), m_physicalDpiX(like.physicalDpiX()), m_physicalDpiY(like.physicalDpiY()),
+      m_pixelRatio(like.devicePixelRatio()), m_engine(std::make_unique<Engine>(m_operations)) {}
+
+PaintRecording::~PaintRecording() = default;
+
+QPaintEngine* PaintRecording::paintEngine() const {
+    return m_engine.get();
+}
+
+int PaintRecording::metric(PaintDeviceMetric metric) const {
+    switch (metric) {
+    case PdmWidth:
+        return m_width;
+    case PdmHeight:
+        return m_height;
+    case PdmWidthMM:
+        return m_widthMM;
+    case PdmHeightMM:
+        return m_heightMM;
+    case PdmNumColors:
+        return m_colors;
+    case PdmDepth:
+        return m_depth;
+    case PdmDpiX:
+        return m_dpiX;
+    case PdmDpiY:
+        return m_dpiY;
+    case PdmPhysicalDpiX:
+        return m_physicalDpiX;
+    case PdmPhysicalDpiY:
+        return m_physicalDpiY;
+    case PdmDevicePixelRatio:
+        return int(m_pixelRatio);
+    case PdmDevicePixelRatioScaled:
+        return int(m_pixelRatio * devicePixelRatioFScale());
+    default:
+        return QPaintDevice::metric(metric);
+    }
+}
+
+bool PaintRecording::isEmpty() const {
+    return m_operations.empty();
+}
+
+void PaintRecording::clear() {
+    m_operations.clear();
+}
+
+namespace {
+
+struct Player {
+    QPainter& p;
+    QFont font;
+
+    void operator()(const SetPen& o) { p.setPen(o.pen); }
+    void operator()(const SetBrush& o) { p.setBrush(o.brush); }
+    void operator()(const SetBrushOrigin& o) { p.setBrushOrigin(o.origin); }
+    void operator()(const SetFont& o) {
+        p.setFont(o.font);
+        font = o.font;
+    }
+    void operator()(const SetBackground& o) { p.setBackground(o.brush); }
+    void operator()(const SetBackgroundMode& o) { p.setBackgroundMode(o.mode); }
+    void operator()(const SetTransform& o) { p.setTransform(o.transform); }
+    void operator()(const SetClipEnabled& o) { p.setClipping(o.on); }
+    void operator()(const SetClipRegion& o) { p.setClipRegion(o.region, o.operation); }
+    void operator()(const SetClipPath& o) { p.setClipPath(o.path, o.operation); }
+    void operator()(const SetHints& o) { p.setRenderHints(o.hints, true), p.setRenderHints(~o.hints, false); }
+    void operator()(const SetComposition& o) { p.setCompositionMode(o.mode); }
+    void operator()(const SetOpacity& o) { p.setOpacity(o.opacity); }
+    void operator()(const DrawRects& o) { p.drawRects(o.rects.data(), int(o.rects.size())); }
+    void operator()(const DrawLines& o) { p.drawLines(o.lines.data(), int(o.lines.size())); }
+    void operator()(const DrawEllipse& o) { p.drawEllipse(o.rect); }
+    void operator()(const DrawPath& o) { p.drawPath(o.path); }
+    void operator()(const DrawPoints& o) { p.drawPoints(o.points.data(), int(o.points.size())); }
+    void operator()(const DrawPolygon& o) {
+        switch (o.mode) {
+        case QPaintEngine::PolylineMode:
+            p.drawPolyline(o.polygon);
+            break;
+        case QPaintEngine::WindingMode:
+            p.drawPolygon(o.polygon, Qt::WindingFill);
+            break;
+        case QPaintEngine::ConvexMode:
+            p.drawConvexPolygon(o.polygon);
+            break;
+        case QPaintEngine::OddEvenMode:
+            p.drawPolygon(o.polygon, Qt::OddEvenFill);
+            break;
+        }
+    }
+    void operator()(const DrawImage& o) { p.drawImage(o.target, o.image, o.source, o.flags); }
+    void operator()(const DrawTiled& o) { p.drawTiledPixmap(o.target, QPixmap::fromImage(o.image), o.offset); }
+    void operator()(const DrawText& o) {
+        if (!(o.font == font)) {
+            p.setFont(o.font);
+            font = o.font;
+        }
+        p.drawText(o.baseline, o.text);
+    }
+};
+
+} // namespace
+
+void PaintRecording::play(QPainter& painter) const {
+    Player player{painter, painter.font()};
+    for (const Operation& op : m_operations)
+        std::visit(player, op.what);
+}
+
+} // namespace platform

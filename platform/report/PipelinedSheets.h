@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/report/SheetSink.h"
+
+#include "platform/report/PaintRecording.h"
+
+#include <QPainter>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+// Sheets laid out on the calling thread and painted onto a device sink on a thread of its own,
+// in order, so the layout of the next sheets goes on while one is painted. Each logical page is
+// recorded as it is drawn, for a device like `like` under the same scale as the device sink's
+// (device pixels to a 96-dpi pixel), and played once onto the device right after its
+// background; at most `depth` recorded sheets wait. A failure of the device is raised on the calling thread at the
+// next sheet, or by finish. The device is used by the painting thread alone, up to its closing:
+// a PDF's fonts belong to the thread that drew its texts.
+class PipelinedSheets : public SheetSink {
+public:
+    PipelinedSheets(SheetSink& device, const QPaintDevice& like, double scale, int depth = 8);
+    ~PipelinedSheets() override; // abandons the sheets not painted yet
+    PipelinedSheets(const PipelinedSheets&) = delete;
+    PipelinedSheets& operator=(const PipelinedSheets&) = delete;
+
+    QPainter& beginSheet() override;
+    void beginPage(int indexOnSheet) override;
+    void endSheet() override;
+
+    // What closes the device on the painting thread; told whether a sheet failed.
+    using Close = std::function<void(bool failed)>;
+    // Paints every sheet still waiting, then runs close and stops the painting thread; raises
+    // the failure of a sheet or of close.
+    void finish(const Close& close);
+    // Drops the sheets still waiting, runs close (as failed) and stops the painting thread.
+    void abandon(const Close& close);
+
+private:
+    struct Part {
+        int backgroundPage; // the logical page whose background goes under it; -1 for none
+        std::unique_ptr<PaintRecording> recording;
+    };
+    using Sheet = std::vector<Part>;
+
+    void beginPart(int backgroundPage);
+    void endPart();
+    void paintSheets();
+    void paint(const Sheet& sheet);
+    void stop(bool drain, const Close& close);
+    void raiseFailure();
+
+    SheetSink& m_device;
+    const QPaintDevice& m_like;
+    const double m_scale;
+    const std::size_t m_depth;
+    QPainter m_recorder;
+    Sheet m_sheet;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Sheet> m_waiting;
+    bool m_closing = false;
+    bool m_dropping = false;
+    Close m_close;
+    std::exception_ptr m_failure;
+    std::thread m_painter;
+};
+
+} // namespace platform

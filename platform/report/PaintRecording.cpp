@@ -286,7 +286,9 @@ struct Player {
         }
     }
     void operator()(const DrawImage& o) { p.drawImage(o.target, o.image, o.source, o.flags); }
-    void operator()(const DrawTiled& o) { p.drawTiledPixmap(o.target, QPixmap::fromImage(o.image), o.offset); }
+    void operator()(const DrawTiled& o) {
+        p.drawTiledPixmap(o.target, QPixmap::fromImage(o.image), o.offset);
+    }
     void operator()(const DrawText& o) {
         if (!(o.font == font)) {
             p.setFont(o.font);

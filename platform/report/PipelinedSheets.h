@@ -21,9 +21,9 @@ namespace platform {
 // in order, so the layout of the next sheets goes on while one is painted. Each logical page is
 // recorded as it is drawn, for a device like `like` under the same scale as the device sink's
 // (device pixels to a 96-dpi pixel), and played once onto the device right after its
-// background; at most `depth` recorded sheets wait. A failure of the device is raised on the calling thread at the
-// next sheet, or by finish. The device is used by the painting thread alone, up to its closing:
-// a PDF's fonts belong to the thread that drew its texts.
+// background; at most `depth` recorded sheets wait. A failure of the device is raised on the calling thread
+// at the next sheet, or by finish. The device is used by the painting thread alone, up to its closing: a
+// PDF's fonts belong to the thread that drew its texts.
 class PipelinedSheets : public SheetSink {
 public:
     PipelinedSheets(SheetSink& device, const QPaintDevice& like, double scale, int depth = 8);

@@ -4,8 +4,10 @@
 #include "Zeze02LayoutFixture.h"
 
 #include "tests/support/PdfInfo.h"
+#include "tests/support/PdfWords.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PipelinedSheets.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportImage.h"
@@ -59,15 +61,20 @@ private slots:
 void TestZeze02Painting::paintedOnceAsKeptPagesShowThem_data() {
     QTest::addColumn<QList<int>>("stages");
     QTest::addColumn<bool>("signature");
-    QTest::newRow("one voucher, one stage") << QList<int>{1} << false;
-    QTest::newRow("an odd number of voucher pages") << QList<int>{3, 1, 0} << false;
-    QTest::newRow("many pages, orders without stages") << QList<int>{5, 0, 2, 4, 1} << false;
-    QTest::newRow("with a signature picture") << QList<int>{2, 1} << true;
+    QTest::addColumn<bool>("pipelined");
+    QTest::newRow("one voucher, one stage") << QList<int>{1} << false << false;
+    QTest::newRow("an odd number of voucher pages") << QList<int>{3, 1, 0} << false << false;
+    QTest::newRow("many pages, orders without stages") << QList<int>{5, 0, 2, 4, 1} << false << false;
+    QTest::newRow("with a signature picture") << QList<int>{2, 1} << true << false;
+    // Laid out here and painted on the device's own thread, as a print is.
+    QTest::newRow("pipelined, many pages") << QList<int>{5, 0, 2, 4, 1, 3, 3} << false << true;
+    QTest::newRow("pipelined, with a signature picture") << QList<int>{2, 1, 4} << true << true;
 }
 
 void TestZeze02Painting::paintedOnceAsKeptPagesShowThem() {
     QFETCH(QList<int>, stages);
     QFETCH(bool, signature);
+    QFETCH(bool, pipelined);
     Zeze02LayoutInstallation inst;
     addOrders(inst, stages);
     QImage picture(60, 30, QImage::Format_RGB32);
@@ -88,9 +95,12 @@ void TestZeze02Painting::paintedOnceAsKeptPagesShowThem() {
     QList<QImage> painted;
     platform::ImageSheets sheets(*direct->QuickRep1->printer(), 100, QImage::Format_RGB32,
                                  [&painted](int, QImage image) { painted << image; });
+    const QImage like(1, 1, QImage::Format_RGB32);
+    platform::PipelinedSheets pipeline(sheets, like, 100 / 96.0, 2);
     platform::GenerateOptions options;
-    options.sink = &sheets;
+    options.sink = pipelined ? static_cast<platform::SheetSink*>(&pipeline) : &sheets;
     QVERIFY(direct->QuickRep1->generate(options));
+    pipeline.finish({});
     QVERIFY(!direct->QuickRep1->printer()->pagesKept());
 
     QCOMPARE(painted.size(), printer.pageCount());
@@ -134,6 +144,11 @@ void TestZeze02Painting::aPdfPrintHasTheSheetsOfTheKeptPages() {
     QCOMPARE(print(QStringLiteral("kept.pdf"), true), (std::pair{true, true}));
     QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("direct.pdf"))), sheets);
     QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("kept.pdf"))), sheets);
+    // Painted on the device's own thread as they were laid out, the sheets have every text where
+    // the kept pages have it.
+    const QStringList direct = pdfWordBoxes(dir.filePath(QStringLiteral("direct.pdf")));
+    QVERIFY(direct.size() > 20 * sheets);
+    QCOMPARE(direct, pdfWordBoxes(dir.filePath(QStringLiteral("kept.pdf"))));
     // Printed twice, every voucher counts twice.
     for (int i = 0; i < stages.size(); ++i)
         QCOMPARE(

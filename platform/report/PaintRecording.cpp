@@ -1,5 +1,7 @@
 #include "platform/report/PaintRecording.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
@@ -114,7 +116,7 @@ public:
         if (flags & DirtyBrushOrigin)
             add(SetBrushOrigin{state.brushOrigin()});
         if (flags & DirtyFont)
-            add(SetFont{state.font()});
+            add(SetFont{ownCopy(state.font())});
         if (flags & DirtyBackground)
             add(SetBackground{state.backgroundBrush()});
         if (flags & DirtyBackgroundMode)
@@ -183,10 +185,29 @@ public:
         font.setUnderline(false);
         font.setOverline(false);
         font.setStrikeOut(false);
-        add(DrawText{p, font, item.text()});
+        add(DrawText{p, ownCopy(font), item.text()});
     }
 
 private:
+    // A font shared with the painter's thread would have its cached engines swapped under it by
+    // the other thread: the recording gets fonts of its own, made once per font.
+    QFont ownCopy(const QFont& font) {
+        for (const auto& [original, copy] : m_fonts)
+            if (original == font && original.resolveMask() == font.resolveMask())
+                return copy;
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << font;
+        }
+        QFont copy;
+        QDataStream in(bytes);
+        in >> copy;
+        copy.setResolveMask(font.resolveMask());
+        m_fonts.emplace_back(font, copy);
+        return copy;
+    }
+    std::vector<std::pair<QFont, QFont>> m_fonts;
     template <typename T> void add(T&& op) { m_ops.push_back(Operation{std::forward<T>(op)}); }
     std::vector<Operation>& m_ops;
 };

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include "platform/report/ReportError.h"
+
 #include <variant>
 
 namespace platform {
@@ -268,6 +270,7 @@ namespace {
 struct Player {
     QPainter& p;
     QFont font;
+    QTransform base;
 
     void operator()(const SetPen& o) { p.setPen(o.pen); }
     void operator()(const SetBrush& o) { p.setBrush(o.brush); }
@@ -278,7 +281,7 @@ struct Player {
     }
     void operator()(const SetBackground& o) { p.setBackground(o.brush); }
     void operator()(const SetBackgroundMode& o) { p.setBackgroundMode(o.mode); }
-    void operator()(const SetTransform& o) { p.setTransform(o.transform); }
+    void operator()(const SetTransform& o) { p.setWorldTransform(o.transform * base); }
     void operator()(const SetClipEnabled& o) { p.setClipping(o.on); }
     void operator()(const SetClipRegion& o) { p.setClipRegion(o.region, o.operation); }
     void operator()(const SetClipPath& o) { p.setClipPath(o.path, o.operation); }
@@ -322,9 +325,245 @@ struct Player {
 } // namespace
 
 void PaintRecording::play(QPainter& painter) const {
-    Player player{painter, painter.font()};
+    Player player{painter, painter.font(), painter.worldTransform()};
     for (const Operation& op : m_operations)
         std::visit(player, op.what);
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace {
+
+// The kinds of operation in bytes, in the order of the variant's alternatives.
+constexpr quint32 kBytesMagic = 0x43565231; // "CVR1"
+constexpr quint8 kDefineFont = 0xff;
+
+struct Writer {
+    QDataStream& out;
+    std::vector<QFont> fonts;
+
+    quint16 fontIndex(const QFont& font) {
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i] == font && fonts[i].resolveMask() == font.resolveMask())
+                return quint16(i);
+        out << kDefineFont << font << quint32(font.resolveMask());
+        fonts.push_back(font);
+        return quint16(fonts.size() - 1);
+    }
+    template <typename T> void points(const std::vector<T>& items) {
+        out << quint32(items.size());
+        for (const T& item : items)
+            out << item;
+    }
+
+    void operator()(const SetPen& o) { out << o.pen; }
+    void operator()(const SetBrush& o) { out << o.brush; }
+    void operator()(const SetBrushOrigin& o) { out << o.origin; }
+    void operator()(const SetFont&) {}
+    void operator()(const SetBackground& o) { out << o.brush; }
+    void operator()(const SetBackgroundMode& o) { out << qint32(o.mode); }
+    void operator()(const SetTransform& o) { out << o.transform; }
+    void operator()(const SetClipEnabled& o) { out << o.on; }
+    void operator()(const SetClipRegion& o) { out << o.region << qint32(o.operation); }
+    void operator()(const SetClipPath& o) { out << o.path << qint32(o.operation); }
+    void operator()(const SetHints& o) { out << qint32(o.hints.toInt()); }
+    void operator()(const SetComposition& o) { out << qint32(o.mode); }
+    void operator()(const SetOpacity& o) { out << double(o.opacity); }
+    void operator()(const DrawRects& o) { points(o.rects); }
+    void operator()(const DrawLines& o) { points(o.lines); }
+    void operator()(const DrawEllipse& o) { out << o.rect; }
+    void operator()(const DrawPath& o) { out << o.path; }
+    void operator()(const DrawPoints& o) { points(o.points); }
+    void operator()(const DrawPolygon& o) { out << o.polygon << qint32(o.mode); }
+    void operator()(const DrawImage& o) { out << o.target << o.image << o.source << qint32(o.flags.toInt()); }
+    void operator()(const DrawTiled& o) { out << o.target << o.image << o.offset; }
+    void operator()(const DrawText&) {}
+};
+
+template <typename T> std::vector<T> readItems(QDataStream& in) {
+    quint32 n = 0;
+    in >> n;
+    std::vector<T> items;
+    // Never more than the bytes could hold.
+    if (in.status() != QDataStream::Ok || n > quint32(in.device()->bytesAvailable()))
+        return items;
+    items.resize(n);
+    for (T& item : items)
+        in >> item;
+    return items;
+}
+
+PaintRecording::Operation readOperation(QDataStream& in, quint8 kind, const std::vector<QFont>& fonts,
+                                        bool* bad) {
+    using Op = PaintRecording::Operation;
+    const auto font = [&](quint16 index) {
+        if (index >= fonts.size()) {
+            *bad = true;
+            return QFont();
+        }
+        return fonts[index];
+    };
+    qint32 mode = 0;
+    switch (kind) {
+    case 0: {
+        QPen pen;
+        in >> pen;
+        return Op{SetPen{pen}};
+    }
+    case 1: {
+        QBrush brush;
+        in >> brush;
+        return Op{SetBrush{brush}};
+    }
+    case 2: {
+        QPointF origin;
+        in >> origin;
+        return Op{SetBrushOrigin{origin}};
+    }
+    case 3: {
+        quint16 index = 0;
+        in >> index;
+        return Op{SetFont{font(index)}};
+    }
+    case 4: {
+        QBrush brush;
+        in >> brush;
+        return Op{SetBackground{brush}};
+    }
+    case 5:
+        in >> mode;
+        return Op{SetBackgroundMode{Qt::BGMode(mode)}};
+    case 6: {
+        QTransform t;
+        in >> t;
+        return Op{SetTransform{t}};
+    }
+    case 7: {
+        bool on = false;
+        in >> on;
+        return Op{SetClipEnabled{on}};
+    }
+    case 8: {
+        QRegion region;
+        in >> region >> mode;
+        return Op{SetClipRegion{region, Qt::ClipOperation(mode)}};
+    }
+    case 9: {
+        QPainterPath path;
+        in >> path >> mode;
+        return Op{SetClipPath{path, Qt::ClipOperation(mode)}};
+    }
+    case 10:
+        in >> mode;
+        return Op{SetHints{QPainter::RenderHints::fromInt(mode)}};
+    case 11:
+        in >> mode;
+        return Op{SetComposition{QPainter::CompositionMode(mode)}};
+    case 12: {
+        double opacity = 1;
+        in >> opacity;
+        return Op{SetOpacity{opacity}};
+    }
+    case 13:
+        return Op{DrawRects{readItems<QRectF>(in)}};
+    case 14:
+        return Op{DrawLines{readItems<QLineF>(in)}};
+    case 15: {
+        QRectF r;
+        in >> r;
+        return Op{DrawEllipse{r}};
+    }
+    case 16: {
+        QPainterPath path;
+        in >> path;
+        return Op{DrawPath{path}};
+    }
+    case 17:
+        return Op{DrawPoints{readItems<QPointF>(in)}};
+    case 18: {
+        QPolygonF polygon;
+        in >> polygon >> mode;
+        return Op{DrawPolygon{polygon, QPaintEngine::PolygonDrawMode(mode)}};
+    }
+    case 19: {
+        DrawImage d;
+        in >> d.target >> d.image >> d.source >> mode;
+        d.flags = Qt::ImageConversionFlags::fromInt(mode);
+        return Op{d};
+    }
+    case 20: {
+        DrawTiled d;
+        in >> d.target >> d.image >> d.offset;
+        return Op{d};
+    }
+    case 21: {
+        DrawText d;
+        quint16 index = 0;
+        in >> d.baseline >> index >> d.text;
+        d.font = font(index);
+        return Op{d};
+    }
+    default:
+        *bad = true;
+        return Op{SetClipEnabled{false}};
+    }
+}
+
+} // namespace
+
+QByteArray PaintRecording::toBytes() const {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kBytesMagic;
+    Writer writer{out, {}};
+    for (const Operation& op : m_operations) {
+        // A font is defined before the operation that names it.
+        quint16 font = 0;
+        if (const auto* f = std::get_if<SetFont>(&op.what))
+            font = writer.fontIndex(f->font);
+        else if (const auto* t = std::get_if<DrawText>(&op.what))
+            font = writer.fontIndex(t->font);
+        out << quint8(op.what.index());
+        if (std::holds_alternative<SetFont>(op.what))
+            out << font;
+        else if (const auto* t = std::get_if<DrawText>(&op.what))
+            out << t->baseline << font << t->text;
+        else
+            std::visit(writer, op.what);
+    }
+    return bytes;
+}
+
+void PaintRecording::playBytes(QPainter& painter, const QByteArray& bytes) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    in >> magic;
+    if (magic != kBytesMagic)
+        throw ReportError(QStringLiteral("A kept page cannot be read: it is not a page recording"));
+    Player player{painter, painter.font(), painter.worldTransform()};
+    std::vector<QFont> fonts;
+    while (!in.atEnd()) {
+        quint8 kind = 0;
+        in >> kind;
+        bool bad = false;
+        if (kind == kDefineFont) {
+            QFont font;
+            quint32 mask = 0;
+            in >> font >> mask;
+            font.setResolveMask(mask);
+            fonts.push_back(font);
+        } else {
+            const Operation op = readOperation(in, kind, fonts, &bad);
+            if (!bad && in.status() == QDataStream::Ok)
+                std::visit(player, op.what);
+        }
+        if (bad || in.status() != QDataStream::Ok)
+            throw ReportError(QStringLiteral("A kept page cannot be read: its recording is damaged"));
+    }
 }
 
 } // namespace platform

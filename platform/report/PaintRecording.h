@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBrush>
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QPaintDevice>
@@ -21,8 +22,8 @@ namespace platform {
 // any thread: pens, fonts, paths and pictures are shared, not copied, so a picture drawn on many
 // pages stays one picture in a PDF. Texts are kept as laid out, line by line at their baselines.
 // The recording has the resolution of the device it stands for, so that texts are laid out the
-// same way as there. Transforms are kept as they were: played back, the painter draws where the
-// recording painter drew on the device.
+// same way as there. Transforms are kept relative to the painter's own when the playback begins.
+// A recording also goes into bytes (for a page kept in a spool file) and plays from them.
 class PaintRecording : public QPaintDevice {
 public:
     explicit PaintRecording(const QPaintDevice& like);
@@ -33,6 +34,9 @@ public:
     QPaintEngine* paintEngine() const override;
     // Replays every operation; the painter's state is changed as the recording's was.
     void play(QPainter& painter) const;
+    QByteArray toBytes() const;
+    // Plays what toBytes made; raises ReportError for bytes it did not make.
+    static void playBytes(QPainter& painter, const QByteArray& bytes);
     bool isEmpty() const;
     void clear();
 

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-PipelinedSheets::PipelinedSheets(SheetSink& device, const QPaintDevice& like, double scale, int depth)
-    : m_device(device), m_like(like), m_scale(scale), m_depth(std::size_t(std::max(1, depth))),
+PipelinedSheets::PipelinedSheets(SheetSink& device, const QPaintDevice& like, int depth)
+    : m_device(device), m_like(like), m_depth(std::size_t(std::max(1, depth))),
       m_painter([this] { paintSheets(); }) {}
 
 PipelinedSheets::~PipelinedSheets() {
@@ -23,8 +23,8 @@ void PipelinedSheets::raiseFailure() {
 QPainter& PipelinedSheets::beginSheet() {
     raiseFailure();
     m_sheet.clear();
+    // In 96-dpi pixels: played back under the device's own scale.
     beginPart(-1);
-    m_recorder.scale(m_scale, m_scale);
     return m_recorder;
 }
 

@@ -19,14 +19,14 @@ namespace platform {
 
 // Sheets laid out on the calling thread and painted onto a device sink on a thread of its own,
 // in order, so the layout of the next sheets goes on while one is painted. Each logical page is
-// recorded as it is drawn, for a device like `like` under the same scale as the device sink's
-// (device pixels to a 96-dpi pixel), and played once onto the device right after its
-// background; at most `depth` recorded sheets wait. A failure of the device is raised on the calling thread
-// at the next sheet, or by finish. The device is used by the painting thread alone, up to its closing: a
-// PDF's fonts belong to the thread that drew its texts.
+// recorded as it is drawn, in 96-dpi pixels with the metrics of a device like `like`, and played
+// once onto the device (under the device sink's scale) right after its background; at most
+// `depth` recorded sheets wait. A failure of the device is raised on the calling thread at the
+// next sheet, or by finish. The device is used by the painting thread alone, up to its closing:
+// a PDF's fonts belong to the thread that drew its texts.
 class PipelinedSheets : public SheetSink {
 public:
-    PipelinedSheets(SheetSink& device, const QPaintDevice& like, double scale, int depth = 8);
+    PipelinedSheets(SheetSink& device, const QPaintDevice& like, int depth = 8);
     ~PipelinedSheets() override; // abandons the sheets not painted yet
     PipelinedSheets(const PipelinedSheets&) = delete;
     PipelinedSheets& operator=(const PipelinedSheets&) = delete;
@@ -59,7 +59,6 @@ private:
 
     SheetSink& m_device;
     const QPaintDevice& m_like;
-    const double m_scale;
     const std::size_t m_depth;
     QPainter m_recorder;
     Sheet m_sheet;

@@ -160,7 +160,7 @@ private slots:
         QString raised;
         int recorded = 0;
         {
-            PipelinedSheets pipeline(device, like, 1.0, 2);
+            PipelinedSheets pipeline(device, like, 2);
             try {
                 for (; recorded < sheets; ++recorded) {
                     QPainter& p = pipeline.beginSheet();
@@ -205,7 +205,7 @@ private slots:
         } device(order);
         const QImage like = paper();
         bool closed = false;
-        PipelinedSheets pipeline(device, like, 1.0, 3);
+        PipelinedSheets pipeline(device, like, 3);
         QList<int> expected;
         for (int s = 1; s <= 50; ++s) {
             pipeline.beginSheet().fillRect(QRect(0, 0, 10, s), Qt::black);

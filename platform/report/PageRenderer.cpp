@@ -1,6 +1,5 @@
 #include "platform/report/PageRenderer.h"
 
-#include "platform/report/PicturePlayback.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QPainter>
@@ -23,12 +22,11 @@ QImage rasterSheet(const ReportPrinter& printer, int sheet, const QSize& size, Q
                    const QRectF& target) {
     const QTransform t = sheetTransform(printer, target);
     QImage img = printer.background().layer(size, format, t, printer.pagesOnSheet(sheet));
-    const QPicture pic = printer.page(sheet);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(t);
-    playPicture(p, QPointF(0, 0), pic);
+    printer.playPage(p, sheet);
     printer.paintImages(p, sheet);
     p.end();
     return img;

@@ -290,10 +290,14 @@ void ReportGenerator::openPage() {
         if (m_sink) {
             m_p = &m_sink->beginSheet();
         } else {
-            m_sheet = QPicture();
-            m_sheet.setBoundingRect(QRect(QPoint(0, 0), m_paper.toSize()));
-            if (!m_painter.begin(&m_sheet))
-                throw std::runtime_error("cannot record a page metafile");
+            if (!m_sheet) {
+                // Kept pages are laid out as on a 96-dpi picture of the page.
+                static const QImage like(1, 1, QImage::Format_RGB32);
+                m_sheet = std::make_unique<PaintRecording>(like);
+            }
+            m_sheet->clear();
+            if (!m_painter.begin(m_sheet.get()))
+                throw std::runtime_error("cannot record a page");
             m_p = &m_painter;
         }
         m_sheetOpen = true;
@@ -430,7 +434,7 @@ void ReportGenerator::finishSheet() {
         m_printer.countSheet(m_logicalPage, m_pagesOnSheet);
     } else {
         m_painter.end();
-        m_printer.addSheet(m_sheet, m_logicalPage, m_pagesOnSheet);
+        m_printer.addSheet(m_sheet->toBytes(), m_logicalPage, m_pagesOnSheet);
     }
     if (m_options.progress)
         m_options.progress(m_printer.pageCount());

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/report/PaintRecording.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportControl.h"
 
 #include <QPainter>
 #include <QPicture>
+#include <memory>
 #include <QStringList>
 
 namespace platform {
@@ -68,7 +70,7 @@ private:
     bool m_halfPage = false;
 
     SheetSink* m_sink = nullptr; // null: sheets recorded into the printer
-    QPicture m_sheet;
+    std::unique_ptr<PaintRecording> m_sheet; // the sheet being laid out, when recorded
     QPainter m_painter;
     QPainter* m_p = &m_painter; // where the sheet being laid out is drawn
     bool m_sheetOpen = false;

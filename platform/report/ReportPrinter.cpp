@@ -1,7 +1,7 @@
 #include "platform/report/ReportPrinter.h"
 
 #include "platform/report/PaperSizes.h"
-#include "platform/report/PicturePlayback.h"
+#include "platform/report/PaintRecording.h"
 
 #include <QPainter>
 
@@ -16,11 +16,11 @@ QByteArray ReportPrinter::pageData(int sheet) const {
     return m_store.page(sheet);
 }
 
-QPicture ReportPrinter::page(int sheet) const {
-    const QByteArray data = m_store.page(sheet);
-    QPicture picture;
-    picture.setData(data.constData(), uint(data.size()));
-    return picture;
+void ReportPrinter::playPage(QPainter& painter, int sheet) const {
+    const QByteArray recording = m_store.page(sheet);
+    painter.save();
+    PaintRecording::playBytes(painter, recording);
+    painter.restore();
 }
 
 int ReportPrinter::pagesOnSheet(int sheet) const {
@@ -34,10 +34,12 @@ QSizeF ReportPrinter::paperPixels() const {
 }
 
 void ReportPrinter::paintSheet(QPainter& painter, int sheet) const {
-    const QPicture pic = page(sheet);
+    const QByteArray recording = m_store.page(sheet);
     painter.fillRect(QRectF(QPointF(0, 0), paperPixels()), Qt::white);
     m_background.paint(painter, pagesOnSheet(sheet));
-    playPicture(painter, QPointF(0, 0), pic);
+    painter.save();
+    PaintRecording::playBytes(painter, recording);
+    painter.restore();
     paintImages(painter, sheet);
 }
 
@@ -97,8 +99,8 @@ void ReportPrinter::setBackground(const QImage& image, const QPicture& picture, 
     m_background.set(image, picture, places, painter);
 }
 
-void ReportPrinter::addSheet(const QPicture& sheet, int logicalPages, int onSheet) {
-    m_store.append(QByteArray(sheet.data(), sheet.size()));
+void ReportPrinter::addSheet(const QByteArray& recording, int logicalPages, int onSheet) {
+    m_store.append(recording);
     m_pagesOnSheet.push_back(quint8(onSheet));
     {
         std::lock_guard lock(m_imagesMutex);

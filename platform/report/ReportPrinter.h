@@ -50,8 +50,9 @@ public:
     bool pagesKept() const { return m_store.count() == m_sheetCount; }
     int logicalPageCount() const { return m_logicalPages; }
     bool halfPage() const { return m_halfPage; }
-    // A sheet's metafile (1-based), a copy of its own for the caller to play.
-    QPicture page(int sheet) const;
+    // Plays a sheet's recording (1-based) in the painter's 96-dpi sheet coordinates; raises
+    // ReportError when it cannot be read.
+    void playPage(QPainter& painter, int sheet) const;
     QByteArray pageData(int sheet) const;
     int pagesOnSheet(int sheet) const; // logical pages drawn on the sheet: 1, or 2 in half-page style
     PrinterStatus status() const { return m_status; }
@@ -98,7 +99,7 @@ public:
                        const SheetBackground::Painter& painter = {});
     // logicalPages: the report's logical pages so far; onSheet: how many of them this sheet holds.
     // Raises ReportError when the page store cannot keep the sheet.
-    void addSheet(const QPicture& sheet, int logicalPages, int onSheet = 1);
+    void addSheet(const QByteArray& recording, int logicalPages, int onSheet = 1);
     // A sheet painted onto a device and not kept.
     void countSheet(int logicalPages, int onSheet = 1);
     void setLogicalPageCount(int n) { m_logicalPages = n; }

@@ -532,8 +532,7 @@ void TestZeze02Layout::backgroundIsOneVectorPictureUnderEveryPage() {
     const SheetRecord bare = [&printer] {
         PageRecorder device;
         QPainter p(&device);
-        QPicture sheet = printer.page(1);
-        sheet.play(&p);
+        printer.playPage(p, 1);
         p.end();
         return SheetRecord{device.engine().texts, {}, {}};
     }();

@@ -17,7 +17,7 @@ QTransform sheetTransform(const ReportPrinter& printer, const QRectF& target) {
         .scale(target.width() / paper.width(), target.height() / paper.height());
 }
 
-// The cached white paper and background, with the sheet's metafile played over it.
+// The cached white paper and background, with the sheet's recording played over it.
 QImage rasterSheet(const ReportPrinter& printer, int sheet, const QSize& size, QImage::Format format,
                    const QRectF& target) {
     const QTransform t = sheetTransform(printer, target);

@@ -10,9 +10,9 @@ namespace platform {
 class ReportPrinter;
 
 // Everything here may run on several threads at once over one printer: each call reads its own
-// copy of the sheet's metafile and shares only the cached background images.
+// copy of the sheet's recording and shares only the cached background images.
 
-// Draws a sheet's metafile (with its background) stretched into a target rectangle; for vector
+// Draws a sheet's recording (with its background) stretched into a target rectangle; for vector
 // devices (printers, PDF), where the background stays as it was given.
 void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target);
 // A whole sheet at a resolution; a null image when the sheet does not exist.

@@ -13,7 +13,7 @@ namespace platform {
 // longer report goes to a spool file that has no name in the file system (it is unlinked the
 // moment it exists), so the space is given back when the store is freed and also when the
 // process dies. Only the most recently used pages are then kept in memory. Spooled pages are
-// deflated (a page metafile shrinks about tenfold), which keeps the file small where the
+// deflated (a page recording deflates to a fraction of its size), which keeps the file small where the
 // temporary folder lives in memory.
 //
 // Pages are appended and the store cleared from one thread; any number of threads may read

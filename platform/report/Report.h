@@ -31,7 +31,7 @@ class SheetSink;
 struct GenerateOptions {
     // Called after every finished sheet with the sheets so far; may cancel through the printer.
     std::function<void(int sheets)> progress;
-    // Where the sheets go; none keeps them as metafiles in the report's printer.
+    // Where the sheets go; none keeps them as recordings in the report's printer.
     SheetSink* sink = nullptr;
 };
 
@@ -110,7 +110,7 @@ public:
 
     ReportPrinter* printer() const { return m_printer; }
 
-    // Lays the report out into the printer's page metafiles. True when it finished; false when it
+    // Lays the report out into the printer's page recordings. True when it finished; false when it
     // was cancelled or failed (the printer's status and error text tell which).
     bool generate(const GenerateOptions& options = {});
 

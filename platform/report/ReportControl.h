@@ -21,7 +21,7 @@ class ReportBand;
 struct PrintContext {
     Report* report = nullptr;
     int pageNumber = 0; // logical page, from 1
-    // Where a picture goes when the page keeps pictures beside its metafile (the generator's
+    // Where a picture goes when the page keeps pictures beside its recording (the generator's
     // pages); false when it would not take it, and the control draws it itself.
     std::function<bool(QPainter& painter, const QRectF& target, const QImage& image, const QRectF& source)>
         placeImage;

@@ -201,7 +201,7 @@ bool ReportGenerator::fits(const ReportBand* band) const {
 
 namespace {
 
-// A picture may be drawn over the sheet's metafile, after everything else, when no control
+// A picture may be drawn over the sheet's recording, after everything else, when no control
 // printed after it on its band covers any of its place.
 bool drawnLastOnBand(const QList<ReportControl*>& controls, qsizetype index) {
     const ReportControl* c = controls[index];

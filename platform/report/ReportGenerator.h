@@ -6,8 +6,8 @@
 
 #include <QPainter>
 #include <QPicture>
-#include <memory>
 #include <QStringList>
+#include <memory>
 
 namespace platform {
 
@@ -16,7 +16,7 @@ class ReportGroup;
 class ReportPrinter;
 
 // One run of a report over its dataset: bands are laid out top to bottom on logical pages and
-// recorded as sheet metafiles in the report's printer. Event order: the report's BeforePrint;
+// kept as sheet recordings in the report's printer. Event order: the report's BeforePrint;
 // then for each logical page OnStartPage, its bands (each band's BeforePrint, then its controls'
 // print events as they draw), OnEndPage. A band's BeforePrint fires once the page it goes on is
 // decided, so the event sees the page it prints on.
@@ -69,7 +69,7 @@ private:
     bool m_pageBands = false; // full- or half-page style with page bands
     bool m_halfPage = false;
 
-    SheetSink* m_sink = nullptr; // null: sheets recorded into the printer
+    SheetSink* m_sink = nullptr;             // null: sheets recorded into the printer
     std::unique_ptr<PaintRecording> m_sheet; // the sheet being laid out, when recorded
     QPainter m_painter;
     QPainter* m_p = &m_painter; // where the sheet being laid out is drawn

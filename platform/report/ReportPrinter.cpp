@@ -1,7 +1,7 @@
 #include "platform/report/ReportPrinter.h"
 
-#include "platform/report/PaperSizes.h"
 #include "platform/report/PaintRecording.h"
+#include "platform/report/PaperSizes.h"
 
 #include <QPainter>
 

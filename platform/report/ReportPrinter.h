@@ -22,7 +22,7 @@ namespace platform {
 
 enum class PrinterStatus { Ready, Busy, Finished, Cancelled, Failed };
 
-// A picture drawn over a sheet's metafile, as the generator's painter would have drawn it (the
+// A picture drawn over a sheet's recording, as the generator's painter would have drawn it (the
 // report's controls set no render hints or opacity of their own).
 struct PlacedImage {
     int image = 0;        // in the printer's table of pictures
@@ -31,10 +31,10 @@ struct PlacedImage {
     QRectF source;
 };
 
-// The printer object of a report: the generated sheets as page metafiles (96-dpi pixels over the
+// The printer object of a report: the generated sheets as page recordings (96-dpi pixels over the
 // whole paper) in a page store that spools long reports to disk, the paper's size, the status of
 // the last run, a cancel request and the choices of the last print set-up. The background is kept
-// once and drawn under each sheet's metafile when a sheet is painted, so neither the metafiles
+// once and drawn under each sheet's recording when a sheet is painted, so neither the recordings
 // nor a PDF carry a copy per page.
 //
 // Reading sheets (page, pageData, paintSheet and the renderers built on them) is safe from
@@ -78,14 +78,14 @@ public:
     PrintOptions printOptions() const { return m_printOptions; }
     void setPrintOptions(const PrintOptions& options) { m_printOptions = options; }
 
-    // Draws a sheet in 96-dpi pixel coordinates: white paper, background, metafile, pictures.
+    // Draws a sheet in 96-dpi pixel coordinates: white paper, background, recording, pictures.
     void paintSheet(QPainter& painter, int sheet) const;
-    // The pictures placed over a sheet's metafile, in its 96-dpi coordinates.
+    // The pictures placed over a sheet's recording, in its 96-dpi coordinates.
     void paintImages(QPainter& painter, int sheet) const;
 
     // Pictures of the sheets are kept once per printer, however many sheets show them, and drawn
-    // over the sheet's metafile; a PDF embeds each of them once. Up to maxImages different ones
-    // (0: none); further pictures go into the metafiles. Takes effect at the next run.
+    // over the sheet's recording; a PDF embeds each of them once. Up to maxImages different ones
+    // (0: none); further pictures go into the recordings. Takes effect at the next run.
     static constexpr int kDefaultMaxImages = 256;
     int maxImages() const { return m_maxImages; }
     void setMaxImages(int n) { m_maxImages = std::max(0, n); }

@@ -71,7 +71,7 @@ void ReportText::paintText(QPainter& painter, const QPointF& origin, const Prepa
     const QRectF rect = prepared.rect.translated(origin);
     if (text.isEmpty())
         return;
-    // Only real changes, so a page metafile records each font once rather than per text.
+    // Only real changes, so a page recording holds each font once rather than per text.
     const QFont f = printFont(font());
     if (painter.font() != f)
         painter.setFont(f);

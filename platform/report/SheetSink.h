@@ -15,7 +15,7 @@ class ReportPrinter;
 class SheetBackground;
 
 // Where a run of the report generator puts its sheets. By default (no sink) each sheet is
-// recorded as a metafile in the report's printer, for the preview, the pictures and sending to
+// kept as a recording in the report's printer, for the preview, the pictures and sending to
 // read again. A device sink paints each sheet once, straight onto its device, as it is laid out:
 // white paper where the device needs it, each logical page's background right before the page,
 // then the bands. Nothing is kept, so nothing can be read back.

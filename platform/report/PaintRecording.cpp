@@ -387,8 +387,10 @@ template <typename T> std::vector<T> readItems(QDataStream& in) {
     in >> n;
     std::vector<T> items;
     // Never more than the bytes could hold.
-    if (in.status() != QDataStream::Ok || n > quint32(in.device()->bytesAvailable()))
+    if (in.status() != QDataStream::Ok || n > quint32(in.device()->bytesAvailable())) {
+        in.setStatus(QDataStream::ReadCorruptData);
         return items;
+    }
     items.resize(n);
     for (T& item : items)
         in >> item;

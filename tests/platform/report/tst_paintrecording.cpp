@@ -31,8 +31,9 @@ QImage drawnDirectly(const Drawing& draw) {
     return image;
 }
 
-// Recorded here, played on a thread of its own, as a print's sheets are.
-QImage recordedAndPlayed(const Drawing& draw) {
+// Recorded here and played on a thread of its own, as a print's sheets are; or played from the
+// recording's bytes, as a kept page is.
+QImage recordedAndPlayed(const Drawing& draw, bool fromBytes) {
     QImage image = paper();
     PaintRecording recording(image);
     {
@@ -40,10 +41,14 @@ QImage recordedAndPlayed(const Drawing& draw) {
         recorder.setRenderHint(QPainter::Antialiasing);
         draw(recorder);
     }
+    const QByteArray bytes = fromBytes ? recording.toBytes() : QByteArray();
     std::thread([&] {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        recording.play(p);
+        if (fromBytes)
+            PaintRecording::playBytes(p, bytes);
+        else
+            recording.play(p);
     }).join();
     return image;
 }
@@ -139,9 +144,62 @@ private slots:
     void playedBackItDrawsTheSamePixels() {
         QFETCH(Drawing, draw);
         const QImage direct = drawnDirectly(draw);
-        const QImage played = recordedAndPlayed(draw);
         QVERIFY(direct != paper());
+        QCOMPARE(recordedAndPlayed(draw, false), direct);
+        QCOMPARE(recordedAndPlayed(draw, true), direct);
+    }
+
+    void aRecordingPlaysUnderThePaintersTransform() {
+        const Drawing draw = [](QPainter& p) {
+            p.fillRect(QRectF(10, 10, 40, 20), Qt::red);
+            p.drawText(QPointF(10, 60), QStringLiteral("9,876"));
+        };
+        QImage direct = paper();
+        {
+            QPainter p(&direct);
+            p.translate(100, 50);
+            p.scale(2, 2);
+            draw(p);
+        }
+        QImage played = paper();
+        PaintRecording recording(played);
+        {
+            QPainter recorder(&recording);
+            draw(recorder);
+        }
+        QPainter p(&played);
+        p.translate(100, 50);
+        p.scale(2, 2);
+        PaintRecording::playBytes(p, recording.toBytes());
+        p.end();
         QCOMPARE(played, direct);
+    }
+
+    void damagedBytesAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QImage image = paper();
+        PaintRecording recording(image);
+        {
+            QPainter recorder(&recording);
+            recorder.setPen(Qt::blue);
+            recorder.drawText(QPointF(10, 20), QStringLiteral("text"));
+            recorder.drawLine(QLineF(0, 0, 50, 50));
+        }
+        const QByteArray whole = recording.toBytes();
+        QTest::newRow("not a recording") << QByteArray("%PDF-1.4\n");
+        QTest::newRow("cut short") << whole.left(whole.size() - 3);
+        QByteArray unknown = whole;
+        unknown.append(char(200));
+        QTest::newRow("an unknown operation") << unknown;
+        QByteArray lines = whole.left(4);
+        lines.append(char(14)).append(QByteArray::fromHex("7fffffff"));
+        QTest::newRow("more lines than bytes") << lines;
+    }
+    void damagedBytesAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QImage image = paper();
+        QPainter p(&image);
+        QVERIFY_THROWS_EXCEPTION(ReportError, PaintRecording::playBytes(p, bytes));
     }
 
     void aFailingDeviceStopsTheRunWithItsError_data() {

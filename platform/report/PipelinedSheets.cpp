@@ -1,11 +1,13 @@
 #include "platform/report/PipelinedSheets.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/report/SheetBackground.h"
 
 namespace platform {
 
-PipelinedSheets::PipelinedSheets(SheetSink& device, const QPaintDevice& like, int depth)
-    : m_device(device), m_like(like), m_depth(std::size_t(std::max(1, depth))),
+PipelinedSheets::PipelinedSheets(SheetSink& device, const QPaintDevice& like,
+                                 const SheetBackground* background, int depth)
+    : m_device(device), m_like(like), m_background(background), m_depth(std::size_t(std::max(1, depth))),
       m_painter([this] { paintSheets(); }) {}
 
 PipelinedSheets::~PipelinedSheets() {
@@ -29,7 +31,17 @@ QPainter& PipelinedSheets::beginSheet() {
 }
 
 void PipelinedSheets::beginPart(int backgroundPage) {
-    m_sheet.push_back(Part{backgroundPage, std::make_unique<PaintRecording>(m_like)});
+    const PaintRecording* background = nullptr;
+    if (m_background && backgroundPage >= 0 && backgroundPage < int(m_backgrounds.size())) {
+        std::unique_ptr<PaintRecording>& kept = m_backgrounds[std::size_t(backgroundPage)];
+        if (!kept) {
+            kept = std::make_unique<PaintRecording>(m_like);
+            QPainter p(kept.get());
+            m_background->paintPage(p, backgroundPage);
+        }
+        background = kept.get();
+    }
+    m_sheet.push_back(Part{backgroundPage, background, std::make_unique<PaintRecording>(m_like)});
     if (!m_recorder.begin(m_sheet.back().recording.get()))
         throw ReportError(QStringLiteral("Cannot record a sheet to print"));
 }
@@ -67,8 +79,13 @@ void PipelinedSheets::endSheet() {
 void PipelinedSheets::paint(const Sheet& sheet) {
     QPainter& painter = m_device.beginSheet();
     for (const Part& part : sheet) {
-        if (part.backgroundPage >= 0)
+        if (part.background) {
+            painter.save();
+            part.background->play(painter);
+            painter.restore();
+        } else if (part.backgroundPage >= 0) {
             m_device.beginPage(part.backgroundPage);
+        }
         // Each part leaves the device as it found it, for the background of the next.
         painter.save();
         part.recording->play(painter);

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -17,16 +18,20 @@
 
 namespace platform {
 
+class SheetBackground;
+
 // Sheets laid out on the calling thread and painted onto a device sink on a thread of its own,
 // in order, so the layout of the next sheets goes on while one is painted. Each logical page is
 // recorded as it is drawn, in 96-dpi pixels with the metrics of a device like `like`, and played
 // once onto the device (under the device sink's scale) right after its background; at most
-// `depth` recorded sheets wait. A failure of the device is raised on the calling thread at the
-// next sheet, or by finish. The device is used by the painting thread alone, up to its closing:
+// `depth` recorded sheets wait. With the report's background given, each of its places is
+// recorded once, here, and played under every page there. A failure of the device is raised on the calling
+// thread at the next sheet, or by finish. The device is used by the painting thread alone, up to its closing:
 // a PDF's fonts belong to the thread that drew its texts.
 class PipelinedSheets : public SheetSink {
 public:
-    PipelinedSheets(SheetSink& device, const QPaintDevice& like, int depth = 8);
+    PipelinedSheets(SheetSink& device, const QPaintDevice& like, const SheetBackground* background = nullptr,
+                    int depth = 8);
     ~PipelinedSheets() override; // abandons the sheets not painted yet
     PipelinedSheets(const PipelinedSheets&) = delete;
     PipelinedSheets& operator=(const PipelinedSheets&) = delete;
@@ -45,7 +50,8 @@ public:
 
 private:
     struct Part {
-        int backgroundPage; // the logical page whose background goes under it; -1 for none
+        int backgroundPage;               // the logical page whose background goes under it; -1 for none
+        const PaintRecording* background; // that background as recorded here, or null
         std::unique_ptr<PaintRecording> recording;
     };
     using Sheet = std::vector<Part>;
@@ -59,6 +65,8 @@ private:
 
     SheetSink& m_device;
     const QPaintDevice& m_like;
+    const SheetBackground* m_background;
+    std::array<std::unique_ptr<PaintRecording>, 2> m_backgrounds; // upper and lower page
     const std::size_t m_depth;
     QPainter m_recorder;
     Sheet m_sheet;

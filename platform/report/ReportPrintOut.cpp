@@ -273,7 +273,7 @@ PrintOutcome ReportPrintOut::generateAndPrint(Report& report, const std::functio
     JobSheets sheets(*report.printer(), job);
     // The device is painted on a thread of its own while the next sheets are laid out; it is
     // closed there too.
-    PipelinedSheets pipeline(sheets, qprinter);
+    PipelinedSheets pipeline(sheets, qprinter, &report.printer()->background());
     if (!generate(&pipeline)) {
         pipeline.abandon([&job](bool) { job.abandon(); });
         return PrintOutcome::NotGenerated;

@@ -218,7 +218,7 @@ private slots:
         QString raised;
         int recorded = 0;
         {
-            PipelinedSheets pipeline(device, like, 2);
+            PipelinedSheets pipeline(device, like, nullptr, 2);
             try {
                 for (; recorded < sheets; ++recorded) {
                     QPainter& p = pipeline.beginSheet();
@@ -263,7 +263,7 @@ private slots:
         } device(order);
         const QImage like = paper();
         bool closed = false;
-        PipelinedSheets pipeline(device, like, 3);
+        PipelinedSheets pipeline(device, like, nullptr, 3);
         QList<int> expected;
         for (int s = 1; s <= 50; ++s) {
             pipeline.beginSheet().fillRect(QRect(0, 0, 10, s), Qt::black);

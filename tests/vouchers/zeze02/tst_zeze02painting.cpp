@@ -96,7 +96,7 @@ void TestZeze02Painting::paintedOnceAsKeptPagesShowThem() {
     platform::ImageSheets sheets(*direct->QuickRep1->printer(), 100, QImage::Format_RGB32,
                                  [&painted](int, QImage image) { painted << image; });
     const QImage like(1, 1, QImage::Format_RGB32);
-    platform::PipelinedSheets pipeline(sheets, like, 2);
+    platform::PipelinedSheets pipeline(sheets, like, &direct->QuickRep1->printer()->background(), 2);
     platform::GenerateOptions options;
     options.sink = pipelined ? static_cast<platform::SheetSink*>(&pipeline) : &sheets;
     QVERIFY(direct->QuickRep1->generate(options));

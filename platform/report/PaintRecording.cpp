@@ -1,10 +1,13 @@
 #include "platform/report/PaintRecording.h"
 
 #include <QDataStream>
+#include <QGlyphRun>
+#include <QHash>
 #include <QIODevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QTextLayout>
 
 #include "platform/report/ReportError.h"
 
@@ -317,15 +320,37 @@ struct Player {
         if (!(o.font == font)) {
             p.setFont(o.font);
             font = o.font;
+            shaped = nullptr;
         }
-        p.drawText(o.baseline, o.text);
+        if (!texts) {
+            p.drawText(o.baseline, o.text);
+            return;
+        }
+        if (!shaped)
+            shaped = &texts->forFont(font);
+        auto it = shaped->find(o.text);
+        if (it == shaped->end()) {
+            if (shaped->size() >= ShapedTexts::kPerFont)
+                shaped->clear();
+            QTextLayout layout(o.text, font);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            it = shaped->insert(o.text,
+                                ShapedTexts::Shaped{layout.glyphRuns(), line.isValid() ? line.ascent() : 0});
+        }
+        for (const QGlyphRun& run : it->runs)
+            p.drawGlyphRun(o.baseline - QPointF(0, it->ascent), run);
     }
+
+    ShapedTexts* texts = nullptr;
+    ShapedTexts::Texts* shaped = nullptr;
 };
 
 } // namespace
 
-void PaintRecording::play(QPainter& painter) const {
-    Player player{painter, painter.font(), painter.worldTransform()};
+void PaintRecording::play(QPainter& painter, ShapedTexts* texts) const {
+    Player player{painter, painter.font(), painter.worldTransform(), texts};
     for (const Operation& op : m_operations)
         std::visit(player, op.what);
 }
@@ -546,7 +571,7 @@ void PaintRecording::playBytes(QPainter& painter, const QByteArray& bytes) {
     in >> magic;
     if (magic != kBytesMagic)
         throw ReportError(QStringLiteral("A kept page cannot be read: it is not a page recording"));
-    Player player{painter, painter.font(), painter.worldTransform()};
+    Player player{painter, painter.font(), painter.worldTransform(), nullptr};
     std::vector<QFont> fonts;
     while (!in.atEnd()) {
         quint8 kind = 0;
@@ -566,6 +591,18 @@ void PaintRecording::playBytes(QPainter& painter, const QByteArray& bytes) {
         if (bad || in.status() != QDataStream::Ok)
             throw ReportError(QStringLiteral("A kept page cannot be read: its recording is damaged"));
     }
+}
+
+} // namespace platform
+
+namespace platform {
+
+ShapedTexts::Texts& ShapedTexts::forFont(const QFont& font) {
+    return m_byFont[font.key()];
+}
+
+void ShapedTexts::clear() {
+    m_byFont.clear();
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QByteArray>
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -18,6 +20,24 @@ class QPainter;
 
 namespace platform {
 
+// Texts shaped into glyphs once per font, for the pages one thread plays: the same captions and
+// values come back page after page. The glyphs hold the thread's fonts: clear it on that thread.
+class ShapedTexts {
+public:
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal ascent; // from the top of the runs to the baseline
+    };
+    using Texts = QHash<QString, Shaped>;
+    static constexpr qsizetype kPerFont = 4096; // then the texts of the font start again
+
+    Texts& forFont(const QFont& font);
+    void clear();
+
+private:
+    QHash<QString, Texts> m_byFont; // by QFont::key
+};
+
 // What a painter drew, kept as it was asked for and played back once onto another painter, on
 // any thread: pens, fonts, paths and pictures are shared, not copied, so a picture drawn on many
 // pages stays one picture in a PDF. Texts are kept as laid out, line by line at their baselines.
@@ -32,8 +52,9 @@ public:
     PaintRecording& operator=(const PaintRecording&) = delete;
 
     QPaintEngine* paintEngine() const override;
-    // Replays every operation; the painter's state is changed as the recording's was.
-    void play(QPainter& painter) const;
+    // Replays every operation; the painter's state is changed as the recording's was. Texts are
+    // drawn from `texts` when given.
+    void play(QPainter& painter, ShapedTexts* texts = nullptr) const;
     QByteArray toBytes() const;
     // Plays what toBytes made; raises ReportError for bytes it did not make.
     static void playBytes(QPainter& painter, const QByteArray& bytes);

@@ -81,14 +81,14 @@ void PipelinedSheets::paint(const Sheet& sheet) {
     for (const Part& part : sheet) {
         if (part.background) {
             painter.save();
-            part.background->play(painter);
+            part.background->play(painter, &m_shaped);
             painter.restore();
         } else if (part.backgroundPage >= 0) {
             m_device.beginPage(part.backgroundPage);
         }
         // Each part leaves the device as it found it, for the background of the next.
         painter.save();
-        part.recording->play(painter);
+        part.recording->play(painter, &m_shaped);
         painter.restore();
     }
     m_device.endSheet();
@@ -117,6 +117,7 @@ void PipelinedSheets::paintSheets() {
         try {
             if (close) {
                 close(failed);
+                m_shaped.clear();
                 return;
             }
             paint(sheet);
@@ -126,8 +127,10 @@ void PipelinedSheets::paintSheets() {
                 m_failure = std::current_exception();
             m_waiting.clear();
             m_changed.notify_all();
-            if (close)
+            if (close) {
+                m_shaped.clear();
                 return;
+            }
         }
     }
 }

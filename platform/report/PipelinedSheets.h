@@ -78,6 +78,7 @@ private:
     bool m_dropping = false;
     Close m_close;
     std::exception_ptr m_failure;
+    ShapedTexts m_shaped; // the painting thread's
     std::thread m_painter;
 };
 

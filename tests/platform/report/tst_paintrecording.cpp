@@ -31,9 +31,12 @@ QImage drawnDirectly(const Drawing& draw) {
     return image;
 }
 
-// Recorded here and played on a thread of its own, as a print's sheets are; or played from the
-// recording's bytes, as a kept page is.
-QImage recordedAndPlayed(const Drawing& draw, bool fromBytes) {
+enum class Playback { Plain, ShapedOnce, FromBytes };
+
+// Recorded here and played on a thread of its own, as a print's sheets are (its texts shaped once
+// and drawn from the shapes the second time); or played from the recording's bytes, as a kept
+// page is.
+QImage recordedAndPlayed(const Drawing& draw, Playback how) {
     QImage image = paper();
     PaintRecording recording(image);
     {
@@ -41,14 +44,22 @@ QImage recordedAndPlayed(const Drawing& draw, bool fromBytes) {
         recorder.setRenderHint(QPainter::Antialiasing);
         draw(recorder);
     }
-    const QByteArray bytes = fromBytes ? recording.toBytes() : QByteArray();
+    const QByteArray bytes = how == Playback::FromBytes ? recording.toBytes() : QByteArray();
     std::thread([&] {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (fromBytes)
-            PaintRecording::playBytes(p, bytes);
-        else
-            recording.play(p);
+        ShapedTexts shaped;
+        const auto play = [&] {
+            image = paper();
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (how == Playback::FromBytes)
+                PaintRecording::playBytes(p, bytes);
+            else
+                recording.play(p, how == Playback::ShapedOnce ? &shaped : nullptr);
+        };
+        play();
+        if (how == Playback::ShapedOnce)
+            play();
+        shaped.clear();
     }).join();
     return image;
 }
@@ -145,8 +156,9 @@ private slots:
         QFETCH(Drawing, draw);
         const QImage direct = drawnDirectly(draw);
         QVERIFY(direct != paper());
-        QCOMPARE(recordedAndPlayed(draw, false), direct);
-        QCOMPARE(recordedAndPlayed(draw, true), direct);
+        QCOMPARE(recordedAndPlayed(draw, Playback::Plain), direct);
+        QCOMPARE(recordedAndPlayed(draw, Playback::ShapedOnce), direct);
+        QCOMPARE(recordedAndPlayed(draw, Playback::FromBytes), direct);
     }
 
     void aRecordingPlaysUnderThePaintersTransform() {

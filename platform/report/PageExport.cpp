@@ -1,5 +1,6 @@
 #include "platform/report/PageExport.h"
 
+#include "platform/report/PaintRecording.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/system/AtomicFile.h"
 
@@ -34,7 +35,7 @@ struct Finished {
 
 // One page's picture, or why it cannot be made.
 QImage pagePicture(const ReportPrinter& printer, const PageExportOptions& o, int page, QString* error,
-                   bool* unrenderable) {
+                   bool* unrenderable, ShapedTexts* texts) {
     PageImageOptions image = o.image;
     image.page = page;
     const qint64 bytes = pagePictureBytes(printer, image);
@@ -51,7 +52,7 @@ QImage pagePicture(const ReportPrinter& printer, const PageExportOptions& o, int
                      .arg(bytes / (1024 * 1024));
         return {};
     }
-    QImage img = renderPageImage(printer, image);
+    QImage img = renderPageImage(printer, image, texts);
     if (img.isNull() || img.width() <= 0 || img.height() <= 0) {
         *unrenderable = true;
         *error = QStringLiteral("Page %1 cannot be made into a picture at %2 dpi: there is not enough memory")
@@ -62,11 +63,11 @@ QImage pagePicture(const ReportPrinter& printer, const PageExportOptions& o, int
 }
 
 // Renders one page and writes it under a fresh hidden name beside its final one.
-Finished writePage(const ReportPrinter& printer, const PageExportOptions& o, int page,
-                   const QString& target) {
+Finished writePage(const ReportPrinter& printer, const PageExportOptions& o, int page, const QString& target,
+                   ShapedTexts* texts) {
     QString why;
     bool unrenderable = false;
-    const QImage img = pagePicture(printer, o, page, &why, &unrenderable);
+    const QImage img = pagePicture(printer, o, page, &why, &unrenderable, texts);
     if (!why.isEmpty())
         return {{}, {}, why, unrenderable};
     if (o.write)
@@ -164,6 +165,7 @@ PageExportResult exportPages(const ReportPrinter& printer, const PageExportOptio
     std::map<int, Finished> finished; // done, waiting for the pages before them
 
     auto work = [&] {
+        ShapedTexts texts; // this thread's, gone with it
         std::unique_lock lock(mutex);
         while (true) {
             changed.wait(lock, [&] { return stop || nextPage > last || nextPage <= committed + window; });
@@ -171,7 +173,7 @@ PageExportResult exportPages(const ReportPrinter& printer, const PageExportOptio
                 return;
             const int page = nextPage++;
             lock.unlock();
-            Finished done = writePage(printer, o, page, target(page));
+            Finished done = writePage(printer, o, page, target(page), &texts);
             lock.lock();
             finished.emplace(page, std::move(done));
             changed.notify_all();

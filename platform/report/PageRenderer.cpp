@@ -19,14 +19,14 @@ QTransform sheetTransform(const ReportPrinter& printer, const QRectF& target) {
 
 // The cached white paper and background, with the sheet's recording played over it.
 QImage rasterSheet(const ReportPrinter& printer, int sheet, const QSize& size, QImage::Format format,
-                   const QRectF& target) {
+                   const QRectF& target, ShapedTexts* texts = nullptr) {
     const QTransform t = sheetTransform(printer, target);
     QImage img = printer.background().layer(size, format, t, printer.pagesOnSheet(sheet));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setTransform(t);
-    printer.playPage(p, sheet);
+    printer.playPage(p, sheet, texts);
     printer.paintImages(p, sheet);
     p.end();
     return img;
@@ -34,12 +34,13 @@ QImage rasterSheet(const ReportPrinter& printer, int sheet, const QSize& size, Q
 
 } // namespace
 
-void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target) {
+void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target,
+               ShapedTexts* texts) {
     if (printer.paperPixels().isEmpty())
         return;
     painter.save();
     painter.setTransform(sheetTransform(printer, target), true);
-    printer.paintSheet(painter, sheet);
+    printer.paintSheet(painter, sheet, texts);
     painter.restore();
 }
 
@@ -53,7 +54,7 @@ QImage renderSheet(const ReportPrinter& printer, int sheet, double dpi) {
     return rasterSheet(printer, sheet, QSize(w, h), QImage::Format_RGB32, QRectF(0, 0, w, h));
 }
 
-QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& o) {
+QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& o, ShapedTexts* texts) {
     const int r = o.resolution < 1 ? 96 : o.resolution;
     const int x = int(std::lround(o.shiftXTenths / 254.0 * r));
     const int y = int(std::lround(o.shiftYTenths / 254.0 * r));
@@ -77,7 +78,7 @@ QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& o) 
 
     // Fax pages are painted in grey and cut to one bit; 8 bits a pixel paint faster than 24.
     const QImage::Format format = o.monochrome ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
-    QImage img = rasterSheet(printer, sheet, QSize(w, height), format, QRectF(-x, top, w, h));
+    QImage img = rasterSheet(printer, sheet, QSize(w, height), format, QRectF(-x, top, w, h), texts);
 
     if (o.rotate && img.width() > img.height() && img.width() > o.rotateAbove)
         img = img.transformed(QTransform().rotate(90));

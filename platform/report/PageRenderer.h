@@ -8,13 +8,16 @@ class QPainter;
 namespace platform {
 
 class ReportPrinter;
+class ShapedTexts;
 
 // Everything here may run on several threads at once over one printer: each call reads its own
 // copy of the sheet's recording and shares only the cached background images.
 
 // Draws a sheet's recording (with its background) stretched into a target rectangle; for vector
 // devices (printers, PDF), where the background stays as it was given.
-void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target);
+// Texts come from `texts` when given (one per thread).
+void drawSheet(QPainter& painter, const ReportPrinter& printer, int sheet, const QRectF& target,
+               ShapedTexts* texts = nullptr);
 // A whole sheet at a resolution; a null image when the sheet does not exist.
 QImage renderSheet(const ReportPrinter& printer, int sheet, double dpi);
 
@@ -31,6 +34,7 @@ struct PageImageOptions {
     int rotateAbove = 1703;
     bool monochrome = false;
 };
-QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& options);
+QImage renderPageImage(const ReportPrinter& printer, const PageImageOptions& options,
+                       ShapedTexts* texts = nullptr);
 
 } // namespace platform

@@ -564,14 +564,14 @@ QByteArray PaintRecording::toBytes() const {
     return bytes;
 }
 
-void PaintRecording::playBytes(QPainter& painter, const QByteArray& bytes) {
+void PaintRecording::playBytes(QPainter& painter, const QByteArray& bytes, ShapedTexts* texts) {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
     in >> magic;
     if (magic != kBytesMagic)
         throw ReportError(QStringLiteral("A kept page cannot be read: it is not a page recording"));
-    Player player{painter, painter.font(), painter.worldTransform(), nullptr};
+    Player player{painter, painter.font(), painter.worldTransform(), texts};
     std::vector<QFont> fonts;
     while (!in.atEnd()) {
         quint8 kind = 0;

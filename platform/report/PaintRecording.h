@@ -57,7 +57,7 @@ public:
     void play(QPainter& painter, ShapedTexts* texts = nullptr) const;
     QByteArray toBytes() const;
     // Plays what toBytes made; raises ReportError for bytes it did not make.
-    static void playBytes(QPainter& painter, const QByteArray& bytes);
+    static void playBytes(QPainter& painter, const QByteArray& bytes, ShapedTexts* texts = nullptr);
     bool isEmpty() const;
     void clear();
 

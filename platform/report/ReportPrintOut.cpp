@@ -2,6 +2,7 @@
 
 #include "platform/report/AtomicPdf.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PaintRecording.h"
 #include "platform/report/PipelinedSheets.h"
 #include "platform/report/PrintDevice.h"
 #include "platform/report/Report.h"
@@ -154,10 +155,11 @@ bool ReportPrintOut::print(const ReportPrinter& printer, QPrinter& qprinter, int
     if (!job.open(error))
         return false;
     const QSizeF paper = printer.paperPixels() * job.scale();
+    ShapedTexts texts;
     for (int i = 0; i < sheets.size(); ++i) {
         if (i > 0 && !job.newSheet(i, error))
             return false;
-        drawSheet(job.painter(), printer, sheets[i], QRectF(QPointF(0, 0), paper));
+        drawSheet(job.painter(), printer, sheets[i], QRectF(QPointF(0, 0), paper), &texts);
     }
     return job.close(error);
 }

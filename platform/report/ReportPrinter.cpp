@@ -16,10 +16,10 @@ QByteArray ReportPrinter::pageData(int sheet) const {
     return m_store.page(sheet);
 }
 
-void ReportPrinter::playPage(QPainter& painter, int sheet) const {
+void ReportPrinter::playPage(QPainter& painter, int sheet, ShapedTexts* texts) const {
     const QByteArray recording = m_store.page(sheet);
     painter.save();
-    PaintRecording::playBytes(painter, recording);
+    PaintRecording::playBytes(painter, recording, texts);
     painter.restore();
 }
 
@@ -33,12 +33,12 @@ QSizeF ReportPrinter::paperPixels() const {
     return QSizeF(tenthsMmToPixels(m_paperWidth), tenthsMmToPixels(m_paperLength));
 }
 
-void ReportPrinter::paintSheet(QPainter& painter, int sheet) const {
+void ReportPrinter::paintSheet(QPainter& painter, int sheet, ShapedTexts* texts) const {
     const QByteArray recording = m_store.page(sheet);
     painter.fillRect(QRectF(QPointF(0, 0), paperPixels()), Qt::white);
     m_background.paint(painter, pagesOnSheet(sheet));
     painter.save();
-    PaintRecording::playBytes(painter, recording);
+    PaintRecording::playBytes(painter, recording, texts);
     painter.restore();
     paintImages(painter, sheet);
 }

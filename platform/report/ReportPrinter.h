@@ -39,6 +39,8 @@ struct PlacedImage {
 //
 // Reading sheets (page, pageData, paintSheet and the renderers built on them) is safe from
 // several threads at once; generation and set-up belong to the thread that owns the object.
+class ShapedTexts;
+
 class ReportPrinter : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +54,7 @@ public:
     bool halfPage() const { return m_halfPage; }
     // Plays a sheet's recording (1-based) in the painter's 96-dpi sheet coordinates; raises
     // ReportError when it cannot be read.
-    void playPage(QPainter& painter, int sheet) const;
+    void playPage(QPainter& painter, int sheet, ShapedTexts* texts = nullptr) const;
     QByteArray pageData(int sheet) const;
     int pagesOnSheet(int sheet) const; // logical pages drawn on the sheet: 1, or 2 in half-page style
     PrinterStatus status() const { return m_status; }
@@ -79,7 +81,7 @@ public:
     void setPrintOptions(const PrintOptions& options) { m_printOptions = options; }
 
     // Draws a sheet in 96-dpi pixel coordinates: white paper, background, recording, pictures.
-    void paintSheet(QPainter& painter, int sheet) const;
+    void paintSheet(QPainter& painter, int sheet, ShapedTexts* texts = nullptr) const;
     // The pictures placed over a sheet's recording, in its 96-dpi coordinates.
     void paintImages(QPainter& painter, int sheet) const;
 

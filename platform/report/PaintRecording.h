@@ -29,7 +29,7 @@ public:
         qreal ascent; // from the top of the runs to the baseline
     };
     using Texts = QHash<QString, Shaped>;
-    static constexpr qsizetype kPerFont = 4096; // then the texts of the font start again
+    static constexpr qsizetype kPerFont = 2048; // then the texts of the font start again
 
     Texts& forFont(const QFont& font);
     void clear();

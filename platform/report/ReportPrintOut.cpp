@@ -276,7 +276,14 @@ PrintOutcome ReportPrintOut::generateAndPrint(Report& report, const std::functio
     // The device is painted on a thread of its own while the next sheets are laid out; it is
     // closed there too.
     PipelinedSheets pipeline(sheets, qprinter, &report.printer()->background());
-    if (!generate(&pipeline)) {
+    bool generated = false;
+    try {
+        generated = generate(&pipeline);
+    } catch (...) {
+        pipeline.abandon([&job](bool) { job.abandon(); });
+        throw;
+    }
+    if (!generated) {
         pipeline.abandon([&job](bool) { job.abandon(); });
         return PrintOutcome::NotGenerated;
     }

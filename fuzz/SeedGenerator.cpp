@@ -276,6 +276,11 @@ void pictureSeeds() {
     QByteArray described = EmfBuilder().bytes();
     described.replace(60, 8, EmfBuilder::u32(40) + EmfBuilder::u32(100));
     seed("emf", "description-past-the-file", described);
+    // A finding of 420 bytes: the form's text given as glyph numbers (ETO_GLYPH_INDEX), which the
+    // drawing library writes past its buffers for.
+    QByteArray glyphs = form.bytes();
+    glyphs.replace(352, 4, EmfBuilder::u32(0x7e));
+    seed("emf", "text-as-glyph-numbers", glyphs);
 }
 
 } // namespace

@@ -25,6 +25,12 @@ constexpr quint32 kLastRecordType = 122;
 constexpr quint32 kSignature = 0x464D4520; // " EMF"
 constexpr int kHeaderSize = 88;
 constexpr int kLargestFrame = 1000000; // 10 m in hundredths of a millimetre
+constexpr quint32 kExtTextOutA = 83;
+constexpr quint32 kExtTextOutW = 84;
+constexpr quint32 kPolyTextOutA = 96;
+constexpr quint32 kPolyTextOutW = 97;
+constexpr quint32 kGlyphIndexOption = 0x10; // ETO_GLYPH_INDEX
+constexpr int kTextSize = 40;               // one text of a text record
 
 quint32 u32(const QByteArray& d, qint64 at) {
     return qFromLittleEndian<quint32>(d.constData() + at);
@@ -112,17 +118,47 @@ bool pixelFormatInsideHeader(const QByteArray& d, quint32 headerSize) {
     return size == 0 || (offset >= quint32(kHeaderSize) && quint64(offset) + size <= headerSize);
 }
 
+// Whether a text of a text record (its 40 bytes at `text`) gives glyph numbers, not characters:
+// the drawing library writes past its buffers when it draws those.
+bool glyphNumbers(const QByteArray& d, qint64 text) {
+    return (u32(d, text + 16) & kGlyphIndexOption) != 0;
+}
+
+bool textsGiveGlyphNumbers(const QByteArray& d, qint64 at) {
+    const quint32 type = u32(d, at);
+    const quint32 size = u32(d, at + 4);
+    // After the type, size, bounds, graphics mode and two scales.
+    const qint64 texts = at + 36;
+    const qint64 end = at + qint64(size);
+    if (type == kExtTextOutA || type == kExtTextOutW)
+        return texts + kTextSize <= end && glyphNumbers(d, texts);
+    if ((type != kPolyTextOutA && type != kPolyTextOutW) || texts + 4 > end)
+        return false;
+    const quint32 count = u32(d, texts);
+    for (quint32 i = 0; i < count && texts + 4 + qint64(i + 1) * kTextSize <= end; ++i)
+        if (glyphNumbers(d, texts + 4 + qint64(i) * kTextSize))
+            return true;
+    return false;
+}
+
 // What the drawing library reads of each record, checked by the record library's own rules
-// before a record reaches it. The chain itself was checked by checkEmf.
-bool recordsPassRecordChecks(const QByteArray& d, quint32 bytes) {
+// before a record reaches it, and what it cannot draw; empty when the records may go to it. The
+// chain itself was checked by checkEmf.
+QString recordProblem(const QByteArray& d, quint32 bytes) {
+    const QString unreadable = QStringLiteral("the converter cannot read the picture's records");
     const quint32 headerSize = u32(d, 4);
     if (!descriptionInsideHeader(d, headerSize) || !pixelFormatInsideHeader(d, headerSize))
-        return false;
+        return unreadable;
+    int record = 0;
     for (qint64 at = 0; at < qint64(bytes); at += u32(d, at + 4)) {
+        ++record;
         if (!U_emf_record_safe(d.constData() + at))
-            return false;
+            return unreadable;
+        if (textsGiveGlyphNumbers(d, at))
+            return QStringLiteral("the converter cannot draw the text of record %1, given as glyph numbers")
+                .arg(record);
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -195,10 +231,9 @@ QPicture loadEmfPicture(const QString& path, const EmfLimits& limits) {
         throw ReportError(
             QStringLiteral("The picture file \"%1\" is not a sound EMF file: %2").arg(path, problem));
 
-    if (!recordsPassRecordChecks(data, header.bytes))
-        throw ReportError(QStringLiteral("The picture file \"%1\" could not be converted: the converter "
-                                         "cannot read the picture's records")
-                              .arg(path));
+    if (const QString records = recordProblem(data, header.bytes); !records.isEmpty())
+        throw ReportError(
+            QStringLiteral("The picture file \"%1\" could not be converted: %2").arg(path, records));
     QSvgRenderer drawing(convert(path, data, limits));
     if (!drawing.isValid())
         throw ReportError(

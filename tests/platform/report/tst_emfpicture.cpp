@@ -219,6 +219,11 @@ void TestEmfPicture::brokenFilesFailClearly_data() {
     // The text record's string at byte 177 of its 100: the converter refuses the file, and
     // leaves nothing behind it that a sanitizer would report in its place.
     QTest::newRow("text past the end of its record") << patched(348, 177) << converterRefuses;
+    // The same text given as glyph numbers: the converter would write past its buffers.
+    QTest::newRow("text given as glyph numbers")
+        << patched(352, 0x10)
+        << QStringLiteral("The picture file \"%1\" could not be converted: the converter cannot draw the "
+                          "text of record 10, given as glyph numbers");
     // The header names a description of 40 characters that starts past the header's 88 bytes:
     // the converter would read its texts beyond the end of the file.
     {

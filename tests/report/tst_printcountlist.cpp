@@ -11,13 +11,26 @@ Variant count(const QString& field, const QString& number) {
     return Variant(QList<Variant>{"$$MTMTA", field, QStringLiteral("TA001='A1' and TA002='%1'").arg(number)});
 }
 
-// [[table, field, [conditions]], ...] as text: "table field: condition | condition; ...".
+// The packed conditions of a group, read as the server reads them: "length:condition" each.
+QStringList unpacked(const QString& packed) {
+    QStringList out;
+    qsizetype at = 0;
+    while (at < packed.size()) {
+        const qsizetype colon = packed.indexOf(QLatin1Char(':'), at);
+        if (colon < 0)
+            return out << QStringLiteral("<no length at %1>").arg(at);
+        const qsizetype length = packed.mid(at, colon - at).toLongLong();
+        out << packed.mid(colon + 1, length);
+        at = colon + 1 + length;
+    }
+    return out;
+}
+
+// [[table, field, packed conditions], ...] as text: "table field: condition | condition; ...".
 QString shapeOf(const Variant& groups) {
     QStringList out;
     for (const Variant& g : groups.elements()) {
-        QStringList conditions;
-        for (const Variant& c : g.at(2).elements())
-            conditions << c.toText();
+        const QStringList conditions = unpacked(g.at(2).toText());
         out << g.at(0).toText() + QLatin1Char(' ') + g.at(1).toText() + QStringLiteral(": ") +
                    conditions.join(QStringLiteral(" | "));
     }
@@ -42,6 +55,11 @@ private slots:
                "TA025: "
                "TA001='A1' and TA002='2'";
         // Sent with empty names, so the server refuses the run rather than a count going missing.
+        // Colons, digits, quotes and characters outside the basic plane inside a condition.
+        QTest::newRow("conditions that look like lengths")
+            << QList<Variant>{Variant(QList<Variant>{"$$MTMTA", "TA025", "TA002='12:3' and TA001='𠀀:'"}),
+                              Variant(QList<Variant>{"$$MTMTA", "TA025", "7:"})}
+            << "$$MTMTA TA025: TA002='12:3' and TA001='𠀀:' | 7:";
         QTest::newRow("a count of another shape") << QList<Variant>{count("TA025", "1"), Variant("TA025")}
                                                   << "$$MTMTA TA025: TA001='A1' and TA002='1';  : ";
     }
@@ -54,7 +72,8 @@ private slots:
             list.add(Variant::reference(const_cast<Variant&>(c)));
         QCOMPARE(list.size(), counts.size());
         QCOMPARE(shapeOf(list.toVariant()), shape);
-        const QList<Variant> each = list.each();
+        QList<Variant> each;
+        list.forEach([&each](const Variant& params) { each << params; });
         QCOMPARE(each.size(), counts.size());
         for (int i = 0; i < counts.size(); ++i)
             if (counts[i].isArray())

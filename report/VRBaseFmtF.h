@@ -3,8 +3,8 @@
 #include "conversion/KTForm.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/variant/Variant.h"
-#include "report/PrintOutcome.h"
 #include "report/PrintCountList.h"
+#include "report/PrintOutcome.h"
 #include "report/SendLog.h"
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
@@ -166,6 +166,9 @@ protected:
     // query or its answer could not be read.
     int OpenRemoteData(platform::ClientDataSet* dataSet, const platform::Variant& query);
 
+    // Whether the run keeps a send list: a print that only goes forward is freed once printed,
+    // and nothing sends from it.
+    bool SendListKept() const;
     void SetSendModes(int modes) { m_sendModes = modes; }
     void SetGroupKeyText(const QString& text) { m_groupKeyText = text; }
     void SetSendFailed(bool failed) { m_sendFailed = failed; }

@@ -281,8 +281,8 @@ private slots:
                         server->call(QStringLiteral("UpdatePrintCount"), {counts[bad]});
                     }).contains(error));
         // The session goes on: the next counts are raised.
-        QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {grouped({counts[0]}, packed)}).toInteger(),
-                 1);
+        QCOMPARE(
+            server->call(QStringLiteral("UpdatePrintCounts"), {grouped({counts[0]}, packed)}).toInteger(), 1);
         QCOMPARE(countOf(numbers[0]), before[0] + (bad < 0 ? 2 : 1));
     }
 };

@@ -179,7 +179,8 @@ class TestRemoteServer : public QObject {
              {Variant(QList<Variant>{Variant(
                  QList<Variant>{"$$MTMTA", "TA025", Variant(QList<Variant>{"TA001='A2'", "TA001='A3'"})})})}},
             {QStringLiteral("UpdatePrintCounts"),
-             {Variant(QList<Variant>{Variant(QList<Variant>{"$$MTMTA", "TA025", "10:TA001='A2'10:TA001='A3'"})})}},
+             {Variant(
+                 QList<Variant>{Variant(QList<Variant>{"$$MTMTA", "TA025", "10:TA001='A2'10:TA001='A3'"})})}},
             {QStringLiteral("AS_DataRequest"),
              {"Provider1", "SELECT TA002, TA025 FROM $$MTMTA WHERE TA025 > 0"}},
             {QStringLiteral("GetTSData"),

@@ -17,6 +17,7 @@
 #include "platform/report/ReportPrinter.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 using platform::Variant;
 
@@ -199,11 +200,15 @@ bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
     return done;
 }
 
+int TfrmVRBaseOpt::createForwardOnlyLayout(const QString& query, TfrmVRBaseFmt*& layout) {
+    d->ForwardOnlyRun = true;
+    const auto back = qScopeGuard([this] { d->ForwardOnlyRun = false; });
+    return CreateLayout(query, layout);
+}
+
 bool TfrmVRBaseOpt::PreviewOrPrint(const QString& query, bool preview) {
     TfrmVRBaseFmt* layout = nullptr;
-    d->ForwardOnlyRun = !preview;
-    const int made = CreateLayout(query, layout);
-    d->ForwardOnlyRun = false;
+    const int made = preview ? CreateLayout(query, layout) : createForwardOnlyLayout(query, layout);
     if (made != 1)
         return false;
     return output(layout, preview);
@@ -211,8 +216,9 @@ bool TfrmVRBaseOpt::PreviewOrPrint(const QString& query, bool preview) {
 
 bool TfrmVRBaseOpt::ExportWithLayout(const QString& query, int pictureKind, int resolution,
                                      const QString& pathPrefix) {
+    // The pictures come from the pages the run keeps: nothing reads the rows after it.
     TfrmVRBaseFmt* layout = nullptr;
-    if (CreateLayout(query, layout) != 1)
+    if (createForwardOnlyLayout(query, layout) != 1)
         return false;
     const LayoutFreed freed(layout);
     layout->Resolution = resolution;

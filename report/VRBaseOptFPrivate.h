@@ -65,8 +65,7 @@ struct TfrmVRBaseOpt::Private {
 
     bool ShippingMarks = false;
     QPointer<platform::Form> MarkEditor;
-    // The layout being made only goes forward through its rows (a print with no preview): they
-    // arrive packet by packet and finished vouchers are let go of.
+    // The layout being made only goes forward through its rows (createForwardOnlyLayout).
     bool ForwardOnlyRun = false;
 };
 

@@ -201,14 +201,10 @@ int TfrmVRBaseFmt::OpenRemoteData(platform::ClientDataSet* dataSet, const platfo
     return 1;
 }
 
-bool TfrmVRBaseFmt::SendListKept() const {
-    return OutputMode != 1 || !ClientDataSet1->uniDirectional();
-}
-
 void TfrmVRBaseFmt::AddSendPage(const QString& table, const QString& field, const QString& condition,
                                 const QString& receiverKey, const QString& mailAddress,
                                 const QString& faxNumber, int page) {
-    if (SendListKept())
+    if (KeepSendList)
         report::AddSendPageLine(m_sendList, receiverKey, mailAddress, faxNumber,
                                 {page, table, field, condition, m_groupKeyText});
     m_groupKeyText.clear();

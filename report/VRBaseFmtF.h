@@ -83,6 +83,9 @@ public:
     bool NoMarginX = true;
     bool NoMarginY = true;
     bool ExportMode = false;
+    // Whether the run lists its pages to send (SendList): a print or picture export whose layout
+    // is freed after it has nothing to send them with.
+    bool KeepSendList = true;
     bool Cancelled = false; // set by the Cancel button of a progress window
     // Bytes the pictures of an export may hold at once (down to one page at a time); from the
     // installation's [Export] MemoryBudget (megabytes), 512 MB unless it says otherwise.
@@ -166,9 +169,6 @@ protected:
     // query or its answer could not be read.
     int OpenRemoteData(platform::ClientDataSet* dataSet, const platform::Variant& query);
 
-    // Whether the run keeps a send list: a print that only goes forward is freed once printed,
-    // and nothing sends from it.
-    bool SendListKept() const;
     void SetSendModes(int modes) { m_sendModes = modes; }
     void SetGroupKeyText(const QString& text) { m_groupKeyText = text; }
     void SetSendFailed(bool failed) { m_sendFailed = failed; }

@@ -263,7 +263,7 @@ bool TfrmVRBaseOpt::SendByConditions(const Variant& voucherKey) {
     // The attachments come from the pages the run keeps, the receivers from its send list and
     // the send log: nothing reads the rows after the run.
     TfrmVRBaseFmt* made = nullptr;
-    if (createForwardOnlyLayout(query, made) != 1)
+    if (createForwardOnlyLayout(query, true, made) != 1)
         return false;
     const LayoutFreed freed(made);
     made->OutputMode = 0;

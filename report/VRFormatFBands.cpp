@@ -112,7 +112,7 @@ QStringList TfrmVRFormat::CurrentKeyValues() const {
 void TfrmVRFormat::AddSendPage(const QString& table, const QString& field, const QString& condition,
                                const QString& receiverKey, const QString& mailAddress,
                                const QString& faxNumber, int page) {
-    if (!SendListKept())
+    if (!KeepSendList)
         return;
     QString keys = GroupKeyText();
     for (const QString& value : CurrentKeyValues())

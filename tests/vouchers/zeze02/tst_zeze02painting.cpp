@@ -182,6 +182,7 @@ void TestZeze02Painting::aForwardOnlyPrintLetsGoOfFinishedVouchers() {
         auto l = inst.layout(0, [forward](TfrmZeze02Fmt& layout) {
             layout.ClientDataSet1->setUniDirectional(forward);
             layout.ClientDataSet1->setPacketRecords(forward ? 2 : -1);
+            layout.KeepSendList = !forward;
         });
         platform::PrintOptions options;
         options.outputFileName = dir.filePath(name);
@@ -213,8 +214,8 @@ void TestZeze02Painting::aForwardOnlyPrintLetsGoOfFinishedVouchers() {
     QVERIFY2(!forwardHeld.isEmpty() && forwardHeld.last() > 4,
              qPrintable(QStringLiteral("first row held per sheet: ") + seen.join(QLatin1Char(' '))));
     QVERIFY(std::all_of(allHeld.cbegin(), allHeld.cend(), [](int first) { return first == 1; }));
-    // The row counts of finished vouchers and the send list go with them: nothing sends from a
-    // print that only goes forward.
+    // The row counts of finished vouchers go with them; a print that lists no pages to send
+    // prints the same pages.
     QVERIFY(std::all_of(forwardCounts.cbegin(), forwardCounts.cend(), [](int n) { return n == 1; }));
     QCOMPARE(allCounts.isEmpty() ? 0 : allCounts.last(), 4);
     QVERIFY(forwardSendList.isEmpty());

@@ -1,5 +1,7 @@
-// The print counts a run collects and the shape they go to the server in.
+// The print counts a run collects, the shape they go to the server in, and the title of the print
+// job named after their vouchers.
 #include "report/PrintCountList.h"
+#include "report/PrintOutcome.h"
 
 #include <QtTest>
 
@@ -81,6 +83,33 @@ private slots:
         list.clear();
         QVERIFY(list.isEmpty());
         QCOMPARE(list.toVariant().count(), 0);
+    }
+
+    void jobTitleNamesTheVouchers_data() {
+        QTest::addColumn<QStringList>("conditions");
+        QTest::addColumn<QString>("title");
+        const QString report = QStringLiteral("示範公司 - 模具訂單憑證列印");
+        QStringList thirteen;
+        for (int n = 1; n <= 13; ++n)
+            thirteen << QStringLiteral("TA001='A1' and TA002='%1'").arg(n, 4, 10, QLatin1Char('0'));
+        QTest::newRow("one voucher") << QStringList{"TA001='A1' and TA002='0001'"} << report + ": A1-0001";
+        QTest::newRow("three vouchers") << thirteen.mid(0, 3) << report + ": A1-0001, A1-0002, A1-0003";
+        QTest::newRow("the first and the last of many")
+            << thirteen << report + ": A1-0001 … A1-0013, 13 vouchers";
+        QTest::newRow("a quote inside a value, a condition without values")
+            << QStringList{"TA001='A1' and TA002='O''K'", "1=1", "TA001='A1' and TA002='0002'"}
+            << report + ": A1-O'K, A1-0002";
+        QTest::newRow("nothing named") << QStringList{"1=1"} << report;
+    }
+    void jobTitleNamesTheVouchers() {
+        QFETCH(QStringList, conditions);
+        QFETCH(QString, title);
+        report::PrintCountList list;
+        for (const QString& c : conditions)
+            list.add(Variant(QList<Variant>{"$$MTMTA", "TA025", c}));
+        report::PrintedVouchers vouchers;
+        list.forEachCondition([&vouchers](const QString& c) { vouchers.add(report::PrintedVoucher(c)); });
+        QCOMPARE(report::PrintJobTitle(QStringLiteral(" 示範公司 - 模具訂單憑證列印 "), vouchers), title);
     }
 };
 

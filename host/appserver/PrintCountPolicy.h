@@ -28,7 +28,7 @@ PrintCountUpdate checkPrintCount(const SqlSchema& schema, const QStringList& cou
 
 // The conditions of one table and counter column in an UpdatePrintCounts call: a list of texts,
 // or one text where each condition is written as its length in UTF-16 units, ":" and the
-// condition ("33:TA001='A1' AND TA002='20040105001'33:TA001=...").
+// condition ("34:TA001='A1' AND TA002='20040105001'34:TA001=...").
 struct PrintCountGroup {
     QString table;
     QString field;

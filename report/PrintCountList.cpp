@@ -13,7 +13,9 @@ void PrintCountList::add(const Variant& params) {
             part[i] = platform::ScalarText(p.at(p.lowBound() + i));
     if (m_groups.isEmpty() || m_groups.last().table != part[0] || m_groups.last().field != part[1])
         m_groups.append({part[0], part[1], {}});
-    m_groups.last().conditions << part[2];
+    QString& packed = m_groups.last().packed;
+    packed += QString::number(part[2].size()) + QLatin1Char(':');
+    packed += part[2];
     ++m_size;
 }
 
@@ -22,24 +24,41 @@ void PrintCountList::clear() {
     m_size = 0;
 }
 
+void PrintCountList::squeeze() {
+    for (Group& g : m_groups)
+        g.packed.squeeze();
+    m_groups.squeeze();
+}
+
 Variant PrintCountList::toVariant() const {
     QList<Variant> groups;
-    for (const Group& g : m_groups) {
-        QList<Variant> conditions;
-        conditions.reserve(g.conditions.size());
-        for (const QString& c : g.conditions)
-            conditions << Variant(c);
-        groups << Variant(QList<Variant>{Variant(g.table), Variant(g.field), Variant(conditions)});
-    }
+    groups.reserve(m_groups.size());
+    for (const Group& g : m_groups)
+        groups << Variant(QList<Variant>{Variant(g.table), Variant(g.field), Variant(g.packed)});
     return Variant(groups);
 }
 
-QList<Variant> PrintCountList::each() const {
-    QList<Variant> out;
+void PrintCountList::forEachIn(const QString& packed, const std::function<void(const QString&)>& condition) {
+    // Written by add alone: every length is followed by ":" and as many characters.
+    qsizetype at = 0;
+    while (at < packed.size()) {
+        const qsizetype colon = packed.indexOf(QLatin1Char(':'), at);
+        const qsizetype length = QStringView(packed).sliced(at, colon - at).toLongLong();
+        condition(packed.sliced(colon + 1, length));
+        at = colon + 1 + length;
+    }
+}
+
+void PrintCountList::forEach(const std::function<void(const Variant& params)>& count) const {
     for (const Group& g : m_groups)
-        for (const QString& c : g.conditions)
-            out << Variant(QList<Variant>{Variant(g.table), Variant(g.field), Variant(c)});
-    return out;
+        forEachIn(g.packed, [&](const QString& c) {
+            count(Variant(QList<Variant>{Variant(g.table), Variant(g.field), Variant(c)}));
+        });
+}
+
+void PrintCountList::forEachCondition(const std::function<void(const QString& condition)>& condition) const {
+    for (const Group& g : m_groups)
+        forEachIn(g.packed, condition);
 }
 
 } // namespace report

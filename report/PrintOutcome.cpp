@@ -4,30 +4,31 @@
 
 namespace report {
 
-QStringList PrintedVouchers(const QList<platform::Variant>& counts) {
+QString PrintedVoucher(const QString& condition) {
     static const QRegularExpression quoted(QStringLiteral("'((?:[^']|'')*)'"));
-    QStringList vouchers;
-    for (const platform::Variant& params : counts) {
-        if (!params.isArray() || params.dimensions() != 1 || params.count() < 3)
-            continue;
-        const QString condition = platform::ScalarText(params.at(params.lowBound() + 2));
-        QStringList values;
-        for (auto it = quoted.globalMatch(condition); it.hasNext();)
-            values << it.next().captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
-        if (!values.isEmpty())
-            vouchers << values.join(QLatin1Char('-'));
-    }
-    return vouchers;
+    QStringList values;
+    for (auto it = quoted.globalMatch(condition); it.hasNext();)
+        values << it.next().captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return values.join(QLatin1Char('-'));
 }
 
-QString PrintJobTitle(const QString& reportTitle, const QStringList& vouchers) {
+void PrintedVouchers::add(const QString& voucher) {
+    if (voucher.isEmpty())
+        return;
+    if (m_first.size() < 3)
+        m_first << voucher;
+    m_last = voucher;
+    ++m_count;
+}
+
+QString PrintJobTitle(const QString& reportTitle, const PrintedVouchers& vouchers) {
     const QString title = reportTitle.trimmed();
-    if (vouchers.isEmpty())
+    if (vouchers.count() == 0)
         return title;
-    const QString list = vouchers.size() <= 3 ? vouchers.join(QStringLiteral(", "))
-                                              : QStringLiteral("%1 … %2, %3 vouchers")
-                                                    .arg(vouchers.first(), vouchers.last())
-                                                    .arg(vouchers.size());
+    const QString list = vouchers.count() <= 3 ? vouchers.first().join(QStringLiteral(", "))
+                                               : QStringLiteral("%1 … %2, %3 vouchers")
+                                                     .arg(vouchers.first().first(), vouchers.last())
+                                                     .arg(vouchers.count());
     return title.isEmpty() ? list : title + QStringLiteral(": ") + list;
 }
 

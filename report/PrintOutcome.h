@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/variant/Variant.h"
-
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +19,27 @@ struct TPrintOutcome {
     int countsFailed = 0;
 };
 
-// The vouchers of a run from the print counts it asked for ([table, field, condition] each):
-// the values quoted in each condition, joined by "-" ("A1-0001").
-QStringList PrintedVouchers(const QList<platform::Variant>& counts);
+// The voucher of a print count's condition: the values quoted in it, joined by "-" ("A1-0001");
+// empty when it quotes none.
+QString PrintedVoucher(const QString& condition);
+
+// The vouchers a print job holds, as far as its title names them: the first three, the last and
+// how many. Empty names are not counted.
+class PrintedVouchers {
+public:
+    void add(const QString& voucher);
+    int count() const { return m_count; }
+    const QStringList& first() const { return m_first; }
+    const QString& last() const { return m_last; }
+
+private:
+    QStringList m_first;
+    QString m_last;
+    int m_count = 0;
+};
 
 // The title of a print job: the report's title and the vouchers it holds, the first and the
 // last when there are more than three ("Corvane - 模具訂單憑證列印: A1-0001 … A1-0013, 13 vouchers").
-QString PrintJobTitle(const QString& reportTitle, const QStringList& vouchers);
+QString PrintJobTitle(const QString& reportTitle, const PrintedVouchers& vouchers);
 
 } // namespace report

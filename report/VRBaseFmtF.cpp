@@ -204,8 +204,9 @@ int TfrmVRBaseFmt::OpenRemoteData(platform::ClientDataSet* dataSet, const platfo
 void TfrmVRBaseFmt::AddSendPage(const QString& table, const QString& field, const QString& condition,
                                 const QString& receiverKey, const QString& mailAddress,
                                 const QString& faxNumber, int page) {
-    report::AddSendPageLine(m_sendList, receiverKey, mailAddress, faxNumber,
-                            {page, table, field, condition, m_groupKeyText});
+    if (KeepSendList)
+        report::AddSendPageLine(m_sendList, receiverKey, mailAddress, faxNumber,
+                                {page, table, field, condition, m_groupKeyText});
     m_groupKeyText.clear();
 }
 

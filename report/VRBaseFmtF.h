@@ -3,8 +3,8 @@
 #include "conversion/KTForm.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/variant/Variant.h"
-#include "report/PrintOutcome.h"
 #include "report/PrintCountList.h"
+#include "report/PrintOutcome.h"
 #include "report/SendLog.h"
 #include "report/StyleFiles.h"
 #include "report/VRLayoutOwner.h"
@@ -83,6 +83,9 @@ public:
     bool NoMarginX = true;
     bool NoMarginY = true;
     bool ExportMode = false;
+    // Whether the run lists its pages to send (SendList): a print or picture export whose layout
+    // is freed after it has nothing to send them with.
+    bool KeepSendList = true;
     bool Cancelled = false; // set by the Cancel button of a progress window
     // Bytes the pictures of an export may hold at once (down to one page at a time); from the
     // installation's [Export] MemoryBudget (megabytes), 512 MB unless it says otherwise.

@@ -146,9 +146,12 @@ bool TfrmVRBaseFmt::PrintReport(bool keepPages) {
             m_collectPrintCounts = true;
             const bool generated = platform::ReportProgressWindow::generate(*QuickRep1, widget(), sink);
             m_collectPrintCounts = false;
+            m_printCounts.squeeze();
             // The job is named after the vouchers it holds, known once they are laid out.
-            delivery.title = report::PrintJobTitle(QuickRep1->reportTitle(),
-                                                   report::PrintedVouchers(m_printCounts.each()));
+            report::PrintedVouchers vouchers;
+            m_printCounts.forEachCondition(
+                [&vouchers](const QString& condition) { vouchers.add(report::PrintedVoucher(condition)); });
+            delivery.title = report::PrintJobTitle(QuickRep1->reportTitle(), vouchers);
             return generated;
         },
         &error, keepPages, &delivery);

@@ -37,17 +37,16 @@ int TfrmVRBaseFmt::raisePrintCounts(const report::PrintCountList& counts) {
             platform::VariantArgs args{platform::Variant::reference(list)};
             platform::invoke(server, QStringLiteral("UpdatePrintCounts"), args);
         } catch (const platform::AutomationError& e) {
-            for (const platform::Variant& params : counts.each())
-                notCounted(params, e.text());
+            counts.forEach([&](const platform::Variant& params) { notCounted(params, e.text()); });
         }
     } else {
-        for (const platform::Variant& params : counts.each()) {
+        counts.forEach([&](const platform::Variant& params) {
             try {
                 UpdatePrintCount(params);
             } catch (const platform::AutomationError& e) {
                 notCounted(params, e.text());
             }
-        }
+        });
     }
     if (failed > 0)
         showCoded(QStringLiteral("E;000061;%1;%2").arg(failed).arg(why), platform::mtError, platform::mbOK);

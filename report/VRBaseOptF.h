@@ -228,6 +228,10 @@ private:
     TfrmVRBaseFmt* makeLayout(const TVRLayoutClass& layoutClass);
     int runLayout(const TVRLayoutClass& layoutClass, int dataOperation, const QString& query, bool quiet,
                   TfrmVRBaseFmt*& layout);
+    // CreateLayout for a run that only goes forward through its rows (print without preview,
+    // picture export, sending): they arrive packet by packet and finished vouchers are let go of.
+    // Only a run that `sends` lists its pages to send.
+    int createForwardOnlyLayout(const QString& query, bool sends, TfrmVRBaseFmt*& layout);
     bool output(TfrmVRBaseFmt* layout, bool preview);
     bool previewOrPrintSub(int sub, const QString& query, bool preview, bool quiet);
     bool runSub(int sub, int mode, const platform::Variant& values, bool preview, bool quiet);

@@ -260,8 +260,10 @@ bool TfrmVRBaseOpt::SendByConditions(const Variant& voucherKey) {
     QString query;
     if (!composedQuery(voucherKey, query))
         return false;
+    // The attachments come from the pages the run keeps, the receivers from its send list and
+    // the send log: nothing reads the rows after the run.
     TfrmVRBaseFmt* made = nullptr;
-    if (CreateLayout(query, made) != 1)
+    if (createForwardOnlyLayout(query, true, made) != 1)
         return false;
     const LayoutFreed freed(made);
     made->OutputMode = 0;

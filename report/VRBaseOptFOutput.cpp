@@ -17,6 +17,7 @@
 #include "platform/report/ReportPrinter.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 using platform::Variant;
 
@@ -106,8 +107,10 @@ int TfrmVRBaseOpt::runLayout(const TVRLayoutClass& layoutClass, int dataOperatio
         made->QuickRep1->setPrinterIndex(d->PrinterIndex);
         made->QuickRep1->printer()->setPrintOptions(d->PrintSetup);
         made->ClientDataSet1->setUniDirectional(d->ForwardOnlyRun);
-        if (d->ForwardOnlyRun)
+        if (d->ForwardOnlyRun) {
             made->ClientDataSet1->setPacketRecords(ForwardOnlyPacketRecords);
+            made->KeepSendList = d->ForwardOnlySends;
+        }
 
         made->InitData();
         const Variant params(query);
@@ -199,11 +202,19 @@ bool TfrmVRBaseOpt::output(TfrmVRBaseFmt* layout, bool preview) {
     return done;
 }
 
+int TfrmVRBaseOpt::createForwardOnlyLayout(const QString& query, bool sends, TfrmVRBaseFmt*& layout) {
+    d->ForwardOnlyRun = true;
+    d->ForwardOnlySends = sends;
+    const auto back = qScopeGuard([this] {
+        d->ForwardOnlyRun = false;
+        d->ForwardOnlySends = false;
+    });
+    return CreateLayout(query, layout);
+}
+
 bool TfrmVRBaseOpt::PreviewOrPrint(const QString& query, bool preview) {
     TfrmVRBaseFmt* layout = nullptr;
-    d->ForwardOnlyRun = !preview;
-    const int made = CreateLayout(query, layout);
-    d->ForwardOnlyRun = false;
+    const int made = preview ? CreateLayout(query, layout) : createForwardOnlyLayout(query, false, layout);
     if (made != 1)
         return false;
     return output(layout, preview);
@@ -211,8 +222,9 @@ bool TfrmVRBaseOpt::PreviewOrPrint(const QString& query, bool preview) {
 
 bool TfrmVRBaseOpt::ExportWithLayout(const QString& query, int pictureKind, int resolution,
                                      const QString& pathPrefix) {
+    // The pictures come from the pages the run keeps: nothing reads the rows after it.
     TfrmVRBaseFmt* layout = nullptr;
-    if (CreateLayout(query, layout) != 1)
+    if (createForwardOnlyLayout(query, false, layout) != 1)
         return false;
     const LayoutFreed freed(layout);
     layout->Resolution = resolution;

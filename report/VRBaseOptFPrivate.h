@@ -65,9 +65,10 @@ struct TfrmVRBaseOpt::Private {
 
     bool ShippingMarks = false;
     QPointer<platform::Form> MarkEditor;
-    // The layout being made only goes forward through its rows (a print with no preview): they
-    // arrive packet by packet and finished vouchers are let go of.
+    // The layout being made only goes forward through its rows, and whether its run is sent
+    // (createForwardOnlyLayout).
     bool ForwardOnlyRun = false;
+    bool ForwardOnlySends = false;
 };
 
 // A request from a button of the form: what fails in it is told to the user, and the form stays.

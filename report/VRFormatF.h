@@ -76,7 +76,8 @@ public:
     // The state of the run
     const QStringList& SignInLines() const { return m_signInLines; }
     const QStringList& NoteLines() const { return m_noteLines; }
-    // key=rows of each voucher of the run so far, counted as the voucher begins
+    // key=rows of each voucher of the run so far, counted as the voucher begins; a run that only
+    // goes forward keeps the voucher under way alone
     const QStringList& GroupRowCounts() const { return m_groupRowCounts; }
     QString CurrentGroup() const { return m_currentGroup; }
     int PageInVoucher() const { return m_pageInVoucher; }

@@ -54,9 +54,12 @@ void TfrmVRFormat::QRGroupBeforePrint(platform::ReportBand*, bool&) {
         m_itemNo = 0;
         m_pageInVoucher = 1;
         m_currentGroup = value;
-        // A run that only goes forward holds the rows of this voucher and those after it.
-        if (ClientDataSet1->uniDirectional())
+        // A run that only goes forward holds the rows of this voucher and those after it, and
+        // the row count of this voucher alone.
+        if (ClientDataSet1->uniDirectional()) {
             ClientDataSet1->releaseRowsBefore(ClientDataSet1->recNo());
+            m_groupRowCounts.clear();
+        }
         m_voucherPages = (countVoucherRows(value) + m_rowsPerPage - 1) / m_rowsPerPage;
         lblTotalPage->setCaption(QString::number(m_voucherPages));
     } else {
@@ -109,6 +112,8 @@ QStringList TfrmVRFormat::CurrentKeyValues() const {
 void TfrmVRFormat::AddSendPage(const QString& table, const QString& field, const QString& condition,
                                const QString& receiverKey, const QString& mailAddress,
                                const QString& faxNumber, int page) {
+    if (!KeepSendList)
+        return;
     QString keys = GroupKeyText();
     for (const QString& value : CurrentKeyValues())
         keys += value + QLatin1Char('&');

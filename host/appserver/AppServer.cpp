@@ -84,15 +84,19 @@ AppServer::AppServer(AppServerSettings settings, AppServerOptions options, QStri
     });
     addMethod(QStringLiteral("UpdatePrintCounts"), [this](VariantArgs& args) {
         const QString op = QStringLiteral("UpdatePrintCounts");
-        QList<AppServerSession::PrintCount> counts;
-        // By table and counter column, the vouchers' conditions in a list.
+        QList<PrintCountGroup> groups;
+        // By table and counter column, the vouchers' conditions in a list or packed in one text.
         for (const Variant& group : arrayArg(argAt(args, 0, op), 0, op)) {
             const QList<Variant> p = arrayArg(group, 3, op);
-            const QString table = textArg(p[0], op), field = textArg(p[1], op);
-            for (const Variant& condition : arrayArg(p[2], 0, op))
-                counts.append({table, field, textArg(condition, op)});
+            PrintCountGroup g{textArg(p[0], op), textArg(p[1], op), {}, {}};
+            if (p[2].deref().isText())
+                g.packed = p[2].deref().toText();
+            else
+                for (const Variant& condition : arrayArg(p[2], 0, op))
+                    g.conditions << textArg(condition, op);
+            groups << g;
         }
-        return Variant(m_session.updatePrintCounts(counts));
+        return Variant(m_session.updatePrintCounts(groups));
     });
     addMethod(QStringLiteral("GetTSData"), [this](VariantArgs& args) {
         return m_session.signOffData(

@@ -232,22 +232,29 @@ qint64 AppServerSession::updatePrintCount(const QString& table, const QString& f
     return guarded([&] { return SqlRunner(*m_db).execute(printCountStatement(table, field, condition)); });
 }
 
-qint64 AppServerSession::updatePrintCounts(const QList<PrintCount>& counts) {
+qint64 AppServerSession::updatePrintCounts(const QList<PrintCountGroup>& groups) {
     requireConnected("UpdatePrintCounts");
     return guarded([&] {
         // Every statement is checked before any runs; then all run in one transaction or none.
-        QStringList statements;
-        for (const PrintCount& c : counts)
-            statements << printCountStatement(c.table, c.field, c.condition);
-        if (statements.isEmpty())
+        // A run of many vouchers would hold every statement twice over its conditions: each is
+        // made again when it runs.
+        qsizetype statements = 0;
+        for (const PrintCountGroup& g : groups)
+            forEachPrintCountCondition(g, [&](const QString& condition) {
+                printCountStatement(g.table, g.field, condition);
+                ++statements;
+            });
+        if (statements == 0)
             return qint64(0);
         const SqlRunner runner(*m_db);
         m_db->exec(m_db->backend() == SqlConnection::Backend::Sqlite ? QStringLiteral("BEGIN IMMEDIATE")
                                                                      : QStringLiteral("BEGIN"));
         qint64 changed = 0;
         try {
-            for (const QString& sql : statements)
-                changed += runner.execute(sql);
+            for (const PrintCountGroup& g : groups)
+                forEachPrintCountCondition(g, [&](const QString& condition) {
+                    changed += runner.execute(printCountStatement(g.table, g.field, condition));
+                });
             m_db->exec(QStringLiteral("COMMIT"));
         } catch (...) {
             try {

@@ -2,6 +2,7 @@
 
 #include "host/appserver/AppServerOptions.h"
 #include "host/appserver/AppServerSettings.h"
+#include "host/appserver/PrintCountPolicy.h"
 #include "host/appserver/SessionRights.h"
 #include "host/appserver/SqlDialectAdapter.h"
 #include "host/appserver/SqlSchema.h"
@@ -52,10 +53,7 @@ public:
     // hold, in one UPDATE (checkPrintCount says what is accepted).
     qint64 updatePrintCount(const QString& table, const QString& field, const QString& condition);
     // The counts of a whole print run, in one transaction: all are raised or none.
-    struct PrintCount {
-        QString table, field, condition;
-    };
-    qint64 updatePrintCounts(const QList<PrintCount>& counts);
+    qint64 updatePrintCounts(const QList<PrintCountGroup>& groups);
     platform::Variant signOffData(const QString& request);
     // A condition-set server function (GETUSERDEFOPTION, INSERTUSERDEFOPTION, DELUSERDEFOPTION) with
     // the rights of the connected user, whatever owner the parameters name.

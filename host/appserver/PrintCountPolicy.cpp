@@ -75,6 +75,35 @@ PrintCountUpdate checkPrintCount(const SqlSchema& schema, const QStringList& cou
     return u;
 }
 
+void forEachPrintCountCondition(const PrintCountGroup& group,
+                                const std::function<void(const QString& condition)>& condition) {
+    for (const QString& c : group.conditions)
+        condition(c);
+    const QString& packed = group.packed;
+    qsizetype at = 0;
+    while (at < packed.size()) {
+        // A length of at most nine digits, so that it cannot overflow.
+        qsizetype digits = 0;
+        while (at + digits < packed.size() && digits <= 9 && packed[at + digits].isDigit() &&
+               packed[at + digits].unicode() < 0x80)
+            ++digits;
+        const qsizetype colon = at + digits;
+        if (digits == 0 || digits > 9 || colon >= packed.size() || packed[colon] != QLatin1Char(':'))
+            throw SqlError(QStringLiteral("UpdatePrintCounts: the packed conditions of \"%1\" need "
+                                          "\"length:condition\" at character %2")
+                               .arg(group.table)
+                               .arg(at));
+        const qsizetype length = QStringView(packed).sliced(at, digits).toLongLong();
+        if (length > packed.size() - colon - 1)
+            throw SqlError(QStringLiteral("UpdatePrintCounts: the packed condition at character %1 of \"%2\" "
+                                          "runs past the end")
+                               .arg(at)
+                               .arg(group.table));
+        condition(packed.sliced(colon + 1, length));
+        at = colon + 1 + length;
+    }
+}
+
 QString printCountSql(const PrintCountUpdate& u, const QString& rowsCondition) {
     // One UPDATE that reads and writes the counter: concurrent prints of a voucher all count.
     QString sql =

@@ -151,6 +151,41 @@ private slots:
         QVERIFY2(m_dialogs[0].text.contains(QStringLiteral("printer")), qPrintable(m_dialogs[0].text));
     }
 
+    // A print without preview and a picture export go forward through the rows, packet by packet,
+    // and list no pages to send; a preview holds every row and lists them.
+    void eachOutputReadsTheRowsItsWay_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("preview") << "preview" << false;
+        QTest::newRow("print") << "print" << true;
+        QTest::newRow("picture export") << "export" << true;
+    }
+    void eachOutputReadsTheRowsItsWay() {
+        QFETCH(QString, output);
+        QFETCH(bool, forward);
+        TfrmOrderOpt* form = openForm();
+        QVERIFY(form);
+        QStringList seen;
+        form->onPrepare = [&seen](TfrmOrderLinesFmt* layout) {
+            const platform::ClientDataSet* rows = layout->ClientDataSet1;
+            seen << QStringLiteral("forward %1, packets of %2, send list %3")
+                        .arg(rows->uniDirectional())
+                        .arg(rows->packetRecords())
+                        .arg(layout->KeepSendList);
+        };
+        PreviewWatcher watcher(form);
+        if (output == QLatin1String("preview"))
+            QVERIFY(form->PrintByConditions(true));
+        else if (output == QLatin1String("print"))
+            form->PrintByConditions(false); // no printer here: what matters is how it read
+        else
+            QVERIFY(
+                form->ExportVoucherPictures(key(QStringLiteral("A3"), orderNumbers(*m_inst, "A3").first()), 0,
+                                            96, m_inst->dir.filePath(QStringLiteral("A3_")), QString()));
+        QCOMPARE(seen, QStringList{forward ? QStringLiteral("forward 1, packets of 500, send list 0")
+                                           : QStringLiteral("forward 0, packets of -1, send list 1")});
+    }
+
     void oneVoucherIsPrintedByItsKey_data() {
         QTest::addColumn<bool>("preview");
         QTest::newRow("preview") << true;

@@ -16,17 +16,29 @@ Variant list(const QList<Variant>& v) {
     return Variant(v);
 }
 
-// Counts [table, field, condition] as a run sends them: by table and column, conditions listed.
-Variant grouped(const QList<Variant>& counts) {
+// Counts [table, field, condition] as a run sends them: by table and column, the conditions
+// listed or packed in one text as "length:condition" each. A packed count `spoiled` is written
+// without its length ("no length") or with one longer than the rest of the text ("long length").
+Variant grouped(const QList<Variant>& counts, bool packed = false, int spoiled = -1,
+                const QString& how = {}) {
     QList<Variant> groups;
     QList<Variant> conditions;
+    QString text;
     for (int i = 0; i < counts.size(); ++i) {
-        conditions << counts[i].at(2);
+        const QString condition = counts[i].at(2).toText();
+        conditions << condition;
+        QString length = QString::number(condition.size());
+        if (i == spoiled && how == QLatin1String("no length"))
+            length.clear();
+        if (i == spoiled && how == QLatin1String("long length"))
+            length = QString::number(condition.size() + 1);
+        text += length + QLatin1Char(':') + condition;
         const bool last = i + 1 == counts.size() || counts[i + 1].at(0) != counts[i].at(0) ||
                           counts[i + 1].at(1) != counts[i].at(1);
         if (last) {
-            groups << list({counts[i].at(0), counts[i].at(1), Variant(conditions)});
+            groups << list({counts[i].at(0), counts[i].at(1), packed ? Variant(text) : Variant(conditions)});
             conditions.clear();
+            text.clear();
         }
     }
     return Variant(groups);
@@ -188,21 +200,36 @@ private slots:
     // The counts of a print run in one call: every one raised, or, when one is refused by the
     // checks or by the database part way, none.
     void printCountsOfARunAllOrNone_data() {
+        QTest::addColumn<bool>("packed"); // the conditions packed in one text, else listed
         QTest::addColumn<int>("bad");     // which count of three is spoiled; -1: none
-        QTest::addColumn<QString>("how"); // "field", "condition" or "database"
+        // "field", "condition", "database"; packed also "no length" or "long length"
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("error");
-        QTest::newRow("all three raised") << -1 << ""
+        QTest::newRow("all three raised") << false << -1 << ""
                                           << "";
-        QTest::newRow("a column that counts nothing") << 1 << "field"
+        QTest::newRow("a column that counts nothing") << false << 1 << "field"
                                                       << "is no counter column";
-        QTest::newRow("a second statement in a condition") << 2 << "condition"
+        QTest::newRow("a second statement in a condition") << false << 2 << "condition"
                                                            << "must be one expression";
-        QTest::newRow("the database refuses the second") << 1 << "database"
+        QTest::newRow("the database refuses the second") << false << 1 << "database"
                                                          << "locked for the test";
-        QTest::newRow("the database refuses the last") << 2 << "database"
+        QTest::newRow("the database refuses the last") << false << 2 << "database"
                                                        << "locked for the test";
+        QTest::newRow("packed: all three raised") << true << -1 << ""
+                                                  << "";
+        QTest::newRow("packed: a column that counts nothing") << true << 1 << "field"
+                                                              << "is no counter column";
+        QTest::newRow("packed: a second statement in a condition") << true << 2 << "condition"
+                                                                   << "must be one expression";
+        QTest::newRow("packed: the database refuses the last") << true << 2 << "database"
+                                                               << "locked for the test";
+        QTest::newRow("packed: a condition without its length") << true << 1 << "no length"
+                                                                << "need \"length:condition\" at character";
+        QTest::newRow("packed: a length past the end") << true << 2 << "long length"
+                                                       << "runs past the end";
     }
     void printCountsOfARunAllOrNone() {
+        QFETCH(bool, packed);
         QFETCH(int, bad);
         QFETCH(QString, how);
         QFETCH(QString, error);
@@ -239,7 +266,9 @@ private slots:
                     .arg(numbers[bad]));
         auto server = m_fx.connected();
         const QString got = errorOf([&] {
-            QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {grouped(counts)}).toInteger(), 3);
+            QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {grouped(counts, packed, bad, how)})
+                         .toInteger(),
+                     3);
         });
         if (how == QLatin1String("database"))
             host::Database(m_fx.file).exec(QStringLiteral("DROP TRIGGER refuse_count"));
@@ -252,7 +281,8 @@ private slots:
                         server->call(QStringLiteral("UpdatePrintCount"), {counts[bad]});
                     }).contains(error));
         // The session goes on: the next counts are raised.
-        QCOMPARE(server->call(QStringLiteral("UpdatePrintCounts"), {grouped({counts[0]})}).toInteger(), 1);
+        QCOMPARE(
+            server->call(QStringLiteral("UpdatePrintCounts"), {grouped({counts[0]}, packed)}).toInteger(), 1);
         QCOMPARE(countOf(numbers[0]), before[0] + (bad < 0 ? 2 : 1));
     }
 };

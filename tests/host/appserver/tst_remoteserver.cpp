@@ -178,6 +178,9 @@ class TestRemoteServer : public QObject {
             {QStringLiteral("UpdatePrintCounts"),
              {Variant(QList<Variant>{Variant(
                  QList<Variant>{"$$MTMTA", "TA025", Variant(QList<Variant>{"TA001='A2'", "TA001='A3'"})})})}},
+            {QStringLiteral("UpdatePrintCounts"),
+             {Variant(
+                 QList<Variant>{Variant(QList<Variant>{"$$MTMTA", "TA025", "10:TA001='A2'10:TA001='A3'"})})}},
             {QStringLiteral("AS_DataRequest"),
              {"Provider1", "SELECT TA002, TA025 FROM $$MTMTA WHERE TA025 > 0"}},
             {QStringLiteral("GetTSData"),
@@ -267,7 +270,7 @@ private slots:
         remote->close();
         QCOMPARE(server.stop(), 0);
         QVERIFY(server.log().contains(QLatin1String("session 127.0.0.1:")));
-        QVERIFY2(server.log().contains(QLatin1String(" user AMY: 28 requests")), qPrintable(server.log()));
+        QVERIFY2(server.log().contains(QLatin1String(" user AMY: 29 requests")), qPrintable(server.log()));
         QVERIFY2(server.log().contains(QLatin1String("refused RunFreeSQL from 127.0.0.1")),
                  qPrintable(server.log()));
     }

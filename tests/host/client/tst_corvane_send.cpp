@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTcpServer>
 
 namespace {
@@ -95,6 +96,7 @@ private slots:
     void mailsATypedAddressWithTheGivenSubject();
     void faxesATypedNumberThroughSendfax();
     void faxesEachCustomerItsOwnPages();
+    void mailsEachCustomerItsOwnPagesFromRowsInPackets();
     void badUsageIsRefused_data();
     void badUsageIsRefused();
     void aStoppedRunCountsEveryReceiver();
@@ -313,6 +315,57 @@ void tst_CorvaneSend::faxesEachCustomerItsOwnPages() {
     QStringList log = sendLog(inst);
     log.sort();
     QCOMPARE(log, logged);
+}
+
+// More rows than a packet of a run that only goes forward holds: every customer still gets the
+// pages of its own vouchers, each page once, and every page is counted as sent.
+void tst_CorvaneSend::mailsEachCustomerItsOwnPagesFromRowsInPackets() {
+    SmtpTestServer smtp;
+    QVERIFY(smtp.isRunning());
+    VoucherInstallation inst(0, 600);
+    QVERIFY(inst.installed());
+    useMailServer(inst, smtp.port());
+    const int rows =
+        inst.column(QStringLiteral("SELECT count(*) FROM MTMTA LEFT JOIN MTMTB ON TB001 = TA001 AND TB002 = "
+                                   "TA002 WHERE TA001 = ?1 AND TA027 = 'Y' AND TA024 = 0"),
+                    {Type})
+            .value(0)
+            .toInt();
+    QVERIFY2(rows > 500, qPrintable(QString::number(rows)));
+    const QMap<QString, QStringList> customers = unsentByCustomer(inst);
+    QMap<QString, QString> customerOfAddress;
+    for (auto it = customers.cbegin(); it != customers.cend(); ++it)
+        customerOfAddress.insert(
+            inst.column(QStringLiteral("SELECT MA009 FROM COPMA WHERE MA001 = ?1"), {it.key()}).value(0),
+            it.key());
+    QCOMPARE(customerOfAddress.size(), customers.size());
+
+    const CorvaneRun r = inst.run({QStringLiteral("send"), QStringLiteral("--type"), Type,
+                                   QStringLiteral("--way"), QStringLiteral("email")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(
+                 QStringLiteral("sent to %1 of %1 receivers, 0 failed, 0 not tried").arg(customers.size())),
+             qPrintable(r.out));
+    const QList<QJsonObject> mails = smtp.received();
+    QCOMPARE(mails.size(), customers.size());
+    QStringList mailed;
+    for (const QJsonObject& mail : mails) {
+        const QJsonArray to = mail[QStringLiteral("rcpt_tos")].toArray();
+        QCOMPARE(to.size(), 1);
+        const QString customer = customerOfAddress.value(to[0].toString());
+        QVERIFY2(!customer.isEmpty(), qPrintable(to[0].toString()));
+        mailed << customer;
+        const QStringList names = attachmentNames(mail);
+        QVERIFY2(pagesOf(names, customers[customer], inst.voucherPages(Type, customers[customer])),
+                 qPrintable(customer + QStringLiteral(": ") + names.join(QLatin1Char(' '))));
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+    }
+    mailed.sort();
+    QCOMPARE(mailed, customers.keys());
+    const QMap<QString, int> sent = inst.counts(QStringLiteral("TA024"), Type);
+    for (const QStringList& numbers : customers)
+        for (const QString& n : numbers)
+            QCOMPARE(sent.value(n), inst.voucherPages(Type, n));
 }
 
 void tst_CorvaneSend::badUsageIsRefused_data() {

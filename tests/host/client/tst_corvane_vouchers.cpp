@@ -224,9 +224,12 @@ void tst_CorvaneVouchers::exportWritesEveryPageAsAPicture_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("dpi");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("bitmaps at 96 dpi, dialect 0") << 0 << "" << 96 << ".bmp";
-    QTest::newRow("PNG at 96 dpi, dialect 1") << 1 << "png" << 96 << ".png";
-    QTest::newRow("JPEG at 200 dpi, dialect 0") << 0 << "jpeg" << 200 << ".jpg";
+    QTest::addColumn<int>("orders"); // of the installation; past 100 the vouchers of every state
+    QTest::newRow("bitmaps at 96 dpi, dialect 0") << 0 << "" << 96 << ".bmp" << 40;
+    QTest::newRow("PNG at 96 dpi, dialect 1") << 1 << "png" << 96 << ".png" << 40;
+    QTest::newRow("JPEG at 200 dpi, dialect 0") << 0 << "jpeg" << 200 << ".jpg" << 40;
+    // More rows than a packet of a run that only goes forward holds.
+    QTest::newRow("PNG at 96 dpi, rows in packets, dialect 0") << 0 << "png" << 96 << ".png" << 300;
 }
 
 void tst_CorvaneVouchers::exportWritesEveryPageAsAPicture() {
@@ -234,12 +237,28 @@ void tst_CorvaneVouchers::exportWritesEveryPageAsAPicture() {
     QFETCH(QString, kind);
     QFETCH(int, dpi);
     QFETCH(QString, extension);
-    VoucherInstallation inst(dialect);
+    QFETCH(int, orders);
+    VoucherInstallation inst(dialect, orders);
     QVERIFY(inst.installed());
-    const QStringList chosen = inst.unprintedConfirmed(Type);
+    const bool every = orders > 100;
+    const QStringList chosen =
+        every ? inst.column(QStringLiteral("SELECT TA002 FROM MTMTA WHERE TA001 = ?1 ORDER BY TA002"), {Type})
+              : inst.unprintedConfirmed(Type);
+    if (every) {
+        const int rows =
+            inst.column(QStringLiteral("SELECT count(*) FROM MTMTA LEFT JOIN MTMTB ON TB001 = TA001 AND "
+                                       "TB002 = TA002 WHERE TA001 = ?1"),
+                        {Type})
+                .value(0)
+                .toInt();
+        QVERIFY2(rows > 500, qPrintable(QString::number(rows)));
+    }
     const QMap<QString, int> before = inst.counts(QStringLiteral("TA025"), Type);
     QStringList args{QStringLiteral("export"), QStringLiteral("--type"), Type, QStringLiteral("--prefix"),
                      inst.path(QStringLiteral("pictures/A1_"))};
+    if (every)
+        args << QStringLiteral("--confirmed") << QStringLiteral("all") << QStringLiteral("--printed")
+             << QStringLiteral("all");
     if (!kind.isEmpty())
         args << QStringLiteral("--kind") << kind;
     if (dpi != 96)

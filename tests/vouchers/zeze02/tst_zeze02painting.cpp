@@ -186,11 +186,18 @@ QTEST_MAIN(TestZeze02Painting)
 void TestZeze02Painting::aForwardOnlyPrintLetsGoOfFinishedVouchers() {
     Zeze02LayoutInstallation inst;
     addOrders(inst, {3, 1, 2, 4});
+    // Faxed to the customer: a run that keeps its pages lists them to send.
+    inst.sendType->setItemIndex(1);
+    inst.sendWay->setItemIndex(0);
     QTemporaryDir dir;
+    QList<int> forwardCounts, allCounts;
+    QStringList forwardSendList, allSendList;
+    int allPages = 0;
     const auto print = [&](const QString& name, bool forward, QList<int>* held) {
         auto l = inst.layout(0, [forward](TfrmZeze02Fmt& layout) {
             layout.ClientDataSet1->setUniDirectional(forward);
             layout.ClientDataSet1->setPacketRecords(forward ? 2 : -1);
+            layout.KeepSendList = !forward;
         });
         platform::PrintOptions options;
         options.outputFileName = dir.filePath(name);
@@ -200,7 +207,15 @@ void TestZeze02Painting::aForwardOnlyPrintLetsGoOfFinishedVouchers() {
         QObject::connect(l->QuickRep1->printer(), &platform::ReportPrinter::pageAdded,
                          l->QuickRep1->printer(),
                          [layout, held](int) { *held << layout->ClientDataSet1->firstHeldRecNo(); });
-        return l->PrintReport();
+        QList<int>& counts = forward ? forwardCounts : allCounts;
+        QObject::connect(l->QuickRep1->printer(), &platform::ReportPrinter::pageAdded,
+                         l->QuickRep1->printer(),
+                         [layout, &counts](int) { counts << int(layout->GroupRowCounts().size()); });
+        const bool printed = l->PrintReport();
+        (forward ? forwardSendList : allSendList) = l->SendList();
+        if (!forward)
+            allPages = l->PageCounter();
+        return printed;
     };
     QList<int> forwardHeld, allHeld;
     QVERIFY(print(QStringLiteral("forward.pdf"), true, &forwardHeld));
@@ -214,6 +229,14 @@ void TestZeze02Painting::aForwardOnlyPrintLetsGoOfFinishedVouchers() {
     QVERIFY2(!forwardHeld.isEmpty() && forwardHeld.last() > 4,
              qPrintable(QStringLiteral("first row held per sheet: ") + seen.join(QLatin1Char(' '))));
     QVERIFY(std::all_of(allHeld.cbegin(), allHeld.cend(), [](int first) { return first == 1; }));
+    // The row counts of finished vouchers go with them; a print that lists no pages to send
+    // prints the same pages.
+    QVERIFY(std::all_of(forwardCounts.cbegin(), forwardCounts.cend(), [](int n) { return n == 1; }));
+    QCOMPARE(allCounts.isEmpty() ? 0 : allCounts.last(), 4);
+    QVERIFY(forwardSendList.isEmpty());
+    QCOMPARE(allSendList.size(), 1);
+    QCOMPARE(allSendList.first().count(QStringLiteral("$$MTMTA;TA024;")), allPages);
+    QVERIFY(allPages > 4);
 }
 
 #include "tst_zeze02painting.moc"

@@ -288,7 +288,10 @@ struct Player {
     void operator()(const SetClipEnabled& o) { p.setClipping(o.on); }
     void operator()(const SetClipRegion& o) { p.setClipRegion(o.region, o.operation); }
     void operator()(const SetClipPath& o) { p.setClipPath(o.path, o.operation); }
-    void operator()(const SetHints& o) { p.setRenderHints(o.hints, true), p.setRenderHints(~o.hints, false); }
+    void operator()(const SetHints& o) {
+        p.setRenderHints(o.hints, true);
+        p.setRenderHints(~o.hints, false);
+    }
     void operator()(const SetComposition& o) { p.setCompositionMode(o.mode); }
     void operator()(const SetOpacity& o) { p.setOpacity(o.opacity); }
     void operator()(const DrawRects& o) { p.drawRects(o.rects.data(), int(o.rects.size())); }
@@ -327,7 +330,7 @@ struct Player {
             return;
         }
         if (!shaped)
-            shaped = &texts->forFont(font);
+            shaped = textsOf(font);
         auto it = shaped->find(o.text);
         if (it == shaped->end()) {
             if (shaped->size() >= ShapedTexts::kPerFont)
@@ -343,8 +346,19 @@ struct Player {
             p.drawGlyphRun(o.baseline - QPointF(0, it->ascent), run);
     }
 
+    // The shapes of a font, looked up by the font's key once a playback.
+    ShapedTexts::Texts* textsOf(const QFont& f) {
+        for (const auto& [seen, known] : fonts)
+            if (seen == f)
+                return known;
+        ShapedTexts::Texts* known = &texts->forFont(f);
+        fonts.emplace_back(f, known);
+        return known;
+    }
+
     ShapedTexts* texts = nullptr;
     ShapedTexts::Texts* shaped = nullptr;
+    std::vector<std::pair<QFont, ShapedTexts::Texts*>> fonts;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
     void clear();
 
 private:
-    QHash<QString, Texts> m_byFont; // by QFont::key
+    std::map<QString, Texts> m_byFont; // by QFont::key; a font's texts stay where they are
 };
 
 // What a painter drew, kept as it was asked for and played back once onto another painter, on

@@ -5,7 +5,6 @@
 #include "platform/report/ReportControl.h"
 
 #include <QPainter>
-#include <QPicture>
 #include <QStringList>
 #include <memory>
 

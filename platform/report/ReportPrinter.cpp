@@ -34,12 +34,9 @@ QSizeF ReportPrinter::paperPixels() const {
 }
 
 void ReportPrinter::paintSheet(QPainter& painter, int sheet, ShapedTexts* texts) const {
-    const QByteArray recording = m_store.page(sheet);
     painter.fillRect(QRectF(QPointF(0, 0), paperPixels()), Qt::white);
     m_background.paint(painter, pagesOnSheet(sheet));
-    painter.save();
-    PaintRecording::playBytes(painter, recording, texts);
-    painter.restore();
+    playPage(painter, sheet, texts);
     paintImages(painter, sheet);
 }
 
